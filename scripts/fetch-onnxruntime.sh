@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# ONNX Runtime is not packaged for Debian 12. Headers come from Debian's next release
+# (downloaded, never installed system-wide) and the shared library from the npm package
+# onnxruntime-node. Both land in third_party/onnxruntime/, which git ignores.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+dest="$here/third_party/onnxruntime"
+if [ -f "$dest/include/onnxruntime_c_api.h" ] && ls "$dest"/lib/libonnxruntime.so* >/dev/null 2>&1; then
+  exit 0
+fi
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$dest/include" "$dest/lib"
+
+if [ ! -f "$dest/include/onnxruntime_c_api.h" ]; then
+  echo "[onnxruntime] fetching headers from Debian trixie"
+  mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/apt/etc/preferences.d"
+  echo "deb http://deb.debian.org/debian trixie main" > "$work/apt/etc/sources.list"
+  aptopts=(-o "Dir::Etc::SourceList=$work/apt/etc/sources.list" -o "Dir::Etc::SourceParts=-"
+           -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache"
+           -o "Dir::Etc::Preferences=$work/apt/etc/preferences" -o "Dir::Etc::PreferencesParts=$work/apt/etc/preferences.d"
+           -o "APT::Get::List-Cleanup=0" -o "Debug::NoLocking=1")
+  apt-get "${aptopts[@]}" update -qq
+  (cd "$work" && apt-get "${aptopts[@]}" download libonnxruntime-dev)
+  dpkg-deb -x "$work"/libonnxruntime-dev_*.deb "$work/deb"
+  cp -r "$work/deb/usr/include/onnxruntime/." "$dest/include/"
+fi
+
+if ! ls "$dest"/lib/libonnxruntime.so* >/dev/null 2>&1; then
+  echo "[onnxruntime] fetching the runtime library from npm (onnxruntime-node)"
+  (cd "$work" && npm pack --silent onnxruntime-node >/dev/null)
+  tar -xzf "$work"/onnxruntime-node-*.tgz -C "$work"
+  cp -a "$work"/package/bin/napi-v*/linux/x64/libonnxruntime.so* "$dest/lib/"
+fi
+echo "[onnxruntime] ready in $dest"

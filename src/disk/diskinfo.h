@@ -1,0 +1,64 @@
+#pragma once
+
+#include "disk/smartattribute.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+enum BusType : qint32 { BusUnknown = 0, BusSata = 1, BusNvme = 2, BusUsb = 3, BusRaid = 4, BusOther = 5 };
+enum MediaType : qint32 { MediaUnknown = 0, MediaHdd = 1, MediaSsd = 2 };
+enum HealthLevel : qint32 { HealthExcellent = 0, HealthGood = 1, HealthWarning = 2, HealthCritical = 3 };
+
+// The record of one physical disk. Plain value type: the scan list, the main
+// window's list, job inputs and report inputs are all copies.
+// Unknown markers: -1 for temperatures, hours, cycles, life, percentage used and
+// spare; index -1 marks a record that describes no drive (never listed).
+struct DiskInfo {
+    qint32 index = -1;                 // physical drive number 0..63
+    QString devicePath;                // "\\.\PhysicalDrive%1"
+    QString model;                     // at most 64 characters
+    QString serial;                    // at most 64 characters
+    QString firmware;                  // at most 32 characters
+    quint64 sizeBytes = 0;
+    qint32 busType = BusUnknown;       // BusType
+    qint32 mediaType = MediaUnknown;   // MediaType
+    qint32 rotationRpm = 0;            // -1 rotating at unknown speed, 0 non-rotating or unknown
+    quint32 logicalSectorSize = 512;
+    quint32 physicalSectorSize = 512;
+    quint32 cacheSizeSectors = 0;      // IDENTIFY word 21, 512-byte units
+    QString transferMode;
+    QString controllerVendor;
+    bool smartSupported = false;
+    bool smartEnabled = false;
+    bool predictFailure = false;
+    qint32 temperatureC = -1;          // valid only within 1..120
+    qint32 temperatureThresholdC = -1; // drive's own warning temperature (NVMe); < 1 = none
+    QList<int> temperatureSensorsC;
+    qint32 powerOnHours = -1;
+    qint32 powerCycles = -1;
+    quint64 reallocatedSectors = 0;
+    quint64 pendingSectors = 0;
+    quint64 uncorrectableSectors = 0;
+    qint32 lifeRemainingPercent = -1;
+    quint64 bytesWritten = 0;
+    quint64 bytesRead = 0;
+    quint64 hostReadCommands = 0;
+    quint64 hostWriteCommands = 0;
+    quint64 controllerBusyMinutes = 0;
+    quint64 unsafeShutdowns = 0;
+    quint64 mediaErrors = 0;
+    quint64 errorLogEntries = 0;
+    qint32 percentageUsed = -1;
+    qint32 availableSparePercent = -1;
+    qint32 criticalWarning = 0;
+    QList<SmartAttribute> attributes;
+    qint32 healthScore = 0;
+    qint32 healthLevel = HealthExcellent; // HealthLevel
+    QString healthSummary;
+};
+
+// A temperature counts only from 1 to 120 °C; everything else means "unknown".
+inline bool isValidTemperature(int celsius) { return celsius >= 1 && celsius <= 120; }
+
+Q_DECLARE_METATYPE(DiskInfo)

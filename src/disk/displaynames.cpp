@@ -1,0 +1,37 @@
+#include "disk/displaynames.h"
+
+QString busTypeName(int busType)
+{
+    switch (busType) {
+    case 1: return QStringLiteral("SATA");
+    case 2: return QStringLiteral("NVMe");
+    case 3: return QStringLiteral("USB");
+    case 4: return QStringLiteral("RAID");
+    case 5: return QStringLiteral("Other");
+    default: return QStringLiteral("Unknown");
+    }
+}
+
+QString healthLevelName(int level)
+{
+    switch (level) {
+    case 0: return QStringLiteral("Excellent");
+    case 1: return QStringLiteral("Good");
+    case 2: return QStringLiteral("Warning");
+    case 3: return QStringLiteral("Critical");
+    default: return QStringLiteral("Unknown");
+    }
+}
+
+QString formatBytes(quint64 bytes)
+{
+    constexpr quint64 KiB = 1024, MiB = KiB * 1024, GiB = MiB * 1024, TiB = GiB * 1024;
+    const double b = double(bytes);
+    if (bytes >= TiB)
+        return QStringLiteral("%1 TB").arg(b / double(TiB), 0, 'f', 2);
+    if (bytes >= GiB)
+        return QStringLiteral("%1 GB").arg(b / double(GiB), 0, 'f', 2);
+    if (bytes >= MiB)
+        return QStringLiteral("%1 MB").arg(b / double(MiB), 0, 'f', 2);
+    return QStringLiteral("%1 KB").arg(b / double(KiB), 0, 'f', 2);
+}

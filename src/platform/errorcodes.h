@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Error numbers reported by the device channel. They keep the values of the
+// Windows system error codes because user-visible messages append them.
+namespace platform::error {
+constexpr quint32 Success = 0;
+constexpr quint32 InvalidFunction = 1;
+constexpr quint32 FileNotFound = 2;
+constexpr quint32 AccessDenied = 5;
+constexpr quint32 InvalidHandle = 6;
+constexpr quint32 NotReady = 21;
+constexpr quint32 Crc = 23;
+constexpr quint32 NotSupported = 50;
+constexpr quint32 InvalidParameter = 87;
+constexpr quint32 SemaphoreTimeout = 121;
+constexpr quint32 InsufficientBuffer = 122;
+constexpr quint32 MoreData = 234;
+constexpr quint32 IoDevice = 1117;
+} // namespace platform::error

@@ -1,0 +1,77 @@
+#include "platform/linux/linuxbackend.h"
+
+#include "platform/errorcodes.h"
+#include "platform/linux/linuxdrive.h"
+#include "platform/linux/sysfsblock.h"
+
+#include <QMutexLocker>
+
+namespace platform {
+
+QHash<int, QString> LinuxDriveNumbers::refresh()
+{
+    const QStringList names = linuxsys::wholeDiskNames(m_sysBlockRoot);
+    QMutexLocker lock(&m_mutex);
+    QHash<int, QString> current;
+    for (const QString& name : names) {
+        auto it = m_numbers.find(name);
+        if (it == m_numbers.end())
+            it = m_numbers.insert(name, m_next++);
+        current.insert(it.value(), name);
+    }
+    return current;
+}
+
+QString LinuxDriveNumbers::nameOf(int driveNumber)
+{
+    return refresh().value(driveNumber);
+}
+
+std::unique_ptr<DeviceChannel> LinuxStorage::openDrive(int driveNumber, DriveAccess access, quint32* error)
+{
+    const QString name = m_numbers.nameOf(driveNumber);
+    if (name.isEmpty()) {
+        if (error)
+            *error = error::FileNotFound;
+        return nullptr;
+    }
+    if (error)
+        *error = error::Success;
+    return std::make_unique<DeviceChannel>(std::make_shared<LinuxDrive>(m_numbers.sysBlockRoot(), name, access));
+}
+
+std::optional<QList<QVariantMap>> LinuxWmi::query(const QString& wmiNamespace, const QString& wql)
+{
+    if (wmiNamespace.compare(QLatin1String("ROOT\\Microsoft\\Windows\\Storage"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    const QString q = wql.simplified();
+    const bool temperatures = q == QLatin1String("SELECT DeviceId, Temperature FROM MSFT_StorageReliabilityCounter");
+    const bool serials = q == QLatin1String("SELECT DeviceId, SerialNumber FROM MSFT_PhysicalDisk");
+    if (!temperatures && !serials)
+        return std::nullopt;
+    QList<QVariantMap> rows;
+    const QHash<int, QString> disks = m_numbers.refresh();
+    for (auto it = disks.cbegin(); it != disks.cend(); ++it) {
+        QVariantMap row{{QStringLiteral("DeviceId"), QString::number(it.key())}};
+        if (temperatures) {
+            const auto celsius = linuxsys::hwmonTemperature(m_numbers.sysBlockRoot(), it.value());
+            if (!celsius)
+                continue;
+            row.insert(QStringLiteral("Temperature"), QVariant::fromValue<quint16>(quint16(*celsius)));
+        } else {
+            row.insert(QStringLiteral("SerialNumber"),
+                       QString::fromLatin1(linuxsys::identityFromSysfs(m_numbers.sysBlockRoot(), it.value()).serialNumber));
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+LinuxBackend::LinuxBackend(const QString& sysBlockRoot)
+    : m_numbers(sysBlockRoot)
+    , m_storage(m_numbers)
+    , m_wmi(m_numbers)
+{
+}
+
+} // namespace platform

@@ -1,0 +1,137 @@
+#include "platform/linux/sysfsblock.h"
+
+#include "platform/storage/controlcodes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace platform::linuxsys {
+
+namespace {
+
+QByteArray readAttribute(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.read(4096).trimmed();
+}
+
+std::optional<quint64> readNumber(const QString& path)
+{
+    bool ok = false;
+    const quint64 value = readAttribute(path).toULongLong(&ok);
+    return ok ? std::optional<quint64>(value) : std::nullopt;
+}
+
+// SCSI/SATA serial from VPD page 0x80 (4-byte header, then the serial text).
+QByteArray serialFromVpd80(const QString& deviceDir)
+{
+    QFile f(deviceDir + QStringLiteral("/vpd_pg80"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray page = f.readAll();
+    if (page.size() < 4)
+        return {};
+    const int length = (quint8(page[2]) << 8) | quint8(page[3]);
+    return page.mid(4, length).trimmed();
+}
+
+quint32 busTypeOf(const QString& name, const QString& devicePath)
+{
+    if (name.startsWith(QLatin1String("nvme")))
+        return storagebus::Nvme;
+    if (devicePath.contains(QLatin1String("/usb")))
+        return storagebus::Usb;
+    if (devicePath.contains(QRegularExpression(QStringLiteral("/ata[0-9]+/"))))
+        return storagebus::Sata;
+    if (name.startsWith(QLatin1String("mmcblk")))
+        return storagebus::Mmc;
+    if (name.startsWith(QLatin1String("vd")) || devicePath.contains(QLatin1String("/virtio")))
+        return storagebus::Virtual;
+    if (name.startsWith(QLatin1String("sd")))
+        return storagebus::Scsi;
+    return storagebus::Unknown;
+}
+
+} // namespace
+
+QStringList wholeDiskNames(const QString& sysBlockRoot)
+{
+    static const QRegularExpression excluded(
+        QStringLiteral("^(loop|ram|zram|dm-|md|sr|fd|nbd|mmcblk[0-9]+(boot|rpmb))"));
+    QStringList names;
+    const QDir dir(sysBlockRoot);
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name)) {
+        if (excluded.match(name).hasMatch())
+            continue;
+        // Partitions never appear directly under /sys/block; a "device" link marks real hardware.
+        if (!QFileInfo::exists(dir.filePath(name) + QStringLiteral("/device")))
+            continue;
+        names.append(name);
+    }
+    return names;
+}
+
+DriveIdentity identityFromSysfs(const QString& sysBlockRoot, const QString& name)
+{
+    const QString blockDir = sysBlockRoot + QLatin1Char('/') + name;
+    const QString deviceDir = blockDir + QStringLiteral("/device");
+    const QString resolved = QFileInfo(blockDir).canonicalFilePath();
+    DriveIdentity id;
+    id.storageBusType = busTypeOf(name, resolved);
+
+    id.productId = readAttribute(deviceDir + QStringLiteral("/model"));
+    const QByteArray vendor = readAttribute(deviceDir + QStringLiteral("/vendor"));
+    // libata reports every SATA disk with the SCSI vendor "ATA"; the descriptor has none.
+    if (vendor != "ATA" && !vendor.startsWith("0x"))
+        id.vendorId = vendor;
+    if (id.storageBusType == storagebus::Nvme) {
+        id.serialNumber = readAttribute(deviceDir + QStringLiteral("/serial"));
+        id.productRevision = readAttribute(deviceDir + QStringLiteral("/firmware_rev"));
+    } else {
+        id.serialNumber = readAttribute(deviceDir + QStringLiteral("/serial"));
+        if (id.serialNumber.isEmpty())
+            id.serialNumber = serialFromVpd80(deviceDir);
+        id.productRevision = readAttribute(deviceDir + QStringLiteral("/rev"));
+    }
+    id.removableMedia = readAttribute(blockDir + QStringLiteral("/removable")) == "1";
+
+    if (const auto sectors = readNumber(blockDir + QStringLiteral("/size")))
+        id.lengthBytes = *sectors * 512; // sysfs counts 512-byte units whatever the sector size
+    const auto logical = readNumber(blockDir + QStringLiteral("/queue/logical_block_size"));
+    const auto physical = readNumber(blockDir + QStringLiteral("/queue/physical_block_size"));
+    if (logical && physical) {
+        id.alignmentLogicalSectorSize = quint32(*logical);
+        id.alignmentPhysicalSectorSize = quint32(*physical);
+        id.geometryBytesPerSector = quint32(*logical);
+    }
+    if (const auto rotational = readNumber(blockDir + QStringLiteral("/queue/rotational")))
+        id.incursSeekPenalty = *rotational != 0;
+    return id;
+}
+
+std::optional<int> hwmonTemperature(const QString& sysBlockRoot, const QString& name)
+{
+    const QString deviceDir = sysBlockRoot + QLatin1Char('/') + name + QStringLiteral("/device");
+    // drivetemp puts hwmon under the SCSI device; nvme under the controller (device/device for a namespace).
+    for (const QString& base : {deviceDir, deviceDir + QStringLiteral("/device")}) {
+        const QDir dir(base);
+        for (const QString& hwmon : dir.entryList({QStringLiteral("hwmon*")}, QDir::Dirs, QDir::Name)) {
+            const auto milli = readNumber(dir.filePath(hwmon) + QStringLiteral("/temp1_input"));
+            if (milli)
+                return int((*milli + 500) / 1000);
+        }
+        const QDir hwmonParent(base + QStringLiteral("/hwmon"));
+        for (const QString& hwmon : hwmonParent.entryList({QStringLiteral("hwmon*")}, QDir::Dirs, QDir::Name)) {
+            const auto milli = readNumber(hwmonParent.filePath(hwmon) + QStringLiteral("/temp1_input"));
+            if (milli)
+                return int((*milli + 500) / 1000);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace platform::linuxsys

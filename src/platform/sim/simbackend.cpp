@@ -1,0 +1,77 @@
+#include "platform/sim/simbackend.h"
+
+#include "platform/errorcodes.h"
+#include "platform/sim/simdrive.h"
+
+namespace platform {
+
+std::unique_ptr<DeviceChannel> SimStorage::openDrive(int driveNumber, DriveAccess, quint32* error)
+{
+    for (const SimDriveSpec& spec : m_drives) {
+        if (spec.driveNumber != driveNumber)
+            continue;
+        if (!spec.opens) {
+            if (error)
+                *error = error::AccessDenied;
+            return nullptr;
+        }
+        if (error)
+            *error = error::Success;
+        return std::make_unique<DeviceChannel>(std::make_shared<SimDrive>(spec));
+    }
+    if (error)
+        *error = error::FileNotFound;
+    return nullptr;
+}
+
+std::optional<QList<QVariantMap>> SimWmi::query(const QString& wmiNamespace, const QString& wql)
+{
+    if (!m_available || wmiNamespace.compare(QLatin1String("ROOT\\Microsoft\\Windows\\Storage"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    const QString q = wql.simplified();
+    QList<QVariantMap> rows;
+    if (q == QLatin1String("SELECT DeviceId, Temperature FROM MSFT_StorageReliabilityCounter")) {
+        for (const SimDriveSpec& spec : m_drives) {
+            if (!spec.wmiTemperature)
+                continue;
+            const int t = *spec.wmiTemperature;
+            QVariant value;
+            if (spec.wmiTemperatureType == QLatin1String("uint"))
+                value = QVariant::fromValue<quint32>(quint32(t));
+            else if (spec.wmiTemperatureType == QLatin1String("short"))
+                value = QVariant::fromValue<qint16>(qint16(t));
+            else if (spec.wmiTemperatureType == QLatin1String("int"))
+                value = QVariant::fromValue<qint32>(t);
+            else if (spec.wmiTemperatureType == QLatin1String("string"))
+                value = QString::number(t);
+            else
+                value = QVariant::fromValue<quint16>(quint16(t));
+            rows.append({{QStringLiteral("DeviceId"), QString::number(spec.driveNumber)},
+                         {QStringLiteral("Temperature"), value}});
+        }
+        return rows;
+    }
+    if (q == QLatin1String("SELECT DeviceId, SerialNumber FROM MSFT_PhysicalDisk")) {
+        for (const SimDriveSpec& spec : m_drives)
+            rows.append({{QStringLiteral("DeviceId"), QString::number(spec.driveNumber)},
+                         {QStringLiteral("SerialNumber"), QString::fromLatin1(spec.identity.serialNumber)}});
+        return rows;
+    }
+    return std::nullopt; // an unknown class or malformed query
+}
+
+SimBackend::SimBackend(QList<SimDriveSpec> drives, bool wmiAvailable)
+    : m_storage(drives)
+    , m_wmi(drives, wmiAvailable)
+{
+}
+
+std::shared_ptr<SimBackend> SimBackend::fromFolder(const QString& folder, QString* error)
+{
+    QList<SimDriveSpec> drives;
+    if (!loadSimDriveFolder(folder, &drives, error))
+        return nullptr;
+    return std::make_shared<SimBackend>(drives);
+}
+
+} // namespace platform

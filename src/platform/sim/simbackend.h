@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/backend.h"
+#include "platform/sim/simdrivespec.h"
+#include "platform/storage/storagebackend.h"
+#include "platform/wmiquery.h"
+
+#include <QList>
+
+namespace platform {
+
+class SimStorage : public StorageBackend {
+public:
+    explicit SimStorage(QList<SimDriveSpec> drives) : m_drives(std::move(drives)) {}
+    std::unique_ptr<DeviceChannel> openDrive(int driveNumber, DriveAccess access, quint32* error) override;
+    const QList<SimDriveSpec>& drives() const { return m_drives; }
+
+private:
+    QList<SimDriveSpec> m_drives;
+};
+
+// Answers the two storage-management queries the temperature fallback runs,
+// from the "wmi" sections of the fixtures.
+class SimWmi : public WmiQuery {
+public:
+    SimWmi(QList<SimDriveSpec> drives, bool available) : m_drives(std::move(drives)), m_available(available) {}
+    std::optional<QList<QVariantMap>> query(const QString& wmiNamespace, const QString& wql) override;
+
+private:
+    QList<SimDriveSpec> m_drives;
+    bool m_available;
+};
+
+class SimBackend : public Backend {
+public:
+    explicit SimBackend(QList<SimDriveSpec> drives, bool wmiAvailable = true);
+    static std::shared_ptr<SimBackend> fromFolder(const QString& folder, QString* error = nullptr);
+
+    QString name() const override { return QStringLiteral("sim"); }
+    StorageBackend& storage() override { return m_storage; }
+    WmiQuery& wmi() override { return m_wmi; }
+
+private:
+    SimStorage m_storage;
+    SimWmi m_wmi;
+};
+
+} // namespace platform

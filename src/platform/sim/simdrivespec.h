@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/storage/drive.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+// One simulated drive as described by a fixture file (see
+// tests/fixtures/drives/README.md for the format). The identity is decoded
+// here; the device sections ("ata", "nvme", "sectors", ...) stay as JSON for
+// the simulated device logic that answers those commands.
+struct SimDriveSpec {
+    int driveNumber = -1;
+    QString fixtureName;          // file base name, for messages
+    bool opens = true;            // false: opening the drive fails (access denied)
+    DriveIdentity identity;
+    std::optional<int> wmiTemperature;   // MSFT_StorageReliabilityCounter.Temperature
+    QString wmiTemperatureType;          // variant type of that value: "ushort" (default), "uint", "short", "int", "string"
+    QJsonObject document;                // the whole fixture
+};
+
+// Decodes one fixture document. False with a message when the document is not a drive.
+bool parseSimDriveSpec(const QJsonObject& document, SimDriveSpec* spec, QString* error);
+
+// Reads every "*.json" drive fixture of a folder, ordered by drive number.
+bool loadSimDriveFolder(const QString& folder, QList<SimDriveSpec>* specs, QString* error);
+
+} // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <memory>
+
+namespace platform {
+
+class Drive;
+
+// An open drive as the disk code sees it: control requests in the wire layout
+// of the storage stack (code + input bytes + output size), plus raw sector I/O.
+// This is the "device handle" of the disk code; closing is destruction.
+class DeviceChannel {
+public:
+    explicit DeviceChannel(std::shared_ptr<Drive> drive);
+
+    // Sends one control request. On success *output holds at most outputSize
+    // bytes; on failure *error receives the error number.
+    bool control(quint32 code, const QByteArray& input, int outputSize,
+                 QByteArray* output, quint32* error = nullptr);
+
+    bool readAt(quint64 offset, char* buffer, quint32 length, quint32* error = nullptr);
+    bool writeAt(quint64 offset, const char* buffer, quint32 length, quint32* error = nullptr);
+
+    Drive& drive() { return *m_drive; }
+
+private:
+    std::shared_ptr<Drive> m_drive;
+};
+
+} // namespace platform

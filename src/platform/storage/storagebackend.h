@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/storage/devicechannel.h"
+
+#include <memory>
+
+namespace platform {
+
+enum class DriveAccess { ReadWrite, ReadOnly };
+
+// Opens physical drives by number ("PhysicalDrive%1"). Numbers stay stable for
+// the life of the process: a drive keeps its number when others come and go.
+class StorageBackend {
+public:
+    virtual ~StorageBackend() = default;
+
+    // Null when the drive does not exist or cannot be opened; *error tells why.
+    virtual std::unique_ptr<DeviceChannel> openDrive(int driveNumber, DriveAccess access,
+                                                     quint32* error = nullptr) = 0;
+};
+
+} // namespace platform

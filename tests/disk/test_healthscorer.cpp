@@ -1,0 +1,125 @@
+#include "disk/displaynames.h"
+#include "disk/healthscorer.h"
+#include "disk/localizedstrings.h"
+#include "support/testregistry.h"
+
+#include <functional>
+
+using Mutator = std::function<void(DiskInfo&)>;
+Q_DECLARE_METATYPE(Mutator)
+
+class HealthScorerTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void scoring_data()
+    {
+        QTest::addColumn<Mutator>("setUp");
+        QTest::addColumn<int>("score");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("summary");
+
+        QTest::newRow("no findings") << Mutator([](DiskInfo&) {}) << 100 << 0 << "No critical SMART indicators detected.";
+        QTest::newRow("predict failure") << Mutator([](DiskInfo& d) { d.predictFailure = true; }) << 60 << 2
+                                         << "Windows predicts imminent failure";
+        QTest::newRow("3 reallocated capped at 30") << Mutator([](DiskInfo& d) { d.reallocatedSectors = 3; }) << 70 << 1
+                                                    << "Reallocated sectors: 3";
+        QTest::newRow("huge reallocated count") << Mutator([](DiskInfo& d) { d.reallocatedSectors = ~0ULL; }) << 70 << 1
+                                                << "Reallocated sectors: 18446744073709551615";
+        QTest::newRow("1 pending") << Mutator([](DiskInfo& d) { d.pendingSectors = 1; }) << 85 << 1 << "Pending sectors: 1";
+        QTest::newRow("uncorrectable capped at 40") << Mutator([](DiskInfo& d) { d.uncorrectableSectors = 5; }) << 60 << 2
+                                                    << "Uncorrectable sectors: 5";
+        QTest::newRow("life 85 caps") << Mutator([](DiskInfo& d) { d.lifeRemainingPercent = 85; }) << 85 << 1
+                                      << "Health capped by SSD wear level (SMART): 85%";
+        QTest::newRow("life 100 no finding") << Mutator([](DiskInfo& d) { d.lifeRemainingPercent = 100; }) << 100 << 0
+                                             << "No critical SMART indicators detected.";
+        QTest::newRow("life 20 caps to 20") << Mutator([](DiskInfo& d) { d.lifeRemainingPercent = 20; }) << 20 << 3
+                                            << "Health capped by SSD wear level (SMART): 20%";
+        QTest::newRow("life 19 keeps falling") << Mutator([](DiskInfo& d) { d.lifeRemainingPercent = 19; }) << 18 << 3
+                                               << "SSD life remaining: 19%";
+        QTest::newRow("life 10") << Mutator([](DiskInfo& d) { d.lifeRemainingPercent = 10; }) << 0 << 3
+                                 << "SSD life remaining: 10%";
+        QTest::newRow("critical warning 4 hex") << Mutator([](DiskInfo& d) { d.criticalWarning = 4; }) << 80 << 1
+                                                << "NVMe critical warning flags: 0x4";
+        QTest::newRow("critical warning 0x1f") << Mutator([](DiskInfo& d) { d.criticalWarning = 0x1f; }) << 80 << 1
+                                               << "NVMe critical warning flags: 0x1f";
+        QTest::newRow("percentage used 90") << Mutator([](DiskInfo& d) { d.percentageUsed = 90; }) << 85 << 1
+                                            << "NVMe wear level high: 90% used";
+        QTest::newRow("media errors") << Mutator([](DiskInfo& d) { d.mediaErrors = 2; }) << 90 << 0
+                                      << "Media & data integrity errors: 2";
+        QTest::newRow("2 unsafe shutdowns no finding") << Mutator([](DiskInfo& d) { d.unsafeShutdowns = 2; }) << 100 << 0
+                                                       << "No critical SMART indicators detected.";
+        QTest::newRow("5 unsafe shutdowns") << Mutator([](DiskInfo& d) { d.unsafeShutdowns = 5; }) << 99 << 0
+                                            << "Unsafe shutdowns: 5";
+        QTest::newRow("100 unsafe shutdowns") << Mutator([](DiskInfo& d) { d.unsafeShutdowns = 100; }) << 92 << 0
+                                              << "Unsafe shutdowns: 100";
+        QTest::newRow("busy time") << Mutator([](DiskInfo& d) { d.controllerBusyMinutes = 20001; }) << 97 << 0
+                                   << "High controller busy time";
+        QTest::newRow("70 C no threshold") << Mutator([](DiskInfo& d) { d.temperatureC = 70; }) << 85 << 1
+                                           << "High temperature: 70 C";
+        QTest::newRow("70 C threshold 68") << Mutator([](DiskInfo& d) { d.temperatureC = 70; d.temperatureThresholdC = 68; })
+                                           << 85 << 1 << "Temperature at/above drive threshold (70 C, threshold 68 C)";
+        QTest::newRow("60 C threshold 70") << Mutator([](DiskInfo& d) { d.temperatureC = 60; d.temperatureThresholdC = 70; })
+                                           << 95 << 0 << "Elevated temperature: 60 C";
+        QTest::newRow("unknown temperature with threshold")
+            << Mutator([](DiskInfo& d) { d.temperatureC = -1; d.temperatureThresholdC = 70; }) << 100 << 0
+            << "No critical SMART indicators detected.";
+        QTest::newRow("below zero clamps, findings joined")
+            << Mutator([](DiskInfo& d) { d.predictFailure = true; d.uncorrectableSectors = 9; d.pendingSectors = 9; })
+            << 0 << 3 << "Windows predicts imminent failure; Pending sectors: 9; Uncorrectable sectors: 9";
+    }
+    void scoring()
+    {
+        QFETCH(Mutator, setUp);
+        DiskInfo disk;
+        setUp(disk);
+        HealthScorer::evaluate(disk);
+        QTEST(disk.healthScore, "score");
+        QTEST(disk.healthLevel, "level");
+        QTEST(disk.healthSummary, "summary");
+    }
+
+    void scoreNeverRisesAsLifeFalls()
+    {
+        int previous = 101;
+        for (int life = 100; life >= 0; --life) {
+            DiskInfo disk;
+            disk.lifeRemainingPercent = life;
+            HealthScorer::evaluate(disk);
+            QVERIFY2(disk.healthScore <= previous, qPrintable(QStringLiteral("life %1").arg(life)));
+            previous = disk.healthScore;
+        }
+    }
+
+    void levelBoundaries()
+    {
+        QCOMPARE(HealthScorer::levelForScore(90), 0);
+        QCOMPARE(HealthScorer::levelForScore(89), 1);
+        QCOMPARE(HealthScorer::levelForScore(70), 1);
+        QCOMPARE(HealthScorer::levelForScore(69), 2);
+        QCOMPARE(HealthScorer::levelForScore(40), 2);
+        QCOMPARE(HealthScorer::levelForScore(39), 3);
+    }
+
+    void names()
+    {
+        QCOMPARE(formatBytes(0), QStringLiteral("0.00 KB"));
+        QCOMPARE(formatBytes(1536), QStringLiteral("1.50 KB"));
+        QCOMPARE(formatBytes(1ULL << 20), QStringLiteral("1.00 MB"));
+        QCOMPARE(formatBytes(500107862016ULL), QStringLiteral("465.76 GB"));
+        QCOMPARE(formatBytes(1ULL << 40), QStringLiteral("1.00 TB"));
+        QCOMPARE(busTypeName(2), QStringLiteral("NVMe"));
+        QCOMPARE(busTypeName(9), QStringLiteral("Unknown"));
+        QCOMPARE(healthLevelName(3), QStringLiteral("Critical"));
+        QCOMPARE(healthLevelName(-1), QStringLiteral("Unknown"));
+        QCOMPARE(LocalizedStrings::attributeName(200, QStringLiteral("Attribute 200")), QStringLiteral("Attribute 200"));
+        QCOMPARE(LocalizedStrings::attributeName(200, QStringLiteral("Multi-Zone Error Rate")), QStringLiteral("Multi-Zone Error Rate"));
+        QCOMPARE(LocalizedStrings::attributeName(9004, QString()), QStringLiteral("Power-On Hours"));
+        QCOMPARE(LocalizedStrings::severityText(QStringLiteral("Critical")), QStringLiteral("Critical"));
+        QCOMPARE(LocalizedStrings::severityText(QStringLiteral("info")), QStringLiteral("info"));
+        QCOMPARE(LocalizedStrings::alertTypeText(QStringLiteral("windows_disk_event")), QStringLiteral("Windows Disk Event"));
+        QCOMPARE(LocalizedStrings::alertTypeText(QStringLiteral("other")), QStringLiteral("other"));
+    }
+};
+
+KESTROVA_TEST_CLASS(HealthScorerTest)
+#include "test_healthscorer.moc"

@@ -1,0 +1,192 @@
+#include "platform/backend.h"
+#include "platform/bytes.h"
+#include "platform/errorcodes.h"
+#include "platform/linux/linuxbackend.h"
+#include "platform/linux/sysfsblock.h"
+#include "platform/sim/simbackend.h"
+#include "platform/sim/simdrive.h"
+#include "platform/storage/controlcodec.h"
+#include "platform/storage/controlcodes.h"
+#include "support/simdrives.h"
+#include "support/testregistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace platform;
+
+namespace {
+
+QByteArray propertyQuery(quint32 id, quint32 type = 0, int size = 12)
+{
+    QByteArray q(size, '\0');
+    bytes::put32(q, 0, id);
+    bytes::put32(q, 4, type);
+    return q;
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+// A fake /sys tree: block/<name> links to a device folder whose path tells the bus.
+void addSysDisk(const QString& root, const QString& name, const QString& devicePath, const QByteArray& model,
+                quint64 sectors, int rotational)
+{
+    const QString dev = root + QStringLiteral("/devices/") + devicePath + QLatin1Char('/') + name;
+    writeFile(dev + QStringLiteral("/device/model"), model + "\n");
+    writeFile(dev + QStringLiteral("/device/serial"), "SER-" + name.toLatin1() + "\n");
+    writeFile(dev + QStringLiteral("/size"), QByteArray::number(sectors));
+    writeFile(dev + QStringLiteral("/removable"), "0");
+    writeFile(dev + QStringLiteral("/queue/logical_block_size"), "512");
+    writeFile(dev + QStringLiteral("/queue/physical_block_size"), "4096");
+    writeFile(dev + QStringLiteral("/queue/rotational"), QByteArray::number(rotational));
+    QDir().mkpath(root + QStringLiteral("/block"));
+    QVERIFY(QFile::link(dev, root + QStringLiteral("/block/") + name));
+}
+
+} // namespace
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void deviceDescriptorLayout()
+    {
+        DriveIdentity id;
+        id.productId = "MODEL";
+        id.serialNumber = "SN1";
+        id.storageBusType = storagebus::Nvme;
+        id.removableMedia = true;
+        const QByteArray d = encodeDeviceDescriptor(id);
+        QCOMPARE(bytes::u32(d, 4), quint32(d.size()));
+        QCOMPARE(bytes::u8(d, 10), quint8(1));
+        QCOMPARE(bytes::u32(d, 12), 0u); // no vendor text -> offset 0
+        QCOMPARE(d.mid(int(bytes::u32(d, 16)), 6), QByteArray("MODEL\0", 6));
+        QCOMPARE(bytes::u32(d, 20), 0u);
+        QCOMPARE(d.mid(int(bytes::u32(d, 24)), 4), QByteArray("SN1\0", 4));
+        QCOMPARE(bytes::u32(d, 28), storagebus::Nvme);
+    }
+
+    void malformedRequestsFailLikeADrive_data()
+    {
+        QTest::addColumn<quint32>("code");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("outputSize");
+        QTest::addColumn<quint32>("error");
+        QTest::newRow("short property query") << control::StorageQueryProperty << propertyQuery(0, 0, 8) << 512 << error::InvalidParameter;
+        QTest::newRow("unknown query type") << control::StorageQueryProperty << propertyQuery(0, 7) << 512 << error::InvalidParameter;
+        QTest::newRow("unknown property") << control::StorageQueryProperty << propertyQuery(99) << 512 << error::NotSupported;
+        QTest::newRow("descriptor into 4 bytes") << control::StorageQueryProperty << propertyQuery(0) << 4 << error::InsufficientBuffer;
+        QTest::newRow("length into 4 bytes") << control::DiskGetLengthInfo << QByteArray() << 4 << error::InsufficientBuffer;
+        QTest::newRow("geometry into 20 bytes") << control::DiskGetDriveGeometry << QByteArray() << 20 << error::InsufficientBuffer;
+        QTest::newRow("unknown control code") << quint32(0x12345) << QByteArray() << 512 << error::InvalidFunction;
+    }
+    void malformedRequestsFailLikeADrive()
+    {
+        QFETCH(quint32, code);
+        QFETCH(QByteArray, input);
+        QFETCH(int, outputSize);
+        QFETCH(quint32, error);
+        SimDrive drive(testsupport::simDrive(R"({"driveNumber":0,"descriptor":{"productId":"M"},"sizeBytes":1048576,
+            "geometryBytesPerSector":512})"));
+        const ControlReply reply = executeControl(drive, code, input, outputSize);
+        QVERIFY(!reply.ok);
+        QCOMPARE(reply.error, error);
+    }
+
+    void descriptorHeaderThenWhole()
+    {
+        SimDrive drive(testsupport::simDrive(R"({"driveNumber":0,"descriptor":{"productId":"ABC","serialNumber":"S"}})"));
+        const ControlReply header = executeControl(drive, control::StorageQueryProperty, propertyQuery(0), 8);
+        QVERIFY(header.ok);
+        QCOMPARE(header.output.size(), 8);
+        const int size = int(bytes::u32(header.output, 4));
+        const ControlReply whole = executeControl(drive, control::StorageQueryProperty, propertyQuery(0), size);
+        QVERIFY(whole.ok);
+        QCOMPARE(whole.output.size(), size);
+    }
+
+    void fixtureFolderLoadsSixDrivesInOrder()
+    {
+        QList<SimDriveSpec> specs;
+        QString error;
+        QVERIFY2(loadSimDriveFolder(testsupport::driveFixtureDir(), &specs, &error), qPrintable(error));
+        QCOMPARE(specs.size(), 6);
+        for (int i = 0; i < specs.size(); ++i)
+            QCOMPARE(specs[i].driveNumber, i);
+        QCOMPARE(specs[0].identity.lengthBytes.value(), quint64(4000787030016ULL));
+    }
+
+    void badFixturesAreReportedNotGuessed()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath(QStringLiteral("a.json")), R"({"descriptor":{}})");
+        QList<SimDriveSpec> specs;
+        QString error;
+        QVERIFY(!loadSimDriveFolder(dir.path(), &specs, &error));
+        QVERIFY(error.contains(QLatin1String("driveNumber")));
+        writeFile(dir.filePath(QStringLiteral("a.json")), R"({"driveNumber":0,"descriptor":{"busType":"floppy"}})");
+        QVERIFY(!loadSimDriveFolder(dir.path(), &specs, &error));
+        QVERIFY(error.contains(QLatin1String("floppy")));
+        QVERIFY(!createBackend(QStringLiteral("windows"), QString(), &error));
+        QVERIFY(!createBackend(QStringLiteral("sim"), dir.filePath(QStringLiteral("missing")), &error));
+    }
+
+    void linuxIdentityFromSysfs()
+    {
+        QTemporaryDir root;
+        addSysDisk(root.path(), QStringLiteral("sda"), QStringLiteral("pci0000:00/0000:00:1f.2/ata1/host0/target0:0:0/0:0:0:0/block"),
+                   "WDC WD40EFRX-68N", 7814037168ULL, 1);
+        addSysDisk(root.path(), QStringLiteral("sdb"), QStringLiteral("pci0000:00/0000:00:14.0/usb2/2-1/host6/block"),
+                   "Elements 25A3", 100, 1);
+        addSysDisk(root.path(), QStringLiteral("nvme0n1"), QStringLiteral("pci0000:00/0000:00:1d.0/nvme/nvme0"),
+                   "Samsung SSD 980 PRO 1TB", 1953525168ULL, 0);
+        addSysDisk(root.path(), QStringLiteral("loop0"), QStringLiteral("virtual/block"), "", 10, 0);
+        const QString block = root.filePath(QStringLiteral("block"));
+        QCOMPARE(linuxsys::wholeDiskNames(block), (QStringList{"nvme0n1", "sda", "sdb"}));
+
+        const DriveIdentity sata = linuxsys::identityFromSysfs(block, QStringLiteral("sda"));
+        QCOMPARE(sata.storageBusType, storagebus::Sata);
+        QCOMPARE(sata.productId, QByteArray("WDC WD40EFRX-68N"));
+        QCOMPARE(sata.lengthBytes.value(), 7814037168ULL * 512);
+        QCOMPARE(sata.alignmentPhysicalSectorSize.value(), 4096u);
+        QCOMPARE(sata.incursSeekPenalty.value(), true);
+        QCOMPARE(linuxsys::identityFromSysfs(block, QStringLiteral("sdb")).storageBusType, storagebus::Usb);
+        const DriveIdentity nvme = linuxsys::identityFromSysfs(block, QStringLiteral("nvme0n1"));
+        QCOMPARE(nvme.storageBusType, storagebus::Nvme);
+        QCOMPARE(nvme.incursSeekPenalty.value(), false);
+    }
+
+    void linuxDriveNumbersStayStable()
+    {
+        QTemporaryDir root;
+        addSysDisk(root.path(), QStringLiteral("sda"), QStringLiteral("pci/ata1/block"), "A", 100, 1);
+        addSysDisk(root.path(), QStringLiteral("sdc"), QStringLiteral("pci/ata3/block"), "C", 100, 1);
+        LinuxDriveNumbers numbers(root.filePath(QStringLiteral("block")));
+        QCOMPARE(numbers.refresh(), (QHash<int, QString>{{0, "sda"}, {1, "sdc"}}));
+        // A disk plugged in later that sorts first must not take another disk's number.
+        addSysDisk(root.path(), QStringLiteral("sd0"), QStringLiteral("pci/usb1/block"), "U", 100, 1);
+        QFile::remove(root.filePath(QStringLiteral("block/sda")));
+        QCOMPARE(numbers.refresh(), (QHash<int, QString>{{1, "sdc"}, {2, "sd0"}}));
+    }
+
+    void linuxBackendOnThisMachineDoesNotCrash()
+    {
+        LinuxBackend backend;
+        for (int n = 0; n < 64; ++n) {
+            const auto channel = backend.storage().openDrive(n, DriveAccess::ReadOnly);
+            if (channel)
+                (void)channel->drive().identity();
+        }
+        QVERIFY(backend.wmi().query(QStringLiteral("ROOT\\Microsoft\\Windows\\Storage"),
+                                    QStringLiteral("SELECT DeviceId, SerialNumber FROM MSFT_PhysicalDisk")).has_value());
+    }
+};
+
+KESTROVA_TEST_CLASS(PlatformTest)
+#include "test_platform.moc"
