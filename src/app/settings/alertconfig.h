@@ -1,0 +1,33 @@
+#pragma once
+
+// Alert thresholds and the five alert enable flags handed to the alert rules.
+struct AlertConfig {
+    int temperatureWarningC = 60;
+    int temperatureCriticalC = 70;
+    int healthScoreDropWarning = 10;
+    bool onTemperature = true;
+    bool onPredictFailure = true;
+    bool onHealthScore = true;
+    bool onHealthDrop = true;
+    bool onNewBadSectors = true;
+};
+
+// Channel switches of one alert kind.
+struct AlertMatrixEntry {
+    bool monitor = true;
+    bool popup = true;
+    bool tray = true;
+    bool email = true;
+};
+
+// One row per alert kind; the three sector alert kinds share badSectors.
+struct AlertMatrix {
+    AlertMatrixEntry temperature;
+    AlertMatrixEntry predictFailure;
+    AlertMatrixEntry healthScore;
+    AlertMatrixEntry healthDrop;
+    AlertMatrixEntry badSectors;
+    AlertMatrixEntry driveConnected;
+    AlertMatrixEntry driveDisconnected;
+    AlertMatrixEntry windowsDiskEvent;
+};
