@@ -15,7 +15,7 @@ endif()
 file(GLOB_RECURSE KESTROVA_TRANSLATABLE_SOURCES CONFIGURE_DEPENDS
      "${PROJECT_SOURCE_DIR}/src/*.cpp" "${PROJECT_SOURCE_DIR}/src/*.h" "${PROJECT_SOURCE_DIR}/src/*.ui")
 qt_add_translations(kestrova_resources
-  TS_FILES "${PROJECT_SOURCE_DIR}/translations/kestrova_zh_CN.ts"
+  TS_FILES "${PROJECT_SOURCE_DIR}/translations/Kestrova_zh_CN.ts"
   SOURCES ${KESTROVA_TRANSLATABLE_SOURCES}
   RESOURCE_PREFIX "/translations"
   LUPDATE_OPTIONS -no-obsolete -locations none)
