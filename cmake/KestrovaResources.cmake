@@ -3,7 +3,7 @@
 add_library(kestrova_resources STATIC "${PROJECT_SOURCE_DIR}/cmake/resources_anchor.cpp")
 
 file(GLOB_RECURSE KESTROVA_ASSET_FILES CONFIGURE_DEPENDS
-     RELATIVE "${PROJECT_SOURCE_DIR}/assets" "${PROJECT_SOURCE_DIR}/assets/*.png" "${PROJECT_SOURCE_DIR}/assets/*.ico")
+     "${PROJECT_SOURCE_DIR}/assets/*.png" "${PROJECT_SOURCE_DIR}/assets/*.ico")
 if(KESTROVA_ASSET_FILES)
   qt_add_resources(kestrova_resources kestrova_assets
     PREFIX "/assets" BASE "${PROJECT_SOURCE_DIR}/assets"

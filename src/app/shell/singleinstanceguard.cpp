@@ -43,7 +43,8 @@ QString SingleInstanceGuard::serverName()
 
 QString SingleInstanceGuard::serverAddress()
 {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // Looked up once: Qt warns on every lookup when XDG_RUNTIME_DIR is unset.
+    static const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty())
         return serverName();
     return runtime + QLatin1Char('/') + serverName();

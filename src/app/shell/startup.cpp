@@ -30,13 +30,6 @@ void chooseOffscreenWithoutDisplay()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-void applyPortableDataFolder()
-{
-    const QString folder = QSettings().value(QStringLiteral("ui/portableDataFolder")).toString().trimmed();
-    if (!folder.isEmpty())
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
-}
-
 } // namespace
 
 QByteArray secondaryInstanceMessageFor(const StartOptions& options)
