@@ -1,4 +1,253 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
+<context>
+    <name>AdminCheck</name>
+    <message>
+        <source>Tolvane requires administrator privileges to access physical disks.</source>
+        <translation>Tolvane 需要管理员权限才能访问物理磁盘。</translation>
+    </message>
+    <message>
+        <source>Please restart the application as Administrator.</source>
+        <translation>请以管理员身份重新启动应用程序。</translation>
+    </message>
+</context>
+<context>
+    <name>HealthScorer</name>
+    <message>
+        <source>Windows predicts imminent failure</source>
+        <translation>Windows 预测硬盘即将发生故障</translation>
+    </message>
+    <message>
+        <source>Reallocated sectors: %1</source>
+        <translation>重新分配扇区：%1</translation>
+    </message>
+    <message>
+        <source>Pending sectors: %1</source>
+        <translation>待映射扇区：%1</translation>
+    </message>
+    <message>
+        <source>Uncorrectable sectors: %1</source>
+        <translation>无法校正的扇区：%1</translation>
+    </message>
+    <message>
+        <source>SSD life remaining: %1%</source>
+        <translation>SSD 剩余寿命：%1%</translation>
+    </message>
+    <message>
+        <source>Health capped by SSD wear level (SMART): %1%</source>
+        <translation>健康度受 SSD 磨损程度限制（SMART）：%1%</translation>
+    </message>
+    <message>
+        <source>NVMe critical warning flags: 0x%1</source>
+        <translation>NVMe 严重警告标志：0x%1</translation>
+    </message>
+    <message>
+        <source>NVMe wear level high: %1% used</source>
+        <translation>NVMe 磨损程度较高：已使用 %1%</translation>
+    </message>
+    <message>
+        <source>Media &amp; data integrity errors: %1</source>
+        <translation>介质与数据完整性错误：%1</translation>
+    </message>
+    <message>
+        <source>Unsafe shutdowns: %1</source>
+        <translation>不安全关机次数：%1</translation>
+    </message>
+    <message>
+        <source>High controller busy time</source>
+        <translation>控制器繁忙时间过长</translation>
+    </message>
+    <message>
+        <source>Temperature at/above drive threshold (%1 C, threshold %2 C)</source>
+        <translation>温度达到或超过硬盘阈值（%1 C，阈值 %2 C）</translation>
+    </message>
+    <message>
+        <source>High temperature: %1 C</source>
+        <translation>温度过高：%1 C</translation>
+    </message>
+    <message>
+        <source>Elevated temperature: %1 C</source>
+        <translation>温度偏高：%1 C</translation>
+    </message>
+    <message>
+        <source>No critical SMART indicators detected.</source>
+        <translation>未检测到严重的 SMART 指标。</translation>
+    </message>
+</context>
+<context>
+    <name>LocalizedStrings</name>
+    <message>
+        <source>Critical</source>
+        <translation>危险</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Predicted Failure</source>
+        <translation>预测故障</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>温度</translation>
+    </message>
+    <message>
+        <source>Health Score</source>
+        <translation>健康评分</translation>
+    </message>
+    <message>
+        <source>Health Drop</source>
+        <translation>健康度下降</translation>
+    </message>
+    <message>
+        <source>Reallocated Sectors</source>
+        <translation>重新分配扇区</translation>
+    </message>
+    <message>
+        <source>Pending Sectors</source>
+        <translation>待映射扇区</translation>
+    </message>
+    <message>
+        <source>Uncorrectable Sectors</source>
+        <translation>无法校正的扇区</translation>
+    </message>
+    <message>
+        <source>Drive Connected</source>
+        <translation>硬盘已连接</translation>
+    </message>
+    <message>
+        <source>Drive Disconnected</source>
+        <translation>硬盘已断开</translation>
+    </message>
+    <message>
+        <source>Windows Disk Event</source>
+        <translation>Windows 磁盘事件</translation>
+    </message>
+    <message>
+        <source>Raw Read Error Rate</source>
+        <translation>底层数据读取错误率</translation>
+    </message>
+    <message>
+        <source>Reallocated Sectors Count</source>
+        <translation>重新分配扇区计数</translation>
+    </message>
+    <message>
+        <source>Power-On Hours</source>
+        <translation>通电时间</translation>
+    </message>
+    <message>
+        <source>Power Cycle Count</source>
+        <translation>通电次数</translation>
+    </message>
+    <message>
+        <source>Wear Leveling Count</source>
+        <translation>磨损均衡计数</translation>
+    </message>
+    <message>
+        <source>Reported Uncorrectable Errors</source>
+        <translation>报告的无法校正错误</translation>
+    </message>
+    <message>
+        <source>Command Timeout</source>
+        <translation>命令超时</translation>
+    </message>
+    <message>
+        <source>Temperature (Celsius)</source>
+        <translation>温度（摄氏度）</translation>
+    </message>
+    <message>
+        <source>Reallocation Event Count</source>
+        <translation>重新分配事件计数</translation>
+    </message>
+    <message>
+        <source>Current Pending Sector Count</source>
+        <translation>当前待映射扇区计数</translation>
+    </message>
+    <message>
+        <source>Uncorrectable Sector Count</source>
+        <translation>无法校正的扇区计数</translation>
+    </message>
+    <message>
+        <source>UltraDMA CRC Error Count</source>
+        <translation>UltraDMA CRC 错误计数</translation>
+    </message>
+    <message>
+        <source>SSD Life Remaining</source>
+        <translation>SSD 剩余寿命</translation>
+    </message>
+    <message>
+        <source>Total LBAs Written</source>
+        <translation>累计写入 LBA 数</translation>
+    </message>
+    <message>
+        <source>Total LBAs Read</source>
+        <translation>累计读取 LBA 数</translation>
+    </message>
+    <message>
+        <source>Composite Temperature (C)</source>
+        <translation>综合温度（C）</translation>
+    </message>
+    <message>
+        <source>Percentage Used</source>
+        <translation>已用寿命百分比</translation>
+    </message>
+    <message>
+        <source>Available Spare (%)</source>
+        <translation>可用备用空间（%）</translation>
+    </message>
+    <message>
+        <source>Power Cycles</source>
+        <translation>通电次数</translation>
+    </message>
+    <message>
+        <source>Critical Warning Flags</source>
+        <translation>严重警告标志</translation>
+    </message>
+    <message>
+        <source>Attribute %1</source>
+        <translation>属性 %1</translation>
+    </message>
+    <message>
+        <source>SATA</source>
+        <translation>SATA</translation>
+    </message>
+    <message>
+        <source>NVMe</source>
+        <translation>NVMe</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>RAID</source>
+        <translation>RAID</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>HDD</source>
+        <translation>机械硬盘</translation>
+    </message>
+    <message>
+        <source>SSD</source>
+        <translation>固态硬盘</translation>
+    </message>
+    <message>
+        <source>Excellent</source>
+        <translation>优秀</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>良好</translation>
+    </message>
+</context>
 </TS>

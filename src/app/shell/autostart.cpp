@@ -82,14 +82,24 @@ bool setStartupEntry(bool enable, bool monitorOnly, QString* error)
     return ok;
 }
 
+QString logonTaskCommandFor(const QString& programPath, bool monitorOnly)
+{
+    return QStringLiteral("\"%1\" %2").arg(programPath, monitorOnly ? QLatin1String(kMonitorOnly) : QLatin1String("--minimized"));
+}
+
 QString logonTaskCommand(bool monitorOnly)
 {
-    return QStringLiteral("\"%1\" %2").arg(programFilePath(), monitorOnly ? QLatin1String(kMonitorOnly) : QLatin1String("--minimized"));
+    return logonTaskCommandFor(programFilePath(), monitorOnly);
 }
 
 QString logonTaskCreateCommandText(bool monitorOnly)
 {
-    QString command = logonTaskCommand(monitorOnly);
+    return logonTaskCreateCommandTextFor(programFilePath(), monitorOnly);
+}
+
+QString logonTaskCreateCommandTextFor(const QString& programPath, bool monitorOnly)
+{
+    QString command = logonTaskCommandFor(programPath, monitorOnly);
     command.replace(QLatin1Char('"'), QStringLiteral("\\\""));
     return QStringLiteral("schtasks /Create /TN \"%1\" /TR \"%2\" /SC ONLOGON /RL HIGHEST /F").arg(taskName(), command);
 }

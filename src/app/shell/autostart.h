@@ -20,6 +20,9 @@ bool setStartupEntry(bool enable, bool monitorOnly, QString* error = nullptr);
 
 QString logonTaskCommand(bool monitorOnly);
 QString logonTaskCreateCommandText(bool monitorOnly);
+// The same for a given program path.
+QString logonTaskCommandFor(const QString& programPath, bool monitorOnly);
+QString logonTaskCreateCommandTextFor(const QString& programPath, bool monitorOnly);
 bool runSchtasks(const QStringList& arguments, QString* output = nullptr);
 bool createLogonTask(bool monitorOnly, QString* output = nullptr);
 bool deleteLogonTask(QString* output = nullptr);
