@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QSettings>
 #include <QStyle>
+#include <QStyleFactory>
+#include <memory>
 #include <QTemporaryDir>
 
 class ThemeLanguageTest : public QObject {
@@ -69,22 +71,22 @@ private Q_SLOTS:
 
     void darkThenLightRestoresTheStandardLook()
     {
-        const QPalette standard = QApplication::style()->standardPalette();
+        std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        const QPalette standard = fusion->standardPalette();
         applyTheme(qApp, true);
         QCOMPARE(currentThemeMode, 1);
         QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(30, 30, 30));
         QCOMPARE(QApplication::palette().color(QPalette::Highlight), QColor(45, 125, 210));
         QCOMPARE(qApp->styleSheet(), themeStyleSheet(true));
         QCOMPARE(currentThemePalette[0], QColor("#0f172a"));
-        QCOMPARE(QLatin1String(QApplication::style()->metaObject()->className()), QLatin1String("QFusionStyle"));
 
         applyTheme(qApp, false);
         QCOMPARE(currentThemeMode, 0);
-        QCOMPARE(QApplication::palette().color(QPalette::Window), QApplication::style()->standardPalette().color(QPalette::Window));
-        QCOMPARE(QApplication::palette().color(QPalette::Text), QApplication::style()->standardPalette().color(QPalette::Text));
+        for (const QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text,
+                                               QPalette::Button, QPalette::Highlight, QPalette::ToolTipBase})
+            QCOMPARE(QApplication::palette().color(role), standard.color(role));
         QCOMPARE(qApp->styleSheet(), themeStyleSheet(false));
         QCOMPARE(currentThemePalette[0], QColor("#f8fafc"));
-        Q_UNUSED(standard);
     }
 
     void setThemeModeSavesOnlyOnChange()
