@@ -104,12 +104,16 @@ QString logonTaskCreateCommandTextFor(const QString& programPath, bool monitorOn
     return QStringLiteral("schtasks /Create /TN \"%1\" /TR \"%2\" /SC ONLOGON /RL HIGHEST /F").arg(taskName(), command);
 }
 
-bool runSchtasks(const QStringList& arguments, QString* output)
+namespace {
+
+// schtasks with a time limit: the trimmed output on success goes to *output, else
+// *failure gets it (or emptyFailure when the tool said nothing, or the time-out text).
+bool runSchtasksWithin(const QStringList& arguments, int timeoutMs, QString* output, QString* failure, const char* emptyFailure)
 {
-    const platform::ProcessResult r = runTool("schtasks", arguments, 30000);
+    const platform::ProcessResult r = runTool("schtasks", arguments, timeoutMs);
     if (!r.finished) {
-        if (output)
-            *output = QStringLiteral("schtasks timed out.");
+        if (failure)
+            *failure = QStringLiteral("schtasks timed out.");
         return false;
     }
     const QString combined = combinedOutput(r);
@@ -118,9 +122,16 @@ bool runSchtasks(const QStringList& arguments, QString* output)
             *output = combined;
         return true;
     }
-    if (output)
-        *output = combined.isEmpty() ? QStringLiteral("schtasks failed.") : combined;
+    if (failure)
+        *failure = combined.isEmpty() ? QLatin1String(emptyFailure) : combined;
     return false;
+}
+
+} // namespace
+
+bool runSchtasks(const QStringList& arguments, QString* output)
+{
+    return runSchtasksWithin(arguments, 30000, output, output, "schtasks failed.");
 }
 
 bool createLogonTask(bool monitorOnly, QString* output)
@@ -138,22 +149,8 @@ bool deleteLogonTask(QString* output)
 
 bool queryLogonTaskXml(QString* xml, QString* error)
 {
-    const platform::ProcessResult r =
-        runTool("schtasks", {QStringLiteral("/Query"), QStringLiteral("/TN"), taskName(), QStringLiteral("/XML")}, 15000);
-    if (!r.finished) {
-        if (error)
-            *error = QStringLiteral("schtasks timed out.");
-        return false;
-    }
-    const QString combined = combinedOutput(r);
-    if (r.exitCode == 0) {
-        if (xml)
-            *xml = combined;
-        return true;
-    }
-    if (error)
-        *error = combined.isEmpty() ? QStringLiteral("Task not found.") : combined;
-    return false;
+    return runSchtasksWithin({QStringLiteral("/Query"), QStringLiteral("/TN"), taskName(), QStringLiteral("/XML")}, 15000, xml,
+                             error, "Task not found.");
 }
 
 bool logonTaskExists()

@@ -52,6 +52,12 @@ bool restoreConfigurationFromFile(const QString& path, QString* error, const Imp
     for (const QString& key : keys)
         values.append({key, file.value(key)});
 
+    return applyImportToStore(values, confirm, heldBack, error, "Failed to apply imported configuration.");
+}
+
+bool applyImportToStore(const ImportedValues& values, const ImportConfirmation& confirm, QStringList* heldBack, QString* error,
+                        const char* failureText)
+{
     QSettings store;
     QStringList held;
     applyImportedValues(store, values, confirm, &held);
@@ -60,7 +66,7 @@ bool restoreConfigurationFromFile(const QString& path, QString* error, const Imp
     store.sync();
     if (store.status() != QSettings::NoError) {
         if (error)
-            *error = QStringLiteral("Failed to apply imported configuration.");
+            *error = QLatin1String(failureText);
         return false;
     }
     if (error)

@@ -22,5 +22,10 @@ bool exportEbkProject(const QString& path, const AppSettings& settings, QString*
 bool importEbkProject(const QString& path, QString* error = nullptr, const ImportConfirmation& confirm = {},
                       QStringList* heldBack = nullptr);
 
+// Writes imported values into the store (see importreview.h) and syncs it;
+// failureText when the store cannot be written, else the held-back notice.
+bool applyImportToStore(const ImportedValues& values, const ImportConfirmation& confirm, QStringList* heldBack, QString* error,
+                        const char* failureText);
+
 // true when the path names the file the settings store itself lives in.
 bool isLiveSettingsFile(const QString& path);

@@ -127,17 +127,5 @@ bool importEbkProject(const QString& path, QString* error, const ImportConfirmat
     if (file.contains(QStringLiteral("BackupProject/ArchiveAfterCopy")))
         copyBlock(file, kArchiveBlock, values);
 
-    QSettings store;
-    QStringList held;
-    applyImportedValues(store, values, confirm, &held);
-    if (heldBack)
-        *heldBack = held;
-    store.sync();
-    if (store.status() != QSettings::NoError) {
-        setError(error, "Failed to apply imported .ebk project.");
-        return false;
-    }
-    if (error)
-        *error = heldBackNotice(held);
-    return true;
+    return applyImportToStore(values, confirm, heldBack, error, "Failed to apply imported .ebk project.");
 }
