@@ -155,8 +155,9 @@ class LifespanModelTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // Skipped in init(): a skip here would carry over into the next test class.
         if (!OnnxModelRunner::runtimeAvailable())
-            QSKIP("built without ONNX Runtime: the rules answer every estimate");
+            return;
         QVERIFY(m_dir.isValid());
         const QString problem = writeTestModels(folder(QStringLiteral("good/models/kestrova_lifespan.onnx")),
                                                 folder(QStringLiteral("wrong-input/kestrova_lifespan.onnx")));
@@ -169,7 +170,12 @@ private Q_SLOTS:
         QDir().mkpath(folder(QStringLiteral("empty")));
     }
 
-    void init() { OnnxLifespanPredictor::resetForTesting(folder(QStringLiteral("good"))); }
+    void init()
+    {
+        if (!OnnxModelRunner::runtimeAvailable())
+            QSKIP("built without ONNX Runtime: the rules answer every estimate");
+        OnnxLifespanPredictor::resetForTesting(folder(QStringLiteral("good")));
+    }
     void cleanupTestCase() { OnnxLifespanPredictor::resetForTesting(QString()); }
 
     void modelEstimate_data()
