@@ -11,32 +11,27 @@ const QString WearBasis = QStringLiteral("Based on reported SSD/NVMe wear and po
 const QString LimitedBasis = QStringLiteral("Wear data available, but power-on hours are limited.");
 const QString HddBasis = QStringLiteral("Heuristic estimate from health score, SMART indicators, and runtime age.");
 
-DiskInfo nvme(int percentageUsed, int hours)
+DiskInfo smartDisk(int busType, int mediaType, int hours, int score, int level)
 {
     DiskInfo d;
     d.index = 0;
-    d.busType = BusNvme;
-    d.mediaType = MediaSsd;
-    d.smartSupported = true;
-    d.percentageUsed = percentageUsed;
-    d.powerOnHours = hours;
-    d.healthScore = 95;
-    d.healthLevel = HealthExcellent;
-    return d;
-}
-
-DiskInfo hdd(int score, int level, int hours)
-{
-    DiskInfo d;
-    d.index = 1;
-    d.busType = BusSata;
-    d.mediaType = MediaHdd;
+    d.busType = busType;
+    d.mediaType = mediaType;
     d.smartSupported = true;
     d.powerOnHours = hours;
     d.healthScore = score;
     d.healthLevel = level;
     return d;
 }
+
+DiskInfo nvme(int percentageUsed, int hours)
+{
+    DiskInfo d = smartDisk(BusNvme, MediaSsd, hours, 95, HealthExcellent);
+    d.percentageUsed = percentageUsed;
+    return d;
+}
+
+DiskInfo hdd(int score, int level, int hours) { return smartDisk(BusSata, MediaHdd, hours, score, level); }
 
 } // namespace
 
