@@ -1,6 +1,6 @@
 #pragma once
 
-#include "disk/jobs/badsectorscanresult.h"
+#include "disk/badsectorscanresult.h"
 #include "services/reports/batchreportentry.h"
 #include "services/reports/reportsources.h"
 
@@ -165,12 +165,11 @@ struct ScriptedSources {
 
     DriveReportSources sources()
     {
-        DriveReportSources s;
-        s.estimateLifespan = [this](const DiskInfo& disk) { return estimates.value(disk.devicePath); };
-        s.querySelfTest = [this](const DiskInfo& disk) {
+        DriveReportSources s([this](const DiskInfo& disk) {
             selfTestQueries.append(disk.devicePath);
             return selfTests.value(disk.devicePath);
-        };
+        });
+        s.estimateLifespan = [this](const DiskInfo& disk) { return estimates.value(disk.devicePath); };
         s.now = [this] { return now; };
         return s;
     }

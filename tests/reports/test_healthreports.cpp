@@ -42,6 +42,17 @@ private Q_SLOTS:
         QCOMPARE(html, golden(QStringLiteral("batch-three.html"), html));
     }
 
+    // Unless told otherwise the reports ask the real remaining-life estimator.
+    void defaultSourcesUseTheEstimator()
+    {
+        const DriveReportSources sources([](const DiskInfo&) { return selfTest(false, false, false, 0, "Idle"); });
+        const LifespanEstimate expected = LifespanEstimator::estimate(sataHdd());
+        QVERIFY(!expected.summary.isEmpty());
+        const QString markdown = buildReportMarkdown(sataHdd(), {}, {}, {}, nullptr, sources);
+        QVERIFY(markdown.contains(QStringLiteral("| Estimated Remaining Life | %1 |\n").arg(expected.summary)));
+        QVERIFY(markdown.contains(QStringLiteral("| Failure Risk | %1 |\n").arg(expected.riskLabel)));
+    }
+
     // A value must never change the shape of the report: placeholder-like text
     // stays text, HTML is shown as text, and Markdown cells keep their row.
     void valuesCannotBreakTheTables()

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/history/disksample.h"
+#include "app/history/alertrecord.h"
+#include "app/history/historysamples.h"
+#include "disk/benchmarkresult.h"
 #include "disk/diskinfo.h"
-#include "disk/jobs/benchmarkresult.h"
-#include "services/alerts/alertrecord.h"
 
 #include <QList>
 

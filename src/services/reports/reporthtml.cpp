@@ -1,5 +1,6 @@
 #include "services/reports/reporthtml.h"
 
+#include "disk/displaynames.h"
 #include "services/reports/drivesummary.h"
 #include "services/reports/reportvalues.h"
 

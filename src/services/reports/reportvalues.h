@@ -1,7 +1,7 @@
 #pragma once
 
 #include "disk/diskinfo.h"
-#include "disk/selftest/selfteststatus.h"
+#include "disk/selfteststatus.h"
 
 #include <QDateTime>
 #include <QString>

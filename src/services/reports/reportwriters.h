@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/history/disksample.h"
+#include "app/history/alertrecord.h"
+#include "app/history/historysamples.h"
+#include "disk/badsectorscanresult.h"
+#include "disk/benchmarkresult.h"
 #include "disk/diskinfo.h"
-#include "disk/jobs/badsectorscanresult.h"
-#include "disk/jobs/benchmarkresult.h"
-#include "services/alerts/alertrecord.h"
 #include "services/reports/batchreportentry.h"
 #include "services/reports/reportsources.h"
 
