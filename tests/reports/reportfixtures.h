@@ -34,74 +34,62 @@ inline SmartAttribute attribute(int id, const char* name, const char* type, int 
     return a;
 }
 
+// The identity and score of a test drive; the rest stays at "not reported".
+inline DiskInfo drive(int index, const char* model, const char* serial, const char* firmware, quint64 sizeBytes,
+                      int busType, int mediaType, int score, int level, const char* summary)
+{
+    DiskInfo d;
+    d.index = index;
+    d.devicePath = QStringLiteral("\\\\.\\PhysicalDrive%1").arg(index);
+    d.model = QString::fromUtf8(model);
+    d.serial = QString::fromUtf8(serial);
+    d.firmware = QString::fromUtf8(firmware);
+    d.sizeBytes = sizeBytes;
+    d.busType = busType;
+    d.mediaType = mediaType;
+    d.healthScore = score;
+    d.healthLevel = level;
+    d.healthSummary = QString::fromUtf8(summary);
+    return d;
+}
+
 // A Seagate SATA hard disk with reallocated sectors and a running self-test.
 inline DiskInfo sataHdd()
 {
-    DiskInfo d;
-    d.index = 0;
-    d.devicePath = QStringLiteral("\\\\.\\PhysicalDrive0");
-    d.model = QStringLiteral("ST4000DM004-2CV104");
-    d.serial = QStringLiteral("ZFN0XK1A");
-    d.firmware = QStringLiteral("0001");
-    d.sizeBytes = 4000787030016ULL;
-    d.busType = BusSata;
-    d.mediaType = MediaHdd;
-    d.rotationRpm = 5425;
+    DiskInfo d = drive(0, "ST4000DM004-2CV104", "ZFN0XK1A", "0001", 4000787030016ULL, BusSata, MediaHdd, 62,
+                       HealthWarning, "Reallocated sectors: 24; Pending sectors: 2");
     d.smartSupported = d.smartEnabled = true;
     d.temperatureC = 0;
     d.powerOnHours = 21873;
     d.reallocatedSectors = 24;
     d.pendingSectors = 2;
-    d.uncorrectableSectors = 0;
     d.attributes = {attribute(1, "Raw Read Error Rate", "Pre-fail", 117, 99, 6, 148237104, "OK"),
                     attribute(5, "Reallocated Sectors Count", "Pre-fail", 100, 100, 10, 24, "Warning"),
                     attribute(9, "Power-On Hours", "Old age", 76, 76, 0, 21873, "OK"),
                     attribute(197, "Current Pending Sector Count", "Old age", 100, 100, 1, 2, "Warning"),
                     attribute(240, "Head Flying Hours", "Old age", 100, 253, 0, 0xFFFFFFFFFFFFULL, "OK")};
-    d.healthScore = 62;
-    d.healthLevel = HealthWarning;
-    d.healthSummary = QStringLiteral("Reallocated sectors: 24; Pending sectors: 2");
     return d;
 }
 
 // An NVMe drive that reported neither wear, spare nor temperature.
 inline DiskInfo nvmeWithGaps()
 {
-    DiskInfo d;
-    d.index = 1;
-    d.devicePath = QStringLiteral("\\\\.\\PhysicalDrive1");
-    d.model = QStringLiteral("Samsung SSD 980 PRO 1TB");
-    d.serial = QStringLiteral("S5GXNF0R123456");
-    d.firmware = QStringLiteral("5B2QGXA7");
-    d.sizeBytes = 1000204886016ULL;
-    d.busType = BusNvme;
-    d.mediaType = MediaSsd;
+    DiskInfo d = drive(1, "Samsung SSD 980 PRO 1TB", "S5GXNF0R123456", "5B2QGXA7", 1000204886016ULL, BusNvme,
+                       MediaSsd, 100, HealthExcellent, "No critical SMART indicators detected.");
     d.smartSupported = d.smartEnabled = true;
-    d.healthScore = 100;
-    d.healthLevel = HealthExcellent;
-    d.healthSummary = QStringLiteral("No critical SMART indicators detected.");
     return d;
 }
 
 // A worn SATA SSD with an empty model.
 inline DiskInfo wornSsdWithoutModel()
 {
-    DiskInfo d;
-    d.index = 2;
-    d.devicePath = QStringLiteral("\\\\.\\PhysicalDrive2");
-    d.serial = QStringLiteral("2203E5F1A9C7");
-    d.firmware = QStringLiteral("SBFK61W");
-    d.sizeBytes = 512110190592ULL;
-    d.busType = BusSata;
-    d.mediaType = MediaSsd;
+    DiskInfo d = drive(2, "", "2203E5F1A9C7", "SBFK61W", 512110190592ULL, BusSata, MediaSsd, 0, HealthCritical,
+                       "SSD life remaining: 8%");
     d.temperatureC = 41;
     d.powerOnHours = 30411;
     d.lifeRemainingPercent = 8;
     d.uncorrectableSectors = 3;
     d.predictFailure = true;
-    d.healthScore = 0;
-    d.healthLevel = HealthCritical;
-    d.healthSummary = QStringLiteral("SSD life remaining: 8%");
     return d;
 }
 

@@ -12,7 +12,7 @@ QString number(quint64 value)
 
 QString markdownRow(const QString& label, const QString& value)
 {
-    return QStringLiteral("| %1 | %2 |\n").arg(label, markdownCell(value));
+    return markdownTableRow({label, value});
 }
 
 // The English level name with the Chinese level word in parentheses.
@@ -148,9 +148,9 @@ void writeSmartTableMarkdown(QTextStream& out, const DiskInfo& disk)
     out << "| ID | Attribute | Type | Current | Worst | Threshold | Raw | Status |\n"
         << "|---:|---|---|---:|---:|---:|---:|---|\n";
     for (const SmartAttribute& attribute : disk.attributes) {
-        out << "| " << attribute.id << " | " << markdownCell(attribute.name) << " | " << markdownCell(attribute.type)
-            << " | " << attribute.current << " | " << attribute.worst << " | "
-            << reportThresholdText(attribute.threshold) << " | " << attribute.raw << " | "
-            << markdownCell(attribute.status) << " |\n";
+        out << markdownTableRow({QString::number(attribute.id), attribute.name, attribute.type,
+                                 QString::number(attribute.current), QString::number(attribute.worst),
+                                 reportThresholdText(attribute.threshold), QString::number(attribute.raw),
+                                 attribute.status});
     }
 }

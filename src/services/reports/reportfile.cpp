@@ -7,38 +7,27 @@
 #include <QSaveFile>
 #include <QTextDocument>
 
-namespace {
-
-bool fail(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
-} // namespace
-
 bool writeReportFile(const QString& path, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(error, file.errorString());
+        return failReport(error, file.errorString());
     // The bytes sit in the device's buffer until flushed; a full disk shows up
     // only then, and commit() alone would still put the short file in place.
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         file.commit(); // discards the temporary file
-        return fail(error, reason);
+        return failReport(error, reason);
     }
     if (!file.commit())
-        return fail(error, file.errorString());
+        return failReport(error, file.errorString());
 
     QFile written(path);
     if (!written.open(QIODevice::ReadOnly))
-        return fail(error, written.errorString());
+        return failReport(error, written.errorString());
     if (written.readAll() != bytes)
-        return fail(error, QStringLiteral("The report file on disk does not match the report that was written."));
+        return failReport(error, QStringLiteral("The report file on disk does not match the report that was written."));
     return true;
 }
 

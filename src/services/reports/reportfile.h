@@ -12,3 +12,11 @@ bool writeReportFile(const QString& path, const QByteArray& bytes, QString* erro
 
 // Prints an HTML document into an A4 PDF at 96 dpi and returns the PDF bytes.
 QByteArray renderHtmlToPdf(const QString& html);
+
+// Hands a failure text to an optional error out-argument; returns false.
+inline bool failReport(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}

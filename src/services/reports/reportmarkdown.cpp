@@ -8,15 +8,6 @@
 
 namespace {
 
-// One table row: every cell made safe, joined by " | ".
-QString markdownTableRow(const QStringList& cells)
-{
-    QStringList safe;
-    for (const QString& cell : cells)
-        safe.append(markdownCell(cell));
-    return QStringLiteral("| ") + safe.join(QStringLiteral(" | ")) + QStringLiteral(" |\n");
-}
-
 // A section table with its header and alignment lines, or the italic note
 // when there are no items.
 template <typename Item, typename RowCells>

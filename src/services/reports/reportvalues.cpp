@@ -96,3 +96,11 @@ QString markdownCell(const QString& value)
     cell.replace(QLatin1Char('|'), QLatin1String("\\|"));
     return cell;
 }
+
+QString markdownTableRow(const QStringList& cells)
+{
+    QStringList safe;
+    for (const QString& cell : cells)
+        safe.append(markdownCell(cell));
+    return QStringLiteral("| ") + safe.join(QStringLiteral(" | ")) + QStringLiteral(" |\n");
+}

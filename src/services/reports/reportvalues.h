@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 // The value texts shared by the Markdown and HTML forms of the health reports.
 
@@ -38,3 +39,6 @@ QString formatSelfTestStatus(const SelfTestStatus& status);
 // Makes a value safe inside one Markdown table cell: "|" is escaped and line
 // breaks become "<br>", so the value cannot end the cell or the row.
 QString markdownCell(const QString& value);
+
+// One Markdown table row: every cell made safe, joined by " | ", ended by " |\n".
+QString markdownTableRow(const QStringList& cells);

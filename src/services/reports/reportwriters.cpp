@@ -1,19 +1,12 @@
 #include "services/reports/reportwriters.h"
 
+#include "services/reports/reportfile.h"
 #include "services/reports/reporthtml.h"
 #include "services/reports/reportmarkdown.h"
-#include "services/reports/reportfile.h"
 
 #include <QFile>
 
 namespace {
-
-bool fail(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
 
 const QString kNoDrives = QStringLiteral("No drives available for batch export.");
 
@@ -21,7 +14,7 @@ bool writePdf(const QString& html, const QString& path, QString* error)
 {
     const QByteArray pdf = renderHtmlToPdf(html);
     if (pdf.isEmpty())
-        return fail(error, QStringLiteral("PDF export produced an empty file."));
+        return failReport(error, QStringLiteral("PDF export produced an empty file."));
     return writeReportFile(path, pdf, error);
 }
 
@@ -43,7 +36,7 @@ bool writePdfReport(const DiskInfo& disk, const QList<DiskSample>& samples, cons
     // Appending leaves an existing report intact should the export fail later.
     QFile probe(path);
     if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
-        return fail(error, probe.errorString());
+        return failReport(error, probe.errorString());
     probe.close();
     return writePdf(buildReportHtml(disk, samples, alerts, benchmarks, lastScan, sources), path, error);
 }
@@ -52,7 +45,7 @@ bool writeBatchMarkdownReport(const QList<BatchReportEntry>& entries, const QStr
                               const DriveReportSources& sources, QString* error)
 {
     if (entries.isEmpty())
-        return fail(error, kNoDrives);
+        return failReport(error, kNoDrives);
     return writeReportFile(path, buildBatchReportMarkdown(entries, sources).toUtf8(), error);
 }
 
@@ -60,6 +53,6 @@ bool writeBatchPdfReport(const QList<BatchReportEntry>& entries, const QString& 
                          const DriveReportSources& sources, QString* error)
 {
     if (entries.isEmpty())
-        return fail(error, kNoDrives);
+        return failReport(error, kNoDrives);
     return writePdf(buildBatchReportHtml(entries, sources), path, error);
 }

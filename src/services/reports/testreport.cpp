@@ -1,5 +1,7 @@
 #include "services/reports/testreport.h"
 
+#include "services/reports/reportfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -22,12 +24,6 @@ QString diskLine(const DiskInfo& disk)
              disk.smartEnabled ? QStringLiteral("on") : QStringLiteral("off"));
 }
 
-bool fail(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
 
 } // namespace
 
@@ -63,18 +59,18 @@ bool autoSaveTestReport(const TestReportAutoSave& settings, const QList<DiskInfo
     if (folder.isEmpty())
         folder = QDir::homePath() + QStringLiteral("/Documents/Kestrova/Reports");
     if (!QDir(folder).exists() && !QDir().mkpath(folder))
-        return fail(error, QStringLiteral("Unable to create report folder."));
+        return failReport(error, QStringLiteral("Unable to create report folder."));
 
     const QString fileName =
         QStringLiteral("kestrova_test_report_%1.txt").arg(stamp.generatedAt.toString(QStringLiteral("yyyyMMdd_HHmmss")));
     QFile file(QDir(folder).filePath(fileName));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return fail(error, QStringLiteral("Unable to write report file."));
+        return failReport(error, QStringLiteral("Unable to write report file."));
 
     const QByteArray bytes = buildTestReport(disks, extraSection, stamp).toUtf8();
     // A full disk may only show when the buffered bytes are flushed.
     if (file.write(bytes) != bytes.size() || !file.flush())
-        return fail(error, QStringLiteral("Incomplete write."));
+        return failReport(error, QStringLiteral("Incomplete write."));
     file.close();
     if (savedPath)
         *savedPath = QFileInfo(file).absoluteFilePath();
