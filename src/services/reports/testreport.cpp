@@ -1,6 +1,7 @@
 #include "services/reports/testreport.h"
 
 #include "services/reports/reportfile.h"
+#include "services/reports/reportvalues.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,15 +16,12 @@ QString diskLine(const DiskInfo& disk)
 {
     const QString model = disk.model.trimmed().isEmpty() ? QStringLiteral("(unknown)") : disk.model;
     const QString serial = disk.serial.trimmed().isEmpty() ? QStringLiteral("-") : disk.serial;
-    const QString temperature =
-        disk.temperatureC < 0 ? QStringLiteral("N/A") : QStringLiteral("%1 C").arg(disk.temperatureC);
     // All fields in one substitution, so "%2" inside a model name stays text.
     return QStringLiteral("[#%1] %2  SN:%3  Temp:%4  SMART:%5/%6")
-        .arg(QString::number(disk.index), model, serial, temperature,
+        .arg(QString::number(disk.index), model, serial, reportTemperatureText(disk.temperatureC),
              disk.smartSupported ? QStringLiteral("yes") : QStringLiteral("no"),
              disk.smartEnabled ? QStringLiteral("on") : QStringLiteral("off"));
 }
-
 
 } // namespace
 
