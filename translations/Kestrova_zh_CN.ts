@@ -76,6 +76,53 @@
     </message>
 </context>
 <context>
+    <name>LifespanEstimator</name>
+    <message>
+        <source>Wear data available, but power-on hours are limited.</source>
+        <translation>有磨损数据，但通电时间较短。</translation>
+    </message>
+    <message>
+        <source>Based on reported SSD/NVMe wear and power-on hours.</source>
+        <translation>基于 SSD/NVMe 报告的磨损程度和通电时间。</translation>
+    </message>
+    <message>
+        <source>Heuristic estimate from health score, SMART indicators, and runtime age.</source>
+        <translation>根据健康评分、SMART 指标和运行时长的经验估算。</translation>
+    </message>
+    <message>
+        <source>Estimated remaining life: ~%1 months (%2)</source>
+        <translation>预计剩余寿命：约 %1 个月（%2）</translation>
+    </message>
+    <message>
+        <source>Critical</source>
+        <translation>危险</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>high confidence</source>
+        <translation>高可信度</translation>
+    </message>
+    <message>
+        <source>medium confidence</source>
+        <translation>中等可信度</translation>
+    </message>
+    <message>
+        <source>low confidence</source>
+        <translation>低可信度</translation>
+    </message>
+</context>
+<context>
     <name>LocalizedStrings</name>
     <message>
         <source>Critical</source>
@@ -248,6 +295,37 @@
     <message>
         <source>Good</source>
         <translation>良好</translation>
+    </message>
+</context>
+<context>
+    <name>OnnxLifespanPredictor</name>
+    <message>
+        <source>AI model: not bundled</source>
+        <translation>AI 模型：未附带</translation>
+    </message>
+    <message>
+        <source>AI model: kestrova_lifespan.onnx</source>
+        <translation>AI 模型：kestrova_lifespan.onnx</translation>
+    </message>
+    <message>
+        <source>AI model v%1 (%2, validation MAE %3 months)</source>
+        <translation>AI 模型 v%1（%2，验证平均绝对误差 %3 个月）</translation>
+    </message>
+    <message>
+        <source>AI model v%1 (%2)</source>
+        <translation>AI 模型 v%1（%2）</translation>
+    </message>
+    <message>
+        <source>AI estimated remaining life: ~%1 months (%2)</source>
+        <translation>AI 预计剩余寿命：约 %1 个月（%2）</translation>
+    </message>
+    <message>
+        <source>AI prediction</source>
+        <translation>AI 预测</translation>
+    </message>
+    <message>
+        <source>ONNX model prediction from SMART wear, temperature, runtime, and sector indicators.</source>
+        <translation>基于 SMART 磨损、温度、运行时长和扇区指标的 ONNX 模型预测。</translation>
     </message>
 </context>
 </TS>
