@@ -143,6 +143,39 @@ private Q_SLOTS:
         QVERIFY(!isStartupEntryPresent());
     }
 
+    void desktopEntryExecLine_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("exec");
+        QTest::newRow("plain") << "\"/opt/kestrova/kestrova\" --monitor-only" << "/opt/kestrova/kestrova --monitor-only";
+        QTest::newRow("blanks") << "\"/opt/my apps/kestrova\"" << "\"/opt/my apps/kestrova\"";
+        QTest::newRow("dollar and percent") << "\"/opt/a$b/k%1\" --minimized" << "\"/opt/a\\\\$b/k%%1\" --minimized";
+    }
+    void desktopEntryExecLine()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, exec);
+        QTemporaryDir dir;
+        platform::AutostartFolder folder(dir.path());
+        QVERIFY(folder.write(QStringLiteral("Tolvane"), command));
+        QCOMPARE(folder.command(QStringLiteral("Tolvane")).value_or(QString()), command);
+        QFile entry(folder.entryPath(QStringLiteral("Tolvane")));
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        QVERIFY2(QString::fromUtf8(entry.readAll()).contains(QStringLiteral("\nExec=") + exec + QLatin1Char('\n')), qPrintable(exec));
+    }
+
+    void entryWrittenElsewhereReadsItsExecLine()
+    {
+        QTemporaryDir dir;
+        platform::AutostartFolder folder(dir.path());
+        QFile entry(folder.entryPath(QStringLiteral("Tolvane")));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nExec=/usr/bin/kestrova --monitor-only\n");
+        entry.close();
+        QCOMPARE(folder.command(QStringLiteral("Tolvane")).value_or(QString()), QStringLiteral("/usr/bin/kestrova --monitor-only"));
+        QVERIFY(!folder.command(QStringLiteral("../Tolvane")).has_value());
+    }
+
     void upperCaseMonitorOnlyCounts()
     {
         shelltest::ScriptedPorts ports;

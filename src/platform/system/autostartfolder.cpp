@@ -88,12 +88,16 @@ std::optional<QString> AutostartFolder::command(const QString& name) const
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return std::nullopt;
     QTextStream in(&file);
+    QString exec;
     while (!in.atEnd()) {
         const QString line = in.readLine();
         if (line.startsWith(QLatin1String(kCommandKey)))
             return unescapeValue(line.mid(int(qstrlen(kCommandKey))));
+        if (line.startsWith(QLatin1String("Exec=")))
+            exec = line.mid(5);
     }
-    return QString();
+    // An entry written by hand or by another tool: its command line as it stands.
+    return exec;
 }
 
 bool AutostartFolder::write(const QString& name, const QString& command, QString* error)
@@ -103,9 +107,11 @@ bool AutostartFolder::write(const QString& name, const QString& command, QString
             *error = QStringLiteral("Cannot create autostart folder %1").arg(m_folder);
         return false;
     }
-    QStringList exec;
+    QStringList arguments;
     for (const QString& part : splitWindowsCommandLine(command))
-        exec << quoteExecArgument(part);
+        arguments << quoteExecArgument(part);
+    // Exec is also a string value, whose own escaping of backslashes comes on top.
+    const QString exec = arguments.join(QLatin1Char(' ')).replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     QSaveFile file(entryPath(name));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         if (error)
@@ -116,7 +122,7 @@ bool AutostartFolder::write(const QString& name, const QString& command, QString
     out << "[Desktop Entry]\n"
         << "Type=Application\n"
         << "Name=" << name << '\n'
-        << "Exec=" << exec.join(QLatin1Char(' ')) << '\n'
+        << "Exec=" << exec << '\n'
         << "Terminal=false\n"
         << "X-GNOME-Autostart-enabled=true\n"
         << kCommandKey << escapeValue(command) << '\n';
