@@ -13,7 +13,7 @@ namespace {
 const char kCommandKey[] = "X-Kestrova-Command=";
 
 // Desktop-entry Exec values quote every argument that needs it and escape the
-// characters the specification reserves inside quotes.
+// characters the desktop-entry format reserves inside quotes.
 QString quoteExecArgument(const QString& argument)
 {
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`=%");
