@@ -33,34 +33,28 @@ bool enableShutdownPrivilege()
 
 bool performPowerAction(int action, QString* error)
 {
-    platform::PowerRequest request;
-    QString failure;
-    switch (action) {
-    case CriticalPowerShutdown:
-        request = platform::PowerRequest::Shutdown;
-        failure = QStringLiteral("Shutdown request failed.");
-        break;
-    case CriticalPowerRestart:
-        request = platform::PowerRequest::Restart;
-        failure = QStringLiteral("Restart request failed.");
-        break;
-    case CriticalPowerSleep:
-        request = platform::PowerRequest::Sleep;
-        failure = QStringLiteral("Sleep/hibernate request failed.");
-        break;
-    case CriticalPowerHibernate:
-        request = platform::PowerRequest::Hibernate;
-        failure = QStringLiteral("Sleep/hibernate request failed.");
-        break;
-    default:
-        return true;
+    struct Step {
+        int action;
+        platform::PowerRequest request;
+        const char* failure;
+    };
+    static const Step steps[] = {
+        {CriticalPowerShutdown, platform::PowerRequest::Shutdown, "Shutdown request failed."},
+        {CriticalPowerRestart, platform::PowerRequest::Restart, "Restart request failed."},
+        {CriticalPowerSleep, platform::PowerRequest::Sleep, "Sleep/hibernate request failed."},
+        {CriticalPowerHibernate, platform::PowerRequest::Hibernate, "Sleep/hibernate request failed."},
+    };
+    for (const Step& step : steps) {
+        if (step.action != action)
+            continue;
+        // The request goes out whether or not the privilege could be enabled.
+        enableShutdownPrivilege();
+        const auto& power = platform::systemPorts().power;
+        if (power && power->request(step.request))
+            return true;
+        if (error)
+            *error = QLatin1String(step.failure);
+        return false;
     }
-    const auto& power = platform::systemPorts().power;
-    // The request goes out whether or not the privilege could be enabled.
-    enableShutdownPrivilege();
-    if (power && power->request(request))
-        return true;
-    if (error)
-        *error = failure;
-    return false;
+    return true; // no action, or one this program does not know
 }
