@@ -14,16 +14,22 @@ struct ProgramRun {
     QString err;
 };
 
-// The program itself, with its sim ports and settings inside a temporary folder.
-ProgramRun runProgram(const QStringList& arguments, const QString& home)
+// The program itself, with its sim ports, settings and runtime folder inside a temporary folder.
+void prepareProgram(QProcess& process, const QString& home)
 {
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TMPDIR"), home);
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
     env.insert(QStringLiteral("KESTROVA_PLATFORM"), QStringLiteral("sim"));
     process.setProcessEnvironment(env);
+}
+
+ProgramRun runProgram(const QStringList& arguments, const QString& home)
+{
+    QProcess process;
+    prepareProgram(process, home);
     process.start(QStringLiteral(KESTROVA_EXECUTABLE), arguments);
     process.waitForFinished(20000);
     return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
@@ -130,6 +136,26 @@ private Q_SLOTS:
         const ProgramRun query = runProgram({QStringLiteral("--query-autostart")}, home.path());
         QVERIFY2(query.out.startsWith(QStringLiteral("[Kestrova] autostart: INSTALLED (state=3")), qPrintable(query.out));
         QCOMPARE(runProgram({QStringLiteral("--uninstall-autostart")}, home.path()).out, QStringLiteral("[Kestrova] autostart removed\n"));
+    }
+
+    // "--service" keeps a monitor-only child running and ends with it on SIGTERM.
+    void serviceModeRunsAChildUntilTerminated()
+    {
+        QTemporaryDir home;
+        QProcess service;
+        prepareProgram(service, home.path());
+        service.start(QStringLiteral(KESTROVA_EXECUTABLE), {QStringLiteral("--service")});
+        QVERIFY(service.waitForStarted());
+        // The child (no window yet) reports its scan on the service's output.
+        QByteArray output;
+        QTRY_VERIFY_WITH_TIMEOUT((output += service.readAllStandardOutput()).contains("[Kestrova] platform backend: sim")
+                                     || service.state() != QProcess::Running,
+                                 10000);
+        QCOMPARE(service.state(), QProcess::Running);
+        service.terminate();
+        QVERIFY(service.waitForFinished(10000));
+        QCOMPARE(service.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(service.exitCode(), 0);
     }
 };
 
