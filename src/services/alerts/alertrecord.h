@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+// One alert, mapped one to one onto a row of the "alerts" history table.
+// alertType is one of the type strings below; severity is "critical" or "warning".
+struct AlertRecord {
+    qint64 id = 0;          // database row id; 0 until stored
+    QString diskKey;        // "system" for event-log alerts
+    QDateTime alertAt;      // local time of the evaluation that raised it
+    QString alertType;
+    QString severity;
+    QString message;        // translated, ready to show
+    bool acknowledged = false;
+};
+
+// The stored type and severity strings (compared exactly, case-sensitive).
+namespace AlertTypes {
+inline const QString predictFailure = QStringLiteral("predict_failure");
+inline const QString temperature = QStringLiteral("temperature");
+inline const QString healthScore = QStringLiteral("health_score");
+inline const QString healthDrop = QStringLiteral("health_drop");
+inline const QString reallocatedSectors = QStringLiteral("reallocated_sectors");
+inline const QString pendingSectors = QStringLiteral("pending_sectors");
+inline const QString uncorrectableSectors = QStringLiteral("uncorrectable_sectors");
+inline const QString driveConnected = QStringLiteral("drive_connected");
+inline const QString driveDisconnected = QStringLiteral("drive_disconnected");
+inline const QString windowsDiskEvent = QStringLiteral("windows_disk_event");
+} // namespace AlertTypes
+
+namespace AlertSeverities {
+inline const QString critical = QStringLiteral("critical");
+inline const QString warning = QStringLiteral("warning");
+} // namespace AlertSeverities
+
+Q_DECLARE_METATYPE(AlertRecord)
