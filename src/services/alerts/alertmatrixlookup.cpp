@@ -1,6 +1,6 @@
 #include "services/alerts/alertmatrixlookup.h"
 
-#include "services/alerts/alertrecord.h"
+#include "services/alerts/alerttypes.h"
 
 const AlertMatrixEntry* alertMatrixEntry(const AlertMatrix& matrix, const QString& alertType)
 {

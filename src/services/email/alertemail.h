@@ -2,7 +2,7 @@
 
 #include "app/settings/alertconfig.h"
 #include "app/settings/emailsettings.h"
-#include "services/alerts/alertrecord.h"
+#include "services/alerts/alerttypes.h"
 #include "services/email/smtpclient.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "disk/diskinfo.h"
-#include "services/alerts/alertrecord.h"
+#include "services/alerts/alerttypes.h"
 #include "services/email/emailbody.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/alerts/alertrecord.h"
+#include "services/alerts/alerttypes.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,21 +1,8 @@
 #pragma once
 
-#include <QDateTime>
-#include <QList>
-#include <QMetaType>
-#include <QString>
+#include "app/history/alertrecord.h"
 
-// One alert, mapped one to one onto a row of the "alerts" history table.
-// alertType is one of the type strings below; severity is "critical" or "warning".
-struct AlertRecord {
-    qint64 id = 0;          // database row id; 0 until stored
-    QString diskKey;        // "system" for event-log alerts
-    QDateTime alertAt;      // local time of the evaluation that raised it
-    QString alertType;
-    QString severity;
-    QString message;        // translated, ready to show
-    bool acknowledged = false;
-};
+#include <QString>
 
 // The stored type and severity strings (compared exactly, case-sensitive).
 namespace AlertTypes {
@@ -35,5 +22,3 @@ namespace AlertSeverities {
 inline const QString critical = QStringLiteral("critical");
 inline const QString warning = QStringLiteral("warning");
 } // namespace AlertSeverities
-
-Q_DECLARE_METATYPE(AlertRecord)
