@@ -5,19 +5,27 @@ Usage: smtp_server.py CERT KEY OUTDIR USER PASSWORD
 
 Listens on 127.0.0.1 twice: a plain port offering STARTTLS and an implicit-TLS port.
 AUTH LOGIN accepts only USER/PASSWORD. Every accepted message is written to
-OUTDIR/msg-N.json (envelope, content in base64 and whether TLS and AUTH were used).
+OUTDIR/msg-N.json: the envelope, the content in base64, whether TLS and AUTH were
+used, and the message as Python's own MIME parser reads it (headers, decoded leaf parts).
 Prints "PORTS <starttls-port> <implicit-tls-port>" once both listen.
 """
 import asyncio
 import base64
+import email
+import email.policy
 import json
+import logging
 import os
 import ssl
 import sys
+import warnings
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 cert, key, outdir, user, password = sys.argv[1:6]
+# The tests provoke failed handshakes on purpose; their outcome is checked on the client side.
+logging.getLogger("mail.log").setLevel(logging.CRITICAL)
+warnings.simplefilter("ignore", DeprecationWarning)
 counter = 0
 
 
@@ -29,7 +37,7 @@ def authenticator(server, session, envelope, mechanism, auth_data):
     ok = (mechanism == "LOGIN" and isinstance(auth_data, LoginPassword)
           and auth_data.login == user.encode() and auth_data.password == password.encode())
     session.auth_over_tls = encrypted(server)
-    return AuthResult(success=ok)
+    return AuthResult(success=ok, handled=False, auth_data=auth_data)
 
 
 class Recorder:
@@ -44,6 +52,14 @@ class Recorder:
             "auth_login": (session.auth_data.login.decode() if session.authenticated else None),
             "auth_over_tls": getattr(session, "auth_over_tls", None),
         }
+        message = email.message_from_bytes(envelope.content, policy=email.policy.compat32)
+        record["headers"] = [[name, str(value)] for name, value in message.items()]
+        record["parts"] = [{
+            "type": part.get_content_type(),
+            "filename": part.get_filename(),
+            "transfer": part.get("Content-Transfer-Encoding"),
+            "payload": base64.b64encode(part.get_payload(decode=True) or b"").decode(),
+        } for part in message.walk() if not part.is_multipart()]
         path = os.path.join(outdir, "msg-%d.json" % counter)
         with open(path + ".tmp", "w") as f:
             json.dump(record, f)

@@ -97,7 +97,6 @@ bool WebhookSender::sendTest(QString* error) const
                                             level);
     QNetworkAccessManager manager;   // ends a request still running when the call returns
     QNetworkReply* reply = manager.post(jsonRequest(url), payload);
-    reply->deleteLater();
 
     QEventLoop loop;
     QTimer timer;
@@ -106,6 +105,7 @@ bool WebhookSender::sendTest(QString* error) const
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     timer.start(testTimeoutMs);
     loop.exec();
+    reply->deleteLater();   // only now: a deferred delete would run inside the loop above
 
     if (!reply->isFinished())
         return failWith(QStringLiteral("Webhook request timed out (10 s)."));

@@ -1,0 +1,280 @@
+#include "app/history/historydatabase.h"
+#include "app/prefs/diskprefs.h"
+#include "app/settings/appsettings.h"
+#include "services/alerts/alertmanager.h"
+#include "services/alerts/alertmatrixlookup.h"
+#include "services/alerts/monitorservice.h"
+#include "services/alerts/statusreportdisks.h"
+#include "services/email/alertemail.h"
+#include "support/testregistry.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+DiskInfo disk(const QString& serial, const QString& model, int score, int temperature)
+{
+    DiskInfo d;
+    d.index = 0;
+    d.serial = serial;
+    d.model = model;
+    d.healthScore = score;
+    d.temperatureC = temperature;
+    return d;
+}
+
+// "type/severity: message" per record, the form the table below compares.
+QStringList describe(const QList<AlertRecord>& records)
+{
+    QStringList out;
+    for (const AlertRecord& r : records)
+        out << QStringLiteral("%1/%2: %3").arg(r.alertType, r.severity, r.message);
+    return out;
+}
+
+} // namespace
+
+class AlertRulesTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir settingsDir;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(settingsDir.isValid());
+        QCoreApplication::setOrganizationName(QStringLiteral("KestrovaTest"));
+        QCoreApplication::setApplicationName(QStringLiteral("alertrules"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    }
+    void init() { QSettings().clear(); }
+
+    void evaluateTable_data()
+    {
+        QTest::addColumn<DiskInfo>("current");
+        QTest::addColumn<bool>("hasPrevious");
+        QTest::addColumn<DiskInfo>("before");
+        QTest::addColumn<DiskPrefs>("prefs");
+        QTest::addColumn<QStringList>("expected");
+
+        const DiskPrefs shown;
+        const DiskInfo healthy = disk("S1", "Disk A", 90, 35);
+        auto with = [](DiskInfo d, auto change) { change(d); return d; };
+        auto custom = [](int yellow, int red) { DiskPrefs p; p.useCustomTempThresholds = true; p.yellowTempC = yellow; p.redTempC = red; return p; };
+
+        QTest::newRow("healthy, first scan") << healthy << false << DiskInfo() << shown << QStringList();
+        QTest::newRow("score 39 critical") << with(healthy, [](DiskInfo& d) { d.healthScore = 39; }) << false << DiskInfo() << shown
+                                           << QStringList{"health_score/critical: Disk A: Health score is critical (39)."};
+        QTest::newRow("score 40 warning") << with(healthy, [](DiskInfo& d) { d.healthScore = 40; }) << false << DiskInfo() << shown
+                                          << QStringList{"health_score/warning: Disk A: Health score warning (40)."};
+        QTest::newRow("score 69 warning") << with(healthy, [](DiskInfo& d) { d.healthScore = 69; }) << false << DiskInfo() << shown
+                                          << QStringList{"health_score/warning: Disk A: Health score warning (69)."};
+        QTest::newRow("score 70 none") << with(healthy, [](DiskInfo& d) { d.healthScore = 70; }) << false << DiskInfo() << shown << QStringList();
+        QTest::newRow("temperature at warning 60") << with(healthy, [](DiskInfo& d) { d.temperatureC = 60; }) << false << DiskInfo() << shown
+                                                   << QStringList{"temperature/warning: Disk A: High temperature 60 C."};
+        QTest::newRow("temperature 59 none") << with(healthy, [](DiskInfo& d) { d.temperatureC = 59; }) << false << DiskInfo() << shown << QStringList();
+        QTest::newRow("temperature at critical 70") << with(healthy, [](DiskInfo& d) { d.temperatureC = 70; }) << false << DiskInfo() << shown
+                                                    << QStringList{"temperature/critical: Disk A: Critical temperature 70 C."};
+        QTest::newRow("no temperature reading") << with(healthy, [](DiskInfo& d) { d.temperatureC = -1; }) << false << DiskInfo() << shown << QStringList();
+        QTest::newRow("custom 10/15 act as 20/21") << with(healthy, [](DiskInfo& d) { d.temperatureC = 21; }) << false << DiskInfo() << custom(10, 15)
+                                                   << QStringList{"temperature/critical: Disk A: Critical temperature 21 C."};
+        QTest::newRow("custom 10/15 warning at 20") << with(healthy, [](DiskInfo& d) { d.temperatureC = 20; }) << false << DiskInfo() << custom(10, 15)
+                                                    << QStringList{"temperature/warning: Disk A: High temperature 20 C."};
+        QTest::newRow("custom 105/50 act as 100/101") << with(healthy, [](DiskInfo& d) { d.temperatureC = 100; }) << false << DiskInfo() << custom(105, 50)
+                                                      << QStringList{"temperature/warning: Disk A: High temperature 100 C."};
+        QTest::newRow("custom 43/50 beats global pair") << with(healthy, [](DiskInfo& d) { d.temperatureC = 50; }) << false << DiskInfo() << custom(43, 50)
+                                                        << QStringList{"temperature/critical: Disk A: Critical temperature 50 C."};
+        QTest::newRow("hidden disk, nothing at all")
+            << with(healthy, [](DiskInfo& d) { d.predictFailure = true; d.healthScore = 10; d.temperatureC = 90; })
+            << false << DiskInfo() << [] { DiskPrefs p; p.showInMainWindow = false; return p; }() << QStringList();
+        QTest::newRow("empty model labels with the disk key")
+            << with(healthy, [](DiskInfo& d) { d.model.clear(); d.predictFailure = true; }) << false << DiskInfo() << shown
+            << QStringList{"predict_failure/critical: S1: Windows predicts imminent drive failure."};
+        QTest::newRow("first scan never compares")
+            << with(healthy, [](DiskInfo& d) { d.healthScore = 75; d.uncorrectableSectors = 5; }) << false << DiskInfo() << shown << QStringList();
+
+        const DiskInfo worse = with(healthy, [](DiskInfo& d) {
+            d.healthScore = 75; d.reallocatedSectors = 8; d.pendingSectors = 2; d.uncorrectableSectors = 1;
+            d.predictFailure = true; d.temperatureC = 61;
+        });
+        QTest::newRow("later scan: every check in order") << worse << true << healthy << shown
+            << QStringList{"predict_failure/critical: Disk A: Windows predicts imminent drive failure.",
+                           "temperature/warning: Disk A: High temperature 61 C.",
+                           "health_drop/warning: Disk A: Health score dropped by 15 points (90 -> 75).",
+                           "reallocated_sectors/warning: Disk A: Reallocated sectors increased (0 -> 8).",
+                           "pending_sectors/warning: Disk A: Pending sectors increased (0 -> 2).",
+                           "uncorrectable_sectors/critical: Disk A: Uncorrectable sectors increased (0 -> 1)."};
+        QTest::newRow("later scan: drop below the limit, counts falling")
+            << with(healthy, [](DiskInfo& d) { d.healthScore = 81; }) << true
+            << with(healthy, [](DiskInfo& d) { d.reallocatedSectors = 4; d.pendingSectors = 1; }) << shown << QStringList();
+        QTest::newRow("later scan: drop of exactly the limit")
+            << with(healthy, [](DiskInfo& d) { d.healthScore = 80; }) << true << healthy << shown
+            << QStringList{"health_drop/warning: Disk A: Health score dropped by 10 points (90 -> 80)."};
+    }
+
+    void evaluateTable()
+    {
+        QFETCH(DiskInfo, current);
+        QFETCH(bool, hasPrevious);
+        QFETCH(DiskInfo, before);
+        QFETCH(DiskPrefs, prefs);
+        QFETCH(QStringList, expected);
+
+        const QString key = HistoryDatabase::diskKey(current);
+        saveDiskPrefs(key, prefs);
+        QHash<QString, DiskInfo> previous;
+        if (hasPrevious)
+            previous.insert(key, before);
+        const QDateTime now(QDate(2026, 3, 1), QTime(10, 20, 30, 456));
+        const QList<AlertRecord> records = AlertManager::evaluate(AlertConfig(), {current}, previous, now);
+        QCOMPARE(describe(records), expected);
+        for (const AlertRecord& r : records) {
+            QCOMPARE(r.alertAt, now);
+            QCOMPARE(r.diskKey, key);
+            QCOMPARE(r.id, 0);
+            QVERIFY(!r.acknowledged);
+        }
+    }
+
+    void flagsAndGlobalPairEdges()
+    {
+        AlertConfig config;
+        config.temperatureWarningC = 70;
+        config.temperatureCriticalC = 50;   // no warning band left
+        config.healthScoreDropWarning = 0;
+        QHash<QString, DiskInfo> previous{{"S1", disk("S1", "A", 90, 40)}};
+        const QList<AlertRecord> records =
+            AlertManager::evaluate(config, {disk("S1", "A", 90, 55)}, previous, QDateTime::currentDateTime());
+        QCOMPARE(describe(records), (QStringList{"temperature/critical: A: Critical temperature 55 C.",
+                                                 "health_drop/warning: A: Health score dropped by 0 points (90 -> 90)."}));
+
+        config.onTemperature = config.onHealthDrop = false;
+        QVERIFY(AlertManager::evaluate(config, {disk("S1", "A", 90, 55)}, previous).isEmpty());
+    }
+
+    void matrixLookup()
+    {
+        AlertMatrix matrix;
+        QCOMPARE(alertMatrixEntry(matrix, "temperature"), &matrix.temperature);
+        QCOMPARE(alertMatrixEntry(matrix, "predict_failure"), &matrix.predictFailure);
+        QCOMPARE(alertMatrixEntry(matrix, "health_score"), &matrix.healthScore);
+        QCOMPARE(alertMatrixEntry(matrix, "health_drop"), &matrix.healthDrop);
+        for (const char* type : {"reallocated_sectors", "pending_sectors", "uncorrectable_sectors"})
+            QCOMPARE(alertMatrixEntry(matrix, type), &matrix.badSectors);
+        QCOMPARE(alertMatrixEntry(matrix, "drive_connected"), &matrix.driveConnected);
+        QCOMPARE(alertMatrixEntry(matrix, "drive_disconnected"), &matrix.driveDisconnected);
+        QCOMPARE(alertMatrixEntry(matrix, "windows_disk_event"), &matrix.windowsDiskEvent);
+        QVERIFY(!alertMatrixEntry(matrix, "Temperature"));
+        QVERIFY(!alertMatrixEntry(matrix, ""));
+    }
+
+    void statusReportSelection()
+    {
+        DiskInfo goodPredicting = disk("G", "Good", 80, 30);
+        goodPredicting.healthLevel = HealthGood;
+        goodPredicting.predictFailure = true;
+        DiskInfo hiddenWarning = disk("H", "Hidden", 50, 30);
+        hiddenWarning.healthLevel = HealthWarning;
+        DiskInfo excellent = disk("E", "Fine", 100, 30);
+        DiskInfo critical = disk("C", "Bad", 20, 30);
+        critical.healthLevel = HealthCritical;
+        DiskPrefs hidden;
+        hidden.showInMainWindow = false;
+        saveDiskPrefs("H", hidden);
+
+        const QList<DiskInfo> all{goodPredicting, hiddenWarning, excellent, critical};
+        AppSettings settings;
+        auto serials = [](const QList<DiskInfo>& disks) {
+            QStringList out;
+            for (const DiskInfo& d : disks) out << d.serial;
+            return out;
+        };
+        QCOMPARE(serials(selectStatusReportDisks(all, settings)), (QStringList{"G", "E", "C"}));
+        settings.alertsOnlyProblemDisks = true;
+        QCOMPARE(serials(selectStatusReportDisks(all, settings)), (QStringList{"G", "C"}));
+    }
+
+    void monitorTimerRules()
+    {
+        MonitorService service;
+        QCOMPARE(service.timer->parent(), &service);
+        QVERIFY(!service.timer->isSingleShot());
+        QVERIFY(!service.timer->isActive());
+
+        service.configure(false, 5);
+        QCOMPARE(service.timer->interval(), 5 * 60000);
+        QVERIFY(!service.timer->isActive());
+
+        service.configure(true, 120);
+        QCOMPARE(service.timer->interval(), 120 * 60000);
+        QVERIFY(service.timer->isActive());
+        service.configure(true, 1);   // running timer stays running with the new interval
+        QCOMPARE(service.timer->interval(), 60000);
+        QVERIFY(service.timer->isActive());
+        service.configure(false, 1);
+        QVERIFY(!service.timer->isActive());
+
+        // Every expiry is one tick, and the timer keeps repeating.
+        QSignalSpy ticks(&service, &MonitorService::monitorTick);
+        service.timer->setInterval(5);
+        service.timer->start();
+        QTRY_VERIFY(ticks.count() >= 2);
+        service.timer->stop();
+    }
+
+    void alertEmailCooldownIsPerDiskAndType()
+    {
+        AlertEmailCooldown cooldown;
+        AlertRecord a;
+        a.diskKey = "S1";
+        a.alertType = "temperature";
+        AlertRecord otherDisk = a;
+        otherDisk.diskKey = "S2";
+        const QDateTime t0(QDate(2026, 3, 1), QTime(8, 0));
+        QVERIFY(cooldown.allow(a, t0));
+        QVERIFY(!cooldown.allow(a, t0.addSecs(1799)));
+        QVERIFY(cooldown.allow(otherDisk, t0.addSecs(10)));
+        QVERIFY(cooldown.allow(a, t0.addSecs(1800)));
+        QVERIFY(!cooldown.allow(a, t0.addSecs(1801)));
+    }
+
+    void alertEmailFiltersRunBeforeTheCooldown()
+    {
+        // A record the filters drop must not start the cool-down of its key: a warning
+        // dropped by "only problem disks" leaves the later critical of the same type free.
+        AlertEmailCooldown cooldown;
+        AlertMatrixEntry row;
+        EmailSettings mail;
+        mail.enabled = true;
+        mail.smtpHost = "127.0.0.1";
+        mail.smtpPort = 1;   // nothing listens; the send fails fast and is only logged
+        mail.recipient = "ops@example.test";
+        AlertRecord warning;
+        warning.diskKey = "S1";
+        warning.alertType = "temperature";
+        warning.severity = "warning";
+        AlertRecord critical = warning;
+        critical.severity = "critical";
+        const QDateTime now = QDateTime::currentDateTime();
+
+        QVERIFY(!dispatchAlertEmail(warning, &row, mail, true, cooldown, now).isValid());
+        QVERIFY(!dispatchAlertEmail(critical, nullptr, mail, false, cooldown, now).isValid());
+        row.email = false;
+        QVERIFY(!dispatchAlertEmail(critical, &row, mail, false, cooldown, now).isValid());
+        row.email = true;
+        mail.enabled = false;
+        QVERIFY(!dispatchAlertEmail(critical, &row, mail, false, cooldown, now).isValid());
+        mail.enabled = true;
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Alert email failed: .+"));
+        QFuture<bool> sent = dispatchAlertEmail(critical, &row, mail, true, cooldown, now);
+        QVERIFY(sent.isValid());
+        QVERIFY(!sent.result());
+        QVERIFY(!dispatchAlertEmail(critical, &row, mail, true, cooldown, now.addSecs(60)).isValid());
+    }
+};
+
+KESTROVA_TEST_CLASS(AlertRulesTest)
+#include "test_alertrules.moc"
