@@ -39,6 +39,17 @@ QStringList strings(const QJsonValue& array)
     return out;
 }
 
+AlertRecord sampleAlert(const QString& type, const QString& severity, const QString& message)
+{
+    AlertRecord alert;
+    alert.diskKey = "WD-1";
+    alert.alertAt = QDateTime::currentDateTime();
+    alert.alertType = type;
+    alert.severity = severity;
+    alert.message = message;
+    return alert;
+}
+
 } // namespace
 
 class SmtpRealServerTest : public QObject {
@@ -78,12 +89,7 @@ private Q_SLOTS:
         s.recipient = "a@x.test; b@x.test,c@x.test";
         s.cc = "d@x.test";
         s.bcc = "e@x.test";
-        AlertRecord alert;
-        alert.diskKey = "WD-1";
-        alert.alertAt = QDateTime::currentDateTime();
-        alert.alertType = "temperature";
-        alert.severity = "critical";
-        alert.message = "WD Blue: Critical temperature 71 C.";
+        const AlertRecord alert = sampleAlert("temperature", "critical", "WD Blue: Critical temperature 71 C.");
         const QString html = EmailTemplateBuilder::buildAlertEmail(alert).html;
         const int before = server.messageCount();
 
@@ -213,12 +219,7 @@ private Q_SLOTS:
     {
         AlertEmailCooldown cooldown;
         AlertMatrixEntry row;
-        AlertRecord alert;
-        alert.diskKey = "WD-9";
-        alert.alertAt = QDateTime::currentDateTime();
-        alert.alertType = "health_score";
-        alert.severity = "warning";
-        alert.message = "Disk: Health score warning (50).";
+        const AlertRecord alert = sampleAlert("health_score", "warning", "Disk: Health score warning (50).");
         QFuture<bool> job = dispatchAlertEmail(alert, &row, account(true, false), false, cooldown,
                                                QDateTime::currentDateTime(), options);
         QVERIFY(job.isValid());
