@@ -238,6 +238,7 @@ private Q_SLOTS:
         QVERIFY(cooldown.allow(otherDisk, t0.addSecs(10)));
         QVERIFY(cooldown.allow(a, t0.addSecs(1800)));
         QVERIFY(!cooldown.allow(a, t0.addSecs(1801)));
+        QVERIFY(cooldown.allow(a, t0.addSecs(-3600)));   // the clock was set back an hour
     }
 
     void alertEmailFiltersRunBeforeTheCooldown()

@@ -220,13 +220,15 @@ private Q_SLOTS:
         AlertEmailCooldown cooldown;
         AlertMatrixEntry row;
         const AlertRecord alert = sampleAlert("health_score", "warning", "Disk: Health score warning (50).");
-        QFuture<bool> job = dispatchAlertEmail(alert, &row, account(true, false), false, cooldown,
+        // Both switches on: implicit TLS, and no STARTTLS on the already encrypted connection.
+        QFuture<bool> job = dispatchAlertEmail(alert, &row, account(true, true), false, cooldown,
                                                QDateTime::currentDateTime(), options);
         QVERIFY(job.isValid());
         QVERIFY(job.result());
         const QJsonObject message = lastMessage();
         QCOMPARE(headerValues(message, "Subject"), QStringList{"[Kestrova Alert] health_score"});
         QCOMPARE(parts(message).size(), 2);
+        QVERIFY(message.value("tls").toBool());
     }
 };
 

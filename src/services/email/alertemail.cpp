@@ -8,8 +8,13 @@ bool AlertEmailCooldown::allow(const AlertRecord& alert, const QDateTime& now)
 {
     const QString key = alert.diskKey + QLatin1Char(':') + alert.alertType;
     const auto last = lastAllowed_.constFind(key);
-    if (last != lastAllowed_.cend() && last->secsTo(now) < cooldownSeconds)
-        return false;
+    // Only a time before now blocks: after the clock was set back, a "future" entry must not
+    // silence the key for hours.
+    if (last != lastAllowed_.cend()) {
+        const qint64 age = last->secsTo(now);
+        if (age >= 0 && age < cooldownSeconds)
+            return false;
+    }
     lastAllowed_.insert(key, now);
     return true;
 }
