@@ -1,3 +1,4 @@
+#include "app/settings/appsettings.h"
 #include "httpreceiver.h"
 #include "services/webhooks/webhooksender.h"
 #include "support/testregistry.h"
@@ -109,6 +110,26 @@ private Q_SLOTS:
                  QString("EAB308"));
         QCOMPARE(QJsonDocument::fromJson(sender.buildPayload("s", "m", "info")).object().value("themeColor").toString(),
                  QString("22C55E"));
+    }
+
+    void senderFromSettings()
+    {
+        AppSettings settings;
+        settings.webhookUrl = "  https://hooks.example.test/abc  ";
+        settings.webhookProvider = 9;
+        settings.webhookBotName = " Bot ";
+        settings.webhookSecret = " s ";
+        QVERIFY(!WebhookSender::forAlerts(settings));
+        settings.webhookEnabled = true;
+        const std::optional<WebhookSender> sender = WebhookSender::forAlerts(settings);
+        QVERIFY(sender);
+        QCOMPARE(sender->url, QUrl("https://hooks.example.test/abc"));
+        QCOMPARE(sender->provider, 4);
+        QCOMPARE(sender->botName, QString("Bot"));
+        QCOMPARE(sender->secret, QString(" s "));
+        QVERIFY(sender->enabled);
+        settings.webhookUrl = "   ";
+        QVERIFY(!WebhookSender::forAlerts(settings));
     }
 
     void normalizeLevel_data()

@@ -1,5 +1,6 @@
 #include "services/webhooks/webhooksender.h"
 
+#include "app/settings/appsettings.h"
 #include "services/webhooks/webhookpayloads.h"
 
 #include <QEventLoop>
@@ -25,6 +26,20 @@ int httpStatus(const QNetworkReply* reply)
 }
 
 } // namespace
+
+std::optional<WebhookSender> WebhookSender::forAlerts(const AppSettings& settings)
+{
+    const QString url = settings.webhookUrl.trimmed();
+    if (!settings.webhookEnabled || url.isEmpty())
+        return std::nullopt;
+    WebhookSender sender;
+    sender.url = QUrl(url, QUrl::TolerantMode);
+    sender.provider = qBound(0, settings.webhookProvider, 4);
+    sender.botName = settings.webhookBotName.trimmed();
+    sender.secret = settings.webhookSecret;
+    sender.enabled = true;
+    return sender;
+}
 
 QString WebhookSender::normalizeLevel(const QString& severity)
 {

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
+struct AppSettings;
+
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -23,6 +27,10 @@ public:
     bool enabled = false;
     int alertTimeoutMs = 30000;  // transfer limit of an alert post, so a hanging endpoint cannot pile up posts
     int testTimeoutMs = 10000;   // how long the test post waits for its answer
+
+    // The sender the alert dispatch uses: only with "webhook/enabled" and a non-blank
+    // "webhook/url" (trimmed, parsed leniently); provider limited to 0..4, bot name trimmed.
+    static std::optional<WebhookSender> forAlerts(const AppSettings& settings);
 
     // Posts one alert and returns at once; failures are logged when the reply ends.
     void sendAlert(const AlertRecord& alert, const QString& label) const;
