@@ -61,57 +61,75 @@ private Q_SLOTS:
 
         const DiskPrefs shown;
         const DiskInfo healthy = disk("S1", "Disk A", 90, 35);
-        auto with = [](DiskInfo d, auto change) { change(d); return d; };
-        auto custom = [](int yellow, int red) { DiskPrefs p; p.useCustomTempThresholds = true; p.yellowTempC = yellow; p.redTempC = red; return p; };
+        auto scored = [&](int score) { DiskInfo d = healthy; d.healthScore = score; return d; };
+        auto heated = [&](int celsius) { DiskInfo d = healthy; d.temperatureC = celsius; return d; };
+        auto custom = [](int yellow, int red) {
+            DiskPrefs p;
+            p.useCustomTempThresholds = true;
+            p.yellowTempC = yellow;
+            p.redTempC = red;
+            return p;
+        };
+        auto firstScan = [](const char* name, const DiskInfo& d, const DiskPrefs& p, const QStringList& expected) {
+            QTest::newRow(name) << d << false << DiskInfo() << p << expected;
+        };
+        auto laterScan = [&](const char* name, const DiskInfo& d, const DiskInfo& before, const QStringList& expected) {
+            QTest::newRow(name) << d << true << before << shown << expected;
+        };
 
-        QTest::newRow("healthy, first scan") << healthy << false << DiskInfo() << shown << QStringList();
-        QTest::newRow("score 39 critical") << with(healthy, [](DiskInfo& d) { d.healthScore = 39; }) << false << DiskInfo() << shown
-                                           << QStringList{"health_score/critical: Disk A: Health score is critical (39)."};
-        QTest::newRow("score 40 warning") << with(healthy, [](DiskInfo& d) { d.healthScore = 40; }) << false << DiskInfo() << shown
-                                          << QStringList{"health_score/warning: Disk A: Health score warning (40)."};
-        QTest::newRow("score 69 warning") << with(healthy, [](DiskInfo& d) { d.healthScore = 69; }) << false << DiskInfo() << shown
-                                          << QStringList{"health_score/warning: Disk A: Health score warning (69)."};
-        QTest::newRow("score 70 none") << with(healthy, [](DiskInfo& d) { d.healthScore = 70; }) << false << DiskInfo() << shown << QStringList();
-        QTest::newRow("temperature at warning 60") << with(healthy, [](DiskInfo& d) { d.temperatureC = 60; }) << false << DiskInfo() << shown
-                                                   << QStringList{"temperature/warning: Disk A: High temperature 60 C."};
-        QTest::newRow("temperature 59 none") << with(healthy, [](DiskInfo& d) { d.temperatureC = 59; }) << false << DiskInfo() << shown << QStringList();
-        QTest::newRow("temperature at critical 70") << with(healthy, [](DiskInfo& d) { d.temperatureC = 70; }) << false << DiskInfo() << shown
-                                                    << QStringList{"temperature/critical: Disk A: Critical temperature 70 C."};
-        QTest::newRow("no temperature reading") << with(healthy, [](DiskInfo& d) { d.temperatureC = -1; }) << false << DiskInfo() << shown << QStringList();
-        QTest::newRow("custom 10/15 act as 20/21") << with(healthy, [](DiskInfo& d) { d.temperatureC = 21; }) << false << DiskInfo() << custom(10, 15)
-                                                   << QStringList{"temperature/critical: Disk A: Critical temperature 21 C."};
-        QTest::newRow("custom 10/15 warning at 20") << with(healthy, [](DiskInfo& d) { d.temperatureC = 20; }) << false << DiskInfo() << custom(10, 15)
-                                                    << QStringList{"temperature/warning: Disk A: High temperature 20 C."};
-        QTest::newRow("custom 105/50 act as 100/101") << with(healthy, [](DiskInfo& d) { d.temperatureC = 100; }) << false << DiskInfo() << custom(105, 50)
-                                                      << QStringList{"temperature/warning: Disk A: High temperature 100 C."};
-        QTest::newRow("custom 43/50 beats global pair") << with(healthy, [](DiskInfo& d) { d.temperatureC = 50; }) << false << DiskInfo() << custom(43, 50)
-                                                        << QStringList{"temperature/critical: Disk A: Critical temperature 50 C."};
-        QTest::newRow("hidden disk, nothing at all")
-            << with(healthy, [](DiskInfo& d) { d.predictFailure = true; d.healthScore = 10; d.temperatureC = 90; })
-            << false << DiskInfo() << [] { DiskPrefs p; p.showInMainWindow = false; return p; }() << QStringList();
-        QTest::newRow("empty model labels with the disk key")
-            << with(healthy, [](DiskInfo& d) { d.model.clear(); d.predictFailure = true; }) << false << DiskInfo() << shown
-            << QStringList{"predict_failure/critical: S1: Windows predicts imminent drive failure."};
-        QTest::newRow("first scan never compares")
-            << with(healthy, [](DiskInfo& d) { d.healthScore = 75; d.uncorrectableSectors = 5; }) << false << DiskInfo() << shown << QStringList();
+        firstScan("healthy", healthy, shown, {});
+        firstScan("score 39", scored(39), shown, {"health_score/critical: Disk A: Health score is critical (39)."});
+        firstScan("score 40", scored(40), shown, {"health_score/warning: Disk A: Health score warning (40)."});
+        firstScan("score 69", scored(69), shown, {"health_score/warning: Disk A: Health score warning (69)."});
+        firstScan("score 70", scored(70), shown, {});
+        firstScan("temperature 59", heated(59), shown, {});
+        firstScan("temperature at warning 60", heated(60), shown, {"temperature/warning: Disk A: High temperature 60 C."});
+        firstScan("temperature at critical 70", heated(70), shown,
+                  {"temperature/critical: Disk A: Critical temperature 70 C."});
+        firstScan("no temperature reading", heated(-1), shown, {});
+        firstScan("custom 10/15 act as 20/21", heated(21), custom(10, 15),
+                  {"temperature/critical: Disk A: Critical temperature 21 C."});
+        firstScan("custom 10/15 warn at 20", heated(20), custom(10, 15), {"temperature/warning: Disk A: High temperature 20 C."});
+        firstScan("custom 105/50 act as 100/101", heated(100), custom(105, 50),
+                  {"temperature/warning: Disk A: High temperature 100 C."});
+        firstScan("custom 43/50 beat the global pair", heated(50), custom(43, 50),
+                  {"temperature/critical: Disk A: Critical temperature 50 C."});
 
-        const DiskInfo worse = with(healthy, [](DiskInfo& d) {
-            d.healthScore = 75; d.reallocatedSectors = 8; d.pendingSectors = 2; d.uncorrectableSectors = 1;
-            d.predictFailure = true; d.temperatureC = 61;
-        });
-        QTest::newRow("later scan: every check in order") << worse << true << healthy << shown
-            << QStringList{"predict_failure/critical: Disk A: Windows predicts imminent drive failure.",
-                           "temperature/warning: Disk A: High temperature 61 C.",
-                           "health_drop/warning: Disk A: Health score dropped by 15 points (90 -> 75).",
-                           "reallocated_sectors/warning: Disk A: Reallocated sectors increased (0 -> 8).",
-                           "pending_sectors/warning: Disk A: Pending sectors increased (0 -> 2).",
-                           "uncorrectable_sectors/critical: Disk A: Uncorrectable sectors increased (0 -> 1)."};
-        QTest::newRow("later scan: drop below the limit, counts falling")
-            << with(healthy, [](DiskInfo& d) { d.healthScore = 81; }) << true
-            << with(healthy, [](DiskInfo& d) { d.reallocatedSectors = 4; d.pendingSectors = 1; }) << shown << QStringList();
-        QTest::newRow("later scan: drop of exactly the limit")
-            << with(healthy, [](DiskInfo& d) { d.healthScore = 80; }) << true << healthy << shown
-            << QStringList{"health_drop/warning: Disk A: Health score dropped by 10 points (90 -> 80)."};
+        DiskInfo failing = healthy;
+        failing.predictFailure = true;
+        failing.healthScore = 10;
+        failing.temperatureC = 90;
+        DiskPrefs hidden;
+        hidden.showInMainWindow = false;
+        firstScan("hidden disk raises nothing", failing, hidden, {});
+
+        DiskInfo anonymous = healthy;
+        anonymous.model.clear();
+        anonymous.predictFailure = true;
+        firstScan("empty model labels with the disk key", anonymous, shown,
+                  {"predict_failure/critical: S1: Windows predicts imminent drive failure."});
+
+        DiskInfo worse = healthy;
+        worse.healthScore = 75;
+        worse.reallocatedSectors = 8;
+        worse.pendingSectors = 2;
+        worse.uncorrectableSectors = 1;
+        worse.predictFailure = true;
+        worse.temperatureC = 61;
+        firstScan("first scan never compares", scored(75), shown, {});
+        laterScan("later scan: every check in order", worse, healthy,
+                  {"predict_failure/critical: Disk A: Windows predicts imminent drive failure.",
+                   "temperature/warning: Disk A: High temperature 61 C.",
+                   "health_drop/warning: Disk A: Health score dropped by 15 points (90 -> 75).",
+                   "reallocated_sectors/warning: Disk A: Reallocated sectors increased (0 -> 8).",
+                   "pending_sectors/warning: Disk A: Pending sectors increased (0 -> 2).",
+                   "uncorrectable_sectors/critical: Disk A: Uncorrectable sectors increased (0 -> 1)."});
+        DiskInfo hadSectors = healthy;
+        hadSectors.reallocatedSectors = 4;
+        hadSectors.pendingSectors = 1;
+        laterScan("later scan: small drop, counts falling", scored(81), hadSectors, {});
+        laterScan("later scan: drop of exactly the limit", scored(80), healthy,
+                  {"health_drop/warning: Disk A: Health score dropped by 10 points (90 -> 80)."});
     }
 
     void evaluateTable()

@@ -54,7 +54,8 @@ QList<AlertRecord> AlertManager::evaluate(const AlertConfig& config, const QList
 
         if (config.onHealthScore) {
             if (disk.healthScore <= 39)
-                sink.add(healthScore, critical, tr("%1: Health score is critical (%2).").arg(label).arg(disk.healthScore));
+                sink.add(healthScore, critical,
+                         tr("%1: Health score is critical (%2).").arg(label).arg(disk.healthScore));
             else if (disk.healthScore <= 69)
                 sink.add(healthScore, warning, tr("%1: Health score warning (%2).").arg(label).arg(disk.healthScore));
         }

@@ -7,33 +7,27 @@
 
 namespace webhookpayloads {
 
+// Plain literals below are JSON keys and fixed values of the services' formats.
+
 QJsonObject generic(const QString& title, const QString& message, const QString& level, const QString& time,
                     const QString& botName)
 {
-    QJsonObject payload{{QStringLiteral("service"), QStringLiteral("Kestrova")},
-                        {QStringLiteral("level"), level},
-                        {QStringLiteral("title"), title},
-                        {QStringLiteral("message"), message},
-                        {QStringLiteral("timestamp"), time}};
+    QJsonObject payload{{"service", "Kestrova"}, {"level", level}, {"title", title}, {"message", message},
+                        {"timestamp", time}};
     if (!botName.isEmpty())
-        payload.insert(QStringLiteral("source"), botName);
+        payload.insert("source", botName);
     return payload;
 }
 
 QJsonObject slack(const QString& title, const QString& message, const QString& level, const QString& botName)
 {
-    const QJsonObject header{{QStringLiteral("type"), QStringLiteral("header")},
-                             {QStringLiteral("text"), QJsonObject{{QStringLiteral("type"), QStringLiteral("plain_text")},
-                                                                  {QStringLiteral("text"), title}}}};
-    const QJsonObject section{
-        {QStringLiteral("type"), QStringLiteral("section")},
-        {QStringLiteral("text"),
-         QJsonObject{{QStringLiteral("type"), QStringLiteral("mrkdwn")},
-                     {QStringLiteral("text"), QStringLiteral("*Level:* %1\n*Message:* %2").arg(level, message)}}}};
-    QJsonObject payload{{QStringLiteral("text"), QStringLiteral("%1\n\nDetails: %2").arg(title, message)},
-                        {QStringLiteral("blocks"), QJsonArray{header, section}}};
+    const QJsonObject header{{"type", "header"}, {"text", QJsonObject{{"type", "plain_text"}, {"text", title}}}};
+    const QString details = QStringLiteral("*Level:* %1\n*Message:* %2").arg(level, message);
+    const QJsonObject section{{"type", "section"}, {"text", QJsonObject{{"type", "mrkdwn"}, {"text", details}}}};
+    QJsonObject payload{{"text", QStringLiteral("%1\n\nDetails: %2").arg(title, message)},
+                        {"blocks", QJsonArray{header, section}}};
     if (!botName.isEmpty())
-        payload.insert(QStringLiteral("username"), botName);
+        payload.insert("username", botName);
     return payload;
 }
 
@@ -44,36 +38,28 @@ QJsonObject teams(const QString& title, const QString& message, const QString& l
         color = QStringLiteral("DC2626");
     else if (level == QLatin1String("warning"))
         color = QStringLiteral("EAB308");
-    const QJsonArray facts{QJsonObject{{QStringLiteral("name"), QStringLiteral("Level")}, {QStringLiteral("value"), level}},
-                           QJsonObject{{QStringLiteral("name"), QStringLiteral("Message")},
-                                       {QStringLiteral("value"), message}}};
-    return {{QStringLiteral("@type"), QStringLiteral("MessageCard")},
-            {QStringLiteral("@context"), QStringLiteral("http://schema.org/extensions")},
-            {QStringLiteral("summary"), title},
-            {QStringLiteral("title"), title},
-            {QStringLiteral("themeColor"), color},
-            {QStringLiteral("sections"),
-             QJsonArray{QJsonObject{{QStringLiteral("activityTitle"), QStringLiteral("Kestrova Alert")},
-                                    {QStringLiteral("facts"), facts}}}}};
+    const QJsonArray facts{QJsonObject{{"name", "Level"}, {"value", level}},
+                           QJsonObject{{"name", "Message"}, {"value", message}}};
+    return {{"@type", "MessageCard"},
+            {"@context", "http://schema.org/extensions"},
+            {"summary", title},
+            {"title", title},
+            {"themeColor", color},
+            {"sections", QJsonArray{QJsonObject{{"activityTitle", "Kestrova Alert"}, {"facts", facts}}}}};
 }
 
 QJsonObject dingTalk(const QString& title, const QString& message, const QString& level, const QString& time)
 {
     const QString text = QStringLiteral("## %1\n\n- **Level:** %2\n- **Message:** %3\n- **Time:** %4\n")
                              .arg(title, level, message, time);
-    return {{QStringLiteral("msgtype"), QStringLiteral("markdown")},
-            {QStringLiteral("markdown"),
-             QJsonObject{{QStringLiteral("title"), title}, {QStringLiteral("text"), text}}}};
+    return {{"msgtype", "markdown"}, {"markdown", QJsonObject{{"title", title}, {"text", text}}}};
 }
 
 QJsonObject feishu(const QString& title, const QString& message, const QString& level)
 {
-    const QJsonObject heading{{QStringLiteral("tag"), QStringLiteral("plain_text")}, {QStringLiteral("content"), title}};
-    const QJsonObject body{{QStringLiteral("tag"), QStringLiteral("plain_text")},
-                           {QStringLiteral("content"), QStringLiteral("%1\nLevel: %2").arg(message, level)}};
-    return {{QStringLiteral("msg_type"), QStringLiteral("interactive")},
-            {QStringLiteral("card"),
-             QJsonObject{{QStringLiteral("title"), heading}, {QStringLiteral("content"), QJsonArray{body}}}}};
+    const QJsonObject heading{{"tag", "plain_text"}, {"content", title}};
+    const QJsonObject body{{"tag", "plain_text"}, {"content", QStringLiteral("%1\nLevel: %2").arg(message, level)}};
+    return {{"msg_type", "interactive"}, {"card", QJsonObject{{"title", heading}, {"content", QJsonArray{body}}}}};
 }
 
 QString refusalInAnswer(int provider, const QByteArray& answer)
