@@ -1,4 +1,5 @@
 #include "app/history/historydatabase.h"
+#include "samples.h"
 #include "app/prefs/diskprefs.h"
 #include "app/settings/appsettings.h"
 #include "services/alerts/alertmanager.h"
@@ -15,16 +16,7 @@
 
 namespace {
 
-DiskInfo disk(const QString& serial, const QString& model, int score, int temperature)
-{
-    DiskInfo d;
-    d.index = 0;
-    d.serial = serial;
-    d.model = model;
-    d.healthScore = score;
-    d.temperatureC = temperature;
-    return d;
-}
+using alertsamples::disk;
 
 // "type/severity: message" per record, the form the table below compares.
 QStringList describe(const QList<AlertRecord>& records)

@@ -1,21 +1,14 @@
+#include "samples.h"
 #include "services/common/escapexml.h"
 #include "services/email/emailtemplatebuilder.h"
 #include "support/testregistry.h"
 
-namespace {
-
 DiskInfo reportDisk(int index, const QString& model, int score, int temperature, int level)
 {
-    DiskInfo d;
-    d.index = index;
-    d.model = model;
-    d.healthScore = score;
-    d.temperatureC = temperature;
+    DiskInfo d = alertsamples::disk(QString(), model, score, temperature, index);
     d.healthLevel = level;
     return d;
 }
-
-} // namespace
 
 class EmailTemplateTest : public QObject {
     Q_OBJECT

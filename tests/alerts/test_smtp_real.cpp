@@ -1,4 +1,5 @@
 #include "realsmtpserver.h"
+#include "samples.h"
 #include "services/email/alertemail.h"
 #include "services/email/emailsenders.h"
 #include "services/email/emailtemplatebuilder.h"
@@ -37,17 +38,6 @@ QStringList strings(const QJsonValue& array)
     for (const QJsonValue& v : array.toArray())
         out << v.toString();
     return out;
-}
-
-AlertRecord sampleAlert(const QString& type, const QString& severity, const QString& message)
-{
-    AlertRecord alert;
-    alert.diskKey = "WD-1";
-    alert.alertAt = QDateTime::currentDateTime();
-    alert.alertType = type;
-    alert.severity = severity;
-    alert.message = message;
-    return alert;
 }
 
 } // namespace
@@ -89,7 +79,7 @@ private Q_SLOTS:
         s.recipient = "a@x.test; b@x.test,c@x.test";
         s.cc = "d@x.test";
         s.bcc = "e@x.test";
-        const AlertRecord alert = sampleAlert("temperature", "critical", "WD Blue: Critical temperature 71 C.");
+        const AlertRecord alert = alertsamples::alert("critical", "WD Blue: Critical temperature 71 C.");
         const QString html = EmailTemplateBuilder::buildAlertEmail(alert).html;
         const int before = server.messageCount();
 
@@ -219,7 +209,7 @@ private Q_SLOTS:
     {
         AlertEmailCooldown cooldown;
         AlertMatrixEntry row;
-        const AlertRecord alert = sampleAlert("health_score", "warning", "Disk: Health score warning (50).");
+        const AlertRecord alert = alertsamples::alert("warning", "Disk: Health score warning (50).", "health_score");
         // Both switches on: implicit TLS, and no STARTTLS on the already encrypted connection.
         QFuture<bool> job = dispatchAlertEmail(alert, &row, account(true, true), false, cooldown,
                                                QDateTime::currentDateTime(), options);

@@ -1,5 +1,6 @@
 #include "app/settings/appsettings.h"
 #include "httpreceiver.h"
+#include "samples.h"
 #include "services/webhooks/webhooksender.h"
 #include "support/testregistry.h"
 
@@ -29,17 +30,9 @@ QByteArray golden(const QString& name)
     return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
 }
 
-AlertRecord alert(const QString& severity, const QString& message)
-{
-    AlertRecord r;
-    r.diskKey = "WD-1";
-    r.alertType = "temperature";
-    r.severity = severity;
-    r.message = message;
-    return r;
-}
-
 } // namespace
+
+using alertsamples::alert;
 
 class WebhookTest : public QObject {
     Q_OBJECT
