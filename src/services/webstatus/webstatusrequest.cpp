@@ -1,0 +1,135 @@
+#include "services/webstatus/webstatusrequest.h"
+
+#include <QCryptographicHash>
+#include <QList>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace webstatus {
+
+namespace {
+
+QByteArray firstLine(const QByteArray& request)
+{
+    const qsizetype end = request.indexOf("\r\n");
+    return end < 0 ? request : request.left(end);
+}
+
+bool passwordMatches(const QString& candidate, const QString& password)
+{
+    return secretsEqual(candidate.toUtf8(), password.toUtf8());
+}
+
+bool basicCredentialsMatch(const QByteArray& request, const QString& password)
+{
+    static const QByteArray prefix = QByteArrayLiteral("Authorization: Basic ");
+    bool matched = false;
+    // Every credential line is examined (no early exit) so the time taken does not
+    // reveal which line carried the right password.
+    for (const QByteArray& rawLine : request.split('\n')) {
+        const QByteArray line = rawLine.trimmed();
+        if (!line.startsWith(prefix))
+            continue;
+        const QByteArray decoded = QByteArray::fromBase64(line.mid(prefix.size()).trimmed());
+        const qsizetype colon = decoded.indexOf(':');
+        const QByteArray secret = colon < 0 ? decoded : decoded.mid(colon + 1);
+        matched = passwordMatches(QString::fromUtf8(secret), password) || matched;
+    }
+    return matched;
+}
+
+bool queryKeyMatches(const QByteArray& request, const QString& password)
+{
+    const QByteArray line = firstLine(request);
+    const qsizetype first = line.indexOf(' ');
+    if (first < 0)
+        return false;
+    const qsizetype second = line.indexOf(' ', first + 1);
+    if (second < 0)
+        return false;
+    const QUrl url = QUrl::fromEncoded(line.mid(first + 1, second - first - 1), QUrl::TolerantMode);
+    return passwordMatches(QUrlQuery(url).queryItemValue(QStringLiteral("key")), password);
+}
+
+} // namespace
+
+qsizetype requestHeadEnd(const QByteArray& buffer)
+{
+    const qsizetype crlf = buffer.indexOf("\r\n\r\n");
+    const qsizetype lf = buffer.indexOf("\n\n");
+    const qsizetype crlfEnd = crlf < 0 ? -1 : crlf + 4;
+    const qsizetype lfEnd = lf < 0 ? -1 : lf + 2;
+    if (crlfEnd < 0 || lfEnd < 0)
+        return qMax(crlfEnd, lfEnd);
+    return qMin(crlfEnd, lfEnd);
+}
+
+RequestLine parseRequestLine(const QByteArray& request)
+{
+    const QList<QByteArray> parts = firstLine(request).split(' ');
+    RequestLine line;
+    line.method = parts.value(0);
+    line.target = parts.value(1);
+    return line;
+}
+
+QString requestPath(const QByteArray& target)
+{
+    const qsizetype query = target.indexOf('?');
+    return QString::fromLatin1(query < 0 ? target : target.left(query));
+}
+
+bool isAuthorized(const QByteArray& request, const QString& password)
+{
+    if (password.isEmpty())
+        return true;
+    return basicCredentialsMatch(request, password) || queryKeyMatches(request, password);
+}
+
+QByteArray headerValue(const QByteArray& request, const QByteArray& name, bool* found)
+{
+    if (found)
+        *found = false;
+    const QList<QByteArray> lines = request.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        if (line.isEmpty())
+            break; // end of the head
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0 || line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (found)
+            *found = true;
+        return line.mid(colon + 1).trimmed();
+    }
+    return {};
+}
+
+bool isCrossSiteRequest(const QByteArray& request)
+{
+    const QByteArray site = headerValue(request, "Sec-Fetch-Site").toLower();
+    if (!site.isEmpty() && site != "same-origin" && site != "none")
+        return true;
+    bool hasOrigin = false;
+    const QByteArray origin = headerValue(request, "Origin", &hasOrigin);
+    if (!hasOrigin)
+        return false;
+    const QByteArray host = headerValue(request, "Host");
+    if (host.isEmpty())
+        return true;
+    return origin.compare("http://" + host, Qt::CaseInsensitive) != 0
+        && origin.compare("https://" + host, Qt::CaseInsensitive) != 0;
+}
+
+bool secretsEqual(const QByteArray& a, const QByteArray& b)
+{
+    // Comparing fixed-size digests hides both the length and the first differing byte.
+    const QByteArray da = QCryptographicHash::hash(a, QCryptographicHash::Sha256);
+    const QByteArray db = QCryptographicHash::hash(b, QCryptographicHash::Sha256);
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < da.size(); ++i)
+        diff |= static_cast<unsigned char>(da.at(i) ^ db.at(i));
+    return diff == 0;
+}
+
+} // namespace webstatus
