@@ -127,6 +127,9 @@ void WebStatusServerTest::answersRequestsByteForByte_data()
     row("Basic, wrong password", "pw", true, {get("/status.json", basic("u:PW"))}, k401);
     row("key query item", "pw", true, {get("/status.json?key=pw")}, ok(kJson, json));
     row("wrong key", "pw", true, {get("/status.json?key=px")}, k401);
+    row("key shorter than password", "pw", true, {get("/status.json?key=p")}, k401);
+    row("key longer than password", "pw", true, {get("/status.json?key=pwpw")}, k401);
+    row("empty key", "pw", true, {get("/status.json?key=")}, k401);
     row("wrong Basic, right key", "pw", true, {get("/status.json?key=pw", basic("u:bad"))}, ok(kJson, json));
     row("wrong Basic, right Basic", "pw", true, {get("/status.json", basic("u:bad") + basic("u:pw"))},
         ok(kJson, json));

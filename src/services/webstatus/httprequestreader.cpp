@@ -13,10 +13,8 @@ HttpRequestReader::HttpRequestReader(QTcpSocket* socket, const Limits& limits)
     // Qt stops reading from the system once this much is buffered, so a flood never
     // lands in memory at once.
     socket->setReadBufferSize(limits.maxHeadBytes + 1);
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &HttpRequestReader::onTimeout);
     connect(socket, &QTcpSocket::readyRead, this, &HttpRequestReader::onReadyRead);
-    m_timer.start(qMin(m_limits.idleTimeoutMs, m_limits.totalTimeoutMs));
+    restartTimer(qMin(m_limits.idleTimeoutMs, m_limits.totalTimeoutMs));
     // Bytes may already be waiting when the connection is handed over.
     if (socket->bytesAvailable() > 0)
         QMetaObject::invokeMethod(this, &HttpRequestReader::onReadyRead, Qt::QueuedConnection);
@@ -37,10 +35,17 @@ void HttpRequestReader::onReadyRead()
         Q_EMIT requestReceived(m_buffer);
         return;
     }
-    m_timer.start(int(qMin<qint64>(m_limits.idleTimeoutMs, m_deadline.remainingTime())));
+    restartTimer(int(qMin<qint64>(m_limits.idleTimeoutMs, m_deadline.remainingTime())));
 }
 
-void HttpRequestReader::onTimeout()
+void HttpRequestReader::restartTimer(int ms)
+{
+    if (m_timerId)
+        killTimer(m_timerId);
+    m_timerId = startTimer(qMax(ms, 0));
+}
+
+void HttpRequestReader::timerEvent(QTimerEvent*)
 {
     if (m_finished)
         return;
@@ -56,6 +61,8 @@ void HttpRequestReader::onTimeout()
 void HttpRequestReader::finish()
 {
     m_finished = true;
-    m_timer.stop();
+    if (m_timerId)
+        killTimer(m_timerId);
+    m_timerId = 0;
     disconnect(m_socket, &QTcpSocket::readyRead, this, &HttpRequestReader::onReadyRead);
 }

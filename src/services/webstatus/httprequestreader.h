@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QObject>
-#include <QTimer>
 
 class QTcpSocket;
 
@@ -28,15 +27,18 @@ Q_SIGNALS:
     // Emitted once instead when the head outgrows the size limit.
     void headTooLarge();
 
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
 private:
     void onReadyRead();
-    void onTimeout();
+    void restartTimer(int ms);
     void finish();
 
     QTcpSocket* m_socket;
     Limits m_limits;
     QByteArray m_buffer;
-    QTimer m_timer;
+    int m_timerId = 0; // a bare timer: one per connection, so kept cheap
     QDeadlineTimer m_deadline;
     bool m_finished = false;
 };

@@ -1,6 +1,5 @@
 #include "services/webstatus/webstatusrequest.h"
 
-#include <QCryptographicHash>
 #include <QList>
 #include <QUrl>
 #include <QUrlQuery>
@@ -8,6 +7,21 @@
 namespace webstatus {
 
 namespace {
+
+// Calls visit(line) for every LF-separated line, trimmed, until it returns false.
+template <typename Visitor>
+void forEachLine(const QByteArray& request, Visitor visit)
+{
+    const QByteArrayView data(request);
+    for (qsizetype start = 0; start <= data.size();) {
+        qsizetype end = data.indexOf('\n', start);
+        if (end < 0)
+            end = data.size();
+        if (!visit(data.sliced(start, end - start).trimmed()))
+            return;
+        start = end + 1;
+    }
+}
 
 QByteArray firstLine(const QByteArray& request)
 {
@@ -22,19 +36,19 @@ bool passwordMatches(const QString& candidate, const QString& password)
 
 bool basicCredentialsMatch(const QByteArray& request, const QString& password)
 {
-    static const QByteArray prefix = QByteArrayLiteral("Authorization: Basic ");
+    static const QByteArrayView prefix("Authorization: Basic ");
     bool matched = false;
     // Every credential line is examined (no early exit) so the time taken does not
     // reveal which line carried the right password.
-    for (const QByteArray& rawLine : request.split('\n')) {
-        const QByteArray line = rawLine.trimmed();
-        if (!line.startsWith(prefix))
-            continue;
-        const QByteArray decoded = QByteArray::fromBase64(line.mid(prefix.size()).trimmed());
-        const qsizetype colon = decoded.indexOf(':');
-        const QByteArray secret = colon < 0 ? decoded : decoded.mid(colon + 1);
-        matched = passwordMatches(QString::fromUtf8(secret), password) || matched;
-    }
+    forEachLine(request, [&](QByteArrayView line) {
+        if (line.startsWith(prefix)) {
+            const QByteArray decoded = QByteArray::fromBase64(line.sliced(prefix.size()).trimmed().toByteArray());
+            const qsizetype colon = decoded.indexOf(':');
+            const QByteArray secret = colon < 0 ? decoded : decoded.mid(colon + 1);
+            matched = passwordMatches(QString::fromUtf8(secret), password) || matched;
+        }
+        return true;
+    });
     return matched;
 }
 
@@ -88,21 +102,26 @@ bool isAuthorized(const QByteArray& request, const QString& password)
 
 QByteArray headerValue(const QByteArray& request, const QByteArray& name, bool* found)
 {
-    if (found)
-        *found = false;
-    const QList<QByteArray> lines = request.split('\n');
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines.at(i).trimmed();
+    bool seen = false;
+    QByteArray value;
+    bool requestLine = true;
+    forEachLine(request, [&](QByteArrayView line) {
+        if (requestLine) {
+            requestLine = false;
+            return true;
+        }
         if (line.isEmpty())
-            break; // end of the head
+            return false; // end of the head
         const qsizetype colon = line.indexOf(':');
-        if (colon <= 0 || line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        if (found)
-            *found = true;
-        return line.mid(colon + 1).trimmed();
-    }
-    return {};
+        if (colon <= 0 || line.first(colon).trimmed().compare(name, Qt::CaseInsensitive) != 0)
+            return true;
+        seen = true;
+        value = line.sliced(colon + 1).trimmed().toByteArray();
+        return false;
+    });
+    if (found)
+        *found = seen;
+    return value;
 }
 
 bool isCrossSiteRequest(const QByteArray& request)
@@ -121,14 +140,15 @@ bool isCrossSiteRequest(const QByteArray& request)
         && origin.compare("https://" + host, Qt::CaseInsensitive) != 0;
 }
 
-bool secretsEqual(const QByteArray& a, const QByteArray& b)
+bool secretsEqual(const QByteArray& candidate, const QByteArray& secret)
 {
-    // Comparing fixed-size digests hides both the length and the first differing byte.
-    const QByteArray da = QCryptographicHash::hash(a, QCryptographicHash::Sha256);
-    const QByteArray db = QCryptographicHash::hash(b, QCryptographicHash::Sha256);
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < da.size(); ++i)
-        diff |= static_cast<unsigned char>(da.at(i) ^ db.at(i));
+    // The loop runs over the candidate whatever it holds, so neither the position of
+    // the first difference nor the secret's content changes the time taken.
+    if (secret.isEmpty())
+        return candidate.isEmpty();
+    unsigned diff = candidate.size() == secret.size() ? 0u : 1u;
+    for (qsizetype i = 0; i < candidate.size(); ++i)
+        diff |= static_cast<unsigned char>(candidate.at(i) ^ secret.at(i % secret.size()));
     return diff == 0;
 }
 

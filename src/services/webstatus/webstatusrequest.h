@@ -36,7 +36,8 @@ bool isCrossSiteRequest(const QByteArray& request);
 // `found` tells an absent header from an empty one.
 QByteArray headerValue(const QByteArray& request, const QByteArray& name, bool* found = nullptr);
 
-// Equality of two secrets in a time that does not depend on where they differ.
-bool secretsEqual(const QByteArray& a, const QByteArray& b);
+// Equality of a candidate with a secret in a time that depends only on the
+// candidate's length, not on where the two differ.
+bool secretsEqual(const QByteArray& candidate, const QByteArray& secret);
 
 } // namespace webstatus
