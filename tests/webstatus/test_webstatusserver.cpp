@@ -86,6 +86,7 @@ private Q_SLOTS:
     void dispatchesEveryRouteToItsCallback();
     void closesSilentConnectionWithoutAnswer();
     void answersIncompleteRequestAfterIdleTimeout();
+    void limitsTricklingClient();
     void refusesOversizedHead();
     void startTwiceKeepsOneListener();
     void portInUseReportsListenerError();
@@ -263,6 +264,19 @@ void WebStatusServerTest::answersIncompleteRequestAfterIdleTimeout()
     // Whatever arrived before the client fell silent is answered as the request.
     QCOMPARE(exchange(server.port(), {"GET /status.json HTTP/1.1\r\n"}, 0, 3000), ok(kJson, R"({"disks":[]})"));
     QCOMPARE(exchange(server.port(), {"GET /stat"}, 0, 3000), k404);
+}
+
+void WebStatusServerTest::limitsTricklingClient()
+{
+    WebStatusServer server;
+    server.setRequestLimits({1024, 1000, 200});
+    QVERIFY(server.start(true, 0));
+    // Each byte comes well within the idle time-out, but the whole head takes too long.
+    QByteArrayList trickle;
+    for (char c : get("/status.json"))
+        trickle << QByteArray(1, c);
+    // Sent whole, the request would be served; cut off by the deadline it is incomplete.
+    QCOMPARE(exchange(server.port(), trickle, 15), k404);
 }
 
 void WebStatusServerTest::refusesOversizedHead()
