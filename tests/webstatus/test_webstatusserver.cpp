@@ -284,10 +284,13 @@ void WebStatusServerTest::refusesOversizedHead()
     WebStatusServer server;
     server.setRequestLimits({4096, 1000, 2000});
     QVERIFY(server.start(true, 0));
-    const QByteArray endless = "GET /status.json HTTP/1.1\r\nX-Filler: " + QByteArray(8192, 'a');
-    QCOMPARE(exchange(server.port(), {endless}),
-             QByteArray("HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Type: text/plain\r\n"
-                        "Content-Length: 31\r\nConnection: close\r\n\r\nRequest Header Fields Too Large"));
+    const QByteArray tooLarge = "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Type: text/plain\r\n"
+                                "Content-Length: 31\r\nConnection: close\r\n\r\nRequest Header Fields Too Large";
+    const QByteArray longHead = "GET /status.json HTTP/1.1\r\nX-Filler: " + QByteArray(8192, 'a');
+    QCOMPARE(exchange(server.port(), {longHead}), tooLarge);
+    QCOMPARE(exchange(server.port(), {longHead + "\r\n\r\n"}), tooLarge);
+    // A small head followed by a large body is still a request (and POST is not served).
+    QCOMPARE(exchange(server.port(), {"POST /status.json HTTP/1.1\r\n\r\n" + QByteArray(8192, 'b')}), k404);
 }
 
 void WebStatusServerTest::startTwiceKeepsOneListener()

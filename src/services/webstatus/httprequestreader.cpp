@@ -25,14 +25,15 @@ void HttpRequestReader::onReadyRead()
     if (m_finished)
         return;
     m_buffer += m_socket->readAll();
+    const qsizetype headEnd = webstatus::requestHeadEnd(m_buffer);
+    if (headEnd >= 0 && headEnd <= m_limits.maxHeadBytes) {
+        finish();
+        Q_EMIT requestReceived(m_buffer);
+        return;
+    }
     if (m_buffer.size() > m_limits.maxHeadBytes) {
         finish();
         Q_EMIT headTooLarge();
-        return;
-    }
-    if (webstatus::requestHeadEnd(m_buffer) >= 0) {
-        finish();
-        Q_EMIT requestReceived(m_buffer);
         return;
     }
     restartTimer(int(qMin<qint64>(m_limits.idleTimeoutMs, m_deadline.remainingTime())));
