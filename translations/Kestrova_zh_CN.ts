@@ -13,6 +13,156 @@
     </message>
 </context>
 <context>
+    <name>AlertManager</name>
+    <message>
+        <source>%1: Windows predicts imminent drive failure.</source>
+        <translation>%1：Windows 预测硬盘即将发生故障。</translation>
+    </message>
+    <message>
+        <source>%1: Critical temperature %2 C.</source>
+        <translation>%1：温度达到危险值 %2 C。</translation>
+    </message>
+    <message>
+        <source>%1: High temperature %2 C.</source>
+        <translation>%1：温度过高 %2 C。</translation>
+    </message>
+    <message>
+        <source>%1: Health score is critical (%2).</source>
+        <translation>%1：健康评分处于危险水平（%2）。</translation>
+    </message>
+    <message>
+        <source>%1: Health score warning (%2).</source>
+        <translation>%1：健康评分警告（%2）。</translation>
+    </message>
+    <message>
+        <source>%1: Health score dropped by %2 points (%3 -&gt; %4).</source>
+        <translation>%1：健康评分下降了 %2 分（%3 -&gt; %4）。</translation>
+    </message>
+    <message>
+        <source>%1: Reallocated sectors increased (%2 -&gt; %3).</source>
+        <translation>%1：重新分配扇区增加（%2 -&gt; %3）。</translation>
+    </message>
+    <message>
+        <source>%1: Pending sectors increased (%2 -&gt; %3).</source>
+        <translation>%1：待映射扇区增加（%2 -&gt; %3）。</translation>
+    </message>
+    <message>
+        <source>%1: Uncorrectable sectors increased (%2 -&gt; %3).</source>
+        <translation>%1：无法校正的扇区增加（%2 -&gt; %3）。</translation>
+    </message>
+</context>
+<context>
+    <name>EmailTemplateBuilder</name>
+    <message>
+        <source>Critical</source>
+        <translation>危险</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>Disk health monitoring alert</source>
+        <translation>硬盘健康监控警报</translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation>硬盘</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Disk health alert detected</source>
+        <translation>检测到硬盘健康警报</translation>
+    </message>
+    <message>
+        <source>Sent automatically by Kestrova background monitor.</source>
+        <translation>由 Kestrova 后台监控自动发送。</translation>
+    </message>
+    <message>
+        <source>Kestrova Alert</source>
+        <translation>Kestrova 警报</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Email delivery configured successfully</source>
+        <translation>电子邮件发送配置成功</translation>
+    </message>
+    <message>
+        <source>This is a test message from Kestrova email alerts.</source>
+        <translation>这是一封来自 Kestrova 邮件警报的测试邮件。</translation>
+    </message>
+    <message>
+        <source>Test email</source>
+        <translation>测试邮件</translation>
+    </message>
+    <message>
+        <source>You can safely ignore this message.</source>
+        <translation>您可以放心忽略此邮件。</translation>
+    </message>
+    <message>
+        <source>Kestrova Test Email</source>
+        <translation>Kestrova 测试邮件</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>型号</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>健康度</translation>
+    </message>
+    <message>
+        <source>Temp</source>
+        <translation>温度</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>等级</translation>
+    </message>
+    <message>
+        <source>No drives matched the report criteria.</source>
+        <translation>没有符合报告条件的硬盘。</translation>
+    </message>
+    <message>
+        <source>Last scan</source>
+        <translation>上次扫描</translation>
+    </message>
+    <message>
+        <source>Drives in report</source>
+        <translation>报告中的硬盘</translation>
+    </message>
+    <message>
+        <source>Scheduled disk status report</source>
+        <translation>定时硬盘状态报告</translation>
+    </message>
+    <message>
+        <source>Sent automatically after background disk detection.</source>
+        <translation>在后台硬盘检测后自动发送。</translation>
+    </message>
+    <message>
+        <source>Kestrova Status Report</source>
+        <translation>Kestrova 状态报告</translation>
+    </message>
+</context>
+<context>
     <name>HealthScorer</name>
     <message>
         <source>Windows predicts imminent failure</source>
