@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 
 using historysql::errorText;
+using historysql::ScopedTransaction;
 
 namespace {
 
@@ -109,11 +110,15 @@ bool HistoryDatabase::open()
 
 bool HistoryDatabase::setUpSchema()
 {
-    QSqlQuery query(database());
-    for (const char* statement : kSchema) {
-        if (!query.exec(QLatin1String(statement))) {
-            qWarning("SQL init failed: %s", errorText(query.lastError()).constData());
-            return false;
+    {
+        // One commit for the whole schema: a new file costs one disk sync, not nine.
+        ScopedTransaction transaction(database());
+        QSqlQuery query(database());
+        for (const char* statement : kSchema) {
+            if (!query.exec(QLatin1String(statement))) {
+                qWarning("SQL init failed: %s", errorText(query.lastError()).constData());
+                return false;
+            }
         }
     }
     runMigrations();
