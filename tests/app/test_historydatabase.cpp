@@ -75,7 +75,7 @@ private Q_SLOTS:
                  QStringList({"alerts", "benchmark_results", "disks", "sample_logs", "smart_attr_history"}));
         QCOMPARE(sqliteShell(dbFile(), "SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'idx_%' ORDER BY name")
                      .split('\n'),
-                 QStringList({"idx_alerts_disk", "idx_benchmark_disk", "idx_sample_disk_time", "idx_smart_attr_disk_attr_time"}));
+                 QStringList({"idx_alerts_disk", "idx_alerts_time", "idx_benchmark_disk", "idx_sample_disk_time", "idx_smart_attr_disk_attr_time"}));
     }
 
     void olderFileIsMigrated()

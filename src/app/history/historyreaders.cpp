@@ -11,7 +11,8 @@ namespace {
 
 constexpr int kAttributeHistoryLimit = 500;
 
-// Runs a prepared read; newest-first statements are turned oldest-first by the caller.
+// Runs a prepared read (walked once, so forward-only: no row cache); newest-first
+// statements are turned oldest-first by the caller.
 bool runRead(QSqlQuery& q, const char* warningFormat)
 {
     if (q.exec())
@@ -46,6 +47,7 @@ QList<DiskSample> HistoryDatabase::loadSamples(const QString& diskKey, int limit
 {
     QList<DiskSample> samples;
     QSqlQuery q(database());
+    q.setForwardOnly(true);
     q.prepare(QStringLiteral(
         "SELECT sampled_at, temperature_c, health_score, reallocated_sectors, pending_sectors, "
         "uncorrectable_sectors, bytes_written FROM sample_logs WHERE disk_key = :key "
@@ -73,6 +75,7 @@ QList<SmartAttrSample> HistoryDatabase::loadSmartAttrSamples(const QString& disk
 {
     QList<SmartAttrSample> samples;
     QSqlQuery q(database());
+    q.setForwardOnly(true);
     q.prepare(QStringLiteral(
         "SELECT sampled_at, attr_name, current_val, worst_val, raw_val FROM smart_attr_history "
         "WHERE disk_key = :key AND attr_id = :id ORDER BY sampled_at DESC, id DESC LIMIT :limit"));
@@ -98,6 +101,7 @@ QList<SmartAttrSample> HistoryDatabase::loadSmartAttrSamples(const QString& disk
 QList<AlertRecord> HistoryDatabase::loadAlerts(const QString& diskKey, int limit)
 {
     QSqlQuery q(database());
+    q.setForwardOnly(true);
     q.prepare(QStringLiteral(
         "SELECT id, disk_key, alert_at, alert_type, severity, message, acknowledged FROM alerts "
         "WHERE disk_key = :key ORDER BY alert_at DESC, id DESC LIMIT :limit"));
@@ -109,6 +113,7 @@ QList<AlertRecord> HistoryDatabase::loadAlerts(const QString& diskKey, int limit
 QList<AlertRecord> HistoryDatabase::loadAllAlerts(int limit)
 {
     QSqlQuery q(database());
+    q.setForwardOnly(true);
     q.prepare(QStringLiteral(
         "SELECT id, disk_key, alert_at, alert_type, severity, message, acknowledged FROM alerts "
         "ORDER BY alert_at DESC, id DESC LIMIT :limit"));
@@ -120,6 +125,7 @@ QList<BenchmarkResult> HistoryDatabase::loadBenchmarks(const QString& diskKey, i
 {
     QList<BenchmarkResult> results;
     QSqlQuery q(database());
+    q.setForwardOnly(true);
     q.prepare(QStringLiteral(
         "SELECT tested_at, file_size_mb, seq_read_mbps, seq_write_mbps, rand_read_4k_mbps, rand_write_4k_mbps, "
         "rand_read_4k_qd32_iops, rand_write_4k_qd32_iops, test_path, summary FROM benchmark_results "
