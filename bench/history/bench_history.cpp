@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -145,21 +146,20 @@ int main(int argc, char* argv[])
 
     std::printf("one monitoring cycle (%d disks: profile upsert, sample, %d attribute rows each), median of 20:\n",
                 kDisks, kAttributes);
-    std::printf("  default journal, one commit per sample:  %8.3f ms\n",
-                medianMs(20, [&] { writeCycle(db, disks, int(cycles++)); now = now.addSecs(300); }));
-    std::printf("  default journal, one write batch:        %8.3f ms\n", medianMs(20, [&] {
-                    HistoryDatabase::WriteBatch batch(db);
-                    writeCycle(db, disks, int(cycles++));
-                    now = now.addSecs(300);
-                }));
+    const auto cycleMs = [&](bool batched) {
+        return medianMs(20, [&] {
+            std::optional<HistoryDatabase::WriteBatch> batch;
+            if (batched)
+                batch.emplace(db);
+            writeCycle(db, disks, int(cycles++));
+            now = now.addSecs(300);
+        });
+    };
+    std::printf("  default journal, one commit per sample:  %8.3f ms\n", cycleMs(false));
+    std::printf("  default journal, one write batch:        %8.3f ms\n", cycleMs(true));
     if (db.useWriteAheadLog()) {
-        std::printf("  write-ahead log, one commit per sample:  %8.3f ms\n",
-                    medianMs(20, [&] { writeCycle(db, disks, int(cycles++)); now = now.addSecs(300); }));
-        std::printf("  write-ahead log, one write batch:        %8.3f ms\n", medianMs(20, [&] {
-                        HistoryDatabase::WriteBatch batch(db);
-                        writeCycle(db, disks, int(cycles++));
-                        now = now.addSecs(300);
-                    }));
+        std::printf("  write-ahead log, one commit per sample:  %8.3f ms\n", cycleMs(false));
+        std::printf("  write-ahead log, one write batch:        %8.3f ms\n", cycleMs(true));
     }
     std::printf("\nfile size: %.1f MB\n\n", QFileInfo(file).size() / 1048576.0);
     printPlans(file);

@@ -11,13 +11,6 @@ using namespace settingskeys;
 
 namespace {
 
-template <class... Handlers>
-struct Overload : Handlers... {
-    using Handlers::operator()...;
-};
-template <class... Handlers>
-Overload(Handlers...) -> Overload<Handlers...>;
-
 const KeyEntry& entryFor(const char* key)
 {
     for (const KeyEntry& entry : keyTable())

@@ -11,13 +11,6 @@ using namespace settingskeys;
 
 namespace {
 
-template <class... Handlers>
-struct Overload : Handlers... {
-    using Handlers::operator()...;
-};
-template <class... Handlers>
-Overload(Handlers...) -> Overload<Handlers...>;
-
 QString keyOf(const KeyEntry& entry) { return QLatin1String(entry.key); }
 
 // A secret field of the record as loaded: clear text, or remembered stored bytes
