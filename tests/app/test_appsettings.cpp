@@ -1,6 +1,6 @@
 #include "app/settings/appsettings.h"
 #include "app/settings/settingskeytable.h"
-#include "storefixture.h"
+#include "support/tempsettingsstore.h"
 #include "support/testregistry.h"
 
 #include <QFile>

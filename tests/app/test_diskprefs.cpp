@@ -1,5 +1,5 @@
 #include "app/prefs/diskprefs.h"
-#include "storefixture.h"
+#include "support/tempsettingsstore.h"
 #include "support/testregistry.h"
 
 #include <QSettings>

@@ -9,8 +9,9 @@
 
 namespace testsupport {
 
-// A settings store and a secret key of its own in a temporary folder: the default
-// QSettings of the program writes there, never into the user's configuration.
+// A settings store and a secret key of their own in a temporary folder: while it
+// lives, the program's default QSettings and the secret protection use them and
+// never the user's configuration or key. One per test (create it in init()).
 class TempStore {
 public:
     TempStore()
