@@ -3,7 +3,9 @@
 #include "support/tempsettingsstore.h"
 #include "support/testregistry.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QSettings>
 
@@ -215,6 +217,19 @@ private Q_SLOTS:
         QSettings store;
         QVERIFY(store.contains("backup/panicPaths"));
         QCOMPARE(store.value("backup/panicPaths").toString(), QString());
+    }
+
+    // Unquoted commas in a hand-edited file must not empty the value.
+    void handEditedCommasKeepTheText()
+    {
+        QFile file(temp->settingsFile());
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[email]\nrecipient=ops@example.org, boss@example.org\npassword=a,b\n");
+        file.close();
+        const AppSettings loaded = AppSettings::load();
+        QCOMPARE(loaded.email.recipient, "ops@example.org, boss@example.org");
+        QCOMPARE(loaded.email.password, "a, b");
     }
 
     void hostListsSplitOnLineBreaks()
