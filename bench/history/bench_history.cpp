@@ -125,6 +125,9 @@ int main(int argc, char* argv[])
 
     std::printf("History benchmark: %d disks, %d attribute rows per sample, %d days of 5-minute samples\n", kDisks,
                 kAttributes, days);
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        std::printf("note: TZ is unset, so every UTC-to-local conversion of a read re-checks /etc/localtime "
+                    "(run with TZ=:/etc/localtime to see reads without that cost)\n");
     std::printf("file: %s\n\nfill (one commit per simulated day) and chart reads as the file grows:\n", qPrintable(file));
     QElapsedTimer fillTimer;
     fillTimer.start();
