@@ -71,12 +71,12 @@ void parseNvmeIdentify(const QByteArray& data, DiskInfo& disk)
 {
     const auto covered = [&data](int offset, int size) { return data.size() >= offset + size; };
     const quint16 vid = covered(0, 2) ? bytes::u16(data, 0) : 0;
-    if (vid == 0)
-        return;
-    disk.controllerVendor = pciVendorName(vid);
-    if (disk.controllerVendor.isEmpty())
-        disk.controllerVendor = QStringLiteral("PCI VID 0x%1").arg(vid, 4, 16, QLatin1Char('0')).toUpper();
-    disk.transferMode = QStringLiteral("NVMe (PCIe)");
+    if (vid != 0) {
+        disk.controllerVendor = pciVendorName(vid);
+        if (disk.controllerVendor.isEmpty())
+            disk.controllerVendor = QStringLiteral("PCI VID 0x%1").arg(vid, 4, 16, QLatin1Char('0')).toUpper();
+        disk.transferMode = QStringLiteral("NVMe (PCIe)");
+    }
 
     if (covered(266, 2)) {
         const quint16 wctemp = bytes::u16(data, 266);
@@ -87,7 +87,7 @@ void parseNvmeIdentify(const QByteArray& data, DiskInfo& disk)
     // written most significant first, as the IEEE assigns it.
     if (covered(73, 3)) {
         const quint8 oui[3] = {quint8(data.at(75)), quint8(data.at(74)), quint8(data.at(73))};
-        if ((oui[0] || oui[1] || oui[2]) && !disk.controllerVendor.isEmpty()) {
+        if ((oui[0] || oui[1] || oui[2]) && vid != 0 && !disk.controllerVendor.isEmpty()) {
             const auto hex = [](quint8 b) { return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper(); };
             disk.controllerVendor += QStringLiteral(" (OUI %1)")
                                          .arg(QStringLiteral("%1-%2-%3").arg(hex(oui[0]), hex(oui[1]), hex(oui[2])));

@@ -97,12 +97,7 @@ ControlReply predictFailure(Drive& drive, int outputSize)
     quint32 errorCode = error::Success;
 
     if (drive.identity().storageBusType == storagebus::Nvme) {
-        NvmeAdminCommand log;
-        log.opcode = nvmeadmin::GetLogPage;
-        log.nsid = nvmeadmin::AllNamespaces;
-        log.cdw10 = ((ata::SectorSize / 4 - 1) << 16) | nvmeadmin::LogHealth;
-        log.direction = DataDirection::In;
-        log.data = QByteArray(ata::SectorSize, '\0');
+        NvmeAdminCommand log = nvmeadmin::healthLogCommand();
         if (!drive.executeNvmeAdmin(log, &errorCode))
             return failure(errorCode ? errorCode : error::IoDevice);
         if (log.status != 0)

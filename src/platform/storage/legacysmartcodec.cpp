@@ -94,6 +94,8 @@ ControlReply legacySmart(Drive& drive, quint32 code, const QByteArray& input, in
         return failure(errorCode ? errorCode : error::IoDevice);
 
     const bool aborted = command.result.command & atastatus::Error;
+    if (aborted && outputSize < legacysmart::OutHeaderSize)
+        return failure(error::IoDevice); // no room to report the drive's error: do not claim success
     QByteArray reply(legacysmart::OutHeaderSize + payload, '\0');
     bytes::put32(reply, 0, quint32(payload));
     bytes::put8(reply, 4, aborted ? legacysmart::IdeError : legacysmart::NoError);
