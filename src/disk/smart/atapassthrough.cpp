@@ -15,11 +15,15 @@ QByteArray buildRequest(const platform::AtaTaskFile& taskFile, quint16 flags, qu
     bytes::put32(request, 8, dataLength);        // DataTransferLength
     bytes::put32(request, 12, timeoutSeconds);   // TimeOutValue
     bytes::put64(request, 24, dataLength ? HeaderSize : 0); // DataBufferOffset
-    const quint8 registers[8] = {taskFile.features, taskFile.sectorCount, taskFile.lbaLow, taskFile.lbaMid,
-                                 taskFile.lbaHigh,  taskFile.device,      taskFile.command, taskFile.reserved};
-    for (int i = 0; i < 8; ++i)
-        bytes::put8(request, 40 + i, registers[i]);
+    putTaskFile(request, 40, taskFile);                  // CurrentTaskFile
     return request;
+}
+
+void putTaskFile(QByteArray& buffer, int offset, const platform::AtaTaskFile& t)
+{
+    const quint8 registers[8] = {t.features, t.sectorCount, t.lbaLow, t.lbaMid, t.lbaHigh, t.device, t.command, t.reserved};
+    for (int i = 0; i < 8; ++i)
+        bytes::put8(buffer, offset + i, registers[i]);
 }
 
 bool send(platform::DeviceChannel& device, const QByteArray& request, QByteArray* reply)

@@ -20,6 +20,9 @@ constexpr int HeaderSize = 48;
 QByteArray buildRequest(const platform::AtaTaskFile& taskFile, quint16 flags, quint32 dataLength,
                         quint32 timeoutSeconds);
 
+// Writes the eight task-file registers at offset (IDEREGS order).
+void putTaskFile(QByteArray& buffer, int offset, const platform::AtaTaskFile& taskFile);
+
 // Sends a request built above; on success *reply is the returned buffer.
 bool send(platform::DeviceChannel& device, const QByteArray& request, QByteArray* reply);
 

@@ -19,11 +19,7 @@ QByteArray legacySmartRequest(quint8 feature)
 {
     QByteArray in(SendCmdInSize, '\0');
     bytes::put32(in, 0, PageSize);
-    const platform::AtaTaskFile regs = atapassthrough::smartTaskFile(feature);
-    const quint8 registers[8] = {regs.features, regs.sectorCount, regs.lbaLow, regs.lbaMid,
-                                 regs.lbaHigh,  regs.device,      regs.command, 0};
-    for (int i = 0; i < 8; ++i)
-        bytes::put8(in, 4 + i, registers[i]);
+    atapassthrough::putTaskFile(in, 4, atapassthrough::smartTaskFile(feature));
     return in;
 }
 

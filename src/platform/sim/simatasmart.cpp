@@ -123,25 +123,22 @@ bool smartReadThresholds(SimDrive& drive, AtaCommand& command, quint32* error)
     return readPage(drive, command, error, &smartThresholdPage);
 }
 
-bool smartEnable(SimDrive& drive, AtaCommand& command, quint32* error)
+namespace {
+// ENABLE works whatever the state; DISABLE, like every other SMART command, needs SMART on.
+bool switchSmart(SimDrive& drive, AtaCommand& command, quint32* error, bool on)
 {
     if (!expectTransfer(command, DataDirection::None, 0, error))
         return false;
-    if (!smartAvailable(drive, command, false))
+    if (!smartAvailable(drive, command, !on))
         return abortAta(command);
-    drive.state().smartEnabled = true;
+    drive.state().smartEnabled = on;
     return completeAta(command);
 }
+} // namespace
 
-bool smartDisable(SimDrive& drive, AtaCommand& command, quint32* error)
-{
-    if (!expectTransfer(command, DataDirection::None, 0, error))
-        return false;
-    if (!smartAvailable(drive, command, true))
-        return abortAta(command);
-    drive.state().smartEnabled = false;
-    return completeAta(command);
-}
+bool smartEnable(SimDrive& drive, AtaCommand& command, quint32* error) { return switchSmart(drive, command, error, true); }
+
+bool smartDisable(SimDrive& drive, AtaCommand& command, quint32* error) { return switchSmart(drive, command, error, false); }
 
 bool smartReturnStatus(SimDrive& drive, AtaCommand& command, quint32* error)
 {

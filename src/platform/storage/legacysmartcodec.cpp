@@ -60,14 +60,9 @@ ControlReply legacySmart(Drive& drive, quint32 code, const QByteArray& input, in
     if (input.size() < legacysmart::InParamsMinSize)
         return failure(error::InvalidParameter);
     AtaCommand command;
-    AtaTaskFile& regs = command.current;
-    regs.features = bytes::u8(input, RegistersOffset);
-    regs.sectorCount = bytes::u8(input, RegistersOffset + 1);
-    regs.lbaLow = bytes::u8(input, RegistersOffset + 2);
-    regs.lbaMid = bytes::u8(input, RegistersOffset + 3);
-    regs.lbaHigh = bytes::u8(input, RegistersOffset + 4);
-    regs.device = bytes::u8(input, RegistersOffset + 5);
-    regs.command = bytes::u8(input, RegistersOffset + 6);
+    command.current = readTaskFile(input, RegistersOffset);
+    command.current.reserved = 0;
+    const AtaTaskFile& regs = command.current;
     const auto shape = shapeOf(code, regs);
     if (!shape)
         return failure(error::InvalidParameter);
@@ -103,10 +98,9 @@ ControlReply legacySmart(Drive& drive, quint32 code, const QByteArray& input, in
     if (shape->direction == DataDirection::In && !aborted)
         reply.replace(legacysmart::OutHeaderSize, payload, command.data.leftJustified(payload, '\0', true));
     if (returnsRegisters) {
-        const AtaTaskFile& r = command.result;
-        const quint8 values[IdeRegistersSize] = {r.features, r.sectorCount, r.lbaLow, r.lbaMid, r.lbaHigh, r.device, r.command, 0};
-        for (int i = 0; i < IdeRegistersSize; ++i)
-            bytes::put8(reply, legacysmart::OutHeaderSize + i, values[i]);
+        AtaTaskFile registers = command.result;
+        registers.reserved = 0;
+        writeTaskFile(reply, legacysmart::OutHeaderSize, registers);
     }
     return success(reply.left(qMax(0, outputSize)));
 }
