@@ -3,9 +3,13 @@
 #include "platform/linux/ata16.h"
 #include "platform/linux/linuxbackend.h"
 #include "platform/linux/nvmepassthru.h"
+#include "platform/linux/sysfsblock.h"
+#include "platform/storage/controlcodes.h"
 #include "support/testregistry.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 using namespace platform;
 
@@ -124,6 +128,47 @@ private Q_SLOTS:
             "02007f00" "11000000" "00000000" "00000000" "00000000" "15000000"  // cdw10..15
             "10270000" "00000000");                                             // timeout_ms, result
         QCOMPARE(nvmepassthru::encodeBytes(c, 0x1122334455667788ULL).toHex(), expected.toHex());
+    }
+
+    // libata's SCSI model is cut to 16 characters; the ATA Information VPD
+    // page holds the IDENTIFY data with the whole model.
+    void sataIdentityFromTheAtaVpdPage()
+    {
+        QTemporaryDir root;
+        const QString device = root.filePath(QStringLiteral("devices/pci0/ata1/host0/target0/0:0:0:0"));
+        const QString block = device + QStringLiteral("/block/sda");
+        QVERIFY(QDir().mkpath(block));
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("block"))));
+        QVERIFY(QFile::link(device, block + QStringLiteral("/device")));
+        QVERIFY(QFile::link(block, root.filePath(QStringLiteral("block/sda"))));
+        const auto write = [](const QString& path, const QByteArray& content) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        };
+        write(device + QStringLiteral("/model"), "WDC WD40EFRX-68N\n");
+        write(device + QStringLiteral("/rev"), "0A82\n");
+        QByteArray vpd(60 + 512, '\0');
+        const auto putAta = [&vpd](int word, QByteArray text) {
+            for (int i = 0; i + 1 < text.size(); i += 2) {
+                vpd[60 + 2 * word + i] = text[i + 1];
+                vpd[60 + 2 * word + i + 1] = text[i];
+            }
+        };
+        putAta(10, QByteArray("     WD-WCC7K1234567"));
+        putAta(23, QByteArray("82.00A82"));
+        putAta(27, QByteArray("WDC WD40EFRX-68N32N0").leftJustified(40, ' '));
+        write(device + QStringLiteral("/vpd_pg89"), vpd);
+
+        const DriveIdentity id = linuxsys::identityFromSysfs(root.filePath(QStringLiteral("block")), QStringLiteral("sda"));
+        QCOMPARE(id.storageBusType, storagebus::Sata);
+        QCOMPARE(id.productId, QByteArray("WDC WD40EFRX-68N32N0"));
+        QCOMPARE(id.serialNumber, QByteArray("WD-WCC7K1234567"));
+        QCOMPARE(id.productRevision, QByteArray("82.00A82"));
+
+        write(device + QStringLiteral("/vpd_pg89"), vpd.left(300)); // a short page is not used
+        QCOMPARE(linuxsys::identityFromSysfs(root.filePath(QStringLiteral("block")), QStringLiteral("sda")).productId,
+                 QByteArray("WDC WD40EFRX-68N"));
     }
 
     // The real machine: probe and read every disk; nothing may crash and no
