@@ -20,23 +20,21 @@ struct LegacyShape {
 std::optional<LegacyShape> shapeOf(quint32 code, const AtaTaskFile& regs)
 {
     const bool receive = code != control::SmartSendDriveCommand;
-    const int sectors = regs.sectorCount;
+    const std::optional<LegacyShape> refused;
+    const LegacyShape onePageIn{DataDirection::In, ata::SectorSize};
+    const int logLength = regs.sectorCount * ata::SectorSize;
     if (regs.command == ata::IdentifyDevice || regs.command == ata::IdentifyPacketDevice)
-        return receive ? std::optional<LegacyShape>({DataDirection::In, ata::SectorSize}) : std::nullopt;
+        return receive ? onePageIn : refused;
     if (regs.command != ata::Smart)
-        return std::nullopt;
+        return refused;
     switch (regs.features) {
     case ata::SmartReadData:
     case ata::SmartReadThresholds:
-        return receive ? std::optional<LegacyShape>({DataDirection::In, ata::SectorSize}) : std::nullopt;
+        return receive ? onePageIn : refused;
     case ata::SmartReadLog:
-        if (!receive || sectors == 0)
-            return std::nullopt;
-        return LegacyShape{DataDirection::In, sectors * ata::SectorSize};
+        return receive && logLength > 0 ? LegacyShape{DataDirection::In, logLength} : refused;
     case ata::SmartWriteLog:
-        if (receive || sectors == 0)
-            return std::nullopt;
-        return LegacyShape{DataDirection::Out, sectors * ata::SectorSize};
+        return !receive && logLength > 0 ? LegacyShape{DataDirection::Out, logLength} : refused;
     case ata::SmartEnable:
     case ata::SmartDisable:
     case ata::SmartReturnStatus:
@@ -44,9 +42,9 @@ std::optional<LegacyShape> shapeOf(quint32 code, const AtaTaskFile& regs)
     case ata::SmartSaveAttributes:
     case ata::SmartExecuteOffline:
     case ata::SmartAutoOffline:
-        return receive ? std::nullopt : std::optional<LegacyShape>(LegacyShape{});
+        return receive ? refused : LegacyShape{};
     default:
-        return std::nullopt;
+        return refused;
     }
 }
 
