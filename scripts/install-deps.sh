@@ -12,6 +12,7 @@ packages=(
   sqlite3 poppler-utils fonts-noto-cjk openssl wrk
   python3 python3-aiosmtpd python3-onnx python3-pyftpdlib
   xz-utils
+  qemu-system-x86 busybox-static smartmontools nvme-cli
 )
 
 missing=()

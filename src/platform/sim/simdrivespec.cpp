@@ -30,7 +30,19 @@ std::optional<quint32> busTypeFromName(const QString& name)
 
 std::optional<quint64> optionalU64(const QJsonObject& o, const char* key)
 {
-    const QJsonValue v = o.value(QLatin1String(key));
+    return simJsonU64(o.value(QLatin1String(key)));
+}
+
+std::optional<quint32> optionalU32(const QJsonObject& o, const char* key)
+{
+    const auto v = optionalU64(o, key);
+    return v ? std::optional<quint32>(quint32(*v)) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<quint64> simJsonU64(const QJsonValue& v)
+{
     if (v.isDouble())
         return quint64(v.toDouble());
     if (v.isString()) { // large values may be written as text to stay exact
@@ -41,14 +53,6 @@ std::optional<quint64> optionalU64(const QJsonObject& o, const char* key)
     }
     return std::nullopt;
 }
-
-std::optional<quint32> optionalU32(const QJsonObject& o, const char* key)
-{
-    const auto v = optionalU64(o, key);
-    return v ? std::optional<quint32>(quint32(*v)) : std::nullopt;
-}
-
-} // namespace
 
 bool parseSimDriveSpec(const QJsonObject& document, SimDriveSpec* spec, QString* error)
 {

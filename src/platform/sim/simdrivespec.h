@@ -23,6 +23,9 @@ struct SimDriveSpec {
     QJsonObject document;                // the whole fixture
 };
 
+// A fixture number: a JSON number, or a text ("123", "0x7B") that keeps 64-bit values exact.
+std::optional<quint64> simJsonU64(const QJsonValue& value);
+
 // Decodes one fixture document. False with a message when the document is not a drive.
 bool parseSimDriveSpec(const QJsonObject& document, SimDriveSpec* spec, QString* error);
 
