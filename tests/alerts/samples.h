@@ -1,7 +1,7 @@
 #pragma once
 
-#include "disk/diskinfo.h"
 #include "services/alerts/alerttypes.h"
+#include "support/diskbuilder.h"
 
 #include <QDateTime>
 
@@ -10,13 +10,7 @@ namespace alertsamples {
 
 inline DiskInfo disk(const QString& serial, const QString& model, int score, int temperature, int index = 0)
 {
-    DiskInfo d;
-    d.index = index;
-    d.serial = serial;
-    d.model = model;
-    d.healthScore = score;
-    d.temperatureC = temperature;
-    return d;
+    return testsupport::DiskBuilder(index).serial(serial).model(model).score(score).temperature(temperature);
 }
 
 inline AlertRecord alert(const QString& severity, const QString& message, const QString& type = "temperature")

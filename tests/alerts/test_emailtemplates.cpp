@@ -5,9 +5,7 @@
 
 DiskInfo reportDisk(int index, const QString& model, int score, int temperature, int level)
 {
-    DiskInfo d = alertsamples::disk(QString(), model, score, temperature, index);
-    d.healthLevel = level;
-    return d;
+    return testsupport::DiskBuilder(index).model(model).score(score).temperature(temperature).level(level);
 }
 
 class EmailTemplateTest : public QObject {

@@ -1,4 +1,5 @@
 #include "app/history/historydatabase.h"
+#include "support/diskbuilder.h"
 #include "support/testregistry.h"
 
 #include <QFile>
@@ -12,17 +13,16 @@ namespace {
 
 DiskInfo disk(const QString& serial, int attributeCount = 0)
 {
-    DiskInfo d;
-    d.index = 1;
-    d.serial = serial;
-    d.model = "Model X";
-    d.firmware = "FW1";
-    d.sizeBytes = 4000787030016ULL;
-    d.busType = BusSata;
-    d.mediaType = MediaHdd;
-    d.devicePath = "\\\\.\\PhysicalDrive1";
-    d.temperatureC = 41;
-    d.healthScore = 97;
+    DiskInfo d = testsupport::DiskBuilder(1)
+                     .devicePath()
+                     .serial(serial)
+                     .model("Model X")
+                     .firmware("FW1")
+                     .size(4000787030016ULL)
+                     .bus(BusSata)
+                     .media(MediaHdd)
+                     .temperature(41)
+                     .score(97);
     d.reallocatedSectors = 8;
     d.bytesWritten = 0x7FFFFFFFFFFFULL;
     for (int i = 0; i < attributeCount; ++i)

@@ -1,6 +1,7 @@
 #include "disk/lifespan/lifespanestimator.h"
 #include "disk/lifespan/onnxlifespanpredictor.h"
 #include "lifespan/testmodels.h"
+#include "support/diskbuilder.h"
 #include "support/testregistry.h"
 
 #include <QTemporaryDir>
@@ -18,15 +19,13 @@ namespace {
 // answer exactly: hours in steps of 625 are exact binary fractions of 80000.
 DiskInfo modelDisk(int score, int hours, bool ssd = false)
 {
-    DiskInfo d;
-    d.index = 0;
-    d.busType = BusSata;
-    d.mediaType = ssd ? MediaSsd : MediaHdd;
-    d.smartSupported = true;
-    d.healthScore = score;
-    d.healthLevel = HealthExcellent;
-    d.powerOnHours = hours;
-    return d;
+    return testsupport::DiskBuilder(0)
+        .bus(BusSata)
+        .media(ssd ? MediaSsd : MediaHdd)
+        .smart(true, false)
+        .score(score)
+        .level(HealthExcellent)
+        .powerOnHours(hours);
 }
 
 constexpr quint64 Terabyte = 1ULL << 40;

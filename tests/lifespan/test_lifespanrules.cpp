@@ -1,4 +1,5 @@
 #include "disk/lifespan/lifespanestimator.h"
+#include "support/diskbuilder.h"
 #include "support/testregistry.h"
 
 #include <functional>
@@ -11,24 +12,16 @@ const QString WearBasis = QStringLiteral("Based on reported SSD/NVMe wear and po
 const QString LimitedBasis = QStringLiteral("Wear data available, but power-on hours are limited.");
 const QString HddBasis = QStringLiteral("Heuristic estimate from health score, SMART indicators, and runtime age.");
 
-DiskInfo smartDisk(int busType, int mediaType, int hours, int score, int level)
+using testsupport::DiskBuilder;
+
+DiskBuilder smartDisk(int busType, int mediaType, int hours, int score, int level)
 {
-    DiskInfo d;
-    d.index = 0;
-    d.busType = busType;
-    d.mediaType = mediaType;
-    d.smartSupported = true;
-    d.powerOnHours = hours;
-    d.healthScore = score;
-    d.healthLevel = level;
-    return d;
+    return DiskBuilder(0).bus(busType).media(mediaType).smart(true, false).powerOnHours(hours).score(score).level(level);
 }
 
 DiskInfo nvme(int percentageUsed, int hours)
 {
-    DiskInfo d = smartDisk(BusNvme, MediaSsd, hours, 95, HealthExcellent);
-    d.percentageUsed = percentageUsed;
-    return d;
+    return smartDisk(BusNvme, MediaSsd, hours, 95, HealthExcellent).percentageUsed(percentageUsed);
 }
 
 DiskInfo hdd(int score, int level, int hours) { return smartDisk(BusSata, MediaHdd, hours, score, level); }

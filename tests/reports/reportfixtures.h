@@ -3,6 +3,7 @@
 #include "disk/badsectorscanresult.h"
 #include "services/reports/batchreportentry.h"
 #include "services/reports/reportsources.h"
+#include "support/diskbuilder.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -34,33 +35,15 @@ inline SmartAttribute attribute(int id, const char* name, const char* type, int 
     return a;
 }
 
-// The identity and score of a test drive; the rest stays at "not reported".
-inline DiskInfo drive(int index, const char* model, const char* serial, const char* firmware, quint64 sizeBytes,
-                      int busType, int mediaType, int score, int level, const char* summary)
-{
-    DiskInfo d;
-    d.index = index;
-    d.devicePath = QStringLiteral("\\\\.\\PhysicalDrive%1").arg(index);
-    d.model = QString::fromUtf8(model);
-    d.serial = QString::fromUtf8(serial);
-    d.firmware = QString::fromUtf8(firmware);
-    d.sizeBytes = sizeBytes;
-    d.busType = busType;
-    d.mediaType = mediaType;
-    d.healthScore = score;
-    d.healthLevel = level;
-    d.healthSummary = QString::fromUtf8(summary);
-    return d;
-}
+using testsupport::DiskBuilder;
 
 // A Seagate SATA hard disk with reallocated sectors and a running self-test.
 inline DiskInfo sataHdd()
 {
-    DiskInfo d = drive(0, "ST4000DM004-2CV104", "ZFN0XK1A", "0001", 4000787030016ULL, BusSata, MediaHdd, 62,
-                       HealthWarning, "Reallocated sectors: 24; Pending sectors: 2");
-    d.smartSupported = d.smartEnabled = true;
-    d.temperatureC = 0;
-    d.powerOnHours = 21873;
+    DiskInfo d = DiskBuilder(0).devicePath().model("ST4000DM004-2CV104").serial("ZFN0XK1A").firmware("0001")
+                     .size(4000787030016ULL).bus(BusSata).media(MediaHdd).smart(true, true).temperature(0)
+                     .powerOnHours(21873).score(62).level(HealthWarning)
+                     .summary("Reallocated sectors: 24; Pending sectors: 2");
     d.reallocatedSectors = 24;
     d.pendingSectors = 2;
     d.attributes = {attribute(1, "Raw Read Error Rate", "Pre-fail", 117, 99, 6, 148237104, "OK"),
@@ -74,19 +57,17 @@ inline DiskInfo sataHdd()
 // An NVMe drive that reported neither wear, spare nor temperature.
 inline DiskInfo nvmeWithGaps()
 {
-    DiskInfo d = drive(1, "Samsung SSD 980 PRO 1TB", "S5GXNF0R123456", "5B2QGXA7", 1000204886016ULL, BusNvme,
-                       MediaSsd, 100, HealthExcellent, "No critical SMART indicators detected.");
-    d.smartSupported = d.smartEnabled = true;
-    return d;
+    return DiskBuilder(1).devicePath().model("Samsung SSD 980 PRO 1TB").serial("S5GXNF0R123456").firmware("5B2QGXA7")
+        .size(1000204886016ULL).bus(BusNvme).media(MediaSsd).smart(true, true).score(100).level(HealthExcellent)
+        .summary("No critical SMART indicators detected.");
 }
 
 // A worn SATA SSD with an empty model.
 inline DiskInfo wornSsdWithoutModel()
 {
-    DiskInfo d = drive(2, "", "2203E5F1A9C7", "SBFK61W", 512110190592ULL, BusSata, MediaSsd, 0, HealthCritical,
-                       "SSD life remaining: 8%");
-    d.temperatureC = 41;
-    d.powerOnHours = 30411;
+    DiskInfo d = DiskBuilder(2).devicePath().model("").serial("2203E5F1A9C7").firmware("SBFK61W")
+                     .size(512110190592ULL).bus(BusSata).media(MediaSsd).temperature(41).powerOnHours(30411)
+                     .score(0).level(HealthCritical).summary("SSD life remaining: 8%");
     d.lifeRemainingPercent = 8;
     d.uncorrectableSectors = 3;
     d.predictFailure = true;

@@ -15,14 +15,7 @@ const TestReportStamp kStamp{at(14, 9, 26, 53), QStringLiteral("0123456789ABCDEF
 
 DiskInfo disk(int index, const QString& model, const QString& serial, int temperature, bool supported, bool enabled)
 {
-    DiskInfo d;
-    d.index = index;
-    d.model = model;
-    d.serial = serial;
-    d.temperatureC = temperature;
-    d.smartSupported = supported;
-    d.smartEnabled = enabled;
-    return d;
+    return DiskBuilder(index).model(model).serial(serial).temperature(temperature).smart(supported, enabled);
 }
 
 // The fixed head of every report on this machine, down to the disk header.

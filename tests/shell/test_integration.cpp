@@ -4,6 +4,7 @@
 #include "app/shell/explorericons.h"
 #include "app/shell/integration.h"
 #include "shelltestsupport.h"
+#include "support/diskbuilder.h"
 #include "support/testregistry.h"
 
 #include <QFileInfo>
@@ -17,12 +18,7 @@ const QString kDriveIcons = QStringLiteral("HKEY_CURRENT_USER/Software/Microsoft
 
 DiskInfo disk(int index, const char* serial, int level)
 {
-    DiskInfo d;
-    d.index = index;
-    d.serial = QLatin1String(serial);
-    d.model = QStringLiteral("Model");
-    d.healthLevel = level;
-    return d;
+    return testsupport::DiskBuilder(index).serial(QLatin1String(serial)).model(QStringLiteral("Model")).level(level);
 }
 
 QString driveIconValue(const QString& letter)
