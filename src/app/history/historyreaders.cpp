@@ -11,82 +11,69 @@ namespace {
 
 constexpr int kAttributeHistoryLimit = 500;
 
-// Prepares and runs a read with its named values bound. Results are walked once,
-// so the query is forward-only (no row cache). A failure is reported with the
-// warning format when one is given.
-bool runRead(QSqlQuery& q, const QString& sql, const QVariantMap& values, const char* warningFormat)
+// Runs a read and decodes each result row. Results are walked once, so the query
+// is forward-only (no row cache). A failed read gives no rows.
+template <typename Row, typename Decode>
+QList<Row> readRows(const QSqlDatabase& db, const QString& sql, const QVariantMap& values, const char* warningFormat,
+                    Decode decode)
 {
+    QList<Row> rows;
+    QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(sql);
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        q.bindValue(it.key(), it.value());
-    if (q.exec())
-        return true;
-    if (warningFormat)
-        qWarning(warningFormat, errorText(q.lastError()).constData());
-    return false;
+    if (!runStatement(q, sql, values, warningFormat))
+        return rows;
+    while (q.next())
+        rows.append(decode(q));
+    return rows;
 }
 
-QList<AlertRecord> readAlerts(QSqlQuery& q, const QString& sql, const QVariantMap& values)
+AlertRecord alertFromRow(const QSqlQuery& q)
 {
-    QList<AlertRecord> alerts;
-    if (!runRead(q, sql, values, nullptr))
-        return alerts;
-    while (q.next()) {
-        AlertRecord a;
-        a.id = q.value(0).toLongLong();
-        a.diskKey = q.value(1).toString();
-        a.alertAt = fromDbTime(q.value(2).toString());
-        a.alertType = q.value(3).toString();
-        a.severity = q.value(4).toString();
-        a.message = q.value(5).toString();
-        a.acknowledged = q.value(6).toInt() != 0;
-        alerts.append(a);
-    }
-    return alerts;
+    AlertRecord a;
+    a.id = q.value(0).toLongLong();
+    a.diskKey = q.value(1).toString();
+    a.alertAt = fromDbTime(q.value(2).toString());
+    a.alertType = q.value(3).toString();
+    a.severity = q.value(4).toString();
+    a.message = q.value(5).toString();
+    a.acknowledged = q.value(6).toInt() != 0;
+    return a;
 }
 
 } // namespace
 
 QList<DiskSample> HistoryDatabase::loadSamples(const QString& diskKey, int limit)
 {
-    QList<DiskSample> samples;
-    QSqlQuery q(database());
     const QString sql = QStringLiteral(
         "SELECT sampled_at, temperature_c, health_score, reallocated_sectors, pending_sectors, "
         "uncorrectable_sectors, bytes_written FROM sample_logs WHERE disk_key = :key "
         "ORDER BY sampled_at DESC, id DESC LIMIT :limit");
     const QVariantMap values = {{QStringLiteral(":key"), diskKey}, {QStringLiteral(":limit"), limit}};
-    if (!runRead(q, sql, values, "loadSamples failed: %s"))
-        return samples;
-    while (q.next()) {
-        DiskSample s;
-        s.sampledAt = fromDbTime(q.value(0).toString());
-        s.temperatureC = q.value(1).toInt();
-        s.healthScore = q.value(2).toInt();
-        s.reallocatedSectors = q.value(3).toULongLong();
-        s.pendingSectors = q.value(4).toULongLong();
-        s.uncorrectableSectors = q.value(5).toULongLong();
-        s.bytesWritten = q.value(6).toULongLong();
-        samples.append(s);
-    }
+    QList<DiskSample> samples =
+        readRows<DiskSample>(database(), sql, values, "loadSamples failed: %s", [](const QSqlQuery& q) {
+            DiskSample s;
+            s.sampledAt = fromDbTime(q.value(0).toString());
+            s.temperatureC = q.value(1).toInt();
+            s.healthScore = q.value(2).toInt();
+            s.reallocatedSectors = q.value(3).toULongLong();
+            s.pendingSectors = q.value(4).toULongLong();
+            s.uncorrectableSectors = q.value(5).toULongLong();
+            s.bytesWritten = q.value(6).toULongLong();
+            return s;
+        });
     std::reverse(samples.begin(), samples.end());
     return samples;
 }
 
 QList<SmartAttrSample> HistoryDatabase::loadSmartAttrSamples(const QString& diskKey, int attrId)
 {
-    QList<SmartAttrSample> samples;
-    QSqlQuery q(database());
     const QString sql = QStringLiteral(
         "SELECT sampled_at, attr_name, current_val, worst_val, raw_val FROM smart_attr_history "
         "WHERE disk_key = :key AND attr_id = :id ORDER BY sampled_at DESC, id DESC LIMIT :limit");
     const QVariantMap values = {{QStringLiteral(":key"), diskKey},
                                 {QStringLiteral(":id"), attrId},
                                 {QStringLiteral(":limit"), kAttributeHistoryLimit}};
-    if (!runRead(q, sql, values, "loadSmartAttrSamples failed: %s"))
-        return samples;
-    while (q.next()) {
+    const auto decode = [attrId](const QSqlQuery& q) {
         SmartAttrSample s;
         s.sampledAt = fromDbTime(q.value(0).toString());
         s.attrId = attrId;
@@ -94,44 +81,40 @@ QList<SmartAttrSample> HistoryDatabase::loadSmartAttrSamples(const QString& disk
         s.current = q.value(2).toInt();
         s.worst = q.value(3).toInt();
         s.raw = q.value(4).toULongLong();
-        samples.append(s);
-    }
+        return s;
+    };
+    QList<SmartAttrSample> samples =
+        readRows<SmartAttrSample>(database(), sql, values, "loadSmartAttrSamples failed: %s", decode);
     std::reverse(samples.begin(), samples.end());
     return samples;
 }
 
 QList<AlertRecord> HistoryDatabase::loadAlerts(const QString& diskKey, int limit)
 {
-    QSqlQuery q(database());
     const QString sql = QStringLiteral(
         "SELECT id, disk_key, alert_at, alert_type, severity, message, acknowledged FROM alerts "
         "WHERE disk_key = :key ORDER BY alert_at DESC, id DESC LIMIT :limit");
     const QVariantMap values = {{QStringLiteral(":key"), diskKey}, {QStringLiteral(":limit"), limit}};
-    return readAlerts(q, sql, values);
+    return readRows<AlertRecord>(database(), sql, values, nullptr, alertFromRow);
 }
 
 QList<AlertRecord> HistoryDatabase::loadAllAlerts(int limit)
 {
-    QSqlQuery q(database());
     const QString sql = QStringLiteral(
         "SELECT id, disk_key, alert_at, alert_type, severity, message, acknowledged FROM alerts "
         "ORDER BY alert_at DESC, id DESC LIMIT :limit");
     const QVariantMap values = {{QStringLiteral(":limit"), limit}};
-    return readAlerts(q, sql, values);
+    return readRows<AlertRecord>(database(), sql, values, nullptr, alertFromRow);
 }
 
 QList<BenchmarkResult> HistoryDatabase::loadBenchmarks(const QString& diskKey, int limit)
 {
-    QList<BenchmarkResult> results;
-    QSqlQuery q(database());
     const QString sql = QStringLiteral(
         "SELECT tested_at, file_size_mb, seq_read_mbps, seq_write_mbps, rand_read_4k_mbps, rand_write_4k_mbps, "
         "rand_read_4k_qd32_iops, rand_write_4k_qd32_iops, test_path, summary FROM benchmark_results "
         "WHERE disk_key = :key ORDER BY tested_at DESC, id DESC LIMIT :limit");
     const QVariantMap values = {{QStringLiteral(":key"), diskKey}, {QStringLiteral(":limit"), limit}};
-    if (!runRead(q, sql, values, nullptr))
-        return results;
-    while (q.next()) {
+    return readRows<BenchmarkResult>(database(), sql, values, nullptr, [](const QSqlQuery& q) {
         BenchmarkResult r;
         r.testedAt = fromDbTime(q.value(0).toString());
         r.fileSizeMB = q.value(1).toInt();
@@ -143,7 +126,6 @@ QList<BenchmarkResult> HistoryDatabase::loadBenchmarks(const QString& diskKey, i
         r.rand4kQd32WriteIops = q.value(7).toDouble();
         r.testPath = q.value(8).toString();
         r.summary = q.value(9).toString();
-        results.append(r);
-    }
-    return results;
+        return r;
+    });
 }

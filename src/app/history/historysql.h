@@ -4,7 +4,9 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
+#include <QVariantMap>
 
 // Small helpers shared by the history database's statements.
 namespace historysql {
@@ -15,6 +17,20 @@ inline QByteArray errorText(const QSqlError& error) { return error.text().toLoca
 // Every time column holds fixed-width UTC text with milliseconds, so text order is time order.
 inline QString toDbTime(const QDateTime& time) { return time.toUTC().toString(Qt::ISODateWithMs); }
 inline QDateTime fromDbTime(const QString& text) { return QDateTime::fromString(text, Qt::ISODateWithMs).toLocalTime(); }
+
+// Prepares and runs a statement with its named values bound. A failure is
+// reported with the warning format (one %s for the driver text) when one is given.
+inline bool runStatement(QSqlQuery& q, const QString& sql, const QVariantMap& values, const char* warningFormat)
+{
+    q.prepare(sql);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        q.bindValue(it.key(), it.value());
+    if (q.exec())
+        return true;
+    if (warningFormat)
+        qWarning(warningFormat, errorText(q.lastError()).constData());
+    return false;
+}
 
 // Begins a transaction unless one is open (the caller groups more); true when it began one.
 inline bool beginUnlessOpen(QSqlDatabase db)

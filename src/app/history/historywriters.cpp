@@ -42,24 +42,25 @@ bool HistoryDatabase::useWriteAheadLog()
 void HistoryDatabase::upsertDiskProfile(const DiskInfo& disk)
 {
     QSqlQuery q(database());
-    q.prepare(QStringLiteral(
-        "INSERT INTO disks (disk_key, serial_number, model, firmware, bus_type, media_type, capacity_bytes, "
-        "device_path, first_seen, last_seen) VALUES (:key, :serial, :model, :firmware, :bus, :media, :capacity, "
-        ":path, :now, :now) ON CONFLICT(disk_key) DO UPDATE SET serial_number = excluded.serial_number, "
-        "model = excluded.model, firmware = excluded.firmware, bus_type = excluded.bus_type, "
-        "media_type = excluded.media_type, capacity_bytes = excluded.capacity_bytes, "
-        "device_path = excluded.device_path, last_seen = excluded.last_seen"));
-    q.bindValue(QStringLiteral(":key"), diskKey(disk));
-    q.bindValue(QStringLiteral(":serial"), disk.serial);
-    q.bindValue(QStringLiteral(":model"), disk.model);
-    q.bindValue(QStringLiteral(":firmware"), disk.firmware);
-    q.bindValue(QStringLiteral(":bus"), busTypeName(disk.busType));
-    q.bindValue(QStringLiteral(":media"), mediaTypeText(disk.mediaType));
-    q.bindValue(QStringLiteral(":capacity"), qint64(disk.sizeBytes));
-    q.bindValue(QStringLiteral(":path"), disk.devicePath);
-    q.bindValue(QStringLiteral(":now"), toDbTime(m_clock()));
-    if (!q.exec())
-        qWarning("upsertDiskProfile failed: %s", errorText(q.lastError()).constData());
+    runStatement(q,
+                 QStringLiteral(
+                     "INSERT INTO disks (disk_key, serial_number, model, firmware, bus_type, media_type, "
+                     "capacity_bytes, device_path, first_seen, last_seen) VALUES (:key, :serial, :model, :firmware, "
+                     ":bus, :media, :capacity, :path, :now, :now) ON CONFLICT(disk_key) DO UPDATE SET "
+                     "serial_number = excluded.serial_number, model = excluded.model, firmware = excluded.firmware, "
+                     "bus_type = excluded.bus_type, media_type = excluded.media_type, "
+                     "capacity_bytes = excluded.capacity_bytes, device_path = excluded.device_path, "
+                     "last_seen = excluded.last_seen"),
+                 {{QStringLiteral(":key"), diskKey(disk)},
+                  {QStringLiteral(":serial"), disk.serial},
+                  {QStringLiteral(":model"), disk.model},
+                  {QStringLiteral(":firmware"), disk.firmware},
+                  {QStringLiteral(":bus"), busTypeName(disk.busType)},
+                  {QStringLiteral(":media"), mediaTypeText(disk.mediaType)},
+                  {QStringLiteral(":capacity"), qint64(disk.sizeBytes)},
+                  {QStringLiteral(":path"), disk.devicePath},
+                  {QStringLiteral(":now"), toDbTime(m_clock())}},
+                 "upsertDiskProfile failed: %s");
 }
 
 void HistoryDatabase::insertSample(const DiskInfo& disk)
@@ -70,20 +71,19 @@ void HistoryDatabase::insertSample(const DiskInfo& disk)
     // pay one disk sync per attribute.
     ScopedTransaction transaction(database());
     QSqlQuery q(database());
-    q.prepare(QStringLiteral(
-        "INSERT INTO sample_logs (disk_key, sampled_at, temperature_c, health_score, reallocated_sectors, "
-        "pending_sectors, uncorrectable_sectors, bytes_written) VALUES (:key, :at, :temp, :score, :realloc, "
-        ":pending, :uncorr, :written)"));
-    q.bindValue(QStringLiteral(":key"), key);
-    q.bindValue(QStringLiteral(":at"), toDbTime(now));
-    q.bindValue(QStringLiteral(":temp"), int(disk.temperatureC));
-    q.bindValue(QStringLiteral(":score"), int(disk.healthScore));
-    q.bindValue(QStringLiteral(":realloc"), qint64(disk.reallocatedSectors));
-    q.bindValue(QStringLiteral(":pending"), qint64(disk.pendingSectors));
-    q.bindValue(QStringLiteral(":uncorr"), qint64(disk.uncorrectableSectors));
-    q.bindValue(QStringLiteral(":written"), qint64(disk.bytesWritten));
-    if (!q.exec())
-        qWarning("insertSample failed: %s", errorText(q.lastError()).constData());
+    runStatement(q,
+                 QStringLiteral("INSERT INTO sample_logs (disk_key, sampled_at, temperature_c, health_score, "
+                                "reallocated_sectors, pending_sectors, uncorrectable_sectors, bytes_written) "
+                                "VALUES (:key, :at, :temp, :score, :realloc, :pending, :uncorr, :written)"),
+                 {{QStringLiteral(":key"), key},
+                  {QStringLiteral(":at"), toDbTime(now)},
+                  {QStringLiteral(":temp"), int(disk.temperatureC)},
+                  {QStringLiteral(":score"), int(disk.healthScore)},
+                  {QStringLiteral(":realloc"), qint64(disk.reallocatedSectors)},
+                  {QStringLiteral(":pending"), qint64(disk.pendingSectors)},
+                  {QStringLiteral(":uncorr"), qint64(disk.uncorrectableSectors)},
+                  {QStringLiteral(":written"), qint64(disk.bytesWritten)}},
+                 "insertSample failed: %s");
     if (!disk.attributes.isEmpty())
         insertSmartAttrSamples(key, now, disk.attributes);
 }
@@ -113,51 +113,46 @@ void HistoryDatabase::insertSmartAttrSamples(const QString& diskKey, const QDate
 void HistoryDatabase::insertAlert(const AlertRecord& alert)
 {
     QSqlQuery q(database());
-    q.prepare(QStringLiteral(
-        "INSERT INTO alerts (disk_key, alert_at, alert_type, severity, message, acknowledged) "
-        "VALUES (:key, :at, :type, :severity, :message, 0)"));
-    q.bindValue(QStringLiteral(":key"), alert.diskKey);
-    q.bindValue(QStringLiteral(":at"), toDbTime(alert.alertAt));
-    q.bindValue(QStringLiteral(":type"), alert.alertType);
-    q.bindValue(QStringLiteral(":severity"), alert.severity);
-    q.bindValue(QStringLiteral(":message"), alert.message);
-    if (!q.exec())
-        qWarning("insertAlert failed: %s", errorText(q.lastError()).constData());
+    runStatement(q,
+                 QStringLiteral("INSERT INTO alerts (disk_key, alert_at, alert_type, severity, message, acknowledged) "
+                                "VALUES (:key, :at, :type, :severity, :message, 0)"),
+                 {{QStringLiteral(":key"), alert.diskKey},
+                  {QStringLiteral(":at"), toDbTime(alert.alertAt)},
+                  {QStringLiteral(":type"), alert.alertType},
+                  {QStringLiteral(":severity"), alert.severity},
+                  {QStringLiteral(":message"), alert.message}},
+                 "insertAlert failed: %s");
 }
 
 void HistoryDatabase::insertBenchmark(const QString& diskKey, const BenchmarkResult& result)
 {
     QSqlQuery q(database());
-    q.prepare(QStringLiteral(
-        "INSERT INTO benchmark_results (disk_key, tested_at, file_size_mb, seq_read_mbps, seq_write_mbps, "
-        "rand_read_4k_mbps, rand_write_4k_mbps, rand_read_4k_qd32_iops, rand_write_4k_qd32_iops, test_path, summary) "
-        "VALUES (:key, :at, :size, :sread, :swrite, :rread, :rwrite, :rread32, :rwrite32, :path, :summary)"));
-    q.bindValue(QStringLiteral(":key"), diskKey);
-    q.bindValue(QStringLiteral(":at"), toDbTime(result.testedAt));
-    q.bindValue(QStringLiteral(":size"), int(result.fileSizeMB));
-    q.bindValue(QStringLiteral(":sread"), result.seqReadMBps);
-    q.bindValue(QStringLiteral(":swrite"), result.seqWriteMBps);
-    q.bindValue(QStringLiteral(":rread"), result.rand4kReadMBps);
-    q.bindValue(QStringLiteral(":rwrite"), result.rand4kWriteMBps);
-    q.bindValue(QStringLiteral(":rread32"), result.rand4kQd32ReadIops);
-    q.bindValue(QStringLiteral(":rwrite32"), result.rand4kQd32WriteIops);
-    q.bindValue(QStringLiteral(":path"), result.testPath);
-    q.bindValue(QStringLiteral(":summary"), result.summary);
-    if (!q.exec())
-        qWarning("insertBenchmark failed: %s", errorText(q.lastError()).constData());
+    runStatement(q,
+                 QStringLiteral("INSERT INTO benchmark_results (disk_key, tested_at, file_size_mb, seq_read_mbps, "
+                                "seq_write_mbps, rand_read_4k_mbps, rand_write_4k_mbps, rand_read_4k_qd32_iops, "
+                                "rand_write_4k_qd32_iops, test_path, summary) VALUES (:key, :at, :size, :sread, "
+                                ":swrite, :rread, :rwrite, :rread32, :rwrite32, :path, :summary)"),
+                 {{QStringLiteral(":key"), diskKey},
+                  {QStringLiteral(":at"), toDbTime(result.testedAt)},
+                  {QStringLiteral(":size"), int(result.fileSizeMB)},
+                  {QStringLiteral(":sread"), result.seqReadMBps},
+                  {QStringLiteral(":swrite"), result.seqWriteMBps},
+                  {QStringLiteral(":rread"), result.rand4kReadMBps},
+                  {QStringLiteral(":rwrite"), result.rand4kWriteMBps},
+                  {QStringLiteral(":rread32"), result.rand4kQd32ReadIops},
+                  {QStringLiteral(":rwrite32"), result.rand4kQd32WriteIops},
+                  {QStringLiteral(":path"), result.testPath},
+                  {QStringLiteral(":summary"), result.summary}},
+                 "insertBenchmark failed: %s");
 }
 
 bool HistoryDatabase::setAlertAcknowledged(qint64 alertId)
 {
     QSqlQuery q(database());
-    q.prepare(QStringLiteral("UPDATE alerts SET acknowledged = :ack WHERE id = :id"));
-    q.bindValue(QStringLiteral(":ack"), 1);
-    q.bindValue(QStringLiteral(":id"), alertId);
-    if (!q.exec()) {
-        qWarning("setAlertAcknowledged failed: %s", errorText(q.lastError()).constData());
-        return false;
-    }
-    return q.numRowsAffected() > 0;
+    return runStatement(q, QStringLiteral("UPDATE alerts SET acknowledged = :ack WHERE id = :id"),
+                        {{QStringLiteral(":ack"), 1}, {QStringLiteral(":id"), alertId}},
+                        "setAlertAcknowledged failed: %s")
+        && q.numRowsAffected() > 0;
 }
 
 bool HistoryDatabase::acknowledgeAllAlerts()
