@@ -1,13 +1,16 @@
 #include "app/settings/appsettings.h"
+#include "app/settings/settingskeytable.h"
 #include "app/shell/configbackup.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSettings>
+#include <type_traits>
 
 namespace {
 
-// The backup project block and the store keys it restores, in file order.
+// The backup project blocks: each project key with the store key it is written
+// from and restored to, in file order.
 const char* const kPanicBlock[][2] = {
     {"BackupProject/PanicEnabled", "backup/panicEnabled"},
     {"BackupProject/Paths", "backup/panicPaths"},
@@ -34,6 +37,34 @@ const char* const kArchiveBlock[][2] = {
     {"BackupProject/ArchiveAfterCopy", "backup/archiveAfterCopy"},
     {"BackupProject/ArchiveCommand", "backup/archiveCommand"},
 };
+
+// The project text of the settings field behind a store key: path lists joined
+// with ";", everything else as the field holds it.
+QVariant projectValue(AppSettings& record, const char* storeKey)
+{
+    for (const settingskeys::KeyEntry& entry : settingskeys::keyTable()) {
+        if (qstrcmp(entry.key, storeKey) != 0)
+            continue;
+        return std::visit(
+            [&record](auto field) -> QVariant {
+                const auto& value = field(record);
+                if constexpr (std::is_same_v<std::decay_t<decltype(value)>, QStringList>)
+                    return value.join(QLatin1Char(';'));
+                else
+                    return QVariant::fromValue(value);
+            },
+            entry.field);
+    }
+    Q_ASSERT_X(false, "projectValue", storeKey);
+    return {};
+}
+
+template <size_t N>
+void writeBlock(QSettings& file, const char* const (&block)[N][2], AppSettings& record)
+{
+    for (const auto& pair : block)
+        file.setValue(QLatin1String(pair[0]), projectValue(record, pair[1]));
+}
 
 template <size_t N>
 void copyBlock(const QSettings& file, const char* const (&block)[N][2], ImportedValues& values, bool onlyPresent = false)
@@ -65,24 +96,11 @@ bool exportEbkProject(const QString& path, const AppSettings& settings, QString*
     file.setValue(QStringLiteral("KestrovaEbk/Product"), QStringLiteral("Kestrova"));
     file.setValue(QStringLiteral("KestrovaEbk/CreatedAt"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
 
-    const QString separator = QStringLiteral(";");
-    file.setValue(QStringLiteral("BackupProject/PanicEnabled"), settings.panicBackupEnabled);
-    file.setValue(QStringLiteral("BackupProject/Paths"), settings.panicBackupPaths.join(separator));
-    file.setValue(QStringLiteral("BackupProject/FtpEnabled"), settings.ftpEnabled);
-    file.setValue(QStringLiteral("BackupProject/FtpHost"), settings.ftpHost);
-    file.setValue(QStringLiteral("BackupProject/FtpPort"), settings.ftpPort);
-    file.setValue(QStringLiteral("BackupProject/FtpRemotePath"), settings.ftpRemotePath);
-    file.setValue(QStringLiteral("BackupProject/FtpUser"), settings.ftpUser);
-    file.setValue(QStringLiteral("BackupProject/ScheduledEnabled"), settings.scheduledBackupEnabled);
-    file.setValue(QStringLiteral("BackupProject/ScheduledPaths"), settings.scheduledBackupPaths.join(separator));
-    file.setValue(QStringLiteral("BackupProject/ScheduledDestination"), settings.scheduledBackupDestination);
-    file.setValue(QStringLiteral("BackupProject/ScheduledHour"), settings.scheduledBackupHour);
-    file.setValue(QStringLiteral("BackupProject/ScheduledDayOfWeek"), settings.scheduledBackupDayOfWeek);
-    file.setValue(QStringLiteral("BackupProject/ScheduledMinIntervalHours"), settings.scheduledBackupMinIntervalHours);
-    file.setValue(QStringLiteral("BackupProject/ScheduledUploadFtp"), settings.scheduledBackupUploadFtp);
-    file.setValue(QStringLiteral("BackupProject/ScheduledOnlyOnProblemDisks"), settings.scheduledBackupOnlyOnProblemDisks);
-    file.setValue(QStringLiteral("BackupProject/ArchiveAfterCopy"), settings.archiveAfterCopy);
-    file.setValue(QStringLiteral("BackupProject/ArchiveCommand"), settings.archiveCommand);
+    AppSettings record = settings; // the key table reaches fields through a writable record
+    writeBlock(file, kPanicBlock, record);
+    writeBlock(file, kScheduledBlock, record);
+    writeBlock(file, kScheduledOptional, record);
+    writeBlock(file, kArchiveBlock, record);
 
     settings.save();
     const QSettings store;
