@@ -188,10 +188,7 @@ private Q_SLOTS:
         QVERIFY(sendBackupArchiveEmail(off, "/nonexistent", "x.zip", nullptr, options));
         QCOMPARE(server.messageCount(), before);
 
-        DiskInfo disk;
-        disk.index = 1;
-        disk.model = "Disk";
-        disk.healthScore = 88;
+        const DiskInfo disk = testsupport::DiskBuilder(1).model("Disk").score(88);
         QString error;
         QVERIFY2(sendScheduledStatusReportEmail(account(true, false), {disk}, false, {}, &error, options), qPrintable(error));
         QJsonObject message = lastMessage();

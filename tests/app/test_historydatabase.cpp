@@ -148,11 +148,7 @@ private Q_SLOTS:
         QFETCH(QString, serial);
         QFETCH(QString, model);
         QFETCH(int, index);
-        DiskInfo d;
-        d.serial = serial;
-        d.model = model;
-        d.index = index;
-        QTEST(HistoryDatabase::diskKey(d), "key");
+        QTEST(HistoryDatabase::diskKey(testsupport::DiskBuilder(index).serial(serial).model(model)), "key");
     }
 
     void upsertKeepsFirstSeen()
