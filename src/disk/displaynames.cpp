@@ -12,6 +12,15 @@ QString busTypeName(int busType)
     }
 }
 
+QString mediaTypeName(int mediaType)
+{
+    switch (mediaType) {
+    case 1: return QStringLiteral("HDD");
+    case 2: return QStringLiteral("SSD");
+    default: return QStringLiteral("Unknown");
+    }
+}
+
 QString healthLevelName(int level)
 {
     switch (level) {

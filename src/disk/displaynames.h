@@ -5,6 +5,7 @@
 // Fixed English names for stored and machine-read texts (database rows, JSON,
 // reports); LocalizedStrings has the translated forms for display.
 QString busTypeName(int busType);
+QString mediaTypeName(int mediaType);
 QString healthLevelName(int level);
 
 // Byte sizes in multiples of 1024 with two decimals: "%1 TB", "%1 GB", "%1 MB", else "%1 KB".

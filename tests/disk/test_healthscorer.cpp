@@ -109,6 +109,8 @@ private Q_SLOTS:
         QCOMPARE(formatBytes(1ULL << 40), QStringLiteral("1.00 TB"));
         QCOMPARE(busTypeName(2), QStringLiteral("NVMe"));
         QCOMPARE(busTypeName(9), QStringLiteral("Unknown"));
+        QCOMPARE(mediaTypeName(MediaSsd), QStringLiteral("SSD"));
+        QCOMPARE(mediaTypeName(MediaUnknown), QStringLiteral("Unknown"));
         QCOMPARE(healthLevelName(3), QStringLiteral("Critical"));
         QCOMPARE(healthLevelName(-1), QStringLiteral("Unknown"));
         QCOMPARE(LocalizedStrings::attributeName(200, QStringLiteral("Attribute 200")), QStringLiteral("Attribute 200"));

@@ -7,19 +7,6 @@
 
 using namespace historysql;
 
-namespace {
-
-QString mediaTypeText(int mediaType)
-{
-    switch (mediaType) {
-    case MediaHdd: return QStringLiteral("HDD");
-    case MediaSsd: return QStringLiteral("SSD");
-    default: return QStringLiteral("Unknown");
-    }
-}
-
-} // namespace
-
 HistoryDatabase::WriteBatch::WriteBatch(HistoryDatabase& database)
     : m_connectionName(database.m_connectionName), m_owned(beginUnlessOpen(database.database()))
 {
@@ -56,7 +43,7 @@ void HistoryDatabase::upsertDiskProfile(const DiskInfo& disk)
                   {QStringLiteral(":model"), disk.model},
                   {QStringLiteral(":firmware"), disk.firmware},
                   {QStringLiteral(":bus"), busTypeName(disk.busType)},
-                  {QStringLiteral(":media"), mediaTypeText(disk.mediaType)},
+                  {QStringLiteral(":media"), mediaTypeName(disk.mediaType)},
                   {QStringLiteral(":capacity"), qint64(disk.sizeBytes)},
                   {QStringLiteral(":path"), disk.devicePath},
                   {QStringLiteral(":now"), toDbTime(m_clock())}},

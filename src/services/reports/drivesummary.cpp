@@ -82,7 +82,7 @@ QString driveSummaryHtmlRows(const DiskInfo& disk, const LifespanEstimate& estim
     QString rows = rowTemplate.arg(
         reportHtmlEscape(disk.model), reportHtmlEscape(disk.serial), reportHtmlEscape(disk.firmware),
         reportHtmlEscape(formatBytes(disk.sizeBytes)), reportHtmlEscape(busTypeName(disk.busType)),
-        reportHtmlEscape(reportMediaTypeText(disk.mediaType)), QString::number(disk.healthScore),
+        reportHtmlEscape(mediaTypeName(disk.mediaType)), QString::number(disk.healthScore),
         reportHtmlEscape(healthLevelName(disk.healthLevel)), healthLevelChineseWord(disk.healthLevel),
         reportHtmlEscape(estimate.summary), reportHtmlEscape(estimate.riskLabel), reportHtmlEscape(estimate.basis),
         reportHtmlEscape(selfTestText), reportTemperatureText(disk.temperatureC),
@@ -104,7 +104,7 @@ void writeDriveSummaryMarkdown(QTextStream& out, const DiskInfo& disk, const Lif
         << markdownRow(QStringLiteral("Firmware"), disk.firmware)
         << markdownRow(QStringLiteral("Capacity"), formatBytes(disk.sizeBytes))
         << markdownRow(QStringLiteral("Interface"), busTypeName(disk.busType))
-        << markdownRow(QStringLiteral("Media Type"), reportMediaTypeText(disk.mediaType))
+        << markdownRow(QStringLiteral("Media Type"), mediaTypeName(disk.mediaType))
         << "| Device Path | `" << markdownCell(disk.devicePath) << "` |\n";
     writeHealthScoreMarkdown(out, disk);
     out << markdownRow(QStringLiteral("Health Level"), levelText(disk))

@@ -37,15 +37,6 @@ QString healthLevelChineseWord(int level)
     }
 }
 
-QString reportMediaTypeText(int mediaType)
-{
-    switch (mediaType) {
-    case MediaHdd: return QStringLiteral("HDD");
-    case MediaSsd: return QStringLiteral("SSD");
-    default: return QStringLiteral("Unknown");
-    }
-}
-
 QString reportTemperatureText(int temperatureC)
 {
     if (temperatureC < 0)

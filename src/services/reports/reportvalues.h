@@ -24,7 +24,6 @@ QString reportHtmlEscape(const QString& text);
 // The fixed Chinese level word printed beside the English level name.
 QString healthLevelChineseWord(int level);
 
-QString reportMediaTypeText(int mediaType);
 QString reportTemperatureText(int temperatureC);
 QString reportYesNo(bool value);
 QString reportThresholdText(int threshold);
