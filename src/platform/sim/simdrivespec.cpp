@@ -28,7 +28,16 @@ std::optional<quint32> busTypeFromName(const QString& name)
     return std::nullopt;
 }
 
-std::optional<quint64> optionalU64(const QJsonObject& o, const char* key)
+
+std::optional<quint32> optionalU32(const QJsonObject& o, const char* key)
+{
+    const auto v = jsonU64(o, key);
+    return v ? std::optional<quint32>(quint32(*v)) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<quint64> jsonU64(const QJsonObject& o, const char* key)
 {
     const QJsonValue v = o.value(QLatin1String(key));
     if (v.isDouble())
@@ -41,14 +50,6 @@ std::optional<quint64> optionalU64(const QJsonObject& o, const char* key)
     }
     return std::nullopt;
 }
-
-std::optional<quint32> optionalU32(const QJsonObject& o, const char* key)
-{
-    const auto v = optionalU64(o, key);
-    return v ? std::optional<quint32>(quint32(*v)) : std::nullopt;
-}
-
-} // namespace
 
 bool parseSimDriveSpec(const QJsonObject& document, SimDriveSpec* spec, QString* error)
 {
@@ -82,7 +83,7 @@ bool parseSimDriveSpec(const QJsonObject& document, SimDriveSpec* spec, QString*
         }
         id.storageBusType = *busType;
     }
-    id.lengthBytes = optionalU64(document, "sizeBytes");
+    id.lengthBytes = jsonU64(document, "sizeBytes");
     const QJsonObject alignment = document.value(QLatin1String("alignment")).toObject();
     id.alignmentLogicalSectorSize = optionalU32(alignment, "logical");
     id.alignmentPhysicalSectorSize = optionalU32(alignment, "physical");
