@@ -115,22 +115,20 @@ DriveIdentity identityFromSysfs(const QString& sysBlockRoot, const QString& name
 
 std::optional<int> hwmonTemperature(const QString& sysBlockRoot, const QString& name)
 {
+    // First temp1_input of any hwmonN folder below `parent`, rounded to whole degrees.
+    auto firstSensor = [](const QString& parent) -> std::optional<int> {
+        const QDir dir(parent);
+        for (const QString& hwmon : dir.entryList({QStringLiteral("hwmon*")}, QDir::Dirs, QDir::Name))
+            if (const auto milli = readNumber(dir.filePath(hwmon) + QStringLiteral("/temp1_input")))
+                return int((*milli + 500) / 1000);
+        return std::nullopt;
+    };
     const QString deviceDir = sysBlockRoot + QLatin1Char('/') + name + QStringLiteral("/device");
-    // drivetemp puts hwmon under the SCSI device; nvme under the controller (device/device for a namespace).
-    for (const QString& base : {deviceDir, deviceDir + QStringLiteral("/device")}) {
-        const QDir dir(base);
-        for (const QString& hwmon : dir.entryList({QStringLiteral("hwmon*")}, QDir::Dirs, QDir::Name)) {
-            const auto milli = readNumber(dir.filePath(hwmon) + QStringLiteral("/temp1_input"));
-            if (milli)
-                return int((*milli + 500) / 1000);
-        }
-        const QDir hwmonParent(base + QStringLiteral("/hwmon"));
-        for (const QString& hwmon : hwmonParent.entryList({QStringLiteral("hwmon*")}, QDir::Dirs, QDir::Name)) {
-            const auto milli = readNumber(hwmonParent.filePath(hwmon) + QStringLiteral("/temp1_input"));
-            if (milli)
-                return int((*milli + 500) / 1000);
-        }
-    }
+    // drivetemp puts hwmon under the SCSI device (directly or in hwmon/); nvme
+    // under the controller, which is device/device for a namespace.
+    for (const QString& base : {deviceDir, deviceDir + QStringLiteral("/hwmon"), deviceDir + QStringLiteral("/device")})
+        if (const auto celsius = firstSensor(base))
+            return celsius;
     return std::nullopt;
 }
 

@@ -5,9 +5,17 @@
 
 namespace platform {
 
+SimStorage::SimStorage(QList<SimDriveSpec> drives)
+    : m_drives(std::move(drives))
+{
+    for (const SimDriveSpec& spec : m_drives)
+        m_devices.append(std::make_shared<SimDrive>(spec));
+}
+
 std::unique_ptr<DeviceChannel> SimStorage::openDrive(int driveNumber, DriveAccess, quint32* error)
 {
-    for (const SimDriveSpec& spec : m_drives) {
+    for (int i = 0; i < m_drives.size(); ++i) {
+        const SimDriveSpec& spec = m_drives[i];
         if (spec.driveNumber != driveNumber)
             continue;
         if (!spec.opens) {
@@ -17,7 +25,7 @@ std::unique_ptr<DeviceChannel> SimStorage::openDrive(int driveNumber, DriveAcces
         }
         if (error)
             *error = error::Success;
-        return std::make_unique<DeviceChannel>(std::make_shared<SimDrive>(spec));
+        return std::make_unique<DeviceChannel>(m_devices[i]);
     }
     if (error)
         *error = error::FileNotFound;

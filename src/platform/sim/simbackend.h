@@ -11,14 +11,19 @@
 
 namespace platform {
 
+class SimDrive;
+
+// One SimDrive per fixture for the backend's whole life, so that what a
+// command changes (SMART switched on, power mode, ...) outlasts one open.
 class SimStorage : public StorageBackend {
 public:
-    explicit SimStorage(QList<SimDriveSpec> drives) : m_drives(std::move(drives)) {}
+    explicit SimStorage(QList<SimDriveSpec> drives);
     std::unique_ptr<DeviceChannel> openDrive(int driveNumber, DriveAccess access, quint32* error) override;
     const QList<SimDriveSpec>& drives() const { return m_drives; }
 
 private:
     QList<SimDriveSpec> m_drives;
+    QList<std::shared_ptr<SimDrive>> m_devices; // parallel to m_drives
 };
 
 // Answers the two storage-management queries the temperature fallback runs,

@@ -28,18 +28,21 @@ std::optional<quint32> busTypeFromName(const QString& name)
     return std::nullopt;
 }
 
+std::optional<quint64> optionalU64(const QJsonObject& o, const char* key)
+{
+    return simJsonU64(o.value(QLatin1String(key)));
+}
 
 std::optional<quint32> optionalU32(const QJsonObject& o, const char* key)
 {
-    const auto v = jsonU64(o, key);
+    const auto v = optionalU64(o, key);
     return v ? std::optional<quint32>(quint32(*v)) : std::nullopt;
 }
 
 } // namespace
 
-std::optional<quint64> jsonU64(const QJsonObject& o, const char* key)
+std::optional<quint64> simJsonU64(const QJsonValue& v)
 {
-    const QJsonValue v = o.value(QLatin1String(key));
     if (v.isDouble())
         return quint64(v.toDouble());
     if (v.isString()) { // large values may be written as text to stay exact
@@ -83,7 +86,7 @@ bool parseSimDriveSpec(const QJsonObject& document, SimDriveSpec* spec, QString*
         }
         id.storageBusType = *busType;
     }
-    id.lengthBytes = jsonU64(document, "sizeBytes");
+    id.lengthBytes = optionalU64(document, "sizeBytes");
     const QJsonObject alignment = document.value(QLatin1String("alignment")).toObject();
     id.alignmentLogicalSectorSize = optionalU32(alignment, "logical");
     id.alignmentPhysicalSectorSize = optionalU32(alignment, "physical");

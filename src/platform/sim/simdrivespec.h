@@ -23,9 +23,8 @@ struct SimDriveSpec {
     QJsonObject document;                // the whole fixture
 };
 
-// A 64-bit number of a fixture member, written as a number or, to stay exact,
-// as text (decimal or 0x hexadecimal); nullopt when absent or not a number.
-std::optional<quint64> jsonU64(const QJsonObject& object, const char* key);
+// A fixture number: a JSON number, or a text ("123", "0x7B") that keeps 64-bit values exact.
+std::optional<quint64> simJsonU64(const QJsonValue& value);
 
 // Decodes one fixture document. False with a message when the document is not a drive.
 bool parseSimDriveSpec(const QJsonObject& document, SimDriveSpec* spec, QString* error);

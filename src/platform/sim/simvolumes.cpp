@@ -60,8 +60,8 @@ SimVolumes::SimVolumes(const QList<SimDriveSpec>& drives)
             for (const QJsonValue& p : layout.value(QLatin1String("partitions")).toArray()) {
                 const QJsonObject o = p.toObject();
                 PartitionEntry e;
-                e.startingOffset = jsonU64(o, "offset").value_or(0);
-                e.length = jsonU64(o, "length").value_or(0);
+                e.startingOffset = simJsonU64(o.value(QLatin1String("offset"))).value_or(0);
+                e.length = simJsonU64(o.value(QLatin1String("length"))).value_or(0);
                 e.number = quint32(o.value(QLatin1String("number")).toInt(l.partitions.size() + 1));
                 e.bootIndicator = o.value(QLatin1String("boot")).toBool(false);
                 l.partitions.append(e);
@@ -80,9 +80,9 @@ SimVolumes::SimVolumes(const QList<SimDriveSpec>& drives)
             volume.label = o.value(QLatin1String("label")).toString();
             volume.fileSystem = o.value(QLatin1String("fileSystem")).toString();
             volume.driveType = driveTypeFromJson(o.value(QLatin1String("driveType")));
-            if (const auto total = jsonU64(o, "totalBytes"))
-                volume.space = VolumeSpace{*total, jsonU64(o, "freeBytes").value_or(0)};
-            volume.length = jsonU64(o, "lengthBytes");
+            if (const auto total = simJsonU64(o.value(QLatin1String("totalBytes"))))
+                volume.space = VolumeSpace{*total, simJsonU64(o.value(QLatin1String("freeBytes"))).value_or(0)};
+            volume.length = simJsonU64(o.value(QLatin1String("lengthBytes")));
             volume.swap = o.value(QLatin1String("swap")).toBool(false);
             volume.holders = stringList(o.value(QLatin1String("holders")));
             const QJsonValue partition = o.value(QLatin1String("partition"));
@@ -95,8 +95,8 @@ SimVolumes::SimVolumes(const QList<SimDriveSpec>& drives)
             }
             for (const QJsonValue& x : o.value(QLatin1String("extents")).toArray()) {
                 const QJsonObject e = x.toObject();
-                volume.extents.append({e.value(QLatin1String("disk")).toInt(-1), jsonU64(e, "offset").value_or(0),
-                                       jsonU64(e, "length").value_or(0)});
+                volume.extents.append({e.value(QLatin1String("disk")).toInt(-1), simJsonU64(e.value(QLatin1String("offset"))).value_or(0),
+                                       simJsonU64(e.value(QLatin1String("length"))).value_or(0)});
             }
             m_volumes.append(volume);
         }

@@ -1,7 +1,7 @@
 #include "platform/storage/controlcodec.h"
 
 #include "platform/bytes.h"
-#include "platform/errorcodes.h"
+#include "platform/storage/codecparts.h"
 #include "platform/storage/controlcodes.h"
 #include "platform/storage/drive.h"
 
@@ -13,9 +13,8 @@ constexpr int PropertyQuerySize = 12;   // STORAGE_PROPERTY_QUERY
 constexpr int DescriptorHeaderSize = 8; // Version, Size
 constexpr int DeviceDescriptorFixedSize = 36;
 
-ControlReply failure(quint32 error) { return ControlReply{false, {}, error}; }
-
-ControlReply success(QByteArray output) { return ControlReply{true, std::move(output), error::Success}; }
+using codec::failure;
+using codec::success;
 
 // Property descriptors: a buffer smaller than the header fails; a larger one
 // gets as much of the descriptor as fits (the header tells the full size).
@@ -42,6 +41,10 @@ ControlReply queryProperty(Drive& drive, const QByteArray& input, int outputSize
     const quint32 queryType = bytes::u32(input, 4);
     if (queryType != property::StandardQuery && queryType != property::ExistsQuery)
         return failure(error::InvalidParameter);
+    if (propertyId == property::DeviceProtocolSpecific && queryType == property::StandardQuery)
+        return codec::protocolSpecificQuery(drive, input, outputSize);
+    if (propertyId == property::DeviceTemperature && queryType == property::StandardQuery)
+        return codec::temperatureQuery(drive, outputSize);
 
     const DriveIdentity id = drive.identity();
     QByteArray descriptor;
@@ -130,7 +133,17 @@ QByteArray encodeDiskGeometry(quint64 lengthBytes, quint32 bytesPerSector)
 
 ControlReply executeControl(Drive& drive, quint32 code, const QByteArray& input, int outputSize)
 {
+    if (!drive.acceptsControl(code))
+        return failure(error::InvalidFunction);
     switch (code) {
+    case control::AtaPassThrough:
+        return codec::ataPassThrough(drive, input, outputSize);
+    case control::SmartRcvDriveData:
+    case control::SmartRcvDriveDataEx:
+    case control::SmartSendDriveCommand:
+        return codec::legacySmart(drive, code, input, outputSize);
+    case control::StoragePredictFailure:
+        return codec::predictFailure(drive, outputSize);
     case control::StorageQueryProperty:
         return queryProperty(drive, input, outputSize);
     case control::DiskGetLengthInfo: {

@@ -13,10 +13,12 @@ class Drive;
 class DeviceChannel {
 public:
     explicit DeviceChannel(std::shared_ptr<Drive> drive);
+    virtual ~DeviceChannel() = default;
 
     // Sends one control request. On success *output holds at most outputSize
     // bytes; on failure *error receives the error number.
-    bool control(quint32 code, const QByteArray& input, int outputSize,
+    // Virtual so that tests can put a scripted device in its place.
+    virtual bool control(quint32 code, const QByteArray& input, int outputSize,
                  QByteArray* output, quint32* error = nullptr);
 
     bool readAt(quint64 offset, char* buffer, quint32 length, quint32* error = nullptr);

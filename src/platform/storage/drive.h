@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -51,10 +52,21 @@ struct AtaCommand {
     AtaTaskFile current;
     std::optional<AtaTaskFile> previous; // set for 48-bit commands
     DataDirection direction = DataDirection::None;
+    bool useDma = false;                 // data moves by DMA rather than PIO
     QByteArray data;                     // Out: bytes sent; In: filled by the drive (size = transfer length)
     quint32 timeoutSeconds = 10;
     AtaTaskFile result;                  // registers after completion (status in .command, error in .features)
+    std::optional<AtaTaskFile> resultPrevious; // high-order result registers of 48-bit commands
 };
+
+// ATA status and error register bits seen in AtaCommand::result.
+namespace atastatus {
+constexpr quint8 Error = 0x01;        // status: the command failed, see the error register
+constexpr quint8 DeviceFault = 0x20;
+constexpr quint8 Ready = 0x40;
+constexpr quint8 Good = Ready | 0x10; // DRDY | DSC, what a drive reports after success
+constexpr quint8 Abort = 0x04;        // error register: command aborted
+} // namespace atastatus
 
 struct NvmeAdminCommand {
     quint8 opcode = 0;
@@ -63,7 +75,32 @@ struct NvmeAdminCommand {
     DataDirection direction = DataDirection::None;
     QByteArray data;                     // In: filled by the drive (size = transfer length)
     quint32 completionDw0 = 0;
+    quint16 status = 0;                  // completion status: (SCT << 8) | SC, 0 = success
     quint32 timeoutSeconds = 10;
+};
+
+// NVMe admin opcodes and log pages the storage stack's queries map to.
+namespace nvmeadmin {
+constexpr quint8 GetLogPage = 0x02;
+constexpr quint8 Identify = 0x06;
+constexpr quint8 GetFeatures = 0x0A;
+constexpr quint8 LogHealth = 0x02;
+constexpr quint32 AllNamespaces = 0xFFFFFFFF;
+constexpr quint16 InvalidOpcode = 0x0001;  // generic status: invalid command opcode
+constexpr quint16 InvalidField = 0x0002;   // generic status: invalid field in command
+} // namespace nvmeadmin
+
+// One reading of the storage temperature property.
+struct TemperatureReading {
+    qint16 celsius = 0;
+    qint16 overThreshold = 0;  // 0 when the drive reports none
+    qint16 underThreshold = 0;
+};
+
+struct TemperatureReport {
+    qint16 criticalCelsius = 0;
+    qint16 warningCelsius = 0;
+    QList<TemperatureReading> readings; // sensor order; the first is the drive's own
 };
 
 // One physical drive as the backends see it. Every operation reports failure
@@ -74,8 +111,19 @@ public:
 
     virtual DriveIdentity identity() const = 0;
 
+    // Runs one command. True when the drive completed it, whether it succeeded
+    // or failed (ATA: result.command has atastatus::Error; NVMe: status != 0);
+    // false only when it could not be delivered at all (no such transport,
+    // a transfer that does not fit the command).
     virtual bool executeAta(AtaCommand& command, quint32* error);
     virtual bool executeNvmeAdmin(NvmeAdminCommand& command, quint32* error);
+
+    // The storage stack's temperature property of the drive.
+    virtual bool readTemperatures(TemperatureReport* report, quint32* error);
+
+    // Whether the driver in front of the drive answers a control code at all
+    // (a USB or RAID driver, for instance, refuses the SMART requests).
+    virtual bool acceptsControl(quint32 code) const;
 
     // Raw sector access for the disk jobs; offsets and lengths in bytes.
     virtual bool readAt(quint64 offset, char* buffer, quint32 length, quint32* error);
