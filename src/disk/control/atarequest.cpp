@@ -59,7 +59,7 @@ Outcome send(platform::DeviceChannel& device, quint16 flags, quint32 timeoutSeco
         return outcome;
     outcome.sent = true;
     outcome.registers = replyTaskFile(reply);
-    outcome.rejected = (outcome.registers.command & StatusError) != 0;
+    outcome.rejected = (outcome.registers.command & platform::atastatus::Error) != 0;
     if (flags & DataIn)
         outcome.data = reply.mid(HeaderSize, int(dataInLength));
     return outcome;

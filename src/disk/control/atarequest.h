@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/storage/controlcodes.h"
 #include "platform/storage/drive.h"
 
 #include <QByteArray>
@@ -13,15 +14,14 @@ class DeviceChannel;
 // current task files) followed by the data buffer of data-in and data-out commands.
 namespace atarequest {
 
-constexpr int HeaderSize = 48;
+constexpr int HeaderSize = platform::ataflags::HeaderSize;
 constexpr int CurrentTaskFileOffset = 40;
-constexpr int SectorSize = 512;
+constexpr int SectorSize = platform::ata::SectorSize;
 
-constexpr quint16 DrdyRequired = 0x01;
-constexpr quint16 DataIn = 0x02;
-constexpr quint16 DataOut = 0x04;
+constexpr quint16 DrdyRequired = platform::ataflags::DrdyRequired;
+constexpr quint16 DataIn = platform::ataflags::DataIn;
+constexpr quint16 DataOut = platform::ataflags::DataOut;
 
-constexpr quint8 StatusError = 0x01; // ERR bit of the status register
 constexpr quint8 DeviceLba = 0xE0;   // device register with the LBA bit (and the obsolete bits) set
 
 // The request block. dataOut (for DataOut) follows the header; a data-in

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr quint8 AtaIdentifyDevice = 0xEC;
 constexpr int SecurityStatusWord = 128;
 constexpr int PasswordBytes = 32;
 
@@ -117,7 +116,7 @@ bool DiskSecureErase::ataSecurityCommand(platform::DeviceChannel& device, quint8
 bool DiskSecureErase::checkSecurityState(platform::DeviceChannel& device, QString* error)
 {
     platform::AtaTaskFile identify;
-    identify.command = AtaIdentifyDevice;
+    identify.command = platform::ata::IdentifyDevice;
     const atarequest::Outcome outcome = atarequest::send(device, atarequest::DrdyRequired | atarequest::DataIn, 10,
                                                          identify, {}, atarequest::SectorSize);
     if (!outcome.sent || outcome.rejected || outcome.data.size() < atarequest::SectorSize) {

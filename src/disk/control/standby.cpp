@@ -9,7 +9,7 @@
 namespace {
 
 constexpr quint32 StandbyTimeoutSeconds = 10;
-constexpr int DriveCommandRequestSize = 33;
+constexpr int DriveCommandRequestSize = platform::legacysmart::InParamsSize;
 constexpr int DriveCommandRegistersOffset = 4;
 
 platform::AtaTaskFile standbyTaskFile()
@@ -50,7 +50,7 @@ bool standbyImmediate(const QString& devicePath, QString* error)
     const QByteArray request = standbyImmediatePassThroughRequest();
     QByteArray reply;
     if (device->control(platform::control::AtaPassThrough, request, int(request.size()), &reply, &code)
-        && !(atarequest::replyTaskFile(reply).command & atarequest::StatusError))
+        && !(atarequest::replyTaskFile(reply).command & platform::atastatus::Error))
         return true;
 
     if (device->control(platform::control::SmartSendDriveCommand, standbyImmediateDriveCommandRequest(),
