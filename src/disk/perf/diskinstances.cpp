@@ -68,6 +68,9 @@ QString matchDiskInstance(int diskIndex, const QStringList& names, const QString
 
 QString matchDiskInstance(int diskIndex, const QStringList& names)
 {
+    // The volumes are listed only when the name rules find nothing.
+    if (const QString byName = matchDiskInstance(diskIndex, names, {}); !byName.isEmpty())
+        return byName;
     QStringList roots;
     for (const VolumeInfo& v : enumerateVolumes(diskIndex))
         roots.append(v.root);
@@ -102,13 +105,16 @@ quint64 variantToUInt64(const QVariant& value)
         if (value.toULongLong() != 0)
             return value.toULongLong();
         break;
-    default:
-        break;
+    case QMetaType::Float:
+    case QMetaType::Double:
+        break; // the integer conversion would wrap large values
+    default: {
+        bool ok = false;
+        const quint64 v = value.toULongLong(&ok);
+        if (ok)
+            return v;
     }
-    bool ok = false;
-    const quint64 v = value.toULongLong(&ok);
-    if (ok)
-        return v;
+    }
     const double d = variantToDouble(value);
     if (!(d > 0))
         return 0;

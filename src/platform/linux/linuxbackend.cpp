@@ -66,7 +66,8 @@ std::optional<QList<QVariantMap>> LinuxWmi::queryDiskRates(const QString& wql)
     const QString q = wql.simplified();
     if (q == QLatin1String("SELECT Name FROM Win32_PerfFormattedData_PerfDisk_PhysicalDisk")) {
         QList<QVariantMap> rows;
-        for (const QString& name : m_numbers.counterInstances() << QStringLiteral("_Total"))
+        const QStringList names = m_numbers.counterInstances() << QStringLiteral("_Total");
+        for (const QString& name : names)
             rows.append({{QStringLiteral("Name"), name}});
         return rows;
     }

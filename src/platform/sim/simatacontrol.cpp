@@ -139,9 +139,9 @@ bool securityDisablePassword(SimDrive& drive, AtaCommand& command, quint32* erro
 SimAtaControlState controlStateFromFixture(const QJsonObject& ataSection)
 {
     SimAtaControlState s;
-    const QJsonObject security = ataSection.value(QLatin1String("security")).toObject();
-    if (security.isEmpty())
+    if (!ataSection.value(QLatin1String("security")).isObject())
         return s;
+    const QJsonObject security = ataSection.value(QLatin1String("security")).toObject();
     s.securitySupported = security.value(QLatin1String("supported")).toBool(true);
     s.frozen = security.value(QLatin1String("frozen")).toBool(false);
     s.enhancedEraseSupported = security.value(QLatin1String("enhancedErase")).toBool(true);
