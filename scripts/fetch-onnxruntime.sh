@@ -3,6 +3,8 @@
 # (downloaded, never installed system-wide) and the shared library from the npm package
 # onnxruntime-node. Both land in third_party/onnxruntime/, which git ignores.
 set -euo pipefail
+# The runtime library's version: checked to provide the C API version of the headers.
+ort_node_version="1.31.1"
 here="$(cd "$(dirname "$0")/.." && pwd)"
 dest="$here/third_party/onnxruntime"
 if [ -f "$dest/include/onnxruntime_c_api.h" ] && ls "$dest"/lib/libonnxruntime.so* >/dev/null 2>&1; then
@@ -27,8 +29,8 @@ if [ ! -f "$dest/include/onnxruntime_c_api.h" ]; then
 fi
 
 if ! ls "$dest"/lib/libonnxruntime.so* >/dev/null 2>&1; then
-  echo "[onnxruntime] fetching the runtime library from npm (onnxruntime-node)"
-  (cd "$work" && npm pack --silent onnxruntime-node >/dev/null)
+  echo "[onnxruntime] fetching the runtime library from npm (onnxruntime-node $ort_node_version)"
+  (cd "$work" && npm pack --silent "onnxruntime-node@$ort_node_version" >/dev/null)
   tar -xzf "$work"/onnxruntime-node-*.tgz -C "$work"
   cp -a "$work"/package/bin/napi-v*/linux/x64/libonnxruntime.so* "$dest/lib/"
 fi

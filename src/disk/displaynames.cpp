@@ -35,3 +35,12 @@ QString formatBytes(quint64 bytes)
         return QStringLiteral("%1 MB").arg(b / double(MiB), 0, 'f', 2);
     return QStringLiteral("%1 KB").arg(b / double(KiB), 0, 'f', 2);
 }
+
+QString formatSpeed(double megabytesPerSecond)
+{
+    if (megabytesPerSecond <= 0)
+        return QStringLiteral("N/A");
+    if (megabytesPerSecond >= 1024)
+        return QStringLiteral("%1 GB/s").arg(megabytesPerSecond / 1024.0, 0, 'f', 2);
+    return QStringLiteral("%1 MB/s").arg(megabytesPerSecond, 0, 'f', 2);
+}

@@ -1,11 +1,50 @@
 #include "disk/smartreader.h"
 
+#include "disk/smart/ataidentify.h"
+#include "disk/smart/atasmart.h"
+#include "disk/smart/nvmehealth.h"
+#include "disk/smart/temperature.h"
 #include "platform/backend.h"
+#include "platform/bytes.h"
+#include "platform/storage/controlcodes.h"
+#include "platform/storage/storagebackend.h"
 
-void readSmart(platform::StorageBackend&, DiskInfo&)
+namespace {
+
+constexpr int PredictFailureSize = 516; // PredictFailure u32 + 512 vendor bytes
+
+void readPredictFailure(platform::DeviceChannel& device, DiskInfo& disk)
 {
-    // Health reading is added on top of the identity probe; until then the
-    // health fields keep their "unknown" defaults.
+    QByteArray reply;
+    if (device.control(platform::control::StoragePredictFailure, {}, PredictFailureSize, &reply) && reply.size() >= 4)
+        disk.predictFailure = bytes::u32(reply, 0) != 0;
+}
+
+} // namespace
+
+void readSmart(platform::StorageBackend& storage, DiskInfo& disk)
+{
+    disk.attributes.clear();
+    disk.smartSupported = false;
+    disk.smartEnabled = false;
+
+    auto device = storage.openDrive(disk.index, platform::DriveAccess::ReadWrite);
+    if (!device)
+        device = storage.openDrive(disk.index, platform::DriveAccess::ReadOnly);
+    if (!device)
+        return;
+
+    readPredictFailure(*device, disk);
+    readTemperatureProperty(*device, disk);
+    if (disk.busType == BusNvme) {
+        readNvmeIdentify(*device, disk);
+        readNvmeHealth(*device, disk);
+    } else {
+        ataIdentify(*device, disk);
+        readAtaSmart(*device, disk);
+    }
+    fillTemperatureFromAttributes(disk);
+    readTemperatureProperty(*device, disk);
 }
 
 void readSmart(DiskInfo& disk) { readSmart(platform::currentBackend().storage(), disk); }

@@ -70,14 +70,23 @@ private Q_SLOTS:
         QCOMPARE(recorder.events.last(), QStringLiteral("finished:6"));
         QCOMPARE(recorder.events.size(), 8);
 
-        struct Expected { const char* model; const char* serial; int bus; int media; int rpm; quint64 size; quint32 physical; };
+        struct Expected { const char* model; const char* serial; int bus; int media; int rpm; quint64 size; quint32 physical;
+                          int temperature; int score; int level; const char* summary; };
         const Expected expected[] = {
-            {"ST4000DM004-2CV104", "ZFN0K3RT", BusSata, MediaHdd, -1, 4000787030016ULL, 4096},
-            {"CT500MX500SSD1", "2134E5A1B2C3", BusSata, MediaSsd, 0, 500107862016ULL, 4096},
-            {"Samsung SSD 980 PRO 1TB", "S5GXNF0R123456A", BusNvme, MediaSsd, 0, 1000204886016ULL, 512},
-            {"INTEL SSDPEKNW512G8", "BTNH9123456Z512A", BusNvme, MediaSsd, 0, 512110190592ULL, 512},
-            {"WDC WD20EZRZ-00Z5HB0", "WD-WCC4M1ABCDEF", BusSata, MediaHdd, -1, 2000398934016ULL, 512},
-            {"Elements 25A3", "57584B314138393032", BusUsb, MediaUnknown, 0, 2000365289472ULL, 4096},
+            {"ST4000DM004-2CV104", "ZFN0K3RT", BusSata, MediaHdd, 5425, 4000787030016ULL, 4096, 35, 100, HealthExcellent,
+             "No critical SMART indicators detected."},
+            {"CT500MX500SSD1", "2134E5A1B2C3", BusSata, MediaSsd, 0, 500107862016ULL, 4096, 38, 78, HealthGood,
+             "Health capped by SSD wear level (SMART): 78%"},
+            {"Samsung SSD 980 PRO 1TB", "S5GXNF0R123456A", BusNvme, MediaSsd, 0, 1000204886016ULL, 512, 38, 90, HealthExcellent,
+             "Health capped by SSD wear level (SMART): 98%; Unsafe shutdowns: 37"},
+            {"INTEL SSDPEKNW512G8", "BTNH9123456Z512A", BusNvme, MediaSsd, 0, 512110190592ULL, 512, 50, 0, HealthCritical,
+             "Windows predicts imminent failure; SSD life remaining: 0%; NVMe critical warning flags: 0x5; "
+             "NVMe wear level high: 112% used; Media & data integrity errors: 12; Unsafe shutdowns: 143; "
+             "High controller busy time"},
+            {"WDC WD20EZRZ-00Z5HB0", "WD-WCC4M1ABCDEF", BusSata, MediaHdd, 5400, 2000398934016ULL, 512, 42, 0, HealthCritical,
+             "Windows predicts imminent failure; Reallocated sectors: 248; Pending sectors: 37; Uncorrectable sectors: 12"},
+            {"Elements 25A3", "57584B314138393032", BusUsb, MediaUnknown, 0, 2000365289472ULL, 4096, 36, 100, HealthExcellent,
+             "No critical SMART indicators detected."},
         };
         QCOMPARE(recorder.disks.size(), 6);
         for (int i = 0; i < 6; ++i) {
@@ -90,12 +99,15 @@ private Q_SLOTS:
             QCOMPARE(d.rotationRpm, expected[i].rpm);
             QCOMPARE(d.sizeBytes, expected[i].size);
             QCOMPARE(d.physicalSectorSize, expected[i].physical);
-            QVERIFY(d.healthScore >= 0 && d.healthScore <= 100);
-            QVERIFY(!d.healthSummary.isEmpty());
+            // The drives report their own temperatures, so the storage-management
+            // values of drives 2 (41) and 5 (33) are not taken.
+            QCOMPARE(d.temperatureC, expected[i].temperature);
+            QCOMPARE(d.healthScore, expected[i].score);
+            QCOMPARE(d.healthLevel, expected[i].level);
+            QCOMPARE(d.healthSummary, QString::fromUtf8(expected[i].summary));
         }
-        // The temperature fallback fills only what the drive did not report itself.
-        QCOMPARE(recorder.disks[2].temperatureC, 41);
-        QCOMPARE(recorder.disks[5].temperatureC, 33);
+        QCOMPARE(recorder.disks[5].smartSupported, false);
+        QVERIFY(recorder.disks[5].attributes.isEmpty());
     }
 
     void noDrivesFailsWithTheAdministratorHint()

@@ -31,3 +31,9 @@ struct AlertMatrix {
     AlertMatrixEntry driveDisconnected;
     AlertMatrixEntry windowsDiskEvent;
 };
+
+// The five enable flags mirror the monitor switch of the first five matrix rows.
+// Matrix -> flags: sets onTemperature .. onNewBadSectors; nothing else changes.
+void copyAlertMatrixToFlags(const AlertMatrix& matrix, AlertConfig& config);
+// Flags -> matrix: sets the monitor switch of those five rows; nothing else changes.
+void copyAlertFlagsToMatrix(const AlertConfig& config, AlertMatrix& matrix);

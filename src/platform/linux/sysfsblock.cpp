@@ -39,6 +39,29 @@ QByteArray serialFromVpd80(const QString& deviceDir)
     return page.mid(4, length).trimmed();
 }
 
+// The ATA Information VPD page (89h) that libata keeps: its bytes 60..571 are
+// the drive's IDENTIFY DEVICE data, which holds the full 40-character model
+// (the SCSI model in sysfs is cut to 16 characters).
+QByteArray identifyFromVpd89(const QString& deviceDir)
+{
+    constexpr int IdentifyOffset = 60, IdentifySize = 512;
+    QFile f(deviceDir + QStringLiteral("/vpd_pg89"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray page = f.read(IdentifyOffset + IdentifySize);
+    return page.size() == IdentifyOffset + IdentifySize ? page.mid(IdentifyOffset) : QByteArray();
+}
+
+// An IDENTIFY string: two characters per word, the first in the high byte.
+QByteArray ataString(const QByteArray& identify, int firstWord, int words)
+{
+    QByteArray text;
+    for (int w = firstWord; w < firstWord + words; ++w)
+        text.append(identify.at(2 * w + 1)).append(identify.at(2 * w));
+    const int nul = text.indexOf('\0');
+    return (nul >= 0 ? text.left(nul) : text).trimmed();
+}
+
 quint32 busTypeOf(const QString& name, const QString& devicePath)
 {
     if (name.startsWith(QLatin1String("nvme")))
@@ -96,6 +119,12 @@ DriveIdentity identityFromSysfs(const QString& sysBlockRoot, const QString& name
         if (id.serialNumber.isEmpty())
             id.serialNumber = serialFromVpd80(deviceDir);
         id.productRevision = readAttribute(deviceDir + QStringLiteral("/rev"));
+        const QByteArray identify = identifyFromVpd89(deviceDir);
+        if (!identify.isEmpty() && !ataString(identify, 27, 20).isEmpty()) {
+            id.productId = ataString(identify, 27, 20);
+            id.serialNumber = ataString(identify, 10, 10);
+            id.productRevision = ataString(identify, 23, 4);
+        }
     }
     id.removableMedia = readAttribute(blockDir + QStringLiteral("/removable")) == "1";
 

@@ -63,26 +63,34 @@ bool readPage(SimDrive& drive, AtaCommand& command, quint32* error, QByteArray (
 }
 
 
+// A page with the revision and one 12-byte slot per attribute row, each
+// filled by fillSlot(page, slot offset, row).
+template <typename FillSlot>
+QByteArray attributePage(const QJsonObject& smart, FillSlot fillSlot)
+{
+    QByteArray page(ata::SectorSize, '\0');
+    bytes::put16(page, 0, quint16(fixtureNumber(smart, "revision", 0x10)));
+    const QJsonArray attributes = smart.value(QLatin1String("attributes")).toArray();
+    for (int k = 0; k < qMin<int>(attributes.size(), AttributeSlots); ++k)
+        fillSlot(page, FirstAttribute + AttributeSize * k, attributes.at(k).toObject());
+    return page;
+}
+
 } // namespace
 
 // SMART READ DATA: revision, 30 attribute slots of 12 bytes, then the
 // off-line and self-test fields (overridable by offset through "dataBytes").
 QByteArray smartDataPage(const QJsonObject& smart)
 {
-    QByteArray page(ata::SectorSize, '\0');
-    bytes::put16(page, 0, quint16(fixtureNumber(smart, "revision", 0x10)));
-    const QJsonArray attributes = smart.value(QLatin1String("attributes")).toArray();
-    for (int k = 0; k < qMin<int>(attributes.size(), AttributeSlots); ++k) {
-        const QJsonObject a = attributes.at(k).toObject();
-        const int at = FirstAttribute + AttributeSize * k;
-        bytes::put8(page, at, quint8(fixtureNumber(a, "id")));
-        bytes::put16(page, at + 1, quint16(fixtureNumber(a, "flags")));
-        bytes::put8(page, at + 3, quint8(fixtureNumber(a, "current")));
-        bytes::put8(page, at + 4, quint8(fixtureNumber(a, "worst")));
+    QByteArray page = attributePage(smart, [](QByteArray& p, int at, const QJsonObject& a) {
+        bytes::put8(p, at, quint8(fixtureNumber(a, "id")));
+        bytes::put16(p, at + 1, quint16(fixtureNumber(a, "flags")));
+        bytes::put8(p, at + 3, quint8(fixtureNumber(a, "current")));
+        bytes::put8(p, at + 4, quint8(fixtureNumber(a, "worst")));
         const quint64 raw = fixtureNumber(a, "raw");
         for (int b = 0; b < 6; ++b)
-            bytes::put8(page, at + 5 + b, quint8(raw >> (8 * b)));
-    }
+            bytes::put8(p, at + 5 + b, quint8(raw >> (8 * b)));
+    });
     bytes::put8(page, 362, 0x82);   // off-line data collection completed, auto off-line on
     bytes::put16(page, 364, 600);   // off-line collection time in seconds
     bytes::put8(page, 367, 0x7B);   // off-line capabilities incl. self-tests
@@ -100,15 +108,10 @@ QByteArray smartDataPage(const QJsonObject& smart)
 // SMART READ THRESHOLDS: the same slots holding id and threshold.
 QByteArray smartThresholdPage(const QJsonObject& smart)
 {
-    QByteArray page(ata::SectorSize, '\0');
-    bytes::put16(page, 0, quint16(fixtureNumber(smart, "revision", 0x10)));
-    const QJsonArray attributes = smart.value(QLatin1String("attributes")).toArray();
-    for (int k = 0; k < qMin<int>(attributes.size(), AttributeSlots); ++k) {
-        const QJsonObject a = attributes.at(k).toObject();
-        const int at = FirstAttribute + AttributeSize * k;
-        bytes::put8(page, at, quint8(fixtureNumber(a, "id")));
-        bytes::put8(page, at + 1, quint8(fixtureNumber(a, "threshold")));
-    }
+    QByteArray page = attributePage(smart, [](QByteArray& p, int at, const QJsonObject& a) {
+        bytes::put8(p, at, quint8(fixtureNumber(a, "id")));
+        bytes::put8(p, at + 1, quint8(fixtureNumber(a, "threshold")));
+    });
     setChecksum(page);
     return page;
 }
@@ -123,25 +126,22 @@ bool smartReadThresholds(SimDrive& drive, AtaCommand& command, quint32* error)
     return readPage(drive, command, error, &smartThresholdPage);
 }
 
-bool smartEnable(SimDrive& drive, AtaCommand& command, quint32* error)
+namespace {
+// ENABLE works whatever the state; DISABLE, like every other SMART command, needs SMART on.
+bool switchSmart(SimDrive& drive, AtaCommand& command, quint32* error, bool on)
 {
     if (!expectTransfer(command, DataDirection::None, 0, error))
         return false;
-    if (!smartAvailable(drive, command, false))
+    if (!smartAvailable(drive, command, !on))
         return abortAta(command);
-    drive.state().smartEnabled = true;
+    drive.state().smartEnabled = on;
     return completeAta(command);
 }
+} // namespace
 
-bool smartDisable(SimDrive& drive, AtaCommand& command, quint32* error)
-{
-    if (!expectTransfer(command, DataDirection::None, 0, error))
-        return false;
-    if (!smartAvailable(drive, command, true))
-        return abortAta(command);
-    drive.state().smartEnabled = false;
-    return completeAta(command);
-}
+bool smartEnable(SimDrive& drive, AtaCommand& command, quint32* error) { return switchSmart(drive, command, error, true); }
+
+bool smartDisable(SimDrive& drive, AtaCommand& command, quint32* error) { return switchSmart(drive, command, error, false); }
 
 bool smartReturnStatus(SimDrive& drive, AtaCommand& command, quint32* error)
 {

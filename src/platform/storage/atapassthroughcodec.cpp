@@ -11,18 +11,13 @@ constexpr int PreviousTaskFileOffset = 32;
 constexpr int CurrentTaskFileOffset = 40;
 constexpr quint32 MaxTransferLength = 32 * 1024 * 1024;
 
+} // namespace
+
 AtaTaskFile readTaskFile(const QByteArray& b, int offset)
 {
-    AtaTaskFile t;
-    t.features = bytes::u8(b, offset);
-    t.sectorCount = bytes::u8(b, offset + 1);
-    t.lbaLow = bytes::u8(b, offset + 2);
-    t.lbaMid = bytes::u8(b, offset + 3);
-    t.lbaHigh = bytes::u8(b, offset + 4);
-    t.device = bytes::u8(b, offset + 5);
-    t.command = bytes::u8(b, offset + 6);
-    t.reserved = bytes::u8(b, offset + 7);
-    return t;
+    return AtaTaskFile{bytes::u8(b, offset),     bytes::u8(b, offset + 1), bytes::u8(b, offset + 2),
+                       bytes::u8(b, offset + 3), bytes::u8(b, offset + 4), bytes::u8(b, offset + 5),
+                       bytes::u8(b, offset + 6), bytes::u8(b, offset + 7)};
 }
 
 void writeTaskFile(QByteArray& b, int offset, const AtaTaskFile& t)
@@ -31,8 +26,6 @@ void writeTaskFile(QByteArray& b, int offset, const AtaTaskFile& t)
     for (int i = 0; i < 8; ++i)
         bytes::put8(b, offset + i, values[i]);
 }
-
-} // namespace
 
 // ATA_PASS_THROUGH_EX followed by its data area in one buffer (the buffered
 // form of the request): the header tells direction, length and where the data
@@ -97,12 +90,7 @@ ControlReply predictFailure(Drive& drive, int outputSize)
     quint32 errorCode = error::Success;
 
     if (drive.identity().storageBusType == storagebus::Nvme) {
-        NvmeAdminCommand log;
-        log.opcode = nvmeadmin::GetLogPage;
-        log.nsid = nvmeadmin::AllNamespaces;
-        log.cdw10 = ((ata::SectorSize / 4 - 1) << 16) | nvmeadmin::LogHealth;
-        log.direction = DataDirection::In;
-        log.data = QByteArray(ata::SectorSize, '\0');
+        NvmeAdminCommand log = nvmeadmin::healthLogCommand();
         if (!drive.executeNvmeAdmin(log, &errorCode))
             return failure(errorCode ? errorCode : error::IoDevice);
         if (log.status != 0)

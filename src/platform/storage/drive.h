@@ -88,6 +88,9 @@ constexpr quint8 LogHealth = 0x02;
 constexpr quint32 AllNamespaces = 0xFFFFFFFF;
 constexpr quint16 InvalidOpcode = 0x0001;  // generic status: invalid command opcode
 constexpr quint16 InvalidField = 0x0002;   // generic status: invalid field in command
+
+// Get Log Page of the controller-wide SMART / Health Information log (512 bytes).
+NvmeAdminCommand healthLogCommand();
 } // namespace nvmeadmin
 
 // One reading of the storage temperature property.

@@ -20,23 +20,21 @@ struct LegacyShape {
 std::optional<LegacyShape> shapeOf(quint32 code, const AtaTaskFile& regs)
 {
     const bool receive = code != control::SmartSendDriveCommand;
-    const int sectors = regs.sectorCount;
+    const std::optional<LegacyShape> refused;
+    const LegacyShape onePageIn{DataDirection::In, ata::SectorSize};
+    const int logLength = regs.sectorCount * ata::SectorSize;
     if (regs.command == ata::IdentifyDevice || regs.command == ata::IdentifyPacketDevice)
-        return receive ? std::optional<LegacyShape>({DataDirection::In, ata::SectorSize}) : std::nullopt;
+        return receive ? onePageIn : refused;
     if (regs.command != ata::Smart)
-        return std::nullopt;
+        return refused;
     switch (regs.features) {
     case ata::SmartReadData:
     case ata::SmartReadThresholds:
-        return receive ? std::optional<LegacyShape>({DataDirection::In, ata::SectorSize}) : std::nullopt;
+        return receive ? onePageIn : refused;
     case ata::SmartReadLog:
-        if (!receive || sectors == 0)
-            return std::nullopt;
-        return LegacyShape{DataDirection::In, sectors * ata::SectorSize};
+        return receive && logLength > 0 ? LegacyShape{DataDirection::In, logLength} : refused;
     case ata::SmartWriteLog:
-        if (receive || sectors == 0)
-            return std::nullopt;
-        return LegacyShape{DataDirection::Out, sectors * ata::SectorSize};
+        return !receive && logLength > 0 ? LegacyShape{DataDirection::Out, logLength} : refused;
     case ata::SmartEnable:
     case ata::SmartDisable:
     case ata::SmartReturnStatus:
@@ -44,9 +42,9 @@ std::optional<LegacyShape> shapeOf(quint32 code, const AtaTaskFile& regs)
     case ata::SmartSaveAttributes:
     case ata::SmartExecuteOffline:
     case ata::SmartAutoOffline:
-        return receive ? std::nullopt : std::optional<LegacyShape>(LegacyShape{});
+        return receive ? refused : LegacyShape{};
     default:
-        return std::nullopt;
+        return refused;
     }
 }
 
@@ -60,14 +58,9 @@ ControlReply legacySmart(Drive& drive, quint32 code, const QByteArray& input, in
     if (input.size() < legacysmart::InParamsMinSize)
         return failure(error::InvalidParameter);
     AtaCommand command;
-    AtaTaskFile& regs = command.current;
-    regs.features = bytes::u8(input, RegistersOffset);
-    regs.sectorCount = bytes::u8(input, RegistersOffset + 1);
-    regs.lbaLow = bytes::u8(input, RegistersOffset + 2);
-    regs.lbaMid = bytes::u8(input, RegistersOffset + 3);
-    regs.lbaHigh = bytes::u8(input, RegistersOffset + 4);
-    regs.device = bytes::u8(input, RegistersOffset + 5);
-    regs.command = bytes::u8(input, RegistersOffset + 6);
+    command.current = readTaskFile(input, RegistersOffset);
+    command.current.reserved = 0;
+    const AtaTaskFile& regs = command.current;
     const auto shape = shapeOf(code, regs);
     if (!shape)
         return failure(error::InvalidParameter);
@@ -94,6 +87,8 @@ ControlReply legacySmart(Drive& drive, quint32 code, const QByteArray& input, in
         return failure(errorCode ? errorCode : error::IoDevice);
 
     const bool aborted = command.result.command & atastatus::Error;
+    if (aborted && outputSize < legacysmart::OutHeaderSize)
+        return failure(error::IoDevice); // no room to report the drive's error: do not claim success
     QByteArray reply(legacysmart::OutHeaderSize + payload, '\0');
     bytes::put32(reply, 0, quint32(payload));
     bytes::put8(reply, 4, aborted ? legacysmart::IdeError : legacysmart::NoError);
@@ -101,10 +96,9 @@ ControlReply legacySmart(Drive& drive, quint32 code, const QByteArray& input, in
     if (shape->direction == DataDirection::In && !aborted)
         reply.replace(legacysmart::OutHeaderSize, payload, command.data.leftJustified(payload, '\0', true));
     if (returnsRegisters) {
-        const AtaTaskFile& r = command.result;
-        const quint8 values[IdeRegistersSize] = {r.features, r.sectorCount, r.lbaLow, r.lbaMid, r.lbaHigh, r.device, r.command, 0};
-        for (int i = 0; i < IdeRegistersSize; ++i)
-            bytes::put8(reply, legacysmart::OutHeaderSize + i, values[i]);
+        AtaTaskFile registers = command.result;
+        registers.reserved = 0;
+        writeTaskFile(reply, legacysmart::OutHeaderSize, registers);
     }
     return success(reply.left(qMax(0, outputSize)));
 }

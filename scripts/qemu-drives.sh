@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Boots a throw-away QEMU guest with an emulated AHCI SATA disk and an emulated
+# NVMe controller, and runs the Linux drive check of test_smart inside it
+# (class QemuGuestDrivesTest), which compares what the linux backend reads with
+# smartctl and nvme-cli. This machine's root is shared read-only over virtio-9p;
+# only the results folder is writable. No KVM needed (software emulation).
+#
+#   scripts/qemu-drives.sh <build-dir> <results-dir>
+#
+# Exit codes: 0 passed, 1 failed, 77 skipped (qemu, busybox or the kernel
+# package not available). The kernel is fetched once with apt-get download into
+# $KESTROVA_QEMU_CACHE (default <build-dir>/qemu).
+set -euo pipefail
+
+build="$(realpath "$1")"
+out="$(realpath -m "$2")"
+cache="${KESTROVA_QEMU_CACHE:-$build/qemu}"
+kver="${KESTROVA_QEMU_KERNEL:-6.1.0-58-amd64}"
+test_binary="$build/tests/smart/test_smart"
+
+skip() { echo "SKIP: $*"; exit 77; }
+command -v qemu-system-x86_64 >/dev/null || skip "qemu-system-x86_64 not installed"
+command -v smartctl >/dev/null || skip "smartctl not installed"
+command -v nvme >/dev/null || skip "nvme-cli not installed"
+busybox="$(command -v busybox || true)"
+[ -x "$busybox" ] || skip "busybox-static not installed"
+# The initramfs has no libraries: a dynamically linked busybox cannot run there.
+case "$(ldd "$busybox" 2>&1 || true)" in
+  *"not a dynamic"*) ;;
+  *) skip "busybox is not statically linked (install busybox-static)" ;;
+esac
+[ -x "$test_binary" ] || skip "$test_binary not built"
+
+mkdir -p "$cache" "$out"
+rm -f "$out"/guest.rc "$out"/guest.log
+
+# Kernel and initramfs are built once and kept in the cache.
+kernel="$cache/vmlinuz-$kver"
+initrd_image="$cache/initrd-$kver.gz"
+if [ ! -f "$kernel" ] || [ ! -f "$initrd_image" ]; then
+  kroot="$cache/kernel-$kver"
+  rm -rf "$kroot"
+  (cd "$cache" && apt-get download -q "linux-image-$kver" >/dev/null 2>&1) || skip "cannot download linux-image-$kver"
+  dpkg-deb -x "$cache"/linux-image-"$kver"_*.deb "$kroot"
+  "$busybox" depmod -b "$kroot" "$kver"
+  moddir="$kroot/lib/modules/$kver"
+
+  # Modules in load order: each module's dependencies (deepest first), then itself.
+  declare -A seen=()
+  order=()
+  add_module() {
+    local path="$1"
+    [ -n "${seen[$path]:-}" ] && return
+    seen[$path]=1
+    local dep
+    for dep in $(grep -E "^$path:" "$moddir/modules.dep" | cut -d: -f2 | tr ' ' '\n' | tac); do add_module "$dep"; done
+    order+=("$path")
+  }
+  for name in crc64_rocksoft_generic virtio_pci 9pnet_virtio 9p ahci sd_mod nvme; do
+    path="$(grep -oE "^[^:]*/$name\.ko[^:]*" "$moddir/modules.dep" | head -1)"
+    [ -n "$path" ] || skip "module $name not in the kernel package"
+    add_module "$path"
+  done
+
+  # A small busybox initramfs that mounts this machine's root read-only, the
+  # results folder writable, and runs the guest test in a chroot.
+  initrd="$cache/initramfs"
+  rm -rf "$initrd"
+  mkdir -p "$initrd"/{bin,proc,sys,dev,modules,mnt/root}
+  cp "$busybox" "$initrd/bin/busybox"
+  ln -s busybox "$initrd/bin/sh"
+  : > "$initrd/modules.order"
+  for path in "${order[@]}"; do
+    cp "$moddir/$path" "$initrd/modules/"
+    basename "$path" >> "$initrd/modules.order"
+  done
+  cat > "$initrd/init" <<'INIT'
+#!/bin/sh
+export PATH=/bin
+busybox mount -t proc proc /proc
+busybox mount -t sysfs sys /sys
+busybox mount -t devtmpfs dev /dev
+for m in $(busybox cat /modules.order); do busybox insmod /modules/$m 2>/dev/null; done
+busybox sleep 2
+set -- $(busybox cat /proc/cmdline)
+for arg; do case "$arg" in kestrova.out=*) out="${arg#kestrova.out=}";; kestrova.test=*) test="${arg#kestrova.test=}";; esac; done
+r=/mnt/root
+busybox mount -t 9p -o trans=virtio,version=9p2000.L,ro hostroot $r
+busybox mount -t proc proc $r/proc
+busybox mount -t sysfs sys $r/sys
+busybox mount -t devtmpfs dev $r/dev
+busybox mount -t tmpfs tmp $r/tmp
+busybox mkdir -p $r$out
+busybox mount -t 9p -o trans=virtio,version=9p2000.L results $r$out
+busybox chroot $r /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp \
+  QT_QPA_PLATFORM=offscreen KESTROVA_PLATFORM=linux KESTROVA_QEMU_GUEST=1 \
+  $test -class QemuGuestDrivesTest > $r$out/guest.log 2>&1
+echo $? > $r$out/guest.rc
+busybox sync
+busybox poweroff -f
+INIT
+  chmod +x "$initrd/init"
+  (cd "$initrd" && find . | "$busybox" cpio -o -H newc 2>/dev/null | gzip -1 > "$initrd_image")
+  cp "$kroot/boot/vmlinuz-$kver" "$kernel"
+  rm -rf "$kroot" "$initrd" "$cache"/linux-image-"$kver"_*.deb
+fi
+
+# Blank disks; the emulated drives answer IDENTIFY, SMART and the NVMe health log.
+truncate -s 64M "$cache/sata.img" "$cache/nvme.img"
+
+timeout 240 qemu-system-x86_64 -machine q35 -m 1024 -smp 1 -nographic -no-reboot \
+  -kernel "$kernel" -initrd "$initrd_image" \
+  -append "console=ttyS0 quiet panic=-1 kestrova.out=$out kestrova.test=$test_binary" \
+  -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap \
+  -virtfs local,path="$out",mount_tag=results,security_model=none \
+  -drive if=none,id=sata0,file="$cache/sata.img",format=raw \
+  -device ide-hd,drive=sata0,bus=ide.0,serial=KQEMUSATA0001,model="Kestrova QEMU SATA Harness Disk",rotation_rate=7200 \
+  -drive if=none,id=nvm0,file="$cache/nvme.img",format=raw \
+  -device nvme,drive=nvm0,serial=KQEMUNVME0001 \
+  > "$out/console.log" 2>&1 || true
+
+[ -f "$out/guest.rc" ] || { echo "guest did not report (see $out/console.log)"; tail -20 "$out/console.log"; exit 1; }
+cat "$out/guest.log"
+exit "$(cat "$out/guest.rc")"

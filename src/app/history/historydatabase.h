@@ -1,0 +1,80 @@
+#pragma once
+
+#include "app/history/alertrecord.h"
+#include "app/history/historysamples.h"
+#include "disk/benchmarkresult.h"
+#include "disk/diskinfo.h"
+
+#include <QList>
+#include <QString>
+
+class QSqlDatabase;
+
+// The SQLite history of disk profiles, samples, SMART attribute values, alerts
+// and benchmark results. The program uses one process-wide object (instance(),
+// file "kestrova.db" in the application data folder, default connection); tests
+// build their own on a given file. Used from the GUI thread only.
+//
+// Writers report failures as warnings and return nothing; readers return an
+// empty list on failure. After a failed open() every statement fails and the
+// program goes on without history.
+class HistoryDatabase {
+public:
+    static HistoryDatabase& instance();
+
+    // A database on the given file and its own connection (tests, tools).
+    explicit HistoryDatabase(const QString& filePath);
+    ~HistoryDatabase();
+    HistoryDatabase(const HistoryDatabase&) = delete;
+    HistoryDatabase& operator=(const HistoryDatabase&) = delete;
+
+    // Opens the file and sets up the schema; a second call after success returns
+    // true at once.
+    bool open();
+    bool isInitialized() const { return m_initialized; }
+    QString databasePath() const { return m_dbPath; }
+
+    void upsertDiskProfile(const DiskInfo& disk);
+    // One sample row and, when the disk has attributes, its attribute rows with the
+    // same time, all in one transaction.
+    void insertSample(const DiskInfo& disk);
+    void insertSmartAttrSamples(const QString& diskKey, const QDateTime& time, const QList<SmartAttribute>& attributes);
+    void insertAlert(const AlertRecord& alert);
+    void insertBenchmark(const QString& diskKey, const BenchmarkResult& result);
+
+    // Newest rows up to the limit, oldest first.
+    QList<DiskSample> loadSamples(const QString& diskKey, int limit);
+    QList<SmartAttrSample> loadSmartAttrSamples(const QString& diskKey, int attrId); // at most 500
+    // Newest first.
+    QList<AlertRecord> loadAlerts(const QString& diskKey, int limit);
+    QList<AlertRecord> loadAllAlerts(int limit);
+    QList<BenchmarkResult> loadBenchmarks(const QString& diskKey, int limit);
+
+    // True when a row with that id exists and was marked.
+    bool setAlertAcknowledged(qint64 alertId);
+    // The message log's two bulk actions.
+    bool acknowledgeAllAlerts();
+    bool clearAlerts();
+
+    // Writes a consistent copy of the database to the target. Refuses a target that
+    // is the live database (or its journal files); never touches the live file.
+    bool backupTo(const QString& targetPath, QString* error = nullptr);
+
+    // The trimmed serial, or "pd%1_%2" (drive number, model or "unknown") when the
+    // serial is empty or "N/A".
+    static QString diskKey(const DiskInfo& disk);
+    // The file the process-wide object uses.
+    static QString defaultDatabasePath();
+
+private:
+    struct ProcessWide {};
+    explicit HistoryDatabase(ProcessWide);
+    QSqlDatabase database() const;
+    bool setUpSchema();
+    void runMigrations();
+
+    QString m_connectionName;
+    QString m_dbPath;          // empty until open() runs
+    QString m_requestedPath;   // empty: the default location
+    bool m_initialized = false;
+};

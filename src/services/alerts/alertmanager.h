@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/settings/alertconfig.h"
+#include "disk/diskinfo.h"
+#include "services/alerts/alerttypes.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+
+// The alert rules: turns a freshly scanned disk list into alert records. Keeps no
+// state; the previous scan's disks (by disk key) come from the caller.
+class AlertManager {
+    Q_DECLARE_TR_FUNCTIONS(AlertManager)
+public:
+    // Per shown disk, in list order: predicted failure, temperature, health score, then
+    // (only with a previous state) health drop and rising reallocated, pending and
+    // uncorrectable sector counts. Every record carries `now` as its time.
+    static QList<AlertRecord> evaluate(const AlertConfig& config, const QList<DiskInfo>& disks,
+                                       const QHash<QString, DiskInfo>& previous,
+                                       const QDateTime& now = QDateTime::currentDateTime());
+};

@@ -1,0 +1,62 @@
+#include "services/email/smtpclient.h"
+
+#include "services/email/smtpsession.h"
+
+#include <QRegularExpression>
+#include <QSslConfiguration>
+#include <QSslSocket>
+
+QStringList splitRecipients(const QString& text)
+{
+    static const QRegularExpression separators(QStringLiteral("[;,\\s]+"));
+    QStringList addresses;
+    for (const QString& part : text.split(separators, Qt::SkipEmptyParts)) {
+        const QString address = part.trimmed();
+        if (!address.isEmpty())
+            addresses << address;
+    }
+    return addresses;
+}
+
+bool sendSmtpMail(const EmailSettings& settings, const QString& subject, const QString& plainText,
+                  const QString& html, const QList<EmailAttachment>& attachments, QString* error,
+                  const SmtpOptions& options)
+{
+    auto failWith = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    const QString host = settings.smtpHost.trimmed();
+    if (host.isEmpty())
+        return failWith(QStringLiteral("SMTP host is empty."));
+    if (settings.recipient.trimmed().isEmpty())
+        return failWith(QStringLiteral("Recipient email is empty."));
+
+    QSslSocket socket;
+    if (!options.extraCaCertificates.isEmpty()) {
+        QSslConfiguration tls = socket.sslConfiguration();
+        tls.addCaCertificates(options.extraCaCertificates);
+        socket.setSslConfiguration(tls);
+    }
+    const auto port = quint16(settings.smtpPort);
+    if (settings.useSsl) {
+        // Implicit TLS (the usual port 465 form): encrypted from the first byte.
+        socket.connectToHostEncrypted(host, port);
+        if (!socket.waitForEncrypted(options.connectTimeoutMs))
+            return failWith(socket.errorString());
+    } else {
+        socket.connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+        if (!socket.waitForConnected(options.connectTimeoutMs))
+            return failWith(socket.errorString());
+    }
+
+    SmtpSession session(socket, options);
+    if (!session.expectReply(220) || !session.negotiate(settings)
+        || !session.transaction(settings, subject, plainText, html, attachments)) {
+        socket.abort();
+        return failWith(session.error());
+    }
+    socket.disconnectFromHost();
+    return true;
+}

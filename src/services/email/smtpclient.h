@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/settings/emailsettings.h"
+#include "services/email/emailbody.h"
+
+#include <QList>
+#include <QSslCertificate>
+#include <QString>
+#include <QStringList>
+
+// Waits and trust of one SMTP exchange. The defaults are the product's; tests
+// shorten the waits and trust a throw-away certificate authority for that one call.
+struct SmtpOptions {
+    int connectTimeoutMs = 15000;   // TCP connection and each TLS handshake
+    int replyTimeoutMs = 15000;     // each wait for more reply data
+    int writeTimeoutMs = 5000;      // each wait for a command or the message to be written
+    QList<QSslCertificate> extraCaCertificates;
+};
+
+// Sends one e-mail: plain text, an optional HTML alternative and optional ZIP
+// attachments. Blocks the calling thread until the server accepted the message
+// (true) or the exchange failed (false, with the reason in *error when given).
+// Does not look at EmailSettings::enabled. Safe to call from several threads.
+bool sendSmtpMail(const EmailSettings& settings, const QString& subject, const QString& plainText,
+                  const QString& html, const QList<EmailAttachment>& attachments, QString* error = nullptr,
+                  const SmtpOptions& options = {});
+
+// The addresses of a recipient text: split on runs of ";", "," and white space, in order.
+QStringList splitRecipients(const QString& text);

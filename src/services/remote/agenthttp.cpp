@@ -1,0 +1,119 @@
+#include "services/remote/agenthttp.h"
+
+#include "services/remote/remoteagenthosts.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace {
+
+thread_local int runningRequests = 0;
+
+struct RunningRequest {
+    RunningRequest() { ++runningRequests; }
+    ~RunningRequest() { --runningRequests; }
+    RunningRequest(const RunningRequest&) = delete;
+    RunningRequest& operator=(const RunningRequest&) = delete;
+};
+
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("RemoteAgentClient", text);
+}
+
+bool isWebUrl(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+// Network error texts quote the requested URL, key included: show it masked.
+QString withoutKey(QString text, const QUrl& url, const QString& key)
+{
+    if (key.isEmpty())
+        return text;
+    const QString mask = QStringLiteral("***");
+    QUrl shown = url;
+    QUrlQuery query(shown);
+    query.removeAllQueryItems(QStringLiteral("key"));
+    query.addQueryItem(QStringLiteral("key"), mask);
+    shown.setQuery(query);
+    for (const QString& form : {url.toString(), url.toString(QUrl::FullyEncoded), url.toDisplayString()})
+        text.replace(form, shown.toString());
+    text.replace(key, mask);
+    text.replace(QString::fromLatin1(QUrl::toPercentEncoding(key)), mask);
+    return text;
+}
+
+} // namespace
+
+QUrl agentEndpointUrl(const QString& baseUrl, const QString& endpointPath)
+{
+    return QUrl(normalizeAgentUrl(baseUrl) + endpointPath, QUrl::TolerantMode);
+}
+
+QNetworkRequest buildAgentRequest(const QUrl& url, const QString& key)
+{
+    QUrl target = url;
+    QNetworkRequest request;
+    if (!key.isEmpty()) {
+        QUrlQuery query(target);
+        query.addQueryItem(QStringLiteral("key"), key);
+        target.setQuery(query);
+        request.setRawHeader("Authorization", "Basic " + (QStringLiteral("kestrova:") + key).toUtf8().toBase64());
+    }
+    request.setUrl(target);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Kestrova-RemoteMonitor/1.0"));
+    return request;
+}
+
+bool isAgentRequestRunning()
+{
+    return runningRequests > 0;
+}
+
+bool agentHttpGet(const QString& baseUrl, const QString& endpointPath, const QString& key, QByteArray* body,
+                  QString* error, int timeoutMs)
+{
+    if (isAgentRequestRunning()) {
+        if (error)
+            *error = translated("Another remote agent request is still running.");
+        return false;
+    }
+    const QUrl url = agentEndpointUrl(baseUrl, endpointPath);
+    // A host list may come from an imported file: never let it read local files or resources.
+    if (!isWebUrl(url)) {
+        if (error)
+            *error = translated("Only http and https agent URLs are supported.");
+        return false;
+    }
+    const RunningRequest running;
+    const QNetworkRequest request = buildAgentRequest(url, key);
+
+    QNetworkAccessManager manager;
+    QNetworkReply* reply = manager.get(request);
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(timeoutMs);
+    if (!reply->isFinished())
+        loop.exec();
+
+    const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError;
+    if (ok) {
+        if (body)
+            *body = reply->readAll();
+    } else if (error) {
+        *error = reply->error() != QNetworkReply::NoError ? withoutKey(reply->errorString(), request.url(), key)
+                                                          : translated("Request timed out.");
+    }
+    QObject::disconnect(reply, nullptr, &loop, nullptr);
+    reply->deleteLater(); // the manager, ending with this call, abandons an unfinished request
+    return ok;
+}

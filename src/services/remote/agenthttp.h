@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkRequest>
+#include <QString>
+#include <QUrl>
+
+// The address of one agent endpoint: the base URL (normalised) followed by the path,
+// parsed tolerantly. The path may carry its own query ("/agent/v1/acoustic?level=3").
+QUrl agentEndpointUrl(const QString& baseUrl, const QString& endpointPath);
+
+// The GET request for an agent URL. With a key: the query item "key" appended and
+// "Authorization: Basic" of "kestrova:<key>"; always the agent client's User-Agent.
+QNetworkRequest buildAgentRequest(const QUrl& url, const QString& key);
+
+// True while an agent request of this thread waits in its local event loop.
+bool isAgentRequestRunning();
+
+// One blocking GET of an agent endpoint, waiting at most timeoutMs in a local event
+// loop. Only http and https URLs are requested. HTTP error statuses fail too. Error
+// texts never contain the key. A call made while another one waits on the same
+// thread (from an event its loop delivered) fails at once instead of nesting.
+bool agentHttpGet(const QString& baseUrl, const QString& endpointPath, const QString& key, QByteArray* body,
+                  QString* error, int timeoutMs);

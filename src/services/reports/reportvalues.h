@@ -1,0 +1,44 @@
+#pragma once
+
+#include "disk/diskinfo.h"
+#include "disk/selfteststatus.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// The value texts shared by the Markdown and HTML forms of the health reports.
+
+// The fixed tool line of every report.
+QString reportToolText();
+
+// Local ISO 8601 to the second, "T" between date and time, no offset.
+QString reportTimeText(const QDateTime& time);
+
+// "N/A" below 0, else the number, followed by the suffix when one is given.
+QString formatValueOrNa(int value, const QString& suffix);
+
+// "&", "<" and ">" as entities, in that order; quotes stay as they are.
+QString reportHtmlEscape(const QString& text);
+
+// The fixed Chinese level word printed beside the English level name.
+QString healthLevelChineseWord(int level);
+
+QString reportMediaTypeText(int mediaType);
+QString reportTemperatureText(int temperatureC);
+QString reportYesNo(bool value);
+QString reportThresholdText(int threshold);
+QString reportCriticalWarningText(int criticalWarning);
+// Rounded IOPS or "-" when not measured; the Markdown form adds " IOPS".
+QString reportIopsText(double iops);
+QString reportMarkdownIopsText(double iops);
+
+// "%1 (%2%)" while running, "%1 [Passed]" / "%1 [Failed]" when finished, else the text.
+QString formatSelfTestStatus(const SelfTestStatus& status);
+
+// Makes a value safe inside one Markdown table cell: "|" is escaped and line
+// breaks become "<br>", so the value cannot end the cell or the row.
+QString markdownCell(const QString& value);
+
+// One Markdown table row: every cell made safe, joined by " | ", ended by " |\n".
+QString markdownTableRow(const QStringList& cells);

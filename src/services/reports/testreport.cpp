@@ -1,0 +1,76 @@
+#include "services/reports/testreport.h"
+
+#include "services/reports/reportfile.h"
+#include "services/reports/reportvalues.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QSysInfo>
+
+namespace {
+
+QString diskLine(const DiskInfo& disk)
+{
+    const QString model = disk.model.trimmed().isEmpty() ? QStringLiteral("(unknown)") : disk.model;
+    const QString serial = disk.serial.trimmed().isEmpty() ? QStringLiteral("-") : disk.serial;
+    // All fields in one substitution, so "%2" inside a model name stays text.
+    return QStringLiteral("[#%1] %2  SN:%3  Temp:%4  SMART:%5/%6")
+        .arg(QString::number(disk.index), model, serial, reportTemperatureText(disk.temperatureC),
+             disk.smartSupported ? QStringLiteral("yes") : QStringLiteral("no"),
+             disk.smartEnabled ? QStringLiteral("on") : QStringLiteral("off"));
+}
+
+} // namespace
+
+QString buildTestReport(const QList<DiskInfo>& disks, const QString& extraSection, const TestReportStamp& stamp)
+{
+    QStringList lines;
+    lines << QStringLiteral("======== Tolvane Test Report ========")
+          << QStringLiteral("Application: Tolvane %1").arg(QCoreApplication::applicationVersion())
+          << QStringLiteral("Date and time: %1").arg(stamp.generatedAt.toString(Qt::ISODate))
+          << QStringLiteral("Executable: %1").arg(QCoreApplication::applicationFilePath()) << QString()
+          << QStringLiteral("--- Operating system ---")
+          << QStringLiteral("Product: %1 %2").arg(QSysInfo::prettyProductName(), QSysInfo::currentCpuArchitecture())
+          << QStringLiteral("Kernel: %1 %2").arg(QSysInfo::kernelType(), QSysInfo::kernelVersion())
+          << QStringLiteral("Machine ID: %1").arg(stamp.machineId) << QString()
+          << QStringLiteral("--- Detected physical disks (%1) ---").arg(disks.size());
+    for (const DiskInfo& disk : disks)
+        lines << diskLine(disk);
+    lines << QString();
+    const QString extra = extraSection.trimmed();
+    if (!extra.isEmpty())
+        lines << extra << QString();
+    lines << QStringLiteral("End of report");
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool autoSaveTestReport(const TestReportAutoSave& settings, const QList<DiskInfo>& disks, const QString& extraSection,
+                        const TestReportStamp& stamp, QString* savedPath, QString* error)
+{
+    if (!settings.enabled)
+        return true;
+
+    QString folder = settings.folder.trimmed();
+    if (folder.isEmpty())
+        folder = QDir::homePath() + QStringLiteral("/Documents/Kestrova/Reports");
+    if (!QDir(folder).exists() && !QDir().mkpath(folder))
+        return failReport(error, QStringLiteral("Unable to create report folder."));
+
+    const QString fileName =
+        QStringLiteral("kestrova_test_report_%1.txt").arg(stamp.generatedAt.toString(QStringLiteral("yyyyMMdd_HHmmss")));
+    QFile file(QDir(folder).filePath(fileName));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return failReport(error, QStringLiteral("Unable to write report file."));
+
+    const QByteArray bytes = buildTestReport(disks, extraSection, stamp).toUtf8();
+    // A full disk may only show when the buffered bytes are flushed.
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return failReport(error, QStringLiteral("Incomplete write."));
+    file.close();
+    if (savedPath)
+        *savedPath = QFileInfo(file).absoluteFilePath();
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Parsing of the raw request bytes the status server receives. Pure functions so
+// they run on captured requests.
+namespace webstatus {
+
+// Index just past the empty line that ends the request head (CR LF CR LF, or LF LF
+// from lenient clients), or -1 while the head is incomplete.
+qsizetype requestHeadEnd(const QByteArray& buffer);
+
+// The request line is the bytes before the first CR LF (all bytes when there is none),
+// split on single blanks with empty parts kept; a missing part is empty.
+struct RequestLine {
+    QByteArray method;
+    QByteArray target;
+};
+RequestLine parseRequestLine(const QByteArray& request);
+
+// The target read as Latin-1 up to its first "?", not percent-decoded.
+QString requestPath(const QByteArray& target);
+
+// The password test: an empty password allows everything; otherwise a line
+// "Authorization: Basic <base64>" whose secret (after the first ":") equals the
+// password, or else the "key" query item of the request target.
+bool isAuthorized(const QByteArray& request, const QString& password);
+
+// True when a browser marks the request as coming from another site: a
+// Sec-Fetch-Site other than "same-origin"/"none", or an Origin that is not this
+// server's own (the Host header with http or https).
+bool isCrossSiteRequest(const QByteArray& request);
+
+// The trimmed value of the first header line named `name` (letter case ignored);
+// `found` tells an absent header from an empty one.
+QByteArray headerValue(const QByteArray& request, const QByteArray& name, bool* found = nullptr);
+
+// Equality of a candidate with a secret in a time that depends only on the
+// candidate's length, not on where the two differ.
+bool secretsEqual(const QByteArray& candidate, const QByteArray& secret);
+
+} // namespace webstatus

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QTemporaryDir>
+
+// The aiosmtpd server of smtp_server.py on 127.0.0.1, with a throw-away certificate
+// made by openssl for this run and trusted only by the tests that pass caCertificates.
+class RealSmtpServer {
+public:
+    ~RealSmtpServer();
+    bool start(QString* error);
+
+    quint16 startTlsPort = 0;   // plain start, STARTTLS offered
+    quint16 implicitTlsPort = 0;
+    QList<QSslCertificate> caCertificates;
+    static constexpr const char* user = "alice";
+    static constexpr const char* password = "s3cret";
+
+    int messageCount() const;
+    // The record of the n-th accepted message (1-based).
+    QJsonObject message(int n) const;
+
+    static QString python();
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QList>
+#include <QSemaphore>
+#include <QThread>
+
+// An SMTP peer on 127.0.0.1 that follows a fixed script in its own thread, so the
+// blocking client under test can talk to it. It does what a real server will not:
+// replies split across packets, several lines in one packet, silence, bad codes.
+class ScriptedSmtpPeer : public QThread {
+public:
+    struct Step {
+        enum Kind { Send, ReadLine, ReadData, Pause, Silence } kind;
+        QByteArray bytes;
+        int ms = 0;
+    };
+    static Step send(const QByteArray& bytes) { return {Step::Send, bytes}; }
+    static Step readLine() { return {Step::ReadLine, {}}; }
+    static Step readData() { return {Step::ReadData, {}}; }   // up to and including CRLF "." CRLF
+    static Step pause(int ms) { return {Step::Pause, {}, ms}; }
+    static Step silence() { return {Step::Silence, {}}; }     // answers nothing until the client leaves
+
+    explicit ScriptedSmtpPeer(QList<Step> steps) : steps_(std::move(steps)) {}
+    ~ScriptedSmtpPeer() override { wait(); }
+
+    // Starts listening and gives the port.
+    quint16 listen();
+    // After the client is done: every line the client sent outside DATA, without CRLF,
+    // then the raw DATA payload and any bytes after the last line.
+    QByteArrayList commands();
+    QByteArray data();
+    QByteArray trailing();
+
+protected:
+    void run() override;
+
+private:
+    QList<Step> steps_;
+    QSemaphore listening_;
+    quint16 port_ = 0;
+    QByteArrayList commands_;
+    QByteArray data_;
+    QByteArray trailing_;
+};

@@ -1,0 +1,250 @@
+#include "app/settings/appsettings.h"
+#include "httpreceiver.h"
+#include "samples.h"
+#include "services/webhooks/webhooksender.h"
+#include "support/testregistry.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkProxy>
+
+namespace {
+
+QStringList capturedWarnings;
+void captureWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg)
+        capturedWarnings << text;
+}
+
+// Collects Qt warnings while it lives.
+struct WarningCapture {
+    QtMessageHandler previous;
+    WarningCapture() { capturedWarnings.clear(); previous = qInstallMessageHandler(captureWarnings); }
+    ~WarningCapture() { qInstallMessageHandler(previous); }
+};
+
+QByteArray golden(const QString& name)
+{
+    QFile file(QStringLiteral(KESTROVA_TEST_FIXTURES "/webhooks/%1.json").arg(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
+} // namespace
+
+using alertsamples::alert;
+
+class WebhookTest : public QObject {
+    Q_OBJECT
+    HttpReceiver receiver;
+
+    WebhookSender senderFor(const QString& path, qint32 provider = Generic)
+    {
+        WebhookSender sender;
+        sender.url = receiver.url(path);
+        sender.provider = provider;
+        sender.enabled = true;
+        sender.testTimeoutMs = path == "/never" ? 400 : 5000;
+        sender.alertTimeoutMs = 400;
+        return sender;
+    }
+    QJsonObject lastBody() { return QJsonDocument::fromJson(receiver.requests.last().body).object(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);   // loopback only, never through a proxy
+        QVERIFY(receiver.listen());
+        receiver.answers.insert("/ok", {200, "{}"});
+        receiver.answers.insert("/missing", {404, "{}"});
+        receiver.answers.insert("/broken", {500, "{}"});
+        receiver.answers.insert("/dingtalk-ok", {200, R"({"errcode":0,"errmsg":"ok"})"});
+        receiver.answers.insert("/dingtalk-refuse", {200, R"({"errcode":310000,"errmsg":"keywords not in content"})"});
+        receiver.answers.insert("/feishu-refuse", {200, R"({"code":19021,"msg":"sign match fail","data":{}})"});
+        receiver.answers.insert("/feishu-legacy-ok", {200, R"({"StatusCode":0,"StatusMessage":"success"})"});
+    }
+    void init() { receiver.requests.clear(); }
+
+    void goldenPayloads_data()
+    {
+        QTest::addColumn<qint32>("provider");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("generic") << qint32(Generic) << "generic";
+        QTest::newRow("slack") << qint32(Slack) << "slack";
+        QTest::newRow("teams") << qint32(Teams) << "teams";
+        QTest::newRow("dingtalk") << qint32(DingTalk) << "dingtalk";
+        QTest::newRow("feishu") << qint32(Feishu) << "feishu";
+        QTest::newRow("unknown provider 7") << qint32(7) << "generic";
+    }
+    void goldenPayloads()
+    {
+        QFETCH(qint32, provider);
+        QFETCH(QString, file);
+        WebhookSender sender;
+        sender.provider = provider;
+        sender.botName = "KestrovaBot";
+        sender.secret = "never-sent";
+        const QDateTime now(QDate(2026, 3, 1), QTime(10, 20, 30, 999));
+        const QByteArray payload =
+            sender.buildPayload("Disk health alert", "WD-1 — Disk A: Critical temperature 71 C.", "critical", now);
+        QCOMPARE(payload, golden(file));
+        QVERIFY(!payload.contains("never-sent"));
+    }
+
+    void optionalNamesAndColours()
+    {
+        WebhookSender sender;
+        sender.provider = Slack;
+        QVERIFY(!QJsonDocument::fromJson(sender.buildPayload("s", "m", "info")).object().contains("username"));
+        sender.provider = Generic;
+        QVERIFY(!QJsonDocument::fromJson(sender.buildPayload("s", "m", "info")).object().contains("source"));
+        sender.provider = Teams;
+        QCOMPARE(QJsonDocument::fromJson(sender.buildPayload("s", "m", "warning")).object().value("themeColor").toString(),
+                 QString("EAB308"));
+        QCOMPARE(QJsonDocument::fromJson(sender.buildPayload("s", "m", "info")).object().value("themeColor").toString(),
+                 QString("22C55E"));
+    }
+
+    void senderFromSettings()
+    {
+        AppSettings settings;
+        settings.webhookUrl = "  https://hooks.example.test/abc  ";
+        settings.webhookProvider = 9;
+        settings.webhookBotName = " Bot ";
+        settings.webhookSecret = " s ";
+        QVERIFY(!WebhookSender::forAlerts(settings));
+        settings.webhookEnabled = true;
+        const std::optional<WebhookSender> sender = WebhookSender::forAlerts(settings);
+        QVERIFY(sender);
+        QCOMPARE(sender->url, QUrl("https://hooks.example.test/abc"));
+        QCOMPARE(sender->provider, 4);
+        QCOMPARE(sender->botName, QString("Bot"));
+        QCOMPARE(sender->secret, QString(" s "));
+        QVERIFY(sender->enabled);
+        settings.webhookUrl = "   ";
+        QVERIFY(!WebhookSender::forAlerts(settings));
+    }
+
+    void normalizeLevel_data()
+    {
+        QTest::addColumn<QString>("severity");
+        QTest::addColumn<QString>("level");
+        QTest::newRow("critical") << "critical" << "critical";
+        QTest::newRow("capital and blank") << " Critical " << "critical";
+        QTest::newRow("WARNING") << "WARNING" << "warning";
+        QTest::newRow("other") << "notice" << "info";
+        QTest::newRow("empty") << "" << "info";
+    }
+    void normalizeLevel()
+    {
+        QFETCH(QString, severity);
+        QFETCH(QString, level);
+        QCOMPARE(WebhookSender::normalizeLevel(severity), level);
+    }
+
+    void alertPostRequest()
+    {
+        WarningCapture warnings;
+        WebhookSender sender = senderFor("/ok");
+        sender.secret = "hush";
+        sender.sendAlert(alert("warning", ""), QString());   // no message: nothing is posted
+        WebhookSender off = sender;
+        off.enabled = false;
+        off.sendAlert(alert("warning", "skipped"), QString());
+        sender.sendAlert(alert(" Critical ", "Disk A: Critical temperature 71 C."), QString());
+        QTRY_COMPARE(receiver.requests.size(), 1);
+
+        const HttpReceiver::Request& request = receiver.requests.first();
+        QCOMPARE(request.method, QByteArray("POST"));
+        QCOMPARE(request.path, QByteArray("/ok"));
+        QCOMPARE(request.headers.value("content-type"), QByteArray("application/json"));
+        QCOMPARE(request.headers.value("user-agent"), QByteArray("Kestrova/1.0 (+webhook)"));
+        QVERIFY(!request.headers.contains("authorization"));
+        QVERIFY(!request.body.contains("hush"));
+        const QJsonObject body = lastBody();
+        QCOMPARE(body.value("level").toString(), QString("critical"));
+        QCOMPARE(body.value("title").toString(), QString("[Kestrova CRITICAL] Disk health alert"));
+        QCOMPARE(body.value("message").toString(), QString("WD-1 — Disk A: Critical temperature 71 C."));
+
+        sender.sendAlert(alert("warning", "Second."), "Disk 3");
+        QTRY_COMPARE(receiver.requests.size(), 2);
+        QCOMPARE(lastBody().value("message").toString(), QString("Disk 3 — Second."));
+        QTest::qWait(50);
+        QVERIFY(capturedWarnings.isEmpty());
+    }
+
+    void alertPostFailuresAreLogged_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("404") << "/missing" << R"(^WebhookSender: POST failed — .*Not Found.* \(HTTP 404\)$)";
+        QTest::newRow("500") << "/broken" << R"(^WebhookSender: POST failed — .* \(HTTP 500\)$)";
+        QTest::newRow("never answered") << "/never" << R"(^WebhookSender: POST failed — .* \(HTTP 0\)$)";
+    }
+    void alertPostFailuresAreLogged()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, warning);
+        WarningCapture warnings;
+        senderFor(path).sendAlert(alert("warning", "m"), QString());
+        QTRY_COMPARE(capturedWarnings.size(), 1);
+        QVERIFY2(QRegularExpression(warning).match(capturedWarnings.first()).hasMatch(), qPrintable(capturedWarnings.first()));
+        QTest::qWait(50);
+        QCOMPARE(capturedWarnings.size(), 1);
+    }
+
+    void testPost_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<qint32>("provider");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("200") << "/ok" << qint32(Generic) << true << "";
+        QTest::newRow("teams 200") << "/ok" << qint32(Teams) << true << "";
+        QTest::newRow("404") << "/missing" << qint32(Generic) << false << "^HTTP 404 — .*Not Found";
+        QTest::newRow("500") << "/broken" << qint32(Generic) << false << "^HTTP 500 — .+";
+        QTest::newRow("never") << "/never" << qint32(Generic) << false << R"(^Webhook request timed out \(10 s\)\.$)";
+        QTest::newRow("dingtalk accepts") << "/dingtalk-ok" << qint32(DingTalk) << true << "";
+        QTest::newRow("dingtalk refuses") << "/dingtalk-refuse" << qint32(DingTalk) << false
+                                          << R"(^HTTP 200 — keywords not in content \(code 310000\)$)";
+        QTest::newRow("feishu refuses") << "/feishu-refuse" << qint32(Feishu) << false << R"(^HTTP 200 — sign match fail \(code 19021\)$)";
+        QTest::newRow("feishu legacy accepts") << "/feishu-legacy-ok" << qint32(Feishu) << true << "";
+        QTest::newRow("generic ignores body codes") << "/dingtalk-refuse" << qint32(Generic) << true << "";
+    }
+    void testPost()
+    {
+        QFETCH(QString, path);
+        QFETCH(qint32, provider);
+        QFETCH(bool, ok);
+        QFETCH(QString, error);
+        QString text;
+        QCOMPARE(senderFor(path, provider).sendTest(&text), ok);
+        if (!ok)
+            QVERIFY2(QRegularExpression(error).match(text).hasMatch(), qPrintable(text));
+        QCOMPARE(receiver.requests.size(), 1);
+        const QJsonObject body = lastBody();
+        if (provider == Generic) {
+            QCOMPARE(body.value("title").toString(), QString("[Kestrova WARNING] Kestrova test"));
+            QCOMPARE(body.value("message").toString(), QString("This is a test message from Kestrova webhook integration."));
+        } else if (provider == Teams) {
+            QCOMPARE(body.value("themeColor").toString(), QString("EAB308"));
+        }
+    }
+
+    void testPostWithoutTarget()
+    {
+        QString text;
+        WebhookSender sender = senderFor("/ok");
+        sender.enabled = false;
+        QVERIFY(!sender.sendTest(&text));
+        QCOMPARE(text, QString("Webhook delivery is disabled."));
+        sender.enabled = true;
+        sender.url = QUrl();
+        QVERIFY(!sender.sendTest(&text));
+        QCOMPARE(text, QString("No webhook URL configured."));
+        QVERIFY(receiver.requests.isEmpty());
+    }
+};
+
+KESTROVA_TEST_CLASS(WebhookTest)
+#include "test_webhooks.moc"
