@@ -1,27 +1,40 @@
+#include "app/shell/startup.h"
 #include "disk/displaynames.h"
 #include "disk/diskscanworker.h"
 #include "platform/backend.h"
 
-#include <QCoreApplication>
 #include <QTextStream>
 
-// Until the main window exists the program runs one disk scan on the selected
-// platform backend and prints each scored record.
-int main(int argc, char* argv[])
-{
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Tolvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tolvane"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.14.0-mvp"));
+namespace {
 
+// The step that builds the main window (see MainWindowStep). Until the window is
+// part of the program it stays empty and the start ends in printWindowlessScan.
+MainWindowStep mainWindowStep()
+{
+    return {};
+}
+
+// KESTROVA_PLATFORM=sim|linux (and KESTROVA_SIM_DIR) choose the drives; the
+// window step begins with this too.
+std::shared_ptr<platform::Backend> installPlatformBackend()
+{
     QString error;
     auto backend = platform::createBackendFromEnvironment(QStringLiteral(KESTROVA_DEFAULT_SIM_DIR), &error);
-    QTextStream out(stdout);
-    if (!backend) {
+    if (!backend)
         QTextStream(stderr) << "[Kestrova] " << error << '\n';
+    else
+        platform::installBackend(backend);
+    return backend;
+}
+
+// Without a window: one disk scan on the selected platform backend, each scored
+// record printed.
+int printWindowlessScan(const StartOptions&)
+{
+    const auto backend = installPlatformBackend();
+    if (!backend)
         return 1;
-    }
-    platform::installBackend(backend);
+    QTextStream out(stdout);
     out << "[Kestrova] platform backend: " << backend->name() << '\n';
 
     DiskScanWorker worker;
@@ -43,4 +56,11 @@ int main(int argc, char* argv[])
     });
     worker.startScan();
     return exitCode;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    return runKestrova(argc, argv, mainWindowStep(), printWindowlessScan);
 }

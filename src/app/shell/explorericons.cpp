@@ -1,0 +1,107 @@
+#include "app/shell/explorericons.h"
+
+#include "app/history/historydatabase.h"
+#include "app/prefs/diskprefs.h"
+#include "platform/system/systemports.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+const char kDriveIconsKey[] = "HKEY_CURRENT_USER/Software/Microsoft/Windows/CurrentVersion/Explorer/DriveIcons";
+
+QStringList& letters()
+{
+    static QStringList written;
+    return written;
+}
+
+QString levelName(int level)
+{
+    switch (level) {
+    case HealthExcellent: return QStringLiteral("excellent");
+    case HealthGood: return QStringLiteral("good");
+    case HealthWarning: return QStringLiteral("warning");
+    case HealthCritical: return QStringLiteral("critical");
+    default: return QStringLiteral("unknown");
+    }
+}
+
+QSettings driveIconsStore()
+{
+    return QSettings(platform::systemPorts().userRegistryFile, QSettings::IniFormat);
+}
+
+} // namespace
+
+QString explorerIconFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/ExplorerDriveIcons");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString explorerIconFile(int healthLevel)
+{
+    const QString name = levelName(healthLevel);
+    const QString path = explorerIconFolder() + QLatin1Char('/') + name + QStringLiteral(".png");
+    if (!QFile::exists(path)) {
+        const QPixmap image(QStringLiteral(":/assets/health-%1.png").arg(name));
+        if (!image.isNull())
+            image.save(path, "PNG");
+    }
+    return path;
+}
+
+QHash<int, int> explorerIconLevels(const QList<DiskInfo>& disks)
+{
+    QHash<int, int> levels;
+    for (const DiskInfo& disk : disks) {
+        if (loadDiskPrefs(HistoryDatabase::diskKey(disk)).showInMainWindow)
+            levels.insert(disk.index, disk.healthLevel);
+    }
+    return levels;
+}
+
+void updateExplorerDriveIcons(const QList<DiskInfo>& disks, bool enabled, const QList<DriveIconVolume>& volumes)
+{
+    removeExplorerDriveIcons();
+    if (!enabled || disks.isEmpty())
+        return;
+    const QHash<int, int> levels = explorerIconLevels(disks);
+    QSettings store = driveIconsStore();
+    store.beginGroup(QLatin1String(kDriveIconsKey));
+    for (const DriveIconVolume& volume : volumes) {
+        if (!volume.valid || volume.root.size() < 2)
+            continue;
+        const QChar letter = volume.root.at(0).toUpper();
+        if (letter < QLatin1Char('A') || letter > QLatin1Char('Z') || !levels.contains(volume.diskNumber))
+            continue;
+        const QString file = explorerIconFile(levels.value(volume.diskNumber));
+        if (file.isEmpty() || !QFile::exists(file))
+            continue;
+        store.setValue(QString(letter) + QStringLiteral("/DefaultIcon/Default"), QDir::toNativeSeparators(file) + QStringLiteral(",0"));
+        letters() << QString(letter);
+    }
+    store.endGroup();
+    // The Windows shell is told to re-read its icons here; Linux desktops have no such cache.
+}
+
+void removeExplorerDriveIcons()
+{
+    QSettings store = driveIconsStore();
+    store.beginGroup(QLatin1String(kDriveIconsKey));
+    for (const QString& letter : std::as_const(letters()))
+        store.remove(letter);
+    store.endGroup();
+    letters().clear();
+}
+
+QStringList writtenDriveIconLetters()
+{
+    return letters();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+class QProcess;
+
+// Service mode: keeps one child of the program running ("--monitor-only"). Every
+// check interval (5000 ms) a child that has ended is replaced; a replacement that
+// fails to start is not retried. stop() ends the child.
+class ServiceSupervisor : public QObject {
+    Q_OBJECT
+public:
+    ServiceSupervisor(QString program, QStringList arguments, int checkIntervalMs = 5000, QObject* parent = nullptr);
+    ~ServiceSupervisor() override;
+
+    // Starts the first child; false when it could not be started.
+    bool start();
+    // Ends the child (asked to terminate, killed after 5000 ms) and stops checking.
+    void stop();
+
+    bool hasChild() const;
+    qint64 childPid() const;
+    int startCount() const { return m_startCount; }
+
+Q_SIGNALS:
+    void childStarted(qint64 pid);
+
+private:
+    bool startChild();
+    void checkChild();
+
+    QString m_program;
+    QStringList m_arguments;
+    QTimer m_check;
+    QProcess* m_child = nullptr;
+    int m_startCount = 0;
+};
+
+// "--service": supervises "<program> --monitor-only" until SIGTERM or SIGINT.
+int runServiceMode(int argc, char* argv[]);

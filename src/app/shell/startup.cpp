@@ -1,0 +1,86 @@
+#include "app/shell/startup.h"
+
+#include "app/shell/integration.h"
+#include "app/shell/language.h"
+#include "app/shell/modeswitches.h"
+#include "app/shell/singleinstanceguard.h"
+#include "app/shell/theme.h"
+#include "app/settings/appsettings.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QSettings>
+
+namespace {
+
+QStringList localArguments(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// Without a display a tray program cannot open its connection to the window
+// system; draw off-screen instead of aborting (service children, containers).
+void chooseOffscreenWithoutDisplay()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+} // namespace
+
+QByteArray secondaryInstanceMessageFor(const StartOptions& options)
+{
+    return options.monitorOnly ? QByteArrayLiteral("noop") : QByteArrayLiteral("show");
+}
+
+int runKestrova(int argc, char* argv[], const MainWindowStep& windowStep, const WindowlessStep& withoutWindow)
+{
+    const QString modeSwitch = selectModeSwitch(localArguments(argc, argv));
+    if (!modeSwitch.isEmpty())
+        return runModeSwitch(modeSwitch, argc, argv);
+
+    chooseOffscreenWithoutDisplay();
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Tolvane"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Tolvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.14.0-mvp"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Kestrova disk health monitor"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption minimizedOption({QStringLiteral("m"), QStringLiteral("minimized")},
+                                             QStringLiteral("Start minimized to the system tray"));
+    const QCommandLineOption monitorOnlyOption(QStringLiteral("monitor-only"),
+                                               QStringLiteral("Background monitor: start in tray (Orq-style, no main window)"));
+    parser.addOption(minimizedOption);
+    parser.addOption(monitorOnlyOption);
+    parser.process(app);
+    StartOptions options;
+    options.minimized = parser.isSet(minimizedOption);
+    options.monitorOnly = parser.isSet(monitorOnlyOption);
+
+    QApplication::setQuitOnLastWindowClosed(false);
+    applyPortableDataFolder();
+
+    const AppSettings settings = AppSettings::load();
+    applyTheme(&app, settings.darkTheme);
+    installTranslator(&app, settings.language);
+    const QIcon icon = loadAssetIcon(QStringLiteral("app-icon.png"));
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
+
+    SingleInstanceGuard guard;
+    if (!guard.listen()) {
+        // Another instance holds the name: hand it the request and leave.
+        SingleInstanceGuard::sendToRunningInstance(secondaryInstanceMessageFor(options));
+        return 0;
+    }
+    if (windowStep)
+        return windowStep(guard, options);
+    return withoutWindow ? withoutWindow(options) : 0;
+}

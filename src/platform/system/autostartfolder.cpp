@@ -1,0 +1,185 @@
+#include "platform/system/autostartfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTextStream>
+
+namespace platform {
+
+namespace {
+
+const char kCommandKey[] = "X-Kestrova-Command=";
+
+// Desktop-entry Exec values quote every argument that needs it and escape the
+// characters the desktop-entry format reserves inside quotes.
+QString quoteExecArgument(const QString& argument)
+{
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`=%");
+    bool needsQuotes = argument.isEmpty();
+    for (const QChar c : argument)
+        needsQuotes = needsQuotes || reserved.contains(c);
+    QString escaped = argument;
+    escaped.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    if (!needsQuotes)
+        return escaped;
+    QString quoted;
+    for (const QChar c : escaped) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString escapeValue(QString text)
+{
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    return text;
+}
+
+QString unescapeValue(const QString& text)
+{
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\\') && i + 1 < text.size()) {
+            const QChar next = text.at(++i);
+            out += next == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : next;
+        } else {
+            out += text.at(i);
+        }
+    }
+    return out;
+}
+
+// Entry names come from our own constants, but keep them to one plain file name.
+bool isPlainName(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
+        return false;
+    for (const QChar c : name) {
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char('.')))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+AutostartFolder::AutostartFolder(QString folder)
+    : m_folder(std::move(folder))
+{
+    if (m_folder.isEmpty())
+        m_folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
+}
+
+QString AutostartFolder::entryPath(const QString& name) const
+{
+    return m_folder + QLatin1Char('/') + name + QStringLiteral(".desktop");
+}
+
+std::optional<QString> AutostartFolder::command(const QString& name) const
+{
+    if (!isPlainName(name))
+        return std::nullopt;
+    QFile file(entryPath(name));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return std::nullopt;
+    QTextStream in(&file);
+    QString exec;
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.startsWith(QLatin1String(kCommandKey)))
+            return unescapeValue(line.mid(int(qstrlen(kCommandKey))));
+        if (line.startsWith(QLatin1String("Exec=")))
+            exec = line.mid(5);
+    }
+    // An entry written by hand or by another tool: its command line as it stands.
+    return exec;
+}
+
+bool AutostartFolder::write(const QString& name, const QString& command, QString* error)
+{
+    if (!isPlainName(name) || !QDir().mkpath(m_folder)) {
+        if (error)
+            *error = QStringLiteral("Cannot create autostart folder %1").arg(m_folder);
+        return false;
+    }
+    QStringList arguments;
+    for (const QString& part : splitWindowsCommandLine(command))
+        arguments << quoteExecArgument(part);
+    // Exec is also a string value, whose own escaping of backslashes comes on top.
+    const QString exec = arguments.join(QLatin1Char(' ')).replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    QSaveFile file(entryPath(name));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    QTextStream out(&file);
+    out << "[Desktop Entry]\n"
+        << "Type=Application\n"
+        << "Name=" << name << '\n'
+        << "Exec=" << exec << '\n'
+        << "Terminal=false\n"
+        << "X-GNOME-Autostart-enabled=true\n"
+        << kCommandKey << escapeValue(command) << '\n';
+    out.flush();
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool AutostartFolder::remove(const QString& name, bool* existed, QString* error)
+{
+    const QString path = entryPath(name);
+    const bool present = isPlainName(name) && QFile::exists(path);
+    if (existed)
+        *existed = present;
+    if (!present)
+        return false;
+    QFile file(path);
+    if (!file.remove()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QStringList splitWindowsCommandLine(const QString& commandLine)
+{
+    QStringList parts;
+    QString current;
+    bool inQuotes = false;
+    bool hasToken = false;
+    for (int i = 0; i < commandLine.size(); ++i) {
+        const QChar c = commandLine.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < commandLine.size() && commandLine.at(i + 1) == QLatin1Char('"')) {
+            current += QLatin1Char('"');
+            hasToken = true;
+            ++i;
+        } else if (c == QLatin1Char('"')) {
+            inQuotes = !inQuotes;
+            hasToken = true;
+        } else if (!inQuotes && c.isSpace()) {
+            if (hasToken)
+                parts << current;
+            current.clear();
+            hasToken = false;
+        } else {
+            current += c;
+            hasToken = true;
+        }
+    }
+    if (hasToken)
+        parts << current;
+    return parts;
+}
+
+} // namespace platform

@@ -1,0 +1,53 @@
+#include "platform/system/systemports.h"
+
+#include "platform/system/tasktoolstandin.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <optional>
+
+namespace platform {
+
+namespace {
+std::optional<SystemPorts> g_ports;
+}
+
+SystemPorts createSystemPorts(const QString& platformName, const QString& stateFolder)
+{
+    SystemPorts ports;
+    if (platformName == QLatin1String("sim")) {
+        QString root = stateFolder;
+        if (root.isEmpty())
+            root = QDir::tempPath() + QStringLiteral("/kestrova-sim-") + qEnvironmentVariable("USER", QStringLiteral("user"));
+        QDir().mkpath(root);
+        ports.autostart = std::make_shared<AutostartFolder>(root + QStringLiteral("/autostart"));
+        ports.processes = std::make_shared<TaskToolStandIn>(ports.autostart, QStringList{root + QStringLiteral("/units")});
+        ports.userRegistryFile = root + QStringLiteral("/registry.ini");
+        ports.power = std::make_shared<RecordingPowerControl>();
+        ports.privileges = std::make_shared<FixedPrivilegeCheck>(qEnvironmentVariable("KESTROVA_SIM_ADMIN") != QLatin1String("0"));
+        return ports;
+    }
+    ports.autostart = std::make_shared<AutostartFolder>(stateFolder.isEmpty() ? QString() : stateFolder + QStringLiteral("/autostart"));
+    ports.processes = std::make_shared<TaskToolStandIn>(ports.autostart);
+    const QString configHome = stateFolder.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Tolvane")
+        : stateFolder;
+    ports.userRegistryFile = configHome + QStringLiteral("/user-registry.ini");
+    ports.power = std::make_shared<LogindPowerControl>();
+    ports.privileges = std::make_shared<LinuxPrivilegeCheck>();
+    return ports;
+}
+
+SystemPorts& systemPorts()
+{
+    if (!g_ports)
+        g_ports = createSystemPorts(qEnvironmentVariable("KESTROVA_PLATFORM", QStringLiteral("linux")));
+    return *g_ports;
+}
+
+void installSystemPorts(SystemPorts ports)
+{
+    g_ports = std::move(ports);
+}
+
+} // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/system/autostartfolder.h"
+#include "platform/system/powercontrol.h"
+#include "platform/system/privilegecheck.h"
+#include "platform/system/processrunner.h"
+
+#include <QString>
+#include <memory>
+
+namespace platform {
+
+// The OS facilities of the application shell: system tools, start-at-logon
+// entries, the per-user key/value store that stands for registry values, power
+// requests and the privilege check. Chosen once with the platform backend; tests
+// install their own.
+struct SystemPorts {
+    std::shared_ptr<ProcessRunner> processes;
+    std::shared_ptr<AutostartFolder> autostart;
+    QString userRegistryFile; // INI file holding the per-user registry values
+    std::shared_ptr<PowerControl> power;
+    std::shared_ptr<PrivilegeCheck> privileges;
+};
+
+// "linux": the user's autostart folder, systemd units, logind, the real privileges.
+// "sim": everything under stateFolder (no effect on this login), a power recorder
+// and an elevated privilege switch (KESTROVA_SIM_ADMIN=0 turns it off).
+SystemPorts createSystemPorts(const QString& platformName, const QString& stateFolder = QString());
+
+// The ports in use; created from KESTROVA_PLATFORM on first use.
+SystemPorts& systemPorts();
+void installSystemPorts(SystemPorts ports);
+
+} // namespace platform

@@ -1,0 +1,162 @@
+#include "platform/system/tasktoolstandin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QSysInfo>
+
+namespace platform {
+
+namespace {
+
+const char kNotFound[] = "ERROR: The system cannot find the file specified.\n";
+
+ProcessResult finished(int exitCode, const QString& out, const QString& err = QString())
+{
+    ProcessResult r;
+    r.started = true;
+    r.finished = true;
+    r.exitCode = exitCode;
+    r.standardOutput = out.toLocal8Bit();
+    r.standardError = err.toLocal8Bit();
+    return r;
+}
+
+// The value after a "/SWITCH" (case-insensitive, as the Windows tools read them).
+QString optionValue(const QStringList& args, const char* option)
+{
+    for (int i = 0; i + 1 < args.size(); ++i) {
+        if (args.at(i).compare(QLatin1String(option), Qt::CaseInsensitive) == 0)
+            return args.at(i + 1);
+    }
+    return QString();
+}
+
+bool hasOption(const QStringList& args, const char* option)
+{
+    for (const QString& a : args) {
+        if (a.compare(QLatin1String(option), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString xmlEscaped(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&amp;"))
+        .replace(QLatin1Char('<'), QStringLiteral("&lt;"))
+        .replace(QLatin1Char('>'), QStringLiteral("&gt;"))
+        .replace(QLatin1Char('"'), QStringLiteral("&quot;"));
+}
+
+QString taskXml(const QString& command)
+{
+    const QStringList parts = splitWindowsCommandLine(command);
+    const QString program = parts.value(0);
+    const QString arguments = QStringList(parts.mid(1)).join(QLatin1Char(' '));
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"
+               "<Task version=\"1.2\" xmlns=\"http://schemas.microsoft.com/windows/2004/02/mit/task\">\n"
+               "  <Triggers>\n    <LogonTrigger>\n      <Enabled>true</Enabled>\n    </LogonTrigger>\n  </Triggers>\n"
+               "  <Principals>\n    <Principal id=\"Author\">\n      <RunLevel>HighestAvailable</RunLevel>\n"
+               "    </Principal>\n  </Principals>\n"
+               "  <Actions Context=\"Author\">\n    <Exec>\n      <Command>%1</Command>\n"
+               "      <Arguments>%2</Arguments>\n    </Exec>\n  </Actions>\n</Task>\n")
+        .arg(xmlEscaped(program), xmlEscaped(arguments));
+}
+
+} // namespace
+
+TaskToolStandIn::TaskToolStandIn(std::shared_ptr<AutostartFolder> tasks, QStringList unitFolders)
+    : m_tasks(std::move(tasks))
+    , m_unitFolders(std::move(unitFolders))
+{
+    if (m_unitFolders.isEmpty()) {
+        m_unitFolders << QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/systemd/user")
+                      << QStringLiteral("/etc/systemd/system") << QStringLiteral("/etc/systemd/user")
+                      << QStringLiteral("/usr/lib/systemd/system") << QStringLiteral("/lib/systemd/system")
+                      << QStringLiteral("/usr/lib/systemd/user");
+    }
+}
+
+QString TaskToolStandIn::taskEntryName(const QString& taskName)
+{
+    return QStringLiteral("kestrova-task-") + taskName;
+}
+
+ProcessResult TaskToolStandIn::run(const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    if (program.compare(QLatin1String("schtasks"), Qt::CaseInsensitive) == 0)
+        return schtasks(arguments);
+    if (program.compare(QLatin1String("sc"), Qt::CaseInsensitive) == 0)
+        return sc(arguments);
+    return m_system.run(program, arguments, timeoutMs);
+}
+
+ProcessResult TaskToolStandIn::schtasks(const QStringList& args)
+{
+    const QString name = optionValue(args, "/TN");
+    const QString entry = taskEntryName(name);
+    if (name.isEmpty())
+        return finished(1, QString(), QStringLiteral("ERROR: Invalid syntax. Mandatory option '/TN' is missing.\n"));
+
+    if (hasOption(args, "/Create")) {
+        const QString command = optionValue(args, "/TR");
+        if (command.isEmpty())
+            return finished(1, QString(), QStringLiteral("ERROR: Invalid syntax. Mandatory option '/TR' is missing.\n"));
+        if (m_tasks->command(entry) && !hasOption(args, "/F"))
+            return finished(1, QString(), QStringLiteral("ERROR: Cannot create a file when that file already exists.\n"));
+        QString error;
+        if (!m_tasks->write(entry, command, &error))
+            return finished(1, QString(), QStringLiteral("ERROR: %1\n").arg(error));
+        return finished(0, QStringLiteral("SUCCESS: The scheduled task \"%1\" has successfully been created.\n").arg(name));
+    }
+    if (hasOption(args, "/Delete")) {
+        bool existed = false;
+        QString error;
+        if (m_tasks->remove(entry, &existed, &error))
+            return finished(0, QStringLiteral("SUCCESS: The scheduled task \"%1\" was successfully deleted.\n").arg(name));
+        return finished(1, QString(), existed ? QStringLiteral("ERROR: %1\n").arg(error) : QString::fromLatin1(kNotFound));
+    }
+    if (hasOption(args, "/Query")) {
+        const std::optional<QString> command = m_tasks->command(entry);
+        if (!command)
+            return finished(1, QString(), QString::fromLatin1(kNotFound));
+        if (hasOption(args, "/XML"))
+            return finished(0, taskXml(*command));
+        QString listing = QStringLiteral("\nFolder: \\\nHostName:                             %1\n"
+                                         "TaskName:                             \\%2\n"
+                                         "Next Run Time:                        N/A\n"
+                                         "Status:                               Ready\n")
+                              .arg(QSysInfo::machineHostName(), name);
+        if (hasOption(args, "/V")) {
+            listing += QStringLiteral("Logon Mode:                           Interactive only\n"
+                                      "Task To Run:                          %1\n"
+                                      "Schedule Type:                        At logon time\n")
+                           .arg(*command);
+        }
+        return finished(0, listing);
+    }
+    return finished(1, QString(), QStringLiteral("ERROR: Invalid argument/option - '%1'.\n").arg(args.value(0)));
+}
+
+ProcessResult TaskToolStandIn::sc(const QStringList& args)
+{
+    if (args.size() < 2 || args.at(0).compare(QLatin1String("query"), Qt::CaseInsensitive) != 0)
+        return finished(1639, QStringLiteral("[SC] Only \"sc query <name>\" is available on this system.\n"));
+    const QString name = args.at(1);
+    const bool plain = !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.startsWith(QLatin1Char('.'));
+    for (const QString& folder : m_unitFolders) {
+        const QString unit = folder + QLatin1Char('/') + name + QStringLiteral(".service");
+        if (plain && QFileInfo::exists(unit)) {
+            return finished(0, QStringLiteral("\nSERVICE_NAME: %1\n        TYPE               : 10  WIN32_OWN_PROCESS\n"
+                                              "        UNIT FILE          : %2\n")
+                                   .arg(name, unit));
+        }
+    }
+    return finished(1060, QStringLiteral("[SC] EnumQueryServicesStatus:OpenService FAILED 1060:\n\n"
+                                         "The specified service does not exist as an installed service.\n\n"));
+}
+
+} // namespace platform

@@ -1,0 +1,22 @@
+// Stands in for a running first instance: "LISTENING" once the guard holds the
+// name, then "MSG:<bytes>" per message; "BUSY" when another instance holds it.
+#include "app/shell/singleinstanceguard.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    SingleInstanceGuard guard;
+    if (!guard.listen()) {
+        out << "BUSY" << Qt::endl;
+        return 3;
+    }
+    QObject::connect(&guard, &SingleInstanceGuard::secondaryInstanceMessage, [&](const QByteArray& message) {
+        out << "MSG:" << message << Qt::endl;
+    });
+    out << "LISTENING" << Qt::endl;
+    return app.exec();
+}

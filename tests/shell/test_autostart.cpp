@@ -1,0 +1,233 @@
+#include "app/shell/autostart.h"
+#include "platform/system/tasktoolstandin.h"
+#include "shelltestsupport.h"
+#include "support/testregistry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+using shelltest::exited;
+
+// Outputs as the Windows tools print them, English and Chinese.
+static const QByteArray kEnglishListing =
+    "\r\nFolder: \\\r\nHostName:                             PC01\r\nTaskName:                             \\KestrovaBackgroundMonitor\r\n"
+    "Status:                               Ready\r\nTask To Run:                          \"C:\\Program Files\\Kestrova\\Kestrova.exe\" --monitor-only\r\n"
+    "Start In:                             N/A\r\n";
+static const QByteArray kChineseListing = QStringLiteral(
+    "\r\n文件夹: \\\r\n主机名:                               PC01\r\n任务名:                               \\KestrovaBackgroundMonitor\r\n"
+    "要运行的任务:                         \"D:\\工具\\Kestrova.exe\" --minimized\r\n").toLocal8Bit();
+static const QByteArray kScMissing = "[SC] EnumQueryServicesStatus:OpenService FAILED 1060:\r\n\r\nThe specified service does not exist as an installed service.\r\n";
+static const QByteArray kScRunning = "\r\nSERVICE_NAME: KestrovaService\r\n        TYPE               : 10  WIN32_OWN_PROCESS\r\n        STATE              : 4  RUNNING\r\n";
+
+class AutostartTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void runSchtasksOutcomes_data()
+    {
+        QTest::addColumn<platform::ProcessResult>("result");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("success trimmed") << exited(0, "SUCCESS: The scheduled task \"KestrovaBackgroundMonitor\" has successfully been created.\r\n")
+                                         << true << "SUCCESS: The scheduled task \"KestrovaBackgroundMonitor\" has successfully been created.";
+        QTest::newRow("failure with text, stdout then stderr") << exited(1, "partial ", "ERROR: Access is denied.\r\n") << false
+                                                               << "partial ERROR: Access is denied.";
+        QTest::newRow("failure without text") << exited(5, "  \r\n") << false << "schtasks failed.";
+        QTest::newRow("time-out") << platform::ScriptedProcessRunner::timedOut() << false << "schtasks timed out.";
+        QTest::newRow("cannot start") << platform::ProcessResult{} << false << "schtasks timed out.";
+    }
+    void runSchtasksOutcomes()
+    {
+        QFETCH(platform::ProcessResult, result);
+        QFETCH(bool, ok);
+        QFETCH(QString, output);
+        shelltest::ScriptedPorts ports;
+        ports.runner->expect(QStringLiteral("schtasks"), result);
+        QString text;
+        QCOMPARE(runSchtasks({QStringLiteral("/Query")}, &text), ok);
+        QCOMPARE(text, output);
+        QCOMPARE(ports.runner->calls.at(0).timeoutMs, 30000);
+    }
+
+    void createAndDeleteArguments()
+    {
+        shelltest::ScriptedPorts ports;
+        ports.runner->expect(QStringLiteral("schtasks"), exited(0, "ok"));
+        ports.runner->expect(QStringLiteral("schtasks"), exited(0, "ok"));
+        QVERIFY(createLogonTask(true));
+        QVERIFY(deleteLogonTask());
+        const QString program = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
+        QCOMPARE(ports.runner->calls.at(0).arguments,
+                 QStringList({"/Create", "/TN", "KestrovaBackgroundMonitor", "/TR", "\"" + program + "\" --monitor-only", "/SC",
+                              "ONLOGON", "/RL", "HIGHEST", "/F"}));
+        QCOMPARE(ports.runner->calls.at(1).arguments, QStringList({"/Delete", "/TN", "KestrovaBackgroundMonitor", "/F"}));
+    }
+
+    void taskCommandLineFromListing_data()
+    {
+        QTest::addColumn<platform::ProcessResult>("result");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("English") << exited(0, kEnglishListing) << "\"C:\\Program Files\\Kestrova\\Kestrova.exe\" --monitor-only";
+        QTest::newRow("Chinese") << exited(0, kChineseListing) << "\"D:\\工具\\Kestrova.exe\" --minimized";
+        QTest::newRow("label in other case") << exited(0, "TASK TO RUN:   x.exe --monitor-only\n") << "x.exe --monitor-only";
+        QTest::newRow("no such line") << exited(0, "TaskName: \\KestrovaBackgroundMonitor\n") << "";
+        QTest::newRow("not found") << exited(1, "", "ERROR: The system cannot find the file specified.\r\n") << "";
+        QTest::newRow("time-out") << platform::ScriptedProcessRunner::timedOut() << "";
+    }
+    void taskCommandLineFromListing()
+    {
+        QFETCH(platform::ProcessResult, result);
+        QFETCH(QString, command);
+        shelltest::ScriptedPorts ports;
+        ports.runner->expect(QStringLiteral("schtasks"), result);
+        QCOMPARE(queryLogonTaskCommandLine(), command);
+        QCOMPARE(ports.runner->calls.at(0).arguments,
+                 QStringList({"/Query", "/TN", "KestrovaBackgroundMonitor", "/FO", "LIST", "/V"}));
+        QCOMPARE(ports.runner->calls.at(0).timeoutMs, 15000);
+    }
+
+    void queryXmlOutcomes()
+    {
+        shelltest::ScriptedPorts ports;
+        ports.runner->expect(QStringLiteral("schtasks"), exited(0, "<Task/>\r\n"));
+        ports.runner->expect(QStringLiteral("schtasks"), exited(1, ""));
+        ports.runner->expect(QStringLiteral("schtasks"), platform::ScriptedProcessRunner::timedOut());
+        QString xml, error;
+        QVERIFY(queryLogonTaskXml(&xml, &error));
+        QCOMPARE(xml, QStringLiteral("<Task/>"));
+        QVERIFY(!queryLogonTaskXml(&xml, &error));
+        QCOMPARE(error, QStringLiteral("Task not found."));
+        QVERIFY(!queryLogonTaskXml(&xml, &error));
+        QCOMPARE(error, QStringLiteral("schtasks timed out."));
+    }
+
+    void serviceQuery_data()
+    {
+        QTest::addColumn<platform::ProcessResult>("result");
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("running") << exited(0, kScRunning) << true;
+        QTest::newRow("1060 with exit 0") << exited(0, kScMissing) << false;
+        QTest::newRow("1060 exit code") << exited(1060, kScMissing) << false;
+        QTest::newRow("time-out") << platform::ScriptedProcessRunner::timedOut() << false;
+        QTest::newRow("tool missing") << platform::ProcessResult{} << false;
+    }
+    void serviceQuery()
+    {
+        QFETCH(platform::ProcessResult, result);
+        QFETCH(bool, installed);
+        shelltest::ScriptedPorts ports;
+        ports.runner->expect(QStringLiteral("sc"), result);
+        QCOMPARE(isServiceInstalled(QStringLiteral("KestrovaService")), installed);
+        QCOMPARE(ports.runner->calls.at(0).arguments, QStringList({"query", "KestrovaService"}));
+        QCOMPARE(ports.runner->calls.at(0).timeoutMs, 8000);
+    }
+
+    void runValueRoundTrip()
+    {
+        shelltest::ScriptedPorts ports;
+        QVERIFY(!isStartupEntryPresent());
+        QVERIFY(setStartupEntry(false, false)); // nothing to remove is no failure
+        QVERIFY(setStartupEntry(true, false));
+        const QString program = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
+        QCOMPARE(startupEntryCommand(), "\"" + program + "\"");
+        QVERIFY(!startupEntryUsesMonitorOnly());
+        QVERIFY(setStartupEntry(true, true));
+        QCOMPARE(startupEntryCommand(), "\"" + program + "\" --monitor-only");
+        QVERIFY(startupEntryUsesMonitorOnly());
+        // The desktop entry starts the same program with the same argument.
+        QFile entry(platform::systemPorts().autostart->entryPath(QStringLiteral("Tolvane")));
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        QVERIFY(entry.readAll().contains("Exec=" + program.toUtf8() + " --monitor-only\n"));
+        QVERIFY(setStartupEntry(false, false));
+        QVERIFY(!isStartupEntryPresent());
+    }
+
+    void desktopEntryExecLine_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("exec");
+        QTest::newRow("plain") << "\"/opt/kestrova/kestrova\" --monitor-only" << "/opt/kestrova/kestrova --monitor-only";
+        QTest::newRow("blanks") << "\"/opt/my apps/kestrova\"" << "\"/opt/my apps/kestrova\"";
+        QTest::newRow("dollar and percent") << "\"/opt/a$b/k%1\" --minimized" << "\"/opt/a\\\\$b/k%%1\" --minimized";
+    }
+    void desktopEntryExecLine()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, exec);
+        QTemporaryDir dir;
+        platform::AutostartFolder folder(dir.path());
+        QVERIFY(folder.write(QStringLiteral("Tolvane"), command));
+        QCOMPARE(folder.command(QStringLiteral("Tolvane")).value_or(QString()), command);
+        QFile entry(folder.entryPath(QStringLiteral("Tolvane")));
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        QVERIFY2(QString::fromUtf8(entry.readAll()).contains(QStringLiteral("\nExec=") + exec + QLatin1Char('\n')), qPrintable(exec));
+    }
+
+    void entryWrittenElsewhereReadsItsExecLine()
+    {
+        QTemporaryDir dir;
+        platform::AutostartFolder folder(dir.path());
+        QFile entry(folder.entryPath(QStringLiteral("Tolvane")));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nExec=/usr/bin/kestrova --monitor-only\n");
+        entry.close();
+        QCOMPARE(folder.command(QStringLiteral("Tolvane")).value_or(QString()), QStringLiteral("/usr/bin/kestrova --monitor-only"));
+        QVERIFY(!folder.command(QStringLiteral("../Tolvane")).has_value());
+    }
+
+    void upperCaseMonitorOnlyCounts()
+    {
+        shelltest::ScriptedPorts ports;
+        QVERIFY(platform::systemPorts().autostart->write(QStringLiteral("Tolvane"), QStringLiteral("\"/opt/k/kestrova\" --MONITOR-ONLY")));
+        QVERIFY(startupEntryUsesMonitorOnly());
+    }
+
+    void pathWithBlanksStaysOnePiece()
+    {
+        const QString program = QStringLiteral("C:\\Program Files\\Kestrova\\Kestrova.exe");
+        QCOMPARE(startupEntryData(program, true), QStringLiteral("\"C:\\Program Files\\Kestrova\\Kestrova.exe\" --monitor-only"));
+        QCOMPARE(logonTaskCommandFor(program, false), QStringLiteral("\"C:\\Program Files\\Kestrova\\Kestrova.exe\" --minimized"));
+        QCOMPARE(logonTaskCreateCommandTextFor(program, true),
+                 QStringLiteral("schtasks /Create /TN \"KestrovaBackgroundMonitor\" /TR \"\\\"C:\\Program Files\\Kestrova\\Kestrova.exe\\\" "
+                                "--monitor-only\" /SC ONLOGON /RL HIGHEST /F"));
+        QCOMPARE(platform::splitWindowsCommandLine(logonTaskCommandFor(program, true)),
+                 QStringList({program, QStringLiteral("--monitor-only")}));
+    }
+
+    // The Linux stand-in answers like the tools, so the whole round trip works here.
+    void standInKeepsTheToolsMeaningful()
+    {
+        QTemporaryDir dir;
+        auto tasks = std::make_shared<platform::AutostartFolder>(dir.path() + QStringLiteral("/autostart"));
+        QDir().mkpath(dir.path() + QStringLiteral("/units"));
+        platform::TaskToolStandIn standIn(tasks, {dir.path() + QStringLiteral("/units")});
+        const QStringList query = {"/Query", "/TN", "KestrovaBackgroundMonitor", "/FO", "LIST", "/V"};
+
+        platform::ProcessResult r = standIn.run(QStringLiteral("schtasks"), query, 1000);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.standardError.contains("cannot find the file"));
+        r = standIn.run(QStringLiteral("schtasks"),
+                        {"/Create", "/TN", "KestrovaBackgroundMonitor", "/TR", "\"/opt/my apps/kestrova\" --monitor-only", "/SC", "ONLOGON", "/RL", "HIGHEST", "/F"},
+                        1000);
+        QCOMPARE(r.exitCode, 0);
+        r = standIn.run(QStringLiteral("schtasks"), query, 1000);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(parseTaskToRun(QString::fromLocal8Bit(r.standardOutput)), QStringLiteral("\"/opt/my apps/kestrova\" --monitor-only"));
+        r = standIn.run(QStringLiteral("schtasks"), {"/Query", "/TN", "KestrovaBackgroundMonitor", "/XML"}, 1000);
+        QVERIFY(r.standardOutput.contains("<Command>/opt/my apps/kestrova</Command>"));
+        QCOMPARE(standIn.run(QStringLiteral("schtasks"), {"/Delete", "/TN", "KestrovaBackgroundMonitor", "/F"}, 1000).exitCode, 0);
+        QCOMPARE(standIn.run(QStringLiteral("schtasks"), {"/Delete", "/TN", "KestrovaBackgroundMonitor", "/F"}, 1000).exitCode, 1);
+
+        r = standIn.run(QStringLiteral("sc"), {"query", "KestrovaService"}, 1000);
+        QCOMPARE(r.exitCode, 1060);
+        QVERIFY(r.standardOutput.contains("1060"));
+        QFile unit(dir.path() + QStringLiteral("/units/KestrovaService.service"));
+        QVERIFY(unit.open(QIODevice::WriteOnly));
+        unit.close();
+        QCOMPARE(standIn.run(QStringLiteral("sc"), {"query", "KestrovaService"}, 1000).exitCode, 0);
+    }
+};
+
+KESTROVA_TEST_CLASS(AutostartTest)
+#include "test_autostart.moc"

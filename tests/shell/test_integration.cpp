@@ -1,0 +1,161 @@
+#include "app/history/historydatabase.h"
+#include "app/prefs/diskprefs.h"
+#include "app/shell/admincheck.h"
+#include "app/shell/explorericons.h"
+#include "app/shell/integration.h"
+#include "shelltestsupport.h"
+#include "support/testregistry.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kDriveIcons = QStringLiteral("HKEY_CURRENT_USER/Software/Microsoft/Windows/CurrentVersion/Explorer/DriveIcons/");
+
+DiskInfo disk(int index, const char* serial, int level)
+{
+    DiskInfo d;
+    d.index = index;
+    d.serial = QLatin1String(serial);
+    d.model = QStringLiteral("Model");
+    d.healthLevel = level;
+    return d;
+}
+
+QString driveIconValue(const QString& letter)
+{
+    return QSettings(platform::systemPorts().userRegistryFile, QSettings::IniFormat)
+        .value(kDriveIcons + letter + QStringLiteral("/DefaultIcon/Default"))
+        .toString();
+}
+
+} // namespace
+
+class IntegrationTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_store;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_store.path());
+        QCoreApplication::setOrganizationName(QStringLiteral("Tolvane"));
+        QCoreApplication::setApplicationName(QStringLiteral("Tolvane"));
+    }
+    void cleanupTestCase() { QStandardPaths::setTestModeEnabled(false); }
+
+    void machineIdIsStableHex()
+    {
+        const QString id = machineId();
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]{16}$")).match(id).hasMatch());
+        QCOMPARE(machineId(), id);
+    }
+
+    void assetIcons()
+    {
+        QVERIFY(!loadAssetIcon(QStringLiteral("app-icon.png")).isNull());
+        QVERIFY(loadAssetIcon(QStringLiteral("no-such-icon.png")).isNull());
+        QVERIFY(loadAssetIcon(QString()).isNull());
+    }
+
+    void adminCheckFollowsThePort()
+    {
+        shelltest::ScriptedPorts ports;
+        platform::systemPorts().privileges = std::make_shared<platform::FixedPrivilegeCheck>(false);
+        QVERIFY(!AdminCheck::isRunningAsAdmin());
+        platform::systemPorts().privileges = std::make_shared<platform::FixedPrivilegeCheck>(true);
+        QVERIFY(AdminCheck::isRunningAsAdmin());
+        QCOMPARE(AdminCheck::requirementMessage(),
+                 QStringLiteral("Tolvane requires administrator privileges to access physical disks.\n\nPlease restart the application as Administrator."));
+    }
+
+    void rawIoCapability_data()
+    {
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<bool>("elevated");
+        QTest::newRow("none") << QByteArray("Name:\tx\nCapEff:\t0000000000000000\n") << false;
+        QTest::newRow("raw io only") << QByteArray("CapEff:\t0000000000020000\n") << true;
+        QTest::newRow("full set") << QByteArray("CapEff:\t000001ffffffffff\n") << true;
+        QTest::newRow("other caps") << QByteArray("CapEff:\t0000000000000400\n") << false;
+        QTest::newRow("missing line") << QByteArray("CapPrm:\t000001ffffffffff\n") << false;
+    }
+    void rawIoCapability()
+    {
+        QFETCH(QByteArray, status);
+        QFETCH(bool, elevated);
+        QCOMPARE(platform::capEffHasRawIo(status), elevated);
+    }
+
+    void powerActions_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("request"); // -1: nothing requested
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("none") << 0 << -1 << "";
+        QTest::newRow("unknown 7") << 7 << -1 << "";
+        QTest::newRow("shutdown") << 1 << int(platform::PowerRequest::Shutdown) << "Shutdown request failed.";
+        QTest::newRow("restart") << 2 << int(platform::PowerRequest::Restart) << "Restart request failed.";
+        QTest::newRow("sleep") << 3 << int(platform::PowerRequest::Sleep) << "Sleep/hibernate request failed.";
+        QTest::newRow("hibernate") << 4 << int(platform::PowerRequest::Hibernate) << "Sleep/hibernate request failed.";
+    }
+    void powerActions()
+    {
+        QFETCH(int, action);
+        QFETCH(int, request);
+        QFETCH(QString, failure);
+        shelltest::ScriptedPorts ports;
+        ports.power->privilegeGranted = false; // the request goes out all the same
+        QString error;
+        QVERIFY(performPowerAction(action, &error));
+        if (request < 0) {
+            QVERIFY(ports.power->requests.isEmpty());
+            QCOMPARE(ports.power->privilegeRequests, 0);
+            return;
+        }
+        QCOMPARE(ports.power->requests, QList<platform::PowerRequest>{platform::PowerRequest(request)});
+        QCOMPARE(ports.power->privilegeRequests, 1);
+        ports.power->accept = false;
+        QVERIFY(!performPowerAction(action, &error));
+        QCOMPARE(error, failure);
+    }
+
+    void explorerDriveIcons()
+    {
+        shelltest::ScriptedPorts ports;
+        DiskPrefs hidden;
+        hidden.showInMainWindow = false;
+        saveDiskPrefs(QStringLiteral("HIDDEN"), hidden);
+        const QList<DiskInfo> disks = {disk(0, "GOOD", HealthGood), disk(1, "BAD", HealthCritical), disk(2, "HIDDEN", HealthWarning)};
+        QCOMPARE(explorerIconLevels(disks), (QHash<int, int>{{0, HealthGood}, {1, HealthCritical}}));
+
+        const QList<DriveIconVolume> volumes = {
+            {QStringLiteral("C:\\"), 0, true},
+            {QStringLiteral("d:\\"), 1, true},
+            {QStringLiteral("E:\\"), 2, true},                  // hidden disk
+            {QStringLiteral("\\\\?\\Volume{1234}\\"), 1, true}, // no letter
+            {QStringLiteral("F:\\"), 1, false},                 // not valid
+            {QStringLiteral("G:\\"), 9, true},                  // unknown disk
+        };
+        updateExplorerDriveIcons(disks, true, volumes);
+        QCOMPARE(writtenDriveIconLetters(), QStringList({"C", "D"}));
+        const QString critical = explorerIconFolder() + QStringLiteral("/critical.png");
+        QVERIFY(QFileInfo::exists(critical));
+        QCOMPARE(driveIconValue(QStringLiteral("D")), QDir::toNativeSeparators(critical) + QStringLiteral(",0"));
+        QVERIFY(driveIconValue(QStringLiteral("C")).endsWith(QStringLiteral("/good.png,0")));
+        QVERIFY(driveIconValue(QStringLiteral("E")).isEmpty());
+
+        updateExplorerDriveIcons(disks, false, volumes);
+        QVERIFY(writtenDriveIconLetters().isEmpty());
+        QVERIFY(driveIconValue(QStringLiteral("D")).isEmpty());
+        QVERIFY(driveIconValue(QStringLiteral("C")).isEmpty());
+    }
+};
+
+KESTROVA_TEST_CLASS(IntegrationTest)
+#include "test_integration.moc"

@@ -1,0 +1,163 @@
+#include "app/shell/modeswitches.h"
+#include "platform/system/autostartfolder.h"
+#include "support/testregistry.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The program itself, with its sim ports, settings and runtime folder inside a temporary folder.
+void prepareProgram(QProcess& process, const QString& home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), home);
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    env.insert(QStringLiteral("KESTROVA_PLATFORM"), QStringLiteral("sim"));
+    process.setProcessEnvironment(env);
+}
+
+ProgramRun runProgram(const QStringList& arguments, const QString& home)
+{
+    QProcess process;
+    prepareProgram(process, home);
+    process.start(QStringLiteral(KESTROVA_EXECUTABLE), arguments);
+    process.waitForFinished(20000);
+    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+} // namespace
+
+class StartModesTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void modeSwitchSelection_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("none") << QStringList{"kestrova", "-m"} << "";
+        QTest::newRow("install") << QStringList{"kestrova", "--install-autostart"} << "--install-autostart";
+        QTest::newRow("order decides, not position") << QStringList{"kestrova", "--query-autostart", "--install-autostart"} << "--install-autostart";
+        QTest::newRow("uninstall before query") << QStringList{"kestrova", "--query-autostart", "--uninstall-autostart"} << "--uninstall-autostart";
+        QTest::newRow("service last") << QStringList{"kestrova", "--service", "--query-autostart"} << "--query-autostart";
+        QTest::newRow("service") << QStringList{"kestrova", "--service"} << "--service";
+        QTest::newRow("case matters") << QStringList{"kestrova", "--Service"} << "";
+        QTest::newRow("prefix is no switch") << QStringList{"kestrova", "--service=1", "--install-autostart-now"} << "";
+        QTest::newRow("even argv[0]") << QStringList{"--service"} << "--service";
+    }
+    void modeSwitchSelection()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, selected);
+        QCOMPARE(selectModeSwitch(arguments), selected);
+    }
+
+    void logonTaskModes()
+    {
+        QTemporaryDir dir;
+        platform::AutostartFolder tasks(dir.path());
+        QString text;
+        QTextStream out(&text);
+
+        QCOMPARE(queryLogonAutostart(tasks, out), 0);
+        QCOMPARE(uninstallLogonAutostart(tasks, out), 0);
+        QCOMPARE(installLogonAutostart(QStringLiteral("/opt/kestrova/bin/kestrova"), tasks, out), 0);
+        QCOMPARE(queryLogonAutostart(tasks, out), 0);
+        QCOMPARE(uninstallLogonAutostart(tasks, out), 0);
+        out.flush();
+        QCOMPARE(text.split(QLatin1Char('\n')),
+                 QStringList({"[Kestrova] autostart: NOT INSTALLED",
+                              "[Kestrova] autostart: NOT INSTALLED (nothing removed)",
+                              "[Kestrova] autostart installed: logon -> /opt/kestrova/bin/kestrova --monitor-only --minimized",
+                              "[Kestrova] autostart: INSTALLED (state=3 ready) \"/opt/kestrova/bin/kestrova\" --monitor-only --minimized",
+                              "[Kestrova] autostart removed", ""}));
+    }
+
+    void installFailures()
+    {
+        QTemporaryDir dir;
+        QString text;
+        QTextStream out(&text);
+        platform::AutostartFolder tasks(dir.path());
+        QCOMPARE(installLogonAutostart(QStringLiteral("/") + QString(259, QLatin1Char('k')), tasks, out), 1);
+        QCOMPARE(installLogonAutostart(QString(), tasks, out), 1);
+        // A folder that cannot be created (a file is in the way).
+        QFile blocker(dir.path() + QStringLiteral("/blocked"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        platform::AutostartFolder blocked(blocker.fileName() + QStringLiteral("/autostart"));
+        QCOMPARE(installLogonAutostart(QStringLiteral("/opt/kestrova"), blocked, out), 1);
+        out.flush();
+        QCOMPARE(text, QStringLiteral("[Kestrova] autostart install failed: cannot resolve exe path\n"
+                                      "[Kestrova] autostart install failed: cannot resolve exe path\n"
+                                      "[Kestrova] RegisterTaskDefinition failed: 0x80004005 (needs admin the first time)\n"));
+    }
+
+    void versionAndHelp()
+    {
+        QTemporaryDir home;
+        const ProgramRun version = runProgram({QStringLiteral("--version")}, home.path());
+        QCOMPARE(version.exitCode, 0);
+        QCOMPARE(version.out.trimmed(), QStringLiteral("Tolvane 2.14.0-mvp"));
+
+        const ProgramRun help = runProgram({QStringLiteral("--help")}, home.path());
+        QCOMPARE(help.exitCode, 0);
+        for (const char* expected : {"Kestrova disk health monitor", "-m, --minimized", "Start minimized to the system tray",
+                                     "--monitor-only", "Background monitor: start in tray", "--help", "--version"})
+            QVERIFY2(help.out.contains(QLatin1String(expected)), expected);
+    }
+
+    void wrongCaseSwitchIsAnUnknownOption()
+    {
+        QTemporaryDir home;
+        const ProgramRun run = runProgram({QStringLiteral("--Service")}, home.path());
+        QVERIFY(run.exitCode != 0);
+        QVERIFY2(run.err.contains(QStringLiteral("Unknown option 'Service'")), qPrintable(run.err));
+    }
+
+    void switchModeRunsBeforeTheApplication()
+    {
+        QTemporaryDir home;
+        const ProgramRun install = runProgram({QStringLiteral("--query-autostart"), QStringLiteral("--install-autostart")}, home.path());
+        QCOMPARE(install.exitCode, 0);
+        QVERIFY2(install.out.startsWith(QStringLiteral("[Kestrova] autostart installed: logon -> ")), qPrintable(install.out));
+        QVERIFY(install.out.trimmed().endsWith(QStringLiteral(" --monitor-only --minimized")));
+        const ProgramRun query = runProgram({QStringLiteral("--query-autostart")}, home.path());
+        QVERIFY2(query.out.startsWith(QStringLiteral("[Kestrova] autostart: INSTALLED (state=3")), qPrintable(query.out));
+        QCOMPARE(runProgram({QStringLiteral("--uninstall-autostart")}, home.path()).out, QStringLiteral("[Kestrova] autostart removed\n"));
+    }
+
+    // "--service" keeps a monitor-only child running and ends with it on SIGTERM.
+    void serviceModeRunsAChildUntilTerminated()
+    {
+        QTemporaryDir home;
+        QProcess service;
+        prepareProgram(service, home.path());
+        service.start(QStringLiteral(KESTROVA_EXECUTABLE), {QStringLiteral("--service")});
+        QVERIFY(service.waitForStarted());
+        // The child (no window yet) reports its scan on the service's output.
+        QByteArray output;
+        QTRY_VERIFY_WITH_TIMEOUT((output += service.readAllStandardOutput()).contains("[Kestrova] platform backend: sim")
+                                     || service.state() != QProcess::Running,
+                                 10000);
+        QCOMPARE(service.state(), QProcess::Running);
+        service.terminate();
+        QVERIFY(service.waitForFinished(10000));
+        QCOMPARE(service.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(service.exitCode(), 0);
+    }
+};
+
+KESTROVA_TEST_CLASS(StartModesTest)
+#include "test_modes.moc"

@@ -1,0 +1,186 @@
+#include "app/shell/admincheck.h"
+#include "app/shell/language.h"
+#include "app/shell/theme.h"
+#include "support/testregistry.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QSettings>
+#include <QStyle>
+#include <QStyleFactory>
+#include <memory>
+#include <QTemporaryDir>
+
+class ThemeLanguageTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_store;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_store.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_store.path());
+        QCoreApplication::setOrganizationName(QStringLiteral("Tolvane"));
+        QCoreApplication::setApplicationName(QStringLiteral("Tolvane"));
+    }
+    void cleanup()
+    {
+        applyTheme(qApp, false);
+        installTranslator(qApp, QStringLiteral("en"));
+        QSettings().clear();
+    }
+
+    void paletteSlots_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("light");
+        QTest::addColumn<QString>("dark");
+        const char* const table[][2] = {
+            {"#f8fafc", "#0f172a"}, {"#ffffff", "#1e293b"}, {"#ffffff", "#111827"}, {"#f8fafc", "#1a2332"},
+            {"#cbd5e1", "#334155"}, {"#e2e8f0", "#475569"}, {"#f1f5f9", "#0b1220"}, {"#0f172a", "#e2e8f0"},
+            {"#64748b", "#94a3b8"}, {"#94a3b8", "#64748b"}, {"#1d4ed8", "#60a5fa"}, {"#16a34a", "#4ad08c"},
+            {"#ea580c", "#fb923c"}, {"#dc2626", "#f87171"}, {"#94a3b8", "#64748b"}, {"#e5e7eb", "#374151"},
+            {"#2563eb", "#60a5fa"}, {"#22c55e", "#4ad08c"}, {"#dc2626", "#f87171"}, {"#1e293b", "#cbd5e1"},
+        };
+        for (int slot = 0; slot < 20; ++slot)
+            QTest::addRow("slot %d", slot) << slot << QString::fromLatin1(table[slot][0]) << QString::fromLatin1(table[slot][1]);
+    }
+    void paletteSlots()
+    {
+        QFETCH(int, slot);
+        QFETCH(QString, light);
+        QFETCH(QString, dark);
+        QCOMPARE(lightThemePalette()[slot], QColor(light));
+        QCOMPARE(darkThemePalette()[slot], QColor(dark));
+        QCOMPARE(lightThemePalette()[slot].alpha(), 255);
+    }
+
+    void styleSheetsHaveTheSameRulesAndLength()
+    {
+        QCOMPARE(themeStyleSheetRuleCount(), 37);
+        QCOMPARE(themeStyleSheet(false).size(), 3159);
+        QCOMPARE(themeStyleSheet(true).size(), 3159);
+        QVERIFY(themeStyleSheet(false).startsWith(QStringLiteral(
+            "QWidget { background: #f8fafc; color: #0f172a; font-family: Segoe UI, Arial, sans-serif; font-size: 10pt; }"
+            "QLabel#healthStatusLabel { padding: 8px;")));
+        QVERIFY(themeStyleSheet(true).endsWith(QStringLiteral("QSplitter::handle:vertical { height: 2px; }")));
+        QVERIFY(themeStyleSheet(true).contains(QStringLiteral("QMenu::item:selected { background: #1d4ed8; color: #ffffff; }")));
+    }
+
+    void darkThenLightRestoresTheStandardLook()
+    {
+        std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        const QPalette standard = fusion->standardPalette();
+        applyTheme(qApp, true);
+        QCOMPARE(currentThemeMode, 1);
+        QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(30, 30, 30));
+        QCOMPARE(QApplication::palette().color(QPalette::Highlight), QColor(45, 125, 210));
+        QCOMPARE(qApp->styleSheet(), themeStyleSheet(true));
+        QCOMPARE(currentThemePalette[0], QColor("#0f172a"));
+
+        applyTheme(qApp, false);
+        QCOMPARE(currentThemeMode, 0);
+        for (const QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text,
+                                               QPalette::Button, QPalette::Highlight, QPalette::ToolTipBase})
+            QCOMPARE(QApplication::palette().color(role), standard.color(role));
+        QCOMPARE(qApp->styleSheet(), themeStyleSheet(false));
+        QCOMPARE(currentThemePalette[0], QColor("#f8fafc"));
+    }
+
+    void setThemeModeSavesOnlyOnChange()
+    {
+        setThemeMode(0); // already light
+        QVERIFY(!QSettings().contains(QStringLiteral("ui/darkTheme")));
+        QCOMPARE(qApp->styleSheet(), themeStyleSheet(false));
+        setThemeMode(1);
+        QCOMPARE(QSettings().value(QStringLiteral("ui/darkTheme")).toBool(), true);
+        QCOMPARE(qApp->styleSheet(), themeStyleSheet(true));
+        QCOMPARE(currentThemePalette[7], QColor("#e2e8f0"));
+    }
+
+    void themedAssetPaths_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("dark smart") << true << "tab-smart" << ":/assets/tab-smart-dark.png";
+        QTest::newRow("light smart") << false << "tab-smart" << ":/assets/tab-smart-light.png";
+        QTest::newRow("light log") << false << "tab-log" << ":/assets/tab-log-light.png";
+    }
+    void themedAssetPaths()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, name);
+        QFETCH(QString, path);
+        applyTheme(qApp, dark);
+        QCOMPARE(themedAssetPath(name), path);
+        QVERIFY2(QImage(path).size() == QSize(32, 32), qPrintable(path));
+    }
+
+    void compiledInIcons_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("size");
+        QTest::newRow("app") << ":/assets/app-icon.png" << 256;
+        for (const char* name : {"refresh", "export", "settings", "screenshot"})
+            QTest::addRow("toolbar %s", name) << QStringLiteral(":/assets/toolbar-%1.png").arg(QLatin1String(name)) << 32;
+        for (const char* level : {"excellent", "good", "warning", "critical", "unknown"})
+            QTest::addRow("health %s", level) << QStringLiteral(":/assets/health-%1.png").arg(QLatin1String(level)) << 32;
+        for (const char* tab : {"info", "smart", "trends", "temp", "benchmark", "sector", "selftest", "storage", "summary", "alerts", "log", "vendor"}) {
+            for (const char* theme : {"light", "dark"})
+                QTest::addRow("tab %s %s", tab, theme) << QStringLiteral(":/assets/tab-%1-%2.png").arg(QLatin1String(tab), QLatin1String(theme)) << 32;
+        }
+    }
+    void compiledInIcons()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, size);
+        const QImage image(path);
+        QVERIFY2(!image.isNull(), qPrintable(path));
+        QCOMPARE(image.size(), QSize(size, size));
+        QVERIFY(image.hasAlphaChannel());
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0); // transparent corner, painted glyph
+    }
+
+    void normalizeLanguageCodes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("normalized");
+        QTest::newRow("zh_CN") << "zh_CN" << "zh_CN";
+        QTest::newRow("zh") << "zh" << "zh_CN";
+        QTest::newRow("en") << "en" << "en";
+        QTest::newRow("zh_TW") << "zh_TW" << "en";
+        QTest::newRow("fr") << "fr" << "en";
+        QTest::newRow("upper case") << "ZH_CN" << "en";
+        QTest::newRow("zh-CN") << "zh-CN" << "en";
+        QTest::newRow("empty") << "" << "en";
+    }
+    void normalizeLanguageCodes()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, normalized);
+        QCOMPARE(normalizeLanguageCode(code), normalized);
+    }
+
+    void languageListAndNames()
+    {
+        QCOMPARE(supportedLanguages(), QStringList({QStringLiteral("en"), QStringLiteral("zh_CN")}));
+        QCOMPARE(languageDisplayName(QStringLiteral("zh")), QStringLiteral("简体中文"));
+        QCOMPARE(languageDisplayName(QStringLiteral("de")), QStringLiteral("English"));
+    }
+
+    void translatorSwitchesAndIsRemoved()
+    {
+        const QString english = AdminCheck::requirementMessage();
+        QVERIFY(installTranslator(qApp, QStringLiteral("zh_CN")));
+        const QString chinese = AdminCheck::requirementMessage();
+        QVERIFY2(chinese != english, qPrintable(chinese));
+        QVERIFY(installTranslator(qApp, QStringLiteral("en")));
+        QCOMPARE(AdminCheck::requirementMessage(), english);
+    }
+};
+
+KESTROVA_TEST_CLASS(ThemeLanguageTest)
+#include "test_theme.moc"
