@@ -273,6 +273,23 @@ private Q_SLOTS:
         QCOMPARE(variantToDouble(QVariant()), 0.0);
     }
 
+    void simulatedDrivesOfTheDemoRun()
+    {
+        QString error;
+        auto backend = platform::SimBackend::fromFolder(testsupport::driveFixtureDir(), &error);
+        QVERIFY2(backend, qPrintable(error));
+        DiskPerfSampler sampler(&backend->perfCounters(), &backend->wmi(), {});
+        QVERIFY2(sampler.open(0, &error), qPrintable(error));
+        QCOMPARE(sampler.backend, 3);
+        QCOMPARE(sampler.instanceName, QStringLiteral("0 C:"));
+        PerfSample s;
+        QVERIFY(sampler.sampleViaPdh(s));
+        QCOMPARE(s.readBytesPerSec, 52428800.0);
+        QVERIFY(sampler.sampleViaWmi(s));
+        QCOMPARE(s.busyPercent, 35.0);
+        QVERIFY(!sampler.open(1, &error)); // the SSD fixture has no counters
+    }
+
     void thisMachinesDiskCounters()
     {
         platform::LinuxBackend machine;

@@ -197,6 +197,20 @@ private Q_SLOTS:
         QCOMPARE(firstFixedVolumeRoot(volumes, 5), QString());
     }
 
+    void simulatedDrivesOfTheDemoRun()
+    {
+        QString error;
+        auto backend = platform::SimBackend::fromFolder(testsupport::driveFixtureDir(), &error);
+        QVERIFY2(backend, qPrintable(error));
+        const QList<VolumeInfo> all = enumerateVolumes(backend->volumes(), -1);
+        QCOMPARE(all.size(), 3);
+        QCOMPARE(all[1].root, QStringLiteral("C:\\"));
+        QCOMPARE(all[1].partitionStyle, QStringLiteral("GPT"));
+        QCOMPARE(all[2].root, QStringLiteral("D:\\"));
+        QCOMPARE(all[2].diskNumber, 4);
+        QCOMPARE(all[2].bootIndicator, QStringLiteral("No"));
+    }
+
     void volumeOnDiskByLetterInEitherCase()
     {
         platform::SimVolumes volumes(machine());
