@@ -1,37 +1,19 @@
 #include "disk/control/atarequest.h"
 
+#include "disk/smart/atapassthrough.h"
 #include "platform/bytes.h"
 #include "platform/storage/controlcodes.h"
 #include "platform/storage/devicechannel.h"
 
 namespace atarequest {
 
-namespace {
-
-void putTaskFile(QByteArray& block, int offset, const platform::AtaTaskFile& t)
-{
-    const quint8 registers[8] = {t.features, t.sectorCount, t.lbaLow, t.lbaMid, t.lbaHigh, t.device, t.command, t.reserved};
-    for (int i = 0; i < 8; ++i)
-        bytes::put8(block, offset + i, registers[i]);
-}
-
-} // namespace
-
 QByteArray build(quint16 flags, quint32 timeoutSeconds, const platform::AtaTaskFile& current,
                  const QByteArray& dataOut, quint32 dataInLength)
 {
     const quint32 transferLength = (flags & DataOut) ? quint32(dataOut.size()) : (flags & DataIn) ? dataInLength : 0;
-    QByteArray block(HeaderSize, '\0');
-    bytes::put16(block, 0, HeaderSize);                          // Length
-    bytes::put16(block, 2, flags);                               // AtaFlags
-    bytes::put32(block, 8, transferLength);                      // DataTransferLength
-    bytes::put32(block, 12, timeoutSeconds);                     // TimeOutValue
-    bytes::put64(block, 24, transferLength ? HeaderSize : 0);    // DataBufferOffset
-    putTaskFile(block, CurrentTaskFileOffset, current);
+    QByteArray block = atapassthrough::buildRequest(current, flags, transferLength, timeoutSeconds);
     if (flags & DataOut)
-        block.append(dataOut);
-    else if (flags & DataIn)
-        block.append(QByteArray(int(dataInLength), '\0'));
+        block.replace(HeaderSize, int(dataOut.size()), dataOut);
     return block;
 }
 
