@@ -1,5 +1,6 @@
 #include "disk/control/secureerase.h"
 #include "disk/volumes/volumes.h"
+#include "platform/linux/linuxbackend.h"
 #include "platform/linux/linuxvolumes.h"
 #include "platform/linux/mounttable.h"
 #include "support/testregistry.h"
@@ -146,6 +147,23 @@ private Q_SLOTS:
         sources.mountInfo = Tree + "/missing";
         platform::LinuxVolumes volumes(sources);
         QVERIFY(DiskSecureErase::isSystemDisk(volumes, 4));
+    }
+
+    void thisMachinesRootFileSystem()
+    {
+        platform::LinuxBackend machine;
+        const auto extents = machine.volumes().extents(QStringLiteral("/"));
+        QVERIFY(extents && !extents->isEmpty());
+        const QList<VolumeInfo> all = enumerateVolumes(machine.volumes(), -1);
+        const auto root = std::find_if(all.cbegin(), all.cend(), [](const VolumeInfo& v) { return v.root == "/"; });
+        QVERIFY(root != all.cend());
+        QVERIFY(root->totalBytes > 0);
+        QVERIFY(!root->fileSystem.isEmpty());
+        const int disk = extents->first().diskNumber;
+        if (disk < 0)
+            QSKIP("the root file system is not on a numbered disk here");
+        QCOMPARE(root->diskNumber, disk);
+        QVERIFY(DiskSecureErase::isSystemDisk(machine.volumes(), disk));
     }
 
     void swapAndHoldersAreReported()
