@@ -32,8 +32,8 @@ private:
         explicit Query(ScriptedCounters* owner) : m_owner(owner) {}
         qint32 addCounter(const QString& path, int* counter) override
         {
-            QString object, instance, name;
-            if (!platform::parseCounterPath(path, &object, &instance, &name) || !m_owner->instances.contains(instance))
+            QString instance, name;
+            if (platform::parseDiskCounterPath(path, &instance, &name) != 0 || !m_owner->instances.contains(instance))
                 return qint32(platform::counterstatus::NoInstance);
             m_names.append(name);
             *counter = int(m_names.size() - 1);

@@ -1,5 +1,6 @@
 #include "platform/linux/blocktree.h"
 
+#include "platform/linux/sysfsblock.h"
 #include <QDir>
 #include <QFile>
 #include <algorithm>
@@ -8,15 +9,7 @@ namespace platform::linuxsys {
 
 namespace {
 
-QByteArray readSmall(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.read(256).trimmed();
-}
-
-quint64 readU64(const QString& path) { return readSmall(path).toULongLong(); }
+quint64 readU64(const QString& path) { return readAttribute(path).toULongLong(); }
 
 QStringList links(const QString& dir)
 {
@@ -28,12 +21,12 @@ BlockDevice readDevice(const QString& dir, const QString& name, const QString& p
     BlockDevice d;
     d.name = name;
     d.parent = parent;
-    d.majorMinor = QString::fromLatin1(readSmall(dir + QStringLiteral("/dev")));
+    d.majorMinor = QString::fromLatin1(readAttribute(dir + QStringLiteral("/dev")));
     d.sizeSectors = readU64(dir + QStringLiteral("/size"));
     d.holders = links(dir + QStringLiteral("/holders"));
     d.slaves = links(dir + QStringLiteral("/slaves"));
     if (parent.isEmpty()) {
-        d.removable = readSmall(dir + QStringLiteral("/removable")) == "1";
+        d.removable = readAttribute(dir + QStringLiteral("/removable")) == "1";
     } else {
         d.startSectors = readU64(dir + QStringLiteral("/start"));
         d.partitionNumber = quint32(readU64(dir + QStringLiteral("/partition")));

@@ -24,14 +24,12 @@ public:
 
     qint32 addCounter(const QString& path, int* counter) override
     {
-        QString object, instance, name;
-        if (!parseCounterPath(path, &object, &instance, &name) || object != diskcounter::object())
-            return qint32(counterstatus::NoCounter);
+        QString instance, name;
+        if (const qint32 status = parseDiskCounterPath(path, &instance, &name))
+            return status;
         const QString device = LinuxPerfCounters::deviceOfInstance(instance);
         if (device.isEmpty() && instance != QLatin1String("_Total"))
             return qint32(counterstatus::NoInstance);
-        if (name != diskcounter::readBytes() && name != diskcounter::writeBytes() && name != diskcounter::diskTime())
-            return qint32(counterstatus::NoCounter);
         m_counters.append({device, name});
         *counter = int(m_counters.size() - 1);
         return StatusOk;

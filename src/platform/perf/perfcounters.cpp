@@ -16,6 +16,16 @@ bool parseCounterPath(const QString& path, QString* object, QString* instance, Q
     return true;
 }
 
+qint32 parseDiskCounterPath(const QString& path, QString* instance, QString* counter)
+{
+    QString object;
+    if (!parseCounterPath(path, &object, instance, counter) || object != diskcounter::object()
+        || (*counter != diskcounter::readBytes() && *counter != diskcounter::writeBytes()
+            && *counter != diskcounter::diskTime()))
+        return qint32(counterstatus::NoCounter);
+    return 0;
+}
+
 QString diskClassInstanceOfQuery(const QString& wql)
 {
     static const QRegularExpression pattern(

@@ -53,6 +53,10 @@ inline QString wmiClass() { return QStringLiteral("Win32_PerfFormattedData_PerfD
 // Splits "\Object(instance)\Counter" into its parts; false when malformed.
 bool parseCounterPath(const QString& path, QString* object, QString* instance, QString* counter);
 
+// Reads the path of one of the three disk counters: 0 with its instance and
+// counter name, else the status the service gives for an unknown counter.
+qint32 parseDiskCounterPath(const QString& path, QString* instance, QString* counter);
+
 // Reads the instance name of "... WHERE Name='x'" (quotes doubled inside) from a
 // query on the disk performance class; empty when the query has another shape.
 QString diskClassInstanceOfQuery(const QString& wql);

@@ -22,17 +22,15 @@ public:
 
     qint32 addCounter(const QString& path, int* counter) override
     {
-        QString object, instance, name;
-        if (!parseCounterPath(path, &object, &instance, &name) || object != diskcounter::object())
-            return qint32(counterstatus::NoCounter);
+        QString instance, name;
+        if (const qint32 status = parseDiskCounterPath(path, &instance, &name))
+            return status;
         int index = -1;
         for (int i = 0; i < m_series.size(); ++i)
             if (m_series.at(i).instance == instance)
                 index = i;
         if (index < 0)
             return qint32(counterstatus::NoInstance);
-        if (name != diskcounter::readBytes() && name != diskcounter::writeBytes() && name != diskcounter::diskTime())
-            return qint32(counterstatus::NoCounter);
         m_counters.append({index, name});
         *counter = int(m_counters.size() - 1);
         return StatusOk;
