@@ -41,7 +41,7 @@ std::optional<NvmeAdminCommand> nvmeCommandFor(const QByteArray& specific)
             return std::nullopt;
         const quint32 dwords = length / 4 - 1;
         command.opcode = nvmeadmin::GetLogPage;
-        command.nsid = subValue;
+        command.nsid = subValue; // the namespace; FFFFFFFFh (or 0) for controller-wide logs
         command.cdw10 = ((dwords & 0xFFFF) << 16) | value; // NUMDL, LID
         command.cdw11 = dwords >> 16;                      // NUMDU
         command.data = QByteArray(int(length), '\0');
