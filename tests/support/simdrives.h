@@ -16,11 +16,11 @@ inline platform::SimDriveSpec simDrive(const char* json)
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(json), &error);
     if (!doc.isObject())
         qFatal("bad inline drive fixture: %s", qPrintable(error.errorString()));
-    platform::SimDriveSpec spec;
+    platform::SimDriveSpec fixture;
     QString specError;
-    if (!platform::parseSimDriveSpec(doc.object(), &spec, &specError))
+    if (!platform::parseSimDriveSpec(doc.object(), &fixture, &specError))
         qFatal("bad inline drive fixture: %s", qPrintable(specError));
-    return spec;
+    return fixture;
 }
 
 inline std::shared_ptr<platform::SimBackend> simBackend(QList<platform::SimDriveSpec> drives, bool wmiAvailable = true)

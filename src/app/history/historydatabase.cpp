@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 
 using historysql::errorText;
+using historysql::ScopedTransaction;
 
 namespace {
 
@@ -26,6 +27,9 @@ const char* const kSchema[] = {
     "alert_at TEXT NOT NULL, alert_type TEXT NOT NULL, severity TEXT NOT NULL, message TEXT NOT NULL, "
     "acknowledged INTEGER DEFAULT 0)",
     "CREATE INDEX IF NOT EXISTS idx_alerts_disk ON alerts(disk_key, alert_at)",
+    // The message log and status pages read the newest alerts of all disks; a disk
+    // that stays hot raises one per cycle, so that read must not sort the table.
+    "CREATE INDEX IF NOT EXISTS idx_alerts_time ON alerts(alert_at)",
     "CREATE TABLE IF NOT EXISTS benchmark_results (id INTEGER PRIMARY KEY AUTOINCREMENT, disk_key TEXT NOT NULL, "
     "tested_at TEXT NOT NULL, file_size_mb INTEGER, seq_read_mbps REAL, seq_write_mbps REAL, "
     "rand_read_4k_mbps REAL, rand_write_4k_mbps REAL, rand_read_4k_qd32_iops REAL, rand_write_4k_qd32_iops REAL, "
@@ -109,11 +113,15 @@ bool HistoryDatabase::open()
 
 bool HistoryDatabase::setUpSchema()
 {
-    QSqlQuery query(database());
-    for (const char* statement : kSchema) {
-        if (!query.exec(QLatin1String(statement))) {
-            qWarning("SQL init failed: %s", errorText(query.lastError()).constData());
-            return false;
+    {
+        // One commit for the whole schema: a new file costs one disk sync, not nine.
+        ScopedTransaction transaction(database());
+        QSqlQuery query(database());
+        for (const char* statement : kSchema) {
+            if (!query.exec(QLatin1String(statement))) {
+                qWarning("SQL init failed: %s", errorText(query.lastError()).constData());
+                return false;
+            }
         }
     }
     runMigrations();

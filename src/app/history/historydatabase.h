@@ -5,8 +5,11 @@
 #include "disk/benchmarkresult.h"
 #include "disk/diskinfo.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
+
+#include <functional>
 
 class QSqlDatabase;
 
@@ -32,7 +35,29 @@ public:
     // true at once.
     bool open();
     bool isInitialized() const { return m_initialized; }
+    // The time source of the profile and sample writers (UTC now by default).
+    using Clock = std::function<QDateTime()>;
+    void setClock(Clock clock) { m_clock = std::move(clock); }
     QString databasePath() const { return m_dbPath; }
+
+    // Groups the writes of one monitoring cycle (all disks) into one commit while it
+    // lives; writers inside it do not commit on their own.
+    class WriteBatch {
+    public:
+        explicit WriteBatch(HistoryDatabase& database);
+        ~WriteBatch();
+        WriteBatch(const WriteBatch&) = delete;
+        WriteBatch& operator=(const WriteBatch&) = delete;
+
+    private:
+        QString m_connectionName;
+        bool m_owned;
+    };
+
+    // Switches the file to write-ahead logging with normal syncing: a commit then
+    // costs no disk sync (the newest cycles may be lost on power failure, the file
+    // stays consistent). Not done by open(); the file keeps the mode once set.
+    bool useWriteAheadLog();
 
     void upsertDiskProfile(const DiskInfo& disk);
     // One sample row and, when the disk has attributes, its attribute rows with the
@@ -77,4 +102,5 @@ private:
     QString m_dbPath;          // empty until open() runs
     QString m_requestedPath;   // empty: the default location
     bool m_initialized = false;
+    Clock m_clock = [] { return QDateTime::currentDateTimeUtc(); };
 };

@@ -11,9 +11,15 @@ namespace {
 
 constexpr int kAttributeHistoryLimit = 500;
 
-// Runs a prepared read; newest-first statements are turned oldest-first by the caller.
-bool runRead(QSqlQuery& q, const char* warningFormat)
+// Prepares and runs a read with its named values bound. Results are walked once,
+// so the query is forward-only (no row cache). A failure is reported with the
+// warning format when one is given.
+bool runRead(QSqlQuery& q, const QString& sql, const QVariantMap& values, const char* warningFormat)
 {
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        q.bindValue(it.key(), it.value());
     if (q.exec())
         return true;
     if (warningFormat)
@@ -21,10 +27,10 @@ bool runRead(QSqlQuery& q, const char* warningFormat)
     return false;
 }
 
-QList<AlertRecord> readAlerts(QSqlQuery& q)
+QList<AlertRecord> readAlerts(QSqlQuery& q, const QString& sql, const QVariantMap& values)
 {
     QList<AlertRecord> alerts;
-    if (!runRead(q, nullptr))
+    if (!runRead(q, sql, values, nullptr))
         return alerts;
     while (q.next()) {
         AlertRecord a;
@@ -46,13 +52,12 @@ QList<DiskSample> HistoryDatabase::loadSamples(const QString& diskKey, int limit
 {
     QList<DiskSample> samples;
     QSqlQuery q(database());
-    q.prepare(QStringLiteral(
+    const QString sql = QStringLiteral(
         "SELECT sampled_at, temperature_c, health_score, reallocated_sectors, pending_sectors, "
         "uncorrectable_sectors, bytes_written FROM sample_logs WHERE disk_key = :key "
-        "ORDER BY sampled_at DESC, id DESC LIMIT :limit"));
-    q.bindValue(QStringLiteral(":key"), diskKey);
-    q.bindValue(QStringLiteral(":limit"), limit);
-    if (!runRead(q, "loadSamples failed: %s"))
+        "ORDER BY sampled_at DESC, id DESC LIMIT :limit");
+    const QVariantMap values = {{QStringLiteral(":key"), diskKey}, {QStringLiteral(":limit"), limit}};
+    if (!runRead(q, sql, values, "loadSamples failed: %s"))
         return samples;
     while (q.next()) {
         DiskSample s;
@@ -73,13 +78,13 @@ QList<SmartAttrSample> HistoryDatabase::loadSmartAttrSamples(const QString& disk
 {
     QList<SmartAttrSample> samples;
     QSqlQuery q(database());
-    q.prepare(QStringLiteral(
+    const QString sql = QStringLiteral(
         "SELECT sampled_at, attr_name, current_val, worst_val, raw_val FROM smart_attr_history "
-        "WHERE disk_key = :key AND attr_id = :id ORDER BY sampled_at DESC, id DESC LIMIT :limit"));
-    q.bindValue(QStringLiteral(":key"), diskKey);
-    q.bindValue(QStringLiteral(":id"), attrId);
-    q.bindValue(QStringLiteral(":limit"), kAttributeHistoryLimit);
-    if (!runRead(q, "loadSmartAttrSamples failed: %s"))
+        "WHERE disk_key = :key AND attr_id = :id ORDER BY sampled_at DESC, id DESC LIMIT :limit");
+    const QVariantMap values = {{QStringLiteral(":key"), diskKey},
+                                {QStringLiteral(":id"), attrId},
+                                {QStringLiteral(":limit"), kAttributeHistoryLimit}};
+    if (!runRead(q, sql, values, "loadSmartAttrSamples failed: %s"))
         return samples;
     while (q.next()) {
         SmartAttrSample s;
@@ -98,35 +103,33 @@ QList<SmartAttrSample> HistoryDatabase::loadSmartAttrSamples(const QString& disk
 QList<AlertRecord> HistoryDatabase::loadAlerts(const QString& diskKey, int limit)
 {
     QSqlQuery q(database());
-    q.prepare(QStringLiteral(
+    const QString sql = QStringLiteral(
         "SELECT id, disk_key, alert_at, alert_type, severity, message, acknowledged FROM alerts "
-        "WHERE disk_key = :key ORDER BY alert_at DESC, id DESC LIMIT :limit"));
-    q.bindValue(QStringLiteral(":key"), diskKey);
-    q.bindValue(QStringLiteral(":limit"), limit);
-    return readAlerts(q);
+        "WHERE disk_key = :key ORDER BY alert_at DESC, id DESC LIMIT :limit");
+    const QVariantMap values = {{QStringLiteral(":key"), diskKey}, {QStringLiteral(":limit"), limit}};
+    return readAlerts(q, sql, values);
 }
 
 QList<AlertRecord> HistoryDatabase::loadAllAlerts(int limit)
 {
     QSqlQuery q(database());
-    q.prepare(QStringLiteral(
+    const QString sql = QStringLiteral(
         "SELECT id, disk_key, alert_at, alert_type, severity, message, acknowledged FROM alerts "
-        "ORDER BY alert_at DESC, id DESC LIMIT :limit"));
-    q.bindValue(QStringLiteral(":limit"), limit);
-    return readAlerts(q);
+        "ORDER BY alert_at DESC, id DESC LIMIT :limit");
+    const QVariantMap values = {{QStringLiteral(":limit"), limit}};
+    return readAlerts(q, sql, values);
 }
 
 QList<BenchmarkResult> HistoryDatabase::loadBenchmarks(const QString& diskKey, int limit)
 {
     QList<BenchmarkResult> results;
     QSqlQuery q(database());
-    q.prepare(QStringLiteral(
+    const QString sql = QStringLiteral(
         "SELECT tested_at, file_size_mb, seq_read_mbps, seq_write_mbps, rand_read_4k_mbps, rand_write_4k_mbps, "
         "rand_read_4k_qd32_iops, rand_write_4k_qd32_iops, test_path, summary FROM benchmark_results "
-        "WHERE disk_key = :key ORDER BY tested_at DESC, id DESC LIMIT :limit"));
-    q.bindValue(QStringLiteral(":key"), diskKey);
-    q.bindValue(QStringLiteral(":limit"), limit);
-    if (!runRead(q, nullptr))
+        "WHERE disk_key = :key ORDER BY tested_at DESC, id DESC LIMIT :limit");
+    const QVariantMap values = {{QStringLiteral(":key"), diskKey}, {QStringLiteral(":limit"), limit}};
+    if (!runRead(q, sql, values, nullptr))
         return results;
     while (q.next()) {
         BenchmarkResult r;

@@ -20,6 +20,25 @@ QString mediaTypeText(int mediaType)
 
 } // namespace
 
+HistoryDatabase::WriteBatch::WriteBatch(HistoryDatabase& database)
+    : m_connectionName(database.m_connectionName), m_owned(beginUnlessOpen(database.database()))
+{
+}
+
+HistoryDatabase::WriteBatch::~WriteBatch()
+{
+    commitOwned(QSqlDatabase::database(m_connectionName, false), m_owned);
+}
+
+bool HistoryDatabase::useWriteAheadLog()
+{
+    QSqlQuery q(database());
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next()
+        || q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        return false;
+    return q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+}
+
 void HistoryDatabase::upsertDiskProfile(const DiskInfo& disk)
 {
     QSqlQuery q(database());
@@ -38,7 +57,7 @@ void HistoryDatabase::upsertDiskProfile(const DiskInfo& disk)
     q.bindValue(QStringLiteral(":media"), mediaTypeText(disk.mediaType));
     q.bindValue(QStringLiteral(":capacity"), qint64(disk.sizeBytes));
     q.bindValue(QStringLiteral(":path"), disk.devicePath);
-    q.bindValue(QStringLiteral(":now"), toDbTime(QDateTime::currentDateTimeUtc()));
+    q.bindValue(QStringLiteral(":now"), toDbTime(m_clock()));
     if (!q.exec())
         qWarning("upsertDiskProfile failed: %s", errorText(q.lastError()).constData());
 }
@@ -46,7 +65,7 @@ void HistoryDatabase::upsertDiskProfile(const DiskInfo& disk)
 void HistoryDatabase::insertSample(const DiskInfo& disk)
 {
     const QString key = diskKey(disk);
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = m_clock();
     // One commit for the sample and its attribute rows: a monitoring cycle must not
     // pay one disk sync per attribute.
     ScopedTransaction transaction(database());

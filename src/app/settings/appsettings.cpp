@@ -11,14 +11,15 @@ using namespace settingskeys;
 
 namespace {
 
-template <class... Handlers>
-struct Overload : Handlers... {
-    using Handlers::operator()...;
-};
-template <class... Handlers>
-Overload(Handlers...) -> Overload<Handlers...>;
-
 QString keyOf(const KeyEntry& entry) { return QLatin1String(entry.key); }
+
+// The text of a stored value. An INI file edited by hand holds "a, b" unquoted,
+// which the settings library reads as a list; its elements are joined again so
+// the text is not lost.
+QString storedText(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1String(", ")) : value.toString();
+}
 
 // A secret field of the record as loaded: clear text, or remembered stored bytes
 // when they cannot be decrypted here.
@@ -51,7 +52,7 @@ QString loadString(QSettings& store, const KeyEntry& entry, const QString& fallb
     const QString key = keyOf(entry);
     if (isSecretRule(entry.rule))
         return store.contains(key) ? loadSecret(store, key, record) : fallback;
-    const QString value = store.value(key, fallback).toString();
+    const QString value = storedText(store.value(key, fallback));
     if (entry.rule == Rule::Language)
         return value == QLatin1String("zh_CN") ? value : QStringLiteral("en");
     return value;
@@ -64,12 +65,12 @@ QStringList loadList(QSettings& store, const KeyEntry& entry, AppSettings& recor
         static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
         return loadSecret(store, key, record).split(lineBreaks, Qt::SkipEmptyParts);
     }
-    return store.value(key).toString().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    return storedText(store.value(key)).split(QLatin1Char(';'), Qt::SkipEmptyParts);
 }
 
 QDateTime loadTime(QSettings& store, const KeyEntry& entry)
 {
-    const QString text = store.value(keyOf(entry)).toString();
+    const QString text = storedText(store.value(keyOf(entry)));
     return text.isEmpty() ? QDateTime() : QDateTime::fromString(text, Qt::ISODate);
 }
 
@@ -236,7 +237,7 @@ QString readSecretValue(const QVariant& stored, bool* decrypted)
     if (decrypted)
         *decrypted = true;
     if (stored.typeId() != QMetaType::QByteArray)
-        return stored.toString();
+        return storedText(stored);
     const QByteArray bytes = stored.toByteArray();
     if (bytes.isEmpty())
         return QString();

@@ -59,4 +59,13 @@ QStringList allSettingsKeys();
 
 bool isSecretRule(Rule rule);
 
+// Builds one visitor for std::visit over a Field from a lambda per alternative.
+template <class... Handlers>
+struct Overload : Handlers... {
+    using Handlers::operator()...;
+};
+template <class... Handlers>
+Overload(Handlers...) -> Overload<Handlers...>;
+
+
 } // namespace settingskeys

@@ -123,12 +123,12 @@ std::optional<QByteArray> KeyFileDataProtection::protect(const QByteArray& clear
     }
     CipherContext c;
     int len = 0;
-    int total = 0;
+    int finalLen = 0;
     // The magic is authenticated as associated data so the format tag cannot be swapped.
     const bool ok = c.ctx && EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, bytes(*k), nonce) == 1
         && EVP_EncryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(kMagic), kMagicSize) == 1
         && EVP_EncryptUpdate(c.ctx, cipher, &len, bytes(clear), int(clear.size())) == 1
-        && (total = len, EVP_EncryptFinal_ex(c.ctx, cipher + total, &len) == 1)
+        && EVP_EncryptFinal_ex(c.ctx, cipher + len, &finalLen) == 1
         && EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, kTagSize, cipher + clear.size()) == 1;
     if (!ok) {
         setError(error, QStringLiteral("Encryption failed."));

@@ -8,17 +8,17 @@ namespace platform {
 SimStorage::SimStorage(QList<SimDriveSpec> drives)
     : m_drives(std::move(drives))
 {
-    for (const SimDriveSpec& spec : m_drives)
-        m_devices.append(std::make_shared<SimDrive>(spec));
+    for (const SimDriveSpec& fixture : m_drives)
+        m_devices.append(std::make_shared<SimDrive>(fixture));
 }
 
 std::unique_ptr<DeviceChannel> SimStorage::openDrive(int driveNumber, DriveAccess, quint32* error)
 {
     for (int i = 0; i < m_drives.size(); ++i) {
-        const SimDriveSpec& spec = m_drives[i];
-        if (spec.driveNumber != driveNumber)
+        const SimDriveSpec& fixture = m_drives[i];
+        if (fixture.driveNumber != driveNumber)
             continue;
-        if (!spec.opens) {
+        if (!fixture.opens) {
             if (error)
                 *error = error::AccessDenied;
             return nullptr;
@@ -57,30 +57,30 @@ std::optional<QList<QVariantMap>> SimWmi::query(const QString& wmiNamespace, con
     const QString q = wql.simplified();
     QList<QVariantMap> rows;
     if (q == QLatin1String("SELECT DeviceId, Temperature FROM MSFT_StorageReliabilityCounter")) {
-        for (const SimDriveSpec& spec : m_drives) {
-            if (!spec.wmiTemperature)
+        for (const SimDriveSpec& fixture : m_drives) {
+            if (!fixture.wmiTemperature)
                 continue;
-            const int t = *spec.wmiTemperature;
+            const int t = *fixture.wmiTemperature;
             QVariant value;
-            if (spec.wmiTemperatureType == QLatin1String("uint"))
+            if (fixture.wmiTemperatureType == QLatin1String("uint"))
                 value = QVariant::fromValue<quint32>(quint32(t));
-            else if (spec.wmiTemperatureType == QLatin1String("short"))
+            else if (fixture.wmiTemperatureType == QLatin1String("short"))
                 value = QVariant::fromValue<qint16>(qint16(t));
-            else if (spec.wmiTemperatureType == QLatin1String("int"))
+            else if (fixture.wmiTemperatureType == QLatin1String("int"))
                 value = QVariant::fromValue<qint32>(t);
-            else if (spec.wmiTemperatureType == QLatin1String("string"))
+            else if (fixture.wmiTemperatureType == QLatin1String("string"))
                 value = QString::number(t);
             else
                 value = QVariant::fromValue<quint16>(quint16(t));
-            rows.append({{QStringLiteral("DeviceId"), QString::number(spec.driveNumber)},
+            rows.append({{QStringLiteral("DeviceId"), QString::number(fixture.driveNumber)},
                          {QStringLiteral("Temperature"), value}});
         }
         return rows;
     }
     if (q == QLatin1String("SELECT DeviceId, SerialNumber FROM MSFT_PhysicalDisk")) {
-        for (const SimDriveSpec& spec : m_drives)
-            rows.append({{QStringLiteral("DeviceId"), QString::number(spec.driveNumber)},
-                         {QStringLiteral("SerialNumber"), QString::fromLatin1(spec.identity.serialNumber)}});
+        for (const SimDriveSpec& fixture : m_drives)
+            rows.append({{QStringLiteral("DeviceId"), QString::number(fixture.driveNumber)},
+                         {QStringLiteral("SerialNumber"), QString::fromLatin1(fixture.identity.serialNumber)}});
         return rows;
     }
     return std::nullopt; // an unknown class or malformed query

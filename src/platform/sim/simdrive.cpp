@@ -67,24 +67,24 @@ std::optional<TemperatureReport> temperatureReportOf(const QJsonObject& document
 
 } // namespace
 
-SimDrive::SimDrive(SimDriveSpec spec)
-    : m_spec(std::move(spec))
+SimDrive::SimDrive(SimDriveSpec fixture)
+    : m_fixture(std::move(fixture))
 {
     const QJsonObject smart = ataSection().value(QLatin1String("smart")).toObject();
     m_state.smartEnabled = smart.value(QLatin1String("enabled")).toBool(true);
     m_state.control = simata::controlStateFromFixture(ataSection());
 }
 
-DriveIdentity SimDrive::identity() const { return m_spec.identity; }
+DriveIdentity SimDrive::identity() const { return m_fixture.identity; }
 
-QJsonObject SimDrive::ataSection() const { return m_spec.document.value(QLatin1String("ata")).toObject(); }
+QJsonObject SimDrive::ataSection() const { return m_fixture.document.value(QLatin1String("ata")).toObject(); }
 
-QJsonObject SimDrive::nvmeSection() const { return m_spec.document.value(QLatin1String("nvme")).toObject(); }
+QJsonObject SimDrive::nvmeSection() const { return m_fixture.document.value(QLatin1String("nvme")).toObject(); }
 
 bool SimDrive::executeAta(AtaCommand& command, quint32* error)
 {
     QMutexLocker lock(&m_mutex);
-    if (!m_spec.document.value(QLatin1String("ata")).isObject()) {
+    if (!m_fixture.document.value(QLatin1String("ata")).isObject()) {
         if (error)
             *error = error::NotSupported; // no ATA transport behind this drive
         return false;
@@ -95,7 +95,7 @@ bool SimDrive::executeAta(AtaCommand& command, quint32* error)
 bool SimDrive::executeNvmeAdmin(NvmeAdminCommand& command, quint32* error)
 {
     QMutexLocker lock(&m_mutex);
-    if (!m_spec.document.value(QLatin1String("nvme")).isObject()) {
+    if (!m_fixture.document.value(QLatin1String("nvme")).isObject()) {
         if (error)
             *error = error::NotSupported;
         return false;
@@ -105,7 +105,7 @@ bool SimDrive::executeNvmeAdmin(NvmeAdminCommand& command, quint32* error)
 
 bool SimDrive::readTemperatures(TemperatureReport* report, quint32* error)
 {
-    const auto found = temperatureReportOf(m_spec.document);
+    const auto found = temperatureReportOf(m_fixture.document);
     if (!found) {
         if (error)
             *error = error::NotSupported;
@@ -117,7 +117,7 @@ bool SimDrive::readTemperatures(TemperatureReport* report, quint32* error)
 
 bool SimDrive::acceptsControl(quint32 code) const
 {
-    for (const QJsonValue& name : m_spec.document.value(QLatin1String("refusedControls")).toArray())
+    for (const QJsonValue& name : m_fixture.document.value(QLatin1String("refusedControls")).toArray())
         if (controlCodeByName(name.toString()) == code)
             return false;
     return true;

@@ -20,7 +20,7 @@ struct SimDriveState {
 // commands succeed, anything else fails the way a real drive would.
 class SimDrive : public Drive {
 public:
-    explicit SimDrive(SimDriveSpec spec);
+    explicit SimDrive(SimDriveSpec fixture);
 
     DriveIdentity identity() const override;
     bool executeAta(AtaCommand& command, quint32* error) override;
@@ -28,7 +28,7 @@ public:
     bool readTemperatures(TemperatureReport* report, quint32* error) override;
     bool acceptsControl(quint32 code) const override;
 
-    const SimDriveSpec& spec() const { return m_spec; }
+    const SimDriveSpec& fixture() const { return m_fixture; }
     // The fixture's "ata" and "nvme" sections (empty when the drive has none).
     QJsonObject ataSection() const;
     QJsonObject nvmeSection() const;
@@ -36,7 +36,7 @@ public:
     SimDriveState& state() { return m_state; }
 
 private:
-    SimDriveSpec m_spec;
+    SimDriveSpec m_fixture;
     SimDriveState m_state;
     QMutex m_mutex;
 };

@@ -54,7 +54,7 @@ std::optional<quint64> simJsonU64(const QJsonValue& v)
     return std::nullopt;
 }
 
-bool parseSimDriveSpec(const QJsonObject& document, SimDriveSpec* spec, QString* error)
+bool parseSimDriveSpec(const QJsonObject& document, SimDriveSpec* fixture, QString* error)
 {
     SimDriveSpec s;
     s.document = document;
@@ -100,7 +100,7 @@ bool parseSimDriveSpec(const QJsonObject& document, SimDriveSpec* spec, QString*
         s.wmiTemperature = wmi.value(QLatin1String("temperature")).toInt();
         s.wmiTemperatureType = wmi.value(QLatin1String("temperatureType")).toString(QStringLiteral("ushort"));
     }
-    *spec = s;
+    *fixture = s;
     return true;
 }
 
@@ -127,15 +127,15 @@ bool loadSimDriveFolder(const QString& folder, QList<SimDriveSpec>* specs, QStri
                 *error = QStringLiteral("%1: %2").arg(file.fileName(), parseError.errorString());
             return false;
         }
-        SimDriveSpec spec;
+        SimDriveSpec fixture;
         QString specError;
-        if (!parseSimDriveSpec(doc.object(), &spec, &specError)) {
+        if (!parseSimDriveSpec(doc.object(), &fixture, &specError)) {
             if (error)
                 *error = QStringLiteral("%1: %2").arg(file.fileName(), specError);
             return false;
         }
-        spec.fixtureName = file.completeBaseName();
-        result.append(spec);
+        fixture.fixtureName = file.completeBaseName();
+        result.append(fixture);
     }
     std::stable_sort(result.begin(), result.end(),
                      [](const SimDriveSpec& a, const SimDriveSpec& b) { return a.driveNumber < b.driveNumber; });

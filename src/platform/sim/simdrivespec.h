@@ -27,7 +27,7 @@ struct SimDriveSpec {
 std::optional<quint64> simJsonU64(const QJsonValue& value);
 
 // Decodes one fixture document. False with a message when the document is not a drive.
-bool parseSimDriveSpec(const QJsonObject& document, SimDriveSpec* spec, QString* error);
+bool parseSimDriveSpec(const QJsonObject& document, SimDriveSpec* fixture, QString* error);
 
 // Reads every "*.json" drive fixture of a folder, ordered by drive number.
 bool loadSimDriveFolder(const QString& folder, QList<SimDriveSpec>* specs, QString* error);

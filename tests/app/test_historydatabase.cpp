@@ -1,0 +1,369 @@
+#include "app/history/historydatabase.h"
+#include "support/testregistry.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+DiskInfo disk(const QString& serial, int attributeCount = 0)
+{
+    DiskInfo d;
+    d.index = 1;
+    d.serial = serial;
+    d.model = "Model X";
+    d.firmware = "FW1";
+    d.sizeBytes = 4000787030016ULL;
+    d.busType = BusSata;
+    d.mediaType = MediaHdd;
+    d.devicePath = "\\\\.\\PhysicalDrive1";
+    d.temperatureC = 41;
+    d.healthScore = 97;
+    d.reallocatedSectors = 8;
+    d.bytesWritten = 0x7FFFFFFFFFFFULL;
+    for (int i = 0; i < attributeCount; ++i)
+        d.attributes.append(SmartAttribute{i + 1, QStringLiteral("Attr %1").arg(i + 1), 100, 90, 10, "Old age", quint64(i) << 40, "OK"});
+    return d;
+}
+
+// Runs the sqlite3 command-line shell on a file; the result is its standard output.
+QString sqliteShell(const QString& file, const QString& sql)
+{
+    QProcess shell;
+    shell.start("sqlite3", {file, sql});
+    if (!shell.waitForFinished(10000) || shell.exitCode() != 0)
+        return "sqlite3 failed: " + QString::fromUtf8(shell.readAllStandardError());
+    return QString::fromUtf8(shell.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+class HistoryDatabaseTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<HistoryDatabase> db;
+    QDateTime clock;
+
+    QString dbFile() const { return dir->filePath("kestrova.db"); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable("sqlite3").isEmpty())
+            QSKIP("the sqlite3 shell is not installed");
+    }
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        db = std::make_unique<HistoryDatabase>(dbFile());
+        clock = QDateTime(QDate(2026, 5, 1), QTime(12, 0), Qt::UTC);
+        db->setClock([this] { return clock; });
+        QVERIFY(db->open());
+    }
+    void cleanup() { db.reset(); }
+
+    void newFileGetsTheSchema()
+    {
+        QVERIFY(db->open()); // second open: nothing happens
+        QCOMPARE(db->databasePath(), dbFile());
+        QCOMPARE(sqliteShell(dbFile(), "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name")
+                     .split('\n'),
+                 QStringList({"alerts", "benchmark_results", "disks", "sample_logs", "smart_attr_history"}));
+        QCOMPARE(sqliteShell(dbFile(), "SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'idx_%' ORDER BY name")
+                     .split('\n'),
+                 QStringList({"idx_alerts_disk", "idx_alerts_time", "idx_benchmark_disk", "idx_sample_disk_time", "idx_smart_attr_disk_attr_time"}));
+    }
+
+    void olderFileIsMigrated()
+    {
+        db.reset();
+        const QString old = dir->filePath("old.db");
+        QCOMPARE(sqliteShell(old,
+                             "CREATE TABLE benchmark_results (id INTEGER PRIMARY KEY AUTOINCREMENT, disk_key TEXT NOT NULL, "
+                             "tested_at TEXT NOT NULL, file_size_mb INTEGER, seq_read_mbps REAL, seq_write_mbps REAL, "
+                             "rand_read_4k_mbps REAL, rand_write_4k_mbps REAL, test_path TEXT, summary TEXT);"
+                             "INSERT INTO benchmark_results (disk_key, tested_at, file_size_mb, seq_read_mbps) "
+                             "VALUES ('S1', '2024-01-01T00:00:00.000Z', 512, 180.5);"),
+                 QString());
+        HistoryDatabase migrated(old);
+        QVERIFY(migrated.open());
+        const QList<BenchmarkResult> rows = migrated.loadBenchmarks("S1", 10);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].fileSizeMB, 512);
+        QCOMPARE(rows[0].seqReadMBps, 180.5);
+        QCOMPARE(rows[0].rand4kQd32ReadIops, 0.0);
+        QCOMPARE(rows[0].testedAt, QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC).toLocalTime());
+        QVERIFY(sqliteShell(old, "PRAGMA table_info(benchmark_results)").contains("rand_write_4k_qd32_iops"));
+    }
+
+    void openFailureLeavesNoHistory()
+    {
+        QFile blocker(dir->filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        HistoryDatabase broken(blocker.fileName() + "/kestrova.db");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Database open failed: "));
+        QVERIFY(!broken.open());
+        QVERIFY(!broken.isInitialized());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^loadSamples failed: "));
+        QVERIFY(broken.loadSamples("S", 10).isEmpty());
+        QVERIFY(broken.loadAllAlerts(10).isEmpty());
+        QString error;
+        QVERIFY(!broken.backupTo(dir->filePath("b.db"), &error));
+        QCOMPARE(error, "Database is not initialized.");
+    }
+
+    void notADatabaseIsLeftAlone()
+    {
+        const QString path = dir->filePath("notes.db");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'n'));
+        f.close();
+        HistoryDatabase other(path);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^SQL init failed: "));
+        QVERIFY(!other.open());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray(4096, 'n'));
+    }
+
+    void diskKey_data()
+    {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("trimmed serial") << "  WD-1 " << "M" << 0 << "WD-1";
+        QTest::newRow("N/A with blanks") << " N/A " << "Disk " << 3 << "pd3_Disk ";
+        QTest::newRow("lower-case n/a") << "n/a" << "M" << 0 << "n/a";
+        QTest::newRow("nothing known") << "" << "" << 2 << "pd2_unknown";
+        QTest::newRow("percent in model") << "" << "M%1" << 4 << "pd4_M%1";
+    }
+    void diskKey()
+    {
+        QFETCH(QString, serial);
+        QFETCH(QString, model);
+        QFETCH(int, index);
+        DiskInfo d;
+        d.serial = serial;
+        d.model = model;
+        d.index = index;
+        QTEST(HistoryDatabase::diskKey(d), "key");
+    }
+
+    void upsertKeepsFirstSeen()
+    {
+        DiskInfo d = disk("S1");
+        db->upsertDiskProfile(d);
+        clock = clock.addDays(3);
+        d.firmware = "FW2";
+        d.sizeBytes = 1;
+        db->upsertDiskProfile(d);
+        QCOMPARE(sqliteShell(dbFile(), "SELECT firmware, bus_type, media_type, capacity_bytes, first_seen, last_seen FROM disks"),
+                 "FW2|SATA|HDD|1|2026-05-01T12:00:00.000Z|2026-05-04T12:00:00.000Z");
+    }
+
+    void samplesNewestLimitOldestFirst()
+    {
+        DiskInfo d = disk("S1");
+        {
+            HistoryDatabase::WriteBatch batch(*db);
+            for (int i = 0; i < 600; ++i) {
+                d.healthScore = i;
+                db->insertSample(d);
+                clock = clock.addSecs(300);
+            }
+            db->insertSample(disk("OTHER"));
+        }
+        const QList<DiskSample> samples = db->loadSamples("S1", 500);
+        QCOMPARE(samples.size(), 500);
+        QCOMPARE(samples.first().healthScore, 100);
+        QCOMPARE(samples.last().healthScore, 599);
+        QVERIFY(samples.first().sampledAt < samples.last().sampledAt);
+        QCOMPARE(samples.last().sampledAt.timeSpec(), Qt::LocalTime);
+        QCOMPARE(samples.last().bytesWritten, 0x7FFFFFFFFFFFULL);
+        QCOMPARE(samples.last().reallocatedSectors, 8ULL);
+        QCOMPARE(db->loadSamples("S1", 0).size(), 0);
+        QCOMPARE(sqliteShell(dbFile(), "SELECT COUNT(*) FROM smart_attr_history"), "0");
+    }
+
+    void unknownTemperatureStaysUnknown()
+    {
+        DiskInfo d = disk("S1");
+        d.temperatureC = -1;
+        db->insertSample(d);
+        QCOMPARE(db->loadSamples("S1", 10).value(0).temperatureC, -1);
+    }
+
+    void attributesShareTheSampleTime()
+    {
+        db->insertSample(disk("S1", 30));
+        QCOMPARE(sqliteShell(dbFile(), "SELECT COUNT(*), COUNT(DISTINCT sampled_at) FROM smart_attr_history"), "30|1");
+        QCOMPARE(sqliteShell(dbFile(), "SELECT COUNT(*) FROM sample_logs s JOIN smart_attr_history a "
+                                       "ON a.sampled_at = s.sampled_at AND a.disk_key = s.disk_key WHERE a.attr_id = 5"),
+                 "1");
+        const QList<SmartAttrSample> rows = db->loadSmartAttrSamples("S1", 5);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].attrId, 5);
+        QCOMPARE(rows[0].attrName, "Attr 5");
+        QCOMPARE(rows[0].raw, quint64(4) << 40);
+    }
+
+    // Each sample commits with its attribute rows; a write batch commits a whole cycle once.
+    void commitsGroupSampleAndCycle()
+    {
+        db->insertSample(disk("S1", 30));
+        QCOMPARE(sqliteShell(dbFile(), "SELECT COUNT(*) FROM smart_attr_history"), "30");
+        {
+            HistoryDatabase::WriteBatch batch(*db);
+            db->upsertDiskProfile(disk("S2"));
+            db->insertSample(disk("S2", 30));
+            db->insertSample(disk("S3", 30));
+            QCOMPARE(sqliteShell(dbFile(), "SELECT COUNT(*) FROM smart_attr_history"), "30");
+        }
+        QCOMPARE(sqliteShell(dbFile(), "SELECT COUNT(*) FROM smart_attr_history"), "90");
+        QCOMPARE(sqliteShell(dbFile(), "SELECT COUNT(*) FROM disks"), "1");
+    }
+
+    void writeAheadLogKeepsBackupsComplete()
+    {
+        QVERIFY(db->useWriteAheadLog());
+        QCOMPARE(sqliteShell(dbFile(), "PRAGMA journal_mode"), "wal");
+        db->insertSample(disk("S1", 4));
+        const QString target = dir->filePath("wal-backup.db");
+        QString error;
+        QVERIFY2(db->backupTo(target, &error), qPrintable(error));
+        QCOMPARE(sqliteShell(target, "SELECT COUNT(*) FROM smart_attr_history"), "4");
+        QVERIFY(!db->backupTo(dbFile() + "-wal", &error));
+    }
+
+    void attributeHistoryCappedAt500()
+    {
+        const QList<SmartAttribute> attrs = {SmartAttribute{194, "Temperature", 0, 0, 0, "", 0, "OK"}};
+        QList<SmartAttribute> one = attrs;
+        HistoryDatabase::WriteBatch batch(*db);
+        for (int i = 0; i < 520; ++i) {
+            one[0].current = i;
+            db->insertSmartAttrSamples("S1", clock.addSecs(i * 60), one);
+        }
+        const QList<SmartAttrSample> rows = db->loadSmartAttrSamples("S1", 194);
+        QCOMPARE(rows.size(), 500);
+        QCOMPARE(rows.first().current, 20);
+        QCOMPARE(rows.last().current, 519);
+    }
+
+    void alertsNewestFirstAndAcknowledged()
+    {
+        for (int i = 0; i < 5; ++i) {
+            AlertRecord a;
+            a.id = 999; // ignored
+            a.diskKey = i % 2 ? "S1" : "system";
+            a.alertAt = clock.addSecs(i);
+            a.alertType = "temperature";
+            a.severity = "warning";
+            a.message = QStringLiteral("S1: it's hot '%1'; DROP TABLE alerts;--").arg(i);
+            a.acknowledged = true; // ignored: new rows are unacknowledged
+            db->insertAlert(a);
+        }
+        const QList<AlertRecord> all = db->loadAllAlerts(3);
+        QCOMPARE(all.size(), 3);
+        QCOMPARE(all[0].message, "S1: it's hot '4'; DROP TABLE alerts;--");
+        QVERIFY(!all[0].acknowledged);
+        const QList<AlertRecord> s1 = db->loadAlerts("S1", 100);
+        QCOMPARE(s1.size(), 2);
+        QCOMPARE(s1[0].alertAt, clock.addSecs(3).toLocalTime());
+
+        QVERIFY(db->setAlertAcknowledged(s1[1].id));
+        QCOMPARE(db->loadAlerts("S1", 100)[1].acknowledged, true);
+        QTest::failOnWarning(QRegularExpression(".*"));
+        QVERIFY(!db->setAlertAcknowledged(123456));
+        QVERIFY(db->acknowledgeAllAlerts());
+        QVERIFY(db->loadAllAlerts(10)[4].acknowledged);
+        QVERIFY(db->clearAlerts());
+        QVERIFY(db->loadAllAlerts(10).isEmpty());
+    }
+
+    void benchmarksNewestFirst()
+    {
+        for (int i = 0; i < 3; ++i) {
+            BenchmarkResult r;
+            r.testedAt = clock.addDays(i);
+            r.fileSizeMB = 256 * (i + 1);
+            r.seqReadMBps = 100.25 + i;
+            r.rand4kQd32WriteIops = 12345.5;
+            r.testPath = "C:\\";
+            r.summary = "ok";
+            r.seqReadSamples = {1, 2};
+            db->insertBenchmark("S1", r);
+        }
+        const QList<BenchmarkResult> rows = db->loadBenchmarks("S1", 2);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].fileSizeMB, 768);
+        QCOMPARE(rows[0].seqReadMBps, 102.25);
+        QCOMPARE(rows[0].rand4kQd32WriteIops, 12345.5);
+        QCOMPARE(rows[0].testPath, "C:\\");
+        QVERIFY(rows[0].seqReadSamples.isEmpty());
+    }
+
+    void backupToAPathWithAQuote()
+    {
+        db->insertSample(disk("S1", 3));
+        const QString target = dir->filePath("it's a backup.db");
+        QString error;
+        QVERIFY2(db->backupTo(target, &error), qPrintable(error));
+        QCOMPARE(sqliteShell(target, "SELECT COUNT(*) FROM smart_attr_history"), "3");
+        QVERIFY(!QFile::exists(dir->filePath("it")));
+    }
+
+    void backupReplacesAnExistingFile()
+    {
+        db->insertSample(disk("S1"));
+        const QString target = dir->filePath("old-backup.db");
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("stale");
+        f.close();
+        QString error;
+        QVERIFY2(db->backupTo(target, &error), qPrintable(error));
+        QCOMPARE(sqliteShell(target, "SELECT COUNT(*) FROM sample_logs"), "1");
+        QVERIFY(!db->backupTo(QString(), &error));
+        QCOMPARE(error, "Backup path is empty.");
+    }
+
+    void backupNeverTouchesTheLiveDatabase_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("same path") << "kestrova.db";
+        QTest::newRow("dotted path") << "./sub/../kestrova.db";
+        QTest::newRow("link") << "link.db";
+        QTest::newRow("journal") << "kestrova.db-journal";
+    }
+    void backupNeverTouchesTheLiveDatabase()
+    {
+        QFETCH(QString, target);
+        QDir().mkpath(dir->filePath("sub"));
+        QVERIFY(QFile::link(dbFile(), dir->filePath("link.db")));
+        db->insertSample(disk("S1", 2));
+        QString error;
+        QVERIFY(!db->backupTo(dir->filePath(target), &error));
+        QVERIFY(error.contains("history database itself"));
+        QCOMPARE(db->loadSamples("S1", 10).size(), 1);
+        QCOMPARE(sqliteShell(dbFile(), "SELECT COUNT(*) FROM smart_attr_history"), "2");
+    }
+
+    void failedBackupKeepsHistory()
+    {
+        db->insertSample(disk("S1"));
+        QString error;
+        QVERIFY(!db->backupTo(dir->filePath("missing/folder/b.db"), &error));
+        QVERIFY(error.startsWith("Backup failed: "));
+        QCOMPARE(db->loadSamples("S1", 10).size(), 1);
+    }
+};
+
+KESTROVA_TEST_CLASS(HistoryDatabaseTest)
+#include "test_historydatabase.moc"
