@@ -4,10 +4,9 @@
 #include "platform/backend.h"
 #include "platform/sim/simdrive.h"
 #include "support/simdrives.h"
+#include "support/tempsettingsstore.h"
 #include "support/testregistry.h"
 
-#include <QSettings>
-#include <QTemporaryDir>
 
 using testsupport::simDrive;
 
@@ -35,26 +34,25 @@ int standbyCount(int driveNumber)
 // Spin-down under the program's settings and per-disk preferences, on simulated drives.
 class SpinDownSettingsTest : public QObject {
     Q_OBJECT
-    QTemporaryDir m_store;
+    std::unique_ptr<testsupport::TempStore> m_store;
 private Q_SLOTS:
-    void initTestCase()
+    void init()
     {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_store.path());
-        QCoreApplication::setOrganizationName(QStringLiteral("Tolvane"));
-        QCoreApplication::setApplicationName(QStringLiteral("Tolvane"));
+        m_store = std::make_unique<testsupport::TempStore>();
         DiskPrefs hidden;
         hidden.showInMainWindow = false;
         saveDiskPrefs(QStringLiteral("HIDDEN"), hidden);
-    }
-    void init()
-    {
         const char* ataDrive = R"({"driveNumber": %1, "descriptor": {"busType": "sata"}, "sizeBytes": 1000, "ata": {"identify": {}}})";
         QList<platform::SimDriveSpec> drives;
         for (int n = 0; n < 3; ++n)
             drives << simDrive(QString::fromLatin1(ataDrive).arg(n).toLatin1().constData());
         platform::installBackend(testsupport::simBackend(drives));
     }
-    void cleanup() { platform::installBackend(nullptr); }
+    void cleanup()
+    {
+        platform::installBackend(nullptr);
+        m_store.reset();
+    }
 
     void hiddenAndUsbDisksFollowTheSettings()
     {
