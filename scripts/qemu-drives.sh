@@ -36,7 +36,8 @@ rm -f "$out"/guest.rc "$out"/guest.log
 
 # Kernel and initramfs are built once and kept in the cache.
 kernel="$cache/vmlinuz-$kver"
-initrd_image="$cache/initrd-$kver.gz"
+# The image carries this script's guest init, so a changed script builds a new one.
+initrd_image="$cache/initrd-$kver-$(sha256sum "$0" | cut -c1-12).gz"
 if [ ! -f "$kernel" ] || [ ! -f "$initrd_image" ]; then
   kroot="$cache/kernel-$kver"
   rm -rf "$kroot"
@@ -89,10 +90,11 @@ busybox mount -t 9p -o trans=virtio,version=9p2000.L,ro hostroot $r
 busybox mount -t proc proc $r/proc
 busybox mount -t sysfs sys $r/sys
 busybox mount -t devtmpfs dev $r/dev
-busybox mount -t tmpfs tmp $r/tmp
+# Scratch space on /run: a tmpfs over /tmp would hide a build folder that lives there.
+busybox mount -t tmpfs scratch $r/run
 busybox mkdir -p $r$out
 busybox mount -t 9p -o trans=virtio,version=9p2000.L results $r$out
-busybox chroot $r /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp \
+busybox chroot $r /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/run TMPDIR=/run \
   QT_QPA_PLATFORM=offscreen KESTROVA_PLATFORM=linux KESTROVA_QEMU_GUEST=1 \
   $test -class QemuGuestDrivesTest > $r$out/guest.log 2>&1
 echo $? > $r$out/guest.rc

@@ -1,481 +1,619 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
-<context>
-    <name>AdminCheck</name>
-    <message>
-        <source>Tolvane requires administrator privileges to access physical disks.</source>
-        <translation>Tolvane 需要管理员权限才能访问物理磁盘。</translation>
-    </message>
-    <message>
-        <source>Please restart the application as Administrator.</source>
-        <translation>请以管理员身份重新启动应用程序。</translation>
-    </message>
-</context>
-<context>
-    <name>AlertManager</name>
-    <message>
-        <source>%1: Windows predicts imminent drive failure.</source>
-        <translation>%1：Windows 预测硬盘即将发生故障。</translation>
-    </message>
-    <message>
-        <source>%1: Critical temperature %2 C.</source>
-        <translation>%1：温度达到危险值 %2 C。</translation>
-    </message>
-    <message>
-        <source>%1: High temperature %2 C.</source>
-        <translation>%1：温度过高 %2 C。</translation>
-    </message>
-    <message>
-        <source>%1: Health score is critical (%2).</source>
-        <translation>%1：健康评分处于危险水平（%2）。</translation>
-    </message>
-    <message>
-        <source>%1: Health score warning (%2).</source>
-        <translation>%1：健康评分警告（%2）。</translation>
-    </message>
-    <message>
-        <source>%1: Health score dropped by %2 points (%3 -&gt; %4).</source>
-        <translation>%1：健康评分下降了 %2 分（%3 -&gt; %4）。</translation>
-    </message>
-    <message>
-        <source>%1: Reallocated sectors increased (%2 -&gt; %3).</source>
-        <translation>%1：重新分配扇区增加（%2 -&gt; %3）。</translation>
-    </message>
-    <message>
-        <source>%1: Pending sectors increased (%2 -&gt; %3).</source>
-        <translation>%1：待映射扇区增加（%2 -&gt; %3）。</translation>
-    </message>
-    <message>
-        <source>%1: Uncorrectable sectors increased (%2 -&gt; %3).</source>
-        <translation>%1：无法校正的扇区增加（%2 -&gt; %3）。</translation>
-    </message>
-</context>
-<context>
-    <name>EmailTemplateBuilder</name>
-    <message>
-        <source>Critical</source>
-        <translation>危险</translation>
-    </message>
-    <message>
-        <source>Warning</source>
-        <translation>警告</translation>
-    </message>
-    <message>
-        <source>Info</source>
-        <translation>信息</translation>
-    </message>
-    <message>
-        <source>Disk health monitoring alert</source>
-        <translation>硬盘健康监控警报</translation>
-    </message>
-    <message>
-        <source>Disk</source>
-        <translation>硬盘</translation>
-    </message>
-    <message>
-        <source>Time</source>
-        <translation>时间</translation>
-    </message>
-    <message>
-        <source>Type</source>
-        <translation>类型</translation>
-    </message>
-    <message>
-        <source>Disk health alert detected</source>
-        <translation>检测到硬盘健康警报</translation>
-    </message>
-    <message>
-        <source>Sent automatically by Kestrova background monitor.</source>
-        <translation>由 Kestrova 后台监控自动发送。</translation>
-    </message>
-    <message>
-        <source>Kestrova Alert</source>
-        <translation>Kestrova 警报</translation>
-    </message>
-    <message>
-        <source>Status</source>
-        <translation>状态</translation>
-    </message>
-    <message>
-        <source>Email delivery configured successfully</source>
-        <translation>电子邮件发送配置成功</translation>
-    </message>
-    <message>
-        <source>This is a test message from Kestrova email alerts.</source>
-        <translation>这是一封来自 Kestrova 邮件警报的测试邮件。</translation>
-    </message>
-    <message>
-        <source>Test email</source>
-        <translation>测试邮件</translation>
-    </message>
-    <message>
-        <source>You can safely ignore this message.</source>
-        <translation>您可以放心忽略此邮件。</translation>
-    </message>
-    <message>
-        <source>Kestrova Test Email</source>
-        <translation>Kestrova 测试邮件</translation>
-    </message>
-    <message>
-        <source>Unknown</source>
-        <translation>未知</translation>
-    </message>
-    <message>
-        <source>Model</source>
-        <translation>型号</translation>
-    </message>
-    <message>
-        <source>Health</source>
-        <translation>健康度</translation>
-    </message>
-    <message>
-        <source>Temp</source>
-        <translation>温度</translation>
-    </message>
-    <message>
-        <source>Level</source>
-        <translation>等级</translation>
-    </message>
-    <message>
-        <source>No drives matched the report criteria.</source>
-        <translation>没有符合报告条件的硬盘。</translation>
-    </message>
-    <message>
-        <source>Last scan</source>
-        <translation>上次扫描</translation>
-    </message>
-    <message>
-        <source>Drives in report</source>
-        <translation>报告中的硬盘</translation>
-    </message>
-    <message>
-        <source>Scheduled disk status report</source>
-        <translation>定时硬盘状态报告</translation>
-    </message>
-    <message>
-        <source>Sent automatically after background disk detection.</source>
-        <translation>在后台硬盘检测后自动发送。</translation>
-    </message>
-    <message>
-        <source>Kestrova Status Report</source>
-        <translation>Kestrova 状态报告</translation>
-    </message>
-</context>
-<context>
-    <name>HealthScorer</name>
-    <message>
-        <source>Windows predicts imminent failure</source>
-        <translation>Windows 预测硬盘即将发生故障</translation>
-    </message>
-    <message>
-        <source>Reallocated sectors: %1</source>
-        <translation>重新分配扇区：%1</translation>
-    </message>
-    <message>
-        <source>Pending sectors: %1</source>
-        <translation>待映射扇区：%1</translation>
-    </message>
-    <message>
-        <source>Uncorrectable sectors: %1</source>
-        <translation>无法校正的扇区：%1</translation>
-    </message>
-    <message>
-        <source>SSD life remaining: %1%</source>
-        <translation>SSD 剩余寿命：%1%</translation>
-    </message>
-    <message>
-        <source>Health capped by SSD wear level (SMART): %1%</source>
-        <translation>健康度受 SSD 磨损程度限制（SMART）：%1%</translation>
-    </message>
-    <message>
-        <source>NVMe critical warning flags: 0x%1</source>
-        <translation>NVMe 严重警告标志：0x%1</translation>
-    </message>
-    <message>
-        <source>NVMe wear level high: %1% used</source>
-        <translation>NVMe 磨损程度较高：已使用 %1%</translation>
-    </message>
-    <message>
-        <source>Media &amp; data integrity errors: %1</source>
-        <translation>介质与数据完整性错误：%1</translation>
-    </message>
-    <message>
-        <source>Unsafe shutdowns: %1</source>
-        <translation>不安全关机次数：%1</translation>
-    </message>
-    <message>
-        <source>High controller busy time</source>
-        <translation>控制器繁忙时间过长</translation>
-    </message>
-    <message>
-        <source>Temperature at/above drive threshold (%1 C, threshold %2 C)</source>
-        <translation>温度达到或超过硬盘阈值（%1 C，阈值 %2 C）</translation>
-    </message>
-    <message>
-        <source>High temperature: %1 C</source>
-        <translation>温度过高：%1 C</translation>
-    </message>
-    <message>
-        <source>Elevated temperature: %1 C</source>
-        <translation>温度偏高：%1 C</translation>
-    </message>
-    <message>
-        <source>No critical SMART indicators detected.</source>
-        <translation>未检测到严重的 SMART 指标。</translation>
-    </message>
-</context>
-<context>
-    <name>LifespanEstimator</name>
-    <message>
-        <source>Wear data available, but power-on hours are limited.</source>
-        <translation>有磨损数据，但通电时间较短。</translation>
-    </message>
-    <message>
-        <source>Based on reported SSD/NVMe wear and power-on hours.</source>
-        <translation>基于 SSD/NVMe 报告的磨损程度和通电时间。</translation>
-    </message>
-    <message>
-        <source>Heuristic estimate from health score, SMART indicators, and runtime age.</source>
-        <translation>根据健康评分、SMART 指标和运行时长的经验估算。</translation>
-    </message>
-    <message>
-        <source>Estimated remaining life: ~%1 months (%2)</source>
-        <translation>预计剩余寿命：约 %1 个月（%2）</translation>
-    </message>
-    <message>
-        <source>Critical</source>
-        <translation>危险</translation>
-    </message>
-    <message>
-        <source>High</source>
-        <translation>高</translation>
-    </message>
-    <message>
-        <source>Low</source>
-        <translation>低</translation>
-    </message>
-    <message>
-        <source>Medium</source>
-        <translation>中</translation>
-    </message>
-    <message>
-        <source>high confidence</source>
-        <translation>高可信度</translation>
-    </message>
-    <message>
-        <source>medium confidence</source>
-        <translation>中等可信度</translation>
-    </message>
-    <message>
-        <source>low confidence</source>
-        <translation>低可信度</translation>
-    </message>
-</context>
-<context>
-    <name>LocalizedStrings</name>
-    <message>
-        <source>Critical</source>
-        <translation>危险</translation>
-    </message>
-    <message>
-        <source>Warning</source>
-        <translation>警告</translation>
-    </message>
-    <message>
-        <source>Predicted Failure</source>
-        <translation>预测故障</translation>
-    </message>
-    <message>
-        <source>Temperature</source>
-        <translation>温度</translation>
-    </message>
-    <message>
-        <source>Health Score</source>
-        <translation>健康评分</translation>
-    </message>
-    <message>
-        <source>Health Drop</source>
-        <translation>健康度下降</translation>
-    </message>
-    <message>
-        <source>Reallocated Sectors</source>
-        <translation>重新分配扇区</translation>
-    </message>
-    <message>
-        <source>Pending Sectors</source>
-        <translation>待映射扇区</translation>
-    </message>
-    <message>
-        <source>Uncorrectable Sectors</source>
-        <translation>无法校正的扇区</translation>
-    </message>
-    <message>
-        <source>Drive Connected</source>
-        <translation>硬盘已连接</translation>
-    </message>
-    <message>
-        <source>Drive Disconnected</source>
-        <translation>硬盘已断开</translation>
-    </message>
-    <message>
-        <source>Windows Disk Event</source>
-        <translation>Windows 磁盘事件</translation>
-    </message>
-    <message>
-        <source>Raw Read Error Rate</source>
-        <translation>底层数据读取错误率</translation>
-    </message>
-    <message>
-        <source>Reallocated Sectors Count</source>
-        <translation>重新分配扇区计数</translation>
-    </message>
-    <message>
-        <source>Power-On Hours</source>
-        <translation>通电时间</translation>
-    </message>
-    <message>
-        <source>Power Cycle Count</source>
-        <translation>通电次数</translation>
-    </message>
-    <message>
-        <source>Wear Leveling Count</source>
-        <translation>磨损均衡计数</translation>
-    </message>
-    <message>
-        <source>Reported Uncorrectable Errors</source>
-        <translation>报告的无法校正错误</translation>
-    </message>
-    <message>
-        <source>Command Timeout</source>
-        <translation>命令超时</translation>
-    </message>
-    <message>
-        <source>Temperature (Celsius)</source>
-        <translation>温度（摄氏度）</translation>
-    </message>
-    <message>
-        <source>Reallocation Event Count</source>
-        <translation>重新分配事件计数</translation>
-    </message>
-    <message>
-        <source>Current Pending Sector Count</source>
-        <translation>当前待映射扇区计数</translation>
-    </message>
-    <message>
-        <source>Uncorrectable Sector Count</source>
-        <translation>无法校正的扇区计数</translation>
-    </message>
-    <message>
-        <source>UltraDMA CRC Error Count</source>
-        <translation>UltraDMA CRC 错误计数</translation>
-    </message>
-    <message>
-        <source>SSD Life Remaining</source>
-        <translation>SSD 剩余寿命</translation>
-    </message>
-    <message>
-        <source>Total LBAs Written</source>
-        <translation>累计写入 LBA 数</translation>
-    </message>
-    <message>
-        <source>Total LBAs Read</source>
-        <translation>累计读取 LBA 数</translation>
-    </message>
-    <message>
-        <source>Composite Temperature (C)</source>
-        <translation>综合温度（C）</translation>
-    </message>
-    <message>
-        <source>Percentage Used</source>
-        <translation>已用寿命百分比</translation>
-    </message>
-    <message>
-        <source>Available Spare (%)</source>
-        <translation>可用备用空间（%）</translation>
-    </message>
-    <message>
-        <source>Power Cycles</source>
-        <translation>通电次数</translation>
-    </message>
-    <message>
-        <source>Critical Warning Flags</source>
-        <translation>严重警告标志</translation>
-    </message>
-    <message>
-        <source>Attribute %1</source>
-        <translation>属性 %1</translation>
-    </message>
-    <message>
-        <source>SATA</source>
-        <translation>SATA</translation>
-    </message>
-    <message>
-        <source>NVMe</source>
-        <translation>NVMe</translation>
-    </message>
-    <message>
-        <source>USB</source>
-        <translation>USB</translation>
-    </message>
-    <message>
-        <source>RAID</source>
-        <translation>RAID</translation>
-    </message>
-    <message>
-        <source>Other</source>
-        <translation>其他</translation>
-    </message>
-    <message>
-        <source>Unknown</source>
-        <translation>未知</translation>
-    </message>
-    <message>
-        <source>HDD</source>
-        <translation>机械硬盘</translation>
-    </message>
-    <message>
-        <source>SSD</source>
-        <translation>固态硬盘</translation>
-    </message>
-    <message>
-        <source>Excellent</source>
-        <translation>优秀</translation>
-    </message>
-    <message>
-        <source>Good</source>
-        <translation>良好</translation>
-    </message>
-</context>
-<context>
-    <name>OnnxLifespanPredictor</name>
-    <message>
-        <source>AI model: not bundled</source>
-        <translation>AI 模型：未附带</translation>
-    </message>
-    <message>
-        <source>AI model: kestrova_lifespan.onnx</source>
-        <translation>AI 模型：kestrova_lifespan.onnx</translation>
-    </message>
-    <message>
-        <source>AI model v%1 (%2, validation MAE %3 months)</source>
-        <translation>AI 模型 v%1（%2，验证平均绝对误差 %3 个月）</translation>
-    </message>
-    <message>
-        <source>AI model v%1 (%2)</source>
-        <translation>AI 模型 v%1（%2）</translation>
-    </message>
-    <message>
-        <source>AI estimated remaining life: ~%1 months (%2)</source>
-        <translation>AI 预计剩余寿命：约 %1 个月（%2）</translation>
-    </message>
-    <message>
-        <source>AI prediction</source>
-        <translation>AI 预测</translation>
-    </message>
-    <message>
-        <source>ONNX model prediction from SMART wear, temperature, runtime, and sector indicators.</source>
-        <translation>基于 SMART 磨损、温度、运行时长和扇区指标的 ONNX 模型预测。</translation>
-    </message>
-</context>
+    <context>
+        <name>AdminCheck</name>
+        <message>
+            <source>Tolvane requires administrator privileges to access physical disks.</source>
+            <translation>Tolvane 需要管理员权限才能访问物理磁盘。</translation>
+        </message>
+        <message>
+            <source>Please restart the application as Administrator.</source>
+            <translation>请以管理员身份重新启动应用程序。</translation>
+        </message>
+    </context>
+    <context>
+        <name>AlertManager</name>
+        <message>
+            <source>%1: Windows predicts imminent drive failure.</source>
+            <translation>%1：Windows 预测硬盘即将发生故障。</translation>
+        </message>
+        <message>
+            <source>%1: Critical temperature %2 C.</source>
+            <translation>%1：温度达到危险值 %2 C。</translation>
+        </message>
+        <message>
+            <source>%1: High temperature %2 C.</source>
+            <translation>%1：温度过高 %2 C。</translation>
+        </message>
+        <message>
+            <source>%1: Health score is critical (%2).</source>
+            <translation>%1：健康评分处于危险水平（%2）。</translation>
+        </message>
+        <message>
+            <source>%1: Health score warning (%2).</source>
+            <translation>%1：健康评分警告（%2）。</translation>
+        </message>
+        <message>
+            <source>%1: Health score dropped by %2 points (%3 -&gt; %4).</source>
+            <translation>%1：健康评分下降了 %2 分（%3 -&gt; %4）。</translation>
+        </message>
+        <message>
+            <source>%1: Reallocated sectors increased (%2 -&gt; %3).</source>
+            <translation>%1：重新分配扇区增加（%2 -&gt; %3）。</translation>
+        </message>
+        <message>
+            <source>%1: Pending sectors increased (%2 -&gt; %3).</source>
+            <translation>%1：待映射扇区增加（%2 -&gt; %3）。</translation>
+        </message>
+        <message>
+            <source>%1: Uncorrectable sectors increased (%2 -&gt; %3).</source>
+            <translation>%1：无法校正的扇区增加（%2 -&gt; %3）。</translation>
+        </message>
+    </context>
+    <context>
+        <name>DiskSecureErase</name>
+        <message>
+            <source>Device path is unknown.</source>
+            <translation>设备路径未知。</translation>
+        </message>
+        <message>
+            <source>Refusing to erase the disk that hosts Windows.</source>
+            <translation>拒绝擦除承载 Windows 的磁盘。</translation>
+        </message>
+        <message>
+            <source>Eligible for ATA SECURITY ERASE PREPARE + ERASE UNIT (enhanced).</source>
+            <translation>可执行 ATA SECURITY ERASE PREPARE + ERASE UNIT（增强）。</translation>
+        </message>
+        <message>
+            <source>NVMe sanitize is not implemented in this build (use vendor tool or Windows "clean" on the volume).</source>
+            <translation>此版本未实现 NVMe 净化（请使用厂商工具，或对卷执行 Windows “clean”）。</translation>
+        </message>
+        <message>
+            <source>USB bridges often block ATA SECURITY ERASE.</source>
+            <translation>USB 桥接器通常会阻止 ATA SECURITY ERASE。</translation>
+        </message>
+        <message>
+            <source>Only direct SATA/ATA drives are supported for hardware secure erase.</source>
+            <translation>硬件安全擦除仅支持直连的 SATA/ATA 驱动器。</translation>
+        </message>
+        <message>
+            <source>ATA security command 0x%1 needs its 512-byte data block.</source>
+            <translation>ATA 安全命令 0x%1 需要 512 字节的数据块。</translation>
+        </message>
+        <message>
+            <source>ATA security command 0x%1 failed (Windows error %2).</source>
+            <translation>ATA 安全命令 0x%1 失败（Windows 错误 %2）。</translation>
+        </message>
+        <message>
+            <source>The drive refused ATA security command 0x%1 (status 0x%2, error 0x%3).</source>
+            <translation>驱动器拒绝了 ATA 安全命令 0x%1（状态 0x%2，错误 0x%3）。</translation>
+        </message>
+        <message>
+            <source>Could not read the drive's security state (IDENTIFY DEVICE failed).</source>
+            <translation>无法读取驱动器的安全状态（IDENTIFY DEVICE 失败）。</translation>
+        </message>
+        <message>
+            <source>The drive does not support the ATA security feature set.</source>
+            <translation>该驱动器不支持 ATA 安全功能集。</translation>
+        </message>
+        <message>
+            <source>The drive's security is frozen (usually by the BIOS at start-up). Suspend and resume the computer or reconnect the drive, then try again.</source>
+            <translation>驱动器的安全功能已被冻结（通常由 BIOS 在启动时冻结）。请让计算机睡眠后唤醒，或重新连接驱动器，然后重试。</translation>
+        </message>
+        <message>
+            <source>The drive is locked by a security password; unlock it before erasing.</source>
+            <translation>驱动器已被安全密码锁定；请先解锁再擦除。</translation>
+        </message>
+        <message>
+            <source>The drive's password attempt counter has expired; power-cycle the drive and try again.</source>
+            <translation>驱动器的密码尝试次数已用尽；请给驱动器重新上电后重试。</translation>
+        </message>
+        <message>
+            <source>The drive does not offer the enhanced security erase.</source>
+            <translation>该驱动器不提供增强型安全擦除。</translation>
+        </message>
+        <message>
+            <source>The temporary erase password must be 1 to 32 bytes long.</source>
+            <translation>临时擦除密码长度必须为 1 到 32 字节。</translation>
+        </message>
+        <message>
+            <source>Could not open %1 for write access (run as Administrator).</source>
+            <translation>无法以写入方式打开 %1（请以管理员身份运行）。</translation>
+        </message>
+        <message>
+            <source>The drive still has the temporary security password set; remove it with that password before the next power cycle locks the drive.</source>
+            <translation>驱动器仍设有临时安全密码；请在下次断电重启锁定驱动器之前，用该密码将其移除。</translation>
+        </message>
+    </context>
+    <context>
+        <name>EmailTemplateBuilder</name>
+        <message>
+            <source>Critical</source>
+            <translation>危险</translation>
+        </message>
+        <message>
+            <source>Warning</source>
+            <translation>警告</translation>
+        </message>
+        <message>
+            <source>Info</source>
+            <translation>信息</translation>
+        </message>
+        <message>
+            <source>Disk health monitoring alert</source>
+            <translation>硬盘健康监控警报</translation>
+        </message>
+        <message>
+            <source>Disk</source>
+            <translation>硬盘</translation>
+        </message>
+        <message>
+            <source>Time</source>
+            <translation>时间</translation>
+        </message>
+        <message>
+            <source>Type</source>
+            <translation>类型</translation>
+        </message>
+        <message>
+            <source>Disk health alert detected</source>
+            <translation>检测到硬盘健康警报</translation>
+        </message>
+        <message>
+            <source>Sent automatically by Kestrova background monitor.</source>
+            <translation>由 Kestrova 后台监控自动发送。</translation>
+        </message>
+        <message>
+            <source>Kestrova Alert</source>
+            <translation>Kestrova 警报</translation>
+        </message>
+        <message>
+            <source>Status</source>
+            <translation>状态</translation>
+        </message>
+        <message>
+            <source>Email delivery configured successfully</source>
+            <translation>电子邮件发送配置成功</translation>
+        </message>
+        <message>
+            <source>This is a test message from Kestrova email alerts.</source>
+            <translation>这是一封来自 Kestrova 邮件警报的测试邮件。</translation>
+        </message>
+        <message>
+            <source>Test email</source>
+            <translation>测试邮件</translation>
+        </message>
+        <message>
+            <source>You can safely ignore this message.</source>
+            <translation>您可以放心忽略此邮件。</translation>
+        </message>
+        <message>
+            <source>Kestrova Test Email</source>
+            <translation>Kestrova 测试邮件</translation>
+        </message>
+        <message>
+            <source>Unknown</source>
+            <translation>未知</translation>
+        </message>
+        <message>
+            <source>Model</source>
+            <translation>型号</translation>
+        </message>
+        <message>
+            <source>Health</source>
+            <translation>健康度</translation>
+        </message>
+        <message>
+            <source>Temp</source>
+            <translation>温度</translation>
+        </message>
+        <message>
+            <source>Level</source>
+            <translation>等级</translation>
+        </message>
+        <message>
+            <source>No drives matched the report criteria.</source>
+            <translation>没有符合报告条件的硬盘。</translation>
+        </message>
+        <message>
+            <source>Last scan</source>
+            <translation>上次扫描</translation>
+        </message>
+        <message>
+            <source>Drives in report</source>
+            <translation>报告中的硬盘</translation>
+        </message>
+        <message>
+            <source>Scheduled disk status report</source>
+            <translation>定时硬盘状态报告</translation>
+        </message>
+        <message>
+            <source>Sent automatically after background disk detection.</source>
+            <translation>在后台硬盘检测后自动发送。</translation>
+        </message>
+        <message>
+            <source>Kestrova Status Report</source>
+            <translation>Kestrova 状态报告</translation>
+        </message>
+    </context>
+    <context>
+        <name>HealthScorer</name>
+        <message>
+            <source>Windows predicts imminent failure</source>
+            <translation>Windows 预测硬盘即将发生故障</translation>
+        </message>
+        <message>
+            <source>Reallocated sectors: %1</source>
+            <translation>重新分配扇区：%1</translation>
+        </message>
+        <message>
+            <source>Pending sectors: %1</source>
+            <translation>待映射扇区：%1</translation>
+        </message>
+        <message>
+            <source>Uncorrectable sectors: %1</source>
+            <translation>无法校正的扇区：%1</translation>
+        </message>
+        <message>
+            <source>SSD life remaining: %1%</source>
+            <translation>SSD 剩余寿命：%1%</translation>
+        </message>
+        <message>
+            <source>Health capped by SSD wear level (SMART): %1%</source>
+            <translation>健康度受 SSD 磨损程度限制（SMART）：%1%</translation>
+        </message>
+        <message>
+            <source>NVMe critical warning flags: 0x%1</source>
+            <translation>NVMe 严重警告标志：0x%1</translation>
+        </message>
+        <message>
+            <source>NVMe wear level high: %1% used</source>
+            <translation>NVMe 磨损程度较高：已使用 %1%</translation>
+        </message>
+        <message>
+            <source>Media &amp; data integrity errors: %1</source>
+            <translation>介质与数据完整性错误：%1</translation>
+        </message>
+        <message>
+            <source>Unsafe shutdowns: %1</source>
+            <translation>不安全关机次数：%1</translation>
+        </message>
+        <message>
+            <source>High controller busy time</source>
+            <translation>控制器繁忙时间过长</translation>
+        </message>
+        <message>
+            <source>Temperature at/above drive threshold (%1 C, threshold %2 C)</source>
+            <translation>温度达到或超过硬盘阈值（%1 C，阈值 %2 C）</translation>
+        </message>
+        <message>
+            <source>High temperature: %1 C</source>
+            <translation>温度过高：%1 C</translation>
+        </message>
+        <message>
+            <source>Elevated temperature: %1 C</source>
+            <translation>温度偏高：%1 C</translation>
+        </message>
+        <message>
+            <source>No critical SMART indicators detected.</source>
+            <translation>未检测到严重的 SMART 指标。</translation>
+        </message>
+    </context>
+    <context>
+        <name>LifespanEstimator</name>
+        <message>
+            <source>Wear data available, but power-on hours are limited.</source>
+            <translation>有磨损数据，但通电时间较短。</translation>
+        </message>
+        <message>
+            <source>Based on reported SSD/NVMe wear and power-on hours.</source>
+            <translation>基于 SSD/NVMe 报告的磨损程度和通电时间。</translation>
+        </message>
+        <message>
+            <source>Heuristic estimate from health score, SMART indicators, and runtime age.</source>
+            <translation>根据健康评分、SMART 指标和运行时长的经验估算。</translation>
+        </message>
+        <message>
+            <source>Estimated remaining life: ~%1 months (%2)</source>
+            <translation>预计剩余寿命：约 %1 个月（%2）</translation>
+        </message>
+        <message>
+            <source>Critical</source>
+            <translation>危险</translation>
+        </message>
+        <message>
+            <source>High</source>
+            <translation>高</translation>
+        </message>
+        <message>
+            <source>Low</source>
+            <translation>低</translation>
+        </message>
+        <message>
+            <source>Medium</source>
+            <translation>中</translation>
+        </message>
+        <message>
+            <source>high confidence</source>
+            <translation>高可信度</translation>
+        </message>
+        <message>
+            <source>medium confidence</source>
+            <translation>中等可信度</translation>
+        </message>
+        <message>
+            <source>low confidence</source>
+            <translation>低可信度</translation>
+        </message>
+    </context>
+    <context>
+        <name>LocalizedStrings</name>
+        <message>
+            <source>Critical</source>
+            <translation>危险</translation>
+        </message>
+        <message>
+            <source>Warning</source>
+            <translation>警告</translation>
+        </message>
+        <message>
+            <source>Predicted Failure</source>
+            <translation>预测故障</translation>
+        </message>
+        <message>
+            <source>Temperature</source>
+            <translation>温度</translation>
+        </message>
+        <message>
+            <source>Health Score</source>
+            <translation>健康评分</translation>
+        </message>
+        <message>
+            <source>Health Drop</source>
+            <translation>健康度下降</translation>
+        </message>
+        <message>
+            <source>Reallocated Sectors</source>
+            <translation>重新分配扇区</translation>
+        </message>
+        <message>
+            <source>Pending Sectors</source>
+            <translation>待映射扇区</translation>
+        </message>
+        <message>
+            <source>Uncorrectable Sectors</source>
+            <translation>无法校正的扇区</translation>
+        </message>
+        <message>
+            <source>Drive Connected</source>
+            <translation>硬盘已连接</translation>
+        </message>
+        <message>
+            <source>Drive Disconnected</source>
+            <translation>硬盘已断开</translation>
+        </message>
+        <message>
+            <source>Windows Disk Event</source>
+            <translation>Windows 磁盘事件</translation>
+        </message>
+        <message>
+            <source>Raw Read Error Rate</source>
+            <translation>底层数据读取错误率</translation>
+        </message>
+        <message>
+            <source>Reallocated Sectors Count</source>
+            <translation>重新分配扇区计数</translation>
+        </message>
+        <message>
+            <source>Power-On Hours</source>
+            <translation>通电时间</translation>
+        </message>
+        <message>
+            <source>Power Cycle Count</source>
+            <translation>通电次数</translation>
+        </message>
+        <message>
+            <source>Wear Leveling Count</source>
+            <translation>磨损均衡计数</translation>
+        </message>
+        <message>
+            <source>Reported Uncorrectable Errors</source>
+            <translation>报告的无法校正错误</translation>
+        </message>
+        <message>
+            <source>Command Timeout</source>
+            <translation>命令超时</translation>
+        </message>
+        <message>
+            <source>Temperature (Celsius)</source>
+            <translation>温度（摄氏度）</translation>
+        </message>
+        <message>
+            <source>Reallocation Event Count</source>
+            <translation>重新分配事件计数</translation>
+        </message>
+        <message>
+            <source>Current Pending Sector Count</source>
+            <translation>当前待映射扇区计数</translation>
+        </message>
+        <message>
+            <source>Uncorrectable Sector Count</source>
+            <translation>无法校正的扇区计数</translation>
+        </message>
+        <message>
+            <source>UltraDMA CRC Error Count</source>
+            <translation>UltraDMA CRC 错误计数</translation>
+        </message>
+        <message>
+            <source>SSD Life Remaining</source>
+            <translation>SSD 剩余寿命</translation>
+        </message>
+        <message>
+            <source>Total LBAs Written</source>
+            <translation>累计写入 LBA 数</translation>
+        </message>
+        <message>
+            <source>Total LBAs Read</source>
+            <translation>累计读取 LBA 数</translation>
+        </message>
+        <message>
+            <source>Composite Temperature (C)</source>
+            <translation>综合温度（C）</translation>
+        </message>
+        <message>
+            <source>Percentage Used</source>
+            <translation>已用寿命百分比</translation>
+        </message>
+        <message>
+            <source>Available Spare (%)</source>
+            <translation>可用备用空间（%）</translation>
+        </message>
+        <message>
+            <source>Power Cycles</source>
+            <translation>通电次数</translation>
+        </message>
+        <message>
+            <source>Critical Warning Flags</source>
+            <translation>严重警告标志</translation>
+        </message>
+        <message>
+            <source>Attribute %1</source>
+            <translation>属性 %1</translation>
+        </message>
+        <message>
+            <source>SATA</source>
+            <translation>SATA</translation>
+        </message>
+        <message>
+            <source>NVMe</source>
+            <translation>NVMe</translation>
+        </message>
+        <message>
+            <source>USB</source>
+            <translation>USB</translation>
+        </message>
+        <message>
+            <source>RAID</source>
+            <translation>RAID</translation>
+        </message>
+        <message>
+            <source>Other</source>
+            <translation>其他</translation>
+        </message>
+        <message>
+            <source>Unknown</source>
+            <translation>未知</translation>
+        </message>
+        <message>
+            <source>HDD</source>
+            <translation>机械硬盘</translation>
+        </message>
+        <message>
+            <source>SSD</source>
+            <translation>固态硬盘</translation>
+        </message>
+        <message>
+            <source>Excellent</source>
+            <translation>优秀</translation>
+        </message>
+        <message>
+            <source>Good</source>
+            <translation>良好</translation>
+        </message>
+    </context>
+    <context>
+        <name>OnnxLifespanPredictor</name>
+        <message>
+            <source>AI model: not bundled</source>
+            <translation>AI 模型：未附带</translation>
+        </message>
+        <message>
+            <source>AI model: kestrova_lifespan.onnx</source>
+            <translation>AI 模型：kestrova_lifespan.onnx</translation>
+        </message>
+        <message>
+            <source>AI model v%1 (%2, validation MAE %3 months)</source>
+            <translation>AI 模型 v%1（%2，验证平均绝对误差 %3 个月）</translation>
+        </message>
+        <message>
+            <source>AI model v%1 (%2)</source>
+            <translation>AI 模型 v%1（%2）</translation>
+        </message>
+        <message>
+            <source>AI estimated remaining life: ~%1 months (%2)</source>
+            <translation>AI 预计剩余寿命：约 %1 个月（%2）</translation>
+        </message>
+        <message>
+            <source>AI prediction</source>
+            <translation>AI 预测</translation>
+        </message>
+        <message>
+            <source>ONNX model prediction from SMART wear, temperature, runtime, and sector indicators.</source>
+            <translation>基于 SMART 磨损、温度、运行时长和扇区指标的 ONNX 模型预测。</translation>
+        </message>
+    </context>
+    <context>
+        <name>VendorReliabilitySummary</name>
+        <message>
+            <source>  ID %1 %2 — current %3, worst %4, raw %5</source>
+            <translation>  ID %1 %2 — 当前 %3，最差 %4，原始值 %5</translation>
+        </message>
+        <message>
+            <source>(unnamed)</source>
+            <translation>（未命名）</translation>
+        </message>
+        <message>
+            <source>, threshold %1</source>
+            <translation>，阈值 %1</translation>
+        </message>
+        <message>
+            <source>Western Digital — SMART reliability summary (read-only, not WD Data Lifeguard):</source>
+            <translation>西部数据 — SMART 可靠性摘要（只读，非 WD Data Lifeguard）：</translation>
+        </message>
+        <message>
+            <source>  No SMART attributes cached. Run a disk scan.</source>
+            <translation>  没有缓存的 SMART 属性。请运行磁盘扫描。</translation>
+        </message>
+        <message>
+            <source>  SSD / flash hints:</source>
+            <translation>  SSD / 闪存提示：</translation>
+        </message>
+        <message>
+            <source>  Reported life remaining: %1%</source>
+            <translation>  报告的剩余寿命：%1%</translation>
+        </message>
+        <message>
+            <source>  Classic defect / error counters:</source>
+            <translation>  传统缺陷 / 错误计数：</translation>
+        </message>
+        <message>
+            <source>  Power-on hours (summary): %1 h</source>
+            <translation>  通电时间（摘要）：%1 小时</translation>
+        </message>
+        <message>
+            <source>  Aggregated: reallocated %1, pending %2, uncorrectable %3</source>
+            <translation>  汇总：重新分配 %1，待处理 %2，不可纠正 %3</translation>
+        </message>
+        <message>
+            <source>  For full WD tools use official Data Lifeguard / Dashboard; Kestrova does not send vendor-proprietary commands.</source>
+            <translation>  如需完整的 WD 工具，请使用官方 Data Lifeguard / Dashboard；Kestrova 不发送厂商专有命令。</translation>
+        </message>
+        <message>
+            <source>Toshiba — SMART reliability summary (read-only, not Storage Diagnostic Tool):</source>
+            <translation>东芝 — SMART 可靠性摘要（只读，非 Storage Diagnostic Tool）：</translation>
+        </message>
+        <message>
+            <source>  Shock / defect / error counters:</source>
+            <translation>  冲击 / 缺陷 / 错误计数：</translation>
+        </message>
+        <message>
+            <source>  SSD wear:</source>
+            <translation>  SSD 磨损：</translation>
+        </message>
+        <message>
+            <source>  Use Toshiba Storage Diagnostic Tool for vendor tests; Kestrova stays on standard SMART only.</source>
+            <translation>  厂商测试请使用东芝 Storage Diagnostic Tool；Kestrova 仅使用标准 SMART。</translation>
+        </message>
+    </context>
 </TS>

@@ -7,6 +7,8 @@ namespace platform {
 
 class StorageBackend;
 class WmiQuery;
+class VolumeSystem;
+class PerfCounters;
 
 // The set of OS services the program uses, chosen once at start-up.
 class Backend {
@@ -15,6 +17,8 @@ public:
     virtual QString name() const = 0;
     virtual StorageBackend& storage() = 0;
     virtual WmiQuery& wmi() = 0;
+    virtual VolumeSystem& volumes() = 0;
+    virtual PerfCounters& perfCounters() = 0;
 };
 
 // "sim" reads simulated drives from a fixture folder; "linux" talks to this machine.

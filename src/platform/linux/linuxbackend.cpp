@@ -5,6 +5,7 @@
 #include "platform/linux/sysfsblock.h"
 
 #include <QMutexLocker>
+#include <algorithm>
 
 namespace platform {
 
@@ -27,6 +28,26 @@ QString LinuxDriveNumbers::nameOf(int driveNumber)
     return refresh().value(driveNumber);
 }
 
+int LinuxDriveNumbers::numberOf(const QString& name)
+{
+    const QHash<int, QString> current = refresh();
+    for (auto it = current.cbegin(); it != current.cend(); ++it)
+        if (it.value() == name)
+            return it.key();
+    return -1;
+}
+
+QStringList LinuxDriveNumbers::counterInstances()
+{
+    const QHash<int, QString> current = refresh();
+    QList<int> numbers = current.keys();
+    std::sort(numbers.begin(), numbers.end());
+    QStringList names;
+    for (int n : numbers)
+        names.append(QStringLiteral("%1 %2").arg(n).arg(current.value(n)));
+    return names;
+}
+
 std::unique_ptr<DeviceChannel> LinuxStorage::openDrive(int driveNumber, DriveAccess access, quint32* error)
 {
     const QString name = m_numbers.nameOf(driveNumber);
@@ -40,8 +61,37 @@ std::unique_ptr<DeviceChannel> LinuxStorage::openDrive(int driveNumber, DriveAcc
     return std::make_unique<DeviceChannel>(std::make_shared<LinuxDrive>(m_numbers.sysBlockRoot(), name, access));
 }
 
+std::optional<QList<QVariantMap>> LinuxWmi::queryDiskRates(const QString& wql)
+{
+    const QString q = wql.simplified();
+    if (q == QLatin1String("SELECT Name FROM Win32_PerfFormattedData_PerfDisk_PhysicalDisk")) {
+        QList<QVariantMap> rows;
+        const QStringList names = m_numbers.counterInstances() << QStringLiteral("_Total");
+        for (const QString& name : names)
+            rows.append({{QStringLiteral("Name"), name}});
+        return rows;
+    }
+    const QString instance = diskClassInstanceOfQuery(q);
+    const QString device = LinuxPerfCounters::deviceOfInstance(instance);
+    if (instance.isEmpty())
+        return std::nullopt;
+    if (device.isEmpty() || !m_numbers.counterInstances().contains(instance))
+        return QList<QVariantMap>{};
+    const auto rates = m_diskRates.ratesOf(device);
+    if (!rates)
+        return QList<QVariantMap>{};
+    // 64-bit properties of the management service arrive as text.
+    return QList<QVariantMap>{{
+        {QStringLiteral("DiskReadBytesPersec"), QString::number(quint64(rates->readBytesPerSec))},
+        {QStringLiteral("DiskWriteBytesPersec"), QString::number(quint64(rates->writeBytesPerSec))},
+        {QStringLiteral("PercentDiskTime"), QVariant::fromValue<quint64>(quint64(rates->busyPercent))},
+    }};
+}
+
 std::optional<QList<QVariantMap>> LinuxWmi::query(const QString& wmiNamespace, const QString& wql)
 {
+    if (wmiNamespace.compare(diskcounter::wmiNamespace(), Qt::CaseInsensitive) == 0)
+        return queryDiskRates(wql);
     if (wmiNamespace.compare(QLatin1String("ROOT\\Microsoft\\Windows\\Storage"), Qt::CaseInsensitive) != 0)
         return std::nullopt;
     const QString q = wql.simplified();
@@ -71,6 +121,11 @@ LinuxBackend::LinuxBackend(const QString& sysBlockRoot)
     : m_numbers(sysBlockRoot)
     , m_storage(m_numbers)
     , m_wmi(m_numbers)
+    , m_volumes(LinuxVolumeSources{sysBlockRoot, QStringLiteral("/proc/self/mountinfo"),
+                                   QStringLiteral("/proc/swaps"), QStringLiteral("/dev"),
+                                   [this](const QString& name) { return m_numbers.numberOf(name); },
+                                   [this](int number) { return m_numbers.nameOf(number); }, {}})
+    , m_perfCounters(QStringLiteral("/proc/diskstats"), [this] { return m_numbers.counterInstances(); })
 {
 }
 

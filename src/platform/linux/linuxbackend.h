@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/backend.h"
+#include "platform/linux/linuxperfcounters.h"
+#include "platform/linux/linuxvolumes.h"
 #include "platform/storage/storagebackend.h"
 #include "platform/wmiquery.h"
 
@@ -18,6 +20,9 @@ public:
     // Current disks by number (re-reads sysfs).
     QHash<int, QString> refresh();
     QString nameOf(int driveNumber);
+    int numberOf(const QString& name); // -1 for a device that is not a numbered disk
+    // Counter instance names "N name" of the current disks, by number.
+    QStringList counterInstances();
     const QString& sysBlockRoot() const { return m_sysBlockRoot; }
 
 private:
@@ -37,14 +42,19 @@ private:
 };
 
 // The storage-management queries answered from sysfs: temperatures from hwmon,
-// serial numbers from the disks' identity.
+// serial numbers from the disks' identity; the disk performance class from
+// /proc/diskstats.
 class LinuxWmi : public WmiQuery {
 public:
-    explicit LinuxWmi(LinuxDriveNumbers& numbers) : m_numbers(numbers) {}
+    explicit LinuxWmi(LinuxDriveNumbers& numbers)
+        : m_numbers(numbers), m_diskRates(QStringLiteral("/proc/diskstats")) {}
     std::optional<QList<QVariantMap>> query(const QString& wmiNamespace, const QString& wql) override;
 
 private:
+    std::optional<QList<QVariantMap>> queryDiskRates(const QString& wql);
+
     LinuxDriveNumbers& m_numbers;
+    LinuxDiskRateClass m_diskRates;
 };
 
 class LinuxBackend : public Backend {
@@ -53,11 +63,15 @@ public:
     QString name() const override { return QStringLiteral("linux"); }
     StorageBackend& storage() override { return m_storage; }
     WmiQuery& wmi() override { return m_wmi; }
+    VolumeSystem& volumes() override { return m_volumes; }
+    PerfCounters& perfCounters() override { return m_perfCounters; }
 
 private:
     LinuxDriveNumbers m_numbers;
     LinuxStorage m_storage;
     LinuxWmi m_wmi;
+    LinuxVolumes m_volumes;
+    LinuxPerfCounters m_perfCounters;
 };
 
 } // namespace platform

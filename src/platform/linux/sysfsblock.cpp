@@ -9,8 +9,6 @@
 
 namespace platform::linuxsys {
 
-namespace {
-
 QByteArray readAttribute(const QString& path)
 {
     QFile f(path);
@@ -18,6 +16,9 @@ QByteArray readAttribute(const QString& path)
         return {};
     return f.read(4096).trimmed();
 }
+
+namespace {
+
 
 std::optional<quint64> readNumber(const QString& path)
 {

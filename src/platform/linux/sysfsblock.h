@@ -8,6 +8,9 @@
 
 namespace platform::linuxsys {
 
+// One sysfs attribute file, trimmed; empty when it cannot be read.
+QByteArray readAttribute(const QString& path);
+
 // Whole disks under a sysfs block folder (normally /sys/block): real devices
 // only (no loop, ram, zram, device-mapper, md or optical drives), sorted by name.
 QStringList wholeDiskNames(const QString& sysBlockRoot);

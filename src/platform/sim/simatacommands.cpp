@@ -15,6 +15,13 @@ const QList<Entry>& commandTable()
         {ata::Smart, ata::SmartEnable, &smartEnable},
         {ata::Smart, ata::SmartDisable, &smartDisable},
         {ata::Smart, ata::SmartReturnStatus, &smartReturnStatus},
+        {ata::StandbyImmediate, AnyFeature, &standbyImmediate},
+        {ata::SecuritySetPassword, AnyFeature, &securitySetPassword},
+        {ata::SecurityUnlock, AnyFeature, &securityUnlock},
+        {ata::SecurityErasePrepare, AnyFeature, &securityErasePrepare},
+        {ata::SecurityEraseUnit, AnyFeature, &securityEraseUnit},
+        {ata::SecurityFreezeLock, AnyFeature, &securityFreezeLock},
+        {ata::SecurityDisablePassword, AnyFeature, &securityDisablePassword},
     };
     return table;
 }

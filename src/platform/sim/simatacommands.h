@@ -56,5 +56,14 @@ bool smartEnable(SimDrive& drive, AtaCommand& command, quint32* error);
 bool smartDisable(SimDrive& drive, AtaCommand& command, quint32* error);
 bool smartReturnStatus(SimDrive& drive, AtaCommand& command, quint32* error);
 
+// Handlers of STANDBY IMMEDIATE and the security feature set (simatacontrol.cpp).
+bool standbyImmediate(SimDrive& drive, AtaCommand& command, quint32* error);
+bool securitySetPassword(SimDrive& drive, AtaCommand& command, quint32* error);
+bool securityUnlock(SimDrive& drive, AtaCommand& command, quint32* error);
+bool securityErasePrepare(SimDrive& drive, AtaCommand& command, quint32* error);
+bool securityEraseUnit(SimDrive& drive, AtaCommand& command, quint32* error);
+bool securityFreezeLock(SimDrive& drive, AtaCommand& command, quint32* error);
+bool securityDisablePassword(SimDrive& drive, AtaCommand& command, quint32* error);
+
 } // namespace simata
 } // namespace platform

@@ -67,6 +67,7 @@ QByteArray identifyPage(SimDrive& drive)
     bytes::put64(page, 100 * 2, sectors);
     putWord(page, 106, sectorSizeWord(id));
     putWord(page, 217, quint16(fixtureNumber(identify, "rotationRate")));
+    putWord(page, 128, securityStatusWord(drive.state().control));
     const QJsonObject words = identify.value(QLatin1String("words")).toObject();
     for (auto it = words.begin(); it != words.end(); ++it) {
         bool ok = false;

@@ -32,8 +32,26 @@ std::unique_ptr<DeviceChannel> SimStorage::openDrive(int driveNumber, DriveAcces
     return nullptr;
 }
 
+std::optional<QList<QVariantMap>> SimWmi::queryDiskRates(const QString& wql)
+{
+    const QString q = wql.simplified();
+    if (q == QLatin1String("SELECT Name FROM Win32_PerfFormattedData_PerfDisk_PhysicalDisk")) {
+        QList<QVariantMap> rows;
+        for (const QString& name : m_diskRates.instanceNames())
+            rows.append({{QStringLiteral("Name"), name}});
+        return rows;
+    }
+    const QString instance = diskClassInstanceOfQuery(q);
+    if (instance.isEmpty())
+        return std::nullopt;
+    const auto row = m_diskRates.query(instance);
+    return row ? QList<QVariantMap>{*row} : QList<QVariantMap>{};
+}
+
 std::optional<QList<QVariantMap>> SimWmi::query(const QString& wmiNamespace, const QString& wql)
 {
+    if (m_available && wmiNamespace.compare(diskcounter::wmiNamespace(), Qt::CaseInsensitive) == 0)
+        return queryDiskRates(wql);
     if (!m_available || wmiNamespace.compare(QLatin1String("ROOT\\Microsoft\\Windows\\Storage"), Qt::CaseInsensitive) != 0)
         return std::nullopt;
     const QString q = wql.simplified();
@@ -71,6 +89,8 @@ std::optional<QList<QVariantMap>> SimWmi::query(const QString& wmiNamespace, con
 SimBackend::SimBackend(QList<SimDriveSpec> drives, bool wmiAvailable)
     : m_storage(drives)
     , m_wmi(drives, wmiAvailable)
+    , m_volumes(drives)
+    , m_perfCounters(simPerfSeries(drives))
 {
 }
 

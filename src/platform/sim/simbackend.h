@@ -2,6 +2,8 @@
 
 #include "platform/backend.h"
 #include "platform/sim/simdrivespec.h"
+#include "platform/sim/simperfcounters.h"
+#include "platform/sim/simvolumes.h"
 #include "platform/storage/storagebackend.h"
 #include "platform/wmiquery.h"
 
@@ -25,15 +27,20 @@ private:
 };
 
 // Answers the two storage-management queries the temperature fallback runs,
-// from the "wmi" sections of the fixtures.
+// from the "wmi" sections of the fixtures, and the disk performance class from
+// their "perf" sections.
 class SimWmi : public WmiQuery {
 public:
-    SimWmi(QList<SimDriveSpec> drives, bool available) : m_drives(std::move(drives)), m_available(available) {}
+    SimWmi(QList<SimDriveSpec> drives, bool available)
+        : m_drives(std::move(drives)), m_available(available), m_diskRates(simPerfSeries(m_drives)) {}
     std::optional<QList<QVariantMap>> query(const QString& wmiNamespace, const QString& wql) override;
 
 private:
+    std::optional<QList<QVariantMap>> queryDiskRates(const QString& wql);
+
     QList<SimDriveSpec> m_drives;
     bool m_available;
+    SimDiskRateClass m_diskRates;
 };
 
 class SimBackend : public Backend {
@@ -44,10 +51,14 @@ public:
     QString name() const override { return QStringLiteral("sim"); }
     StorageBackend& storage() override { return m_storage; }
     WmiQuery& wmi() override { return m_wmi; }
+    VolumeSystem& volumes() override { return m_volumes; }
+    PerfCounters& perfCounters() override { return m_perfCounters; }
 
 private:
     SimStorage m_storage;
     SimWmi m_wmi;
+    SimVolumes m_volumes;
+    SimPerfCounters m_perfCounters;
 };
 
 } // namespace platform

@@ -72,6 +72,7 @@ SimDrive::SimDrive(SimDriveSpec fixture)
 {
     const QJsonObject smart = ataSection().value(QLatin1String("smart")).toObject();
     m_state.smartEnabled = smart.value(QLatin1String("enabled")).toBool(true);
+    m_state.control = simata::controlStateFromFixture(ataSection());
 }
 
 DriveIdentity SimDrive::identity() const { return m_fixture.identity; }

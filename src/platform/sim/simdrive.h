@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sim/simatacontrol.h"
 #include "platform/sim/simdrivespec.h"
 #include "platform/storage/drive.h"
 
@@ -11,6 +12,7 @@ namespace platform {
 // storage backend keeps one SimDrive per fixture for its whole life).
 struct SimDriveState {
     bool smartEnabled = true;
+    SimAtaControlState control; // power mode and security
 };
 
 // A drive answered entirely from its fixture. Commands are dispatched through

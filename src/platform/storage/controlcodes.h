@@ -94,5 +94,12 @@ constexpr quint8 SmartLbaMid = 0x4F;   // signature every SMART command carries
 constexpr quint8 SmartLbaHigh = 0xC2;
 constexpr quint8 SmartExceededLbaMid = 0xF4; // RETURN STATUS: a threshold is exceeded
 constexpr quint8 SmartExceededLbaHigh = 0x2C;
+constexpr quint8 StandbyImmediate = 0xE0;
+constexpr quint8 SecuritySetPassword = 0xF1;
+constexpr quint8 SecurityUnlock = 0xF2;
+constexpr quint8 SecurityErasePrepare = 0xF3;
+constexpr quint8 SecurityEraseUnit = 0xF4;
+constexpr quint8 SecurityFreezeLock = 0xF5;
+constexpr quint8 SecurityDisablePassword = 0xF6;
 constexpr int SectorSize = 512;
 } // namespace platform::ata

@@ -1,0 +1,183 @@
+#include "disk/control/secureerase.h"
+
+#include "disk/control/atarequest.h"
+#include "disk/control/devicepath.h"
+#include "platform/backend.h"
+#include "platform/bytes.h"
+#include "platform/storage/devicechannel.h"
+#include "platform/volumes/volumesystem.h"
+
+namespace {
+
+constexpr int SecurityStatusWord = 128;
+constexpr int PasswordBytes = 32;
+
+// IDENTIFY DEVICE word 128.
+constexpr quint16 SecuritySupported = 0x0001;
+constexpr quint16 SecurityLocked = 0x0004;
+constexpr quint16 SecurityFrozen = 0x0008;
+constexpr quint16 SecurityCountExpired = 0x0010;
+constexpr quint16 EnhancedEraseSupported = 0x0020;
+
+bool carriesData(quint8 command)
+{
+    return command == DiskSecureErase::SetPassword || command == DiskSecureErase::Unlock
+        || command == DiskSecureErase::EraseUnit || command == DiskSecureErase::DisablePassword;
+}
+
+QString hexByte(quint8 value) { return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')); }
+
+} // namespace
+
+SecureEraseEligibility DiskSecureErase::checkEligibility(const DiskInfo& disk)
+{
+    SecureEraseEligibility e;
+    if (disk.devicePath.isEmpty()) {
+        e.reason = tr("Device path is unknown.");
+        return e;
+    }
+    switch (disk.busType) {
+    case BusUnknown:
+    case BusSata:
+        if (isSystemDisk(disk.index)) {
+            e.reason = tr("Refusing to erase the disk that hosts Windows.");
+        } else {
+            e.eligible = true;
+            e.reason = tr("Eligible for ATA SECURITY ERASE PREPARE + ERASE UNIT (enhanced).");
+        }
+        return e;
+    case BusNvme:
+        e.reason = tr("NVMe sanitize is not implemented in this build (use vendor tool or Windows \"clean\" on the volume).");
+        return e;
+    case BusUsb:
+        e.reason = tr("USB bridges often block ATA SECURITY ERASE.");
+        return e;
+    default:
+        e.reason = tr("Only direct SATA/ATA drives are supported for hardware secure erase.");
+        return e;
+    }
+}
+
+bool DiskSecureErase::isSystemDisk(int driveNumber)
+{
+    return isSystemDisk(platform::currentBackend().volumes(), driveNumber);
+}
+
+bool DiskSecureErase::isSystemDisk(platform::VolumeSystem& volumes, int driveNumber)
+{
+    if (driveNumber < 0)
+        return false;
+    const auto uses = volumes.diskUses(driveNumber);
+    if (!uses)
+        return true;
+    return std::any_of(uses->cbegin(), uses->cend(), [](const platform::BlockDeviceUse& use) {
+        return !use.mountPoints.isEmpty() || use.swap || !use.holders.isEmpty();
+    });
+}
+
+QByteArray DiskSecureErase::securityBlock(const QByteArray& password, bool masterPassword, bool enhancedErase)
+{
+    QByteArray block(atarequest::SectorSize, '\0');
+    bytes::put16(block, 0, quint16((masterPassword ? 0x0001 : 0) | (enhancedErase ? 0x0002 : 0)));
+    block.replace(2, qMin(int(password.size()), PasswordBytes), password.left(PasswordBytes));
+    return block;
+}
+
+bool DiskSecureErase::ataSecurityCommand(platform::DeviceChannel& device, quint8 command, quint8 features,
+                                         quint32 timeoutSeconds, QString* error, const QByteArray& dataBlock)
+{
+    const bool dataOut = carriesData(command);
+    if (dataOut && dataBlock.size() != atarequest::SectorSize) {
+        if (error)
+            *error = tr("ATA security command 0x%1 needs its 512-byte data block.").arg(hexByte(command));
+        return false;
+    }
+    platform::AtaTaskFile t;
+    t.features = features;
+    t.sectorCount = dataOut ? 1 : 0;
+    t.command = command;
+    const quint16 flags = atarequest::DrdyRequired | (dataOut ? atarequest::DataOut : 0);
+    const atarequest::Outcome outcome =
+        atarequest::send(device, flags, timeoutSeconds, t, dataOut ? dataBlock : QByteArray());
+    if (!outcome.sent) {
+        if (error)
+            *error = tr("ATA security command 0x%1 failed (Windows error %2).").arg(hexByte(command), QString::number(outcome.error));
+        return false;
+    }
+    if (outcome.rejected) {
+        if (error)
+            *error = tr("The drive refused ATA security command 0x%1 (status 0x%2, error 0x%3).")
+                         .arg(hexByte(command), hexByte(outcome.registers.command), hexByte(outcome.registers.features));
+        return false;
+    }
+    return true;
+}
+
+bool DiskSecureErase::checkSecurityState(platform::DeviceChannel& device, QString* error)
+{
+    platform::AtaTaskFile identify;
+    identify.command = platform::ata::IdentifyDevice;
+    const atarequest::Outcome outcome = atarequest::send(device, atarequest::DrdyRequired | atarequest::DataIn, 10,
+                                                         identify, {}, atarequest::SectorSize);
+    if (!outcome.sent || outcome.rejected || outcome.data.size() < atarequest::SectorSize) {
+        *error = tr("Could not read the drive's security state (IDENTIFY DEVICE failed).");
+        return false;
+    }
+    const quint16 security = bytes::u16(outcome.data, SecurityStatusWord * 2);
+    if (!(security & SecuritySupported))
+        *error = tr("The drive does not support the ATA security feature set.");
+    else if (security & SecurityFrozen)
+        *error = tr("The drive's security is frozen (usually by the BIOS at start-up). Suspend and resume the "
+                    "computer or reconnect the drive, then try again.");
+    else if (security & SecurityLocked)
+        *error = tr("The drive is locked by a security password; unlock it before erasing.");
+    else if (security & SecurityCountExpired)
+        *error = tr("The drive's password attempt counter has expired; power-cycle the drive and try again.");
+    else if (!(security & EnhancedEraseSupported))
+        *error = tr("The drive does not offer the enhanced security erase.");
+    else
+        return true;
+    return false;
+}
+
+bool DiskSecureErase::enhancedErase(const DiskInfo& disk, const QByteArray& temporaryPassword, QString* error)
+{
+    QString message;
+    const bool done = [&] {
+        if (temporaryPassword.isEmpty() || temporaryPassword.size() > PasswordBytes) {
+            message = tr("The temporary erase password must be 1 to 32 bytes long.");
+            return false;
+        }
+        const SecureEraseEligibility eligibility = checkEligibility(disk);
+        if (!eligibility.eligible) {
+            message = eligibility.reason;
+            return false;
+        }
+        quint32 code = 0;
+        const auto device = devicepath::open(disk.devicePath, platform::DriveAccess::ReadWrite, &code);
+        if (!device) {
+            message = tr("Could not open %1 for write access (run as Administrator).").arg(disk.devicePath);
+            return false;
+        }
+        if (!checkSecurityState(*device, &message))
+            return false;
+        if (!ataSecurityCommand(*device, SetPassword, 0, PrepareTimeoutSeconds, &message,
+                                securityBlock(temporaryPassword, false, false)))
+            return false;
+        if (ataSecurityCommand(*device, ErasePrepare, 0, PrepareTimeoutSeconds, &message)
+            && ataSecurityCommand(*device, EraseUnit, 0, EraseTimeoutSeconds, &message,
+                                  securityBlock(temporaryPassword, false, true)))
+            return true;
+        // The erase did not run: take the temporary password off the drive again.
+        QString cleanup;
+        if (!ataSecurityCommand(*device, DisablePassword, 0, PrepareTimeoutSeconds, &cleanup,
+                                securityBlock(temporaryPassword, false, false)))
+            message += QLatin1Char('\n')
+                + tr("The drive still has the temporary security password set; remove it with that password "
+                     "before the next power cycle locks the drive.");
+        return false;
+    }();
+    if (!done && error)
+        *error = message;
+    return done;
+}
