@@ -3,8 +3,10 @@
 #include "app/shell/admincheck.h"
 #include "app/shell/explorericons.h"
 #include "app/shell/integration.h"
+#include "platform/backend.h"
 #include "shelltestsupport.h"
 #include "support/diskbuilder.h"
+#include "support/simdrives.h"
 #include "support/testregistry.h"
 
 #include <QFileInfo>
@@ -150,6 +152,20 @@ private Q_SLOTS:
         QVERIFY(writtenDriveIconLetters().isEmpty());
         QVERIFY(driveIconValue(QStringLiteral("D")).isEmpty());
         QVERIFY(driveIconValue(QStringLiteral("C")).isEmpty());
+    }
+
+    void explorerDriveIconsFromTheMachinesVolumes()
+    {
+        // The simulated machine has C: on drive 0 and D: on drive 4.
+        shelltest::ScriptedPorts ports;
+        platform::installBackend(platform::SimBackend::fromFolder(testsupport::driveFixtureDir()));
+        updateExplorerDriveIcons({disk(4, "FAILING", HealthCritical)}, true);
+        QCOMPARE(writtenDriveIconLetters(), QStringList({"D"}));
+        QVERIFY(driveIconValue(QStringLiteral("D")).endsWith(QStringLiteral("/critical.png,0")));
+        updateExplorerDriveIcons({}, true);
+        QVERIFY(writtenDriveIconLetters().isEmpty());
+        QVERIFY(driveIconValue(QStringLiteral("D")).isEmpty());
+        platform::installBackend(nullptr);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "app/shell/explorericons.h"
 
+#include "disk/volumes/volumes.h"
+
 #include "app/history/historydatabase.h"
 #include "app/prefs/diskprefs.h"
 #include "platform/system/systemports.h"
@@ -89,6 +91,18 @@ void updateExplorerDriveIcons(const QList<DiskInfo>& disks, bool enabled, const 
     }
     store.endGroup();
     // The Windows shell is told to re-read its icons here; Linux desktops have no such cache.
+}
+
+void updateExplorerDriveIcons(const QList<DiskInfo>& disks, bool enabled)
+{
+    if (!enabled || disks.isEmpty()) {
+        removeExplorerDriveIcons();
+        return; // the volume walk runs only when icons will be written
+    }
+    QList<DriveIconVolume> volumes;
+    for (const VolumeInfo& volume : enumerateVolumes(-1))
+        volumes.append(DriveIconVolume{volume.root, volume.diskNumber, volume.valid});
+    updateExplorerDriveIcons(disks, enabled, volumes);
 }
 
 void removeExplorerDriveIcons()

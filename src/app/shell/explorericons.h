@@ -21,7 +21,10 @@ QString explorerIconFolder();
 QString explorerIconFile(int healthLevel);
 // Drive number -> health level of the disks shown in the main window.
 QHash<int, int> explorerIconLevels(const QList<DiskInfo>& disks);
-// Removes this run's entries, then (when enabled) writes one per lettered volume.
+// Removes this run's entries, then (when enabled) writes one per lettered volume
+// of the machine.
+void updateExplorerDriveIcons(const QList<DiskInfo>& disks, bool enabled);
+// The same over a given volume list.
 void updateExplorerDriveIcons(const QList<DiskInfo>& disks, bool enabled, const QList<DriveIconVolume>& volumes);
 void removeExplorerDriveIcons();
 // The letters written by this run, in writing order.
