@@ -15,7 +15,10 @@ set -euo pipefail
 build="$(realpath "$1")"
 out="$(realpath -m "$2")"
 cache="${KESTROVA_QEMU_CACHE:-$build/qemu}"
-kver="${KESTROVA_QEMU_KERNEL:-6.1.0-58-amd64}"
+# The kernel Debian currently ships (older point releases leave the mirrors).
+current_kernel="$(apt-cache depends linux-image-amd64 2>/dev/null | grep -o 'linux-image-[0-9][^ ]*-amd64' | head -1 || true)"
+current_kernel="${current_kernel#linux-image-}"
+kver="${KESTROVA_QEMU_KERNEL:-${current_kernel:-6.1.0-58-amd64}}"
 test_binary="$build/tests/smart/test_smart"
 
 skip() { echo "SKIP: $*"; exit 77; }
