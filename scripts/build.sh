@@ -5,4 +5,4 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/install-deps.sh"
 export CCACHE_DIR="${CCACHE_DIR:-$here/.ccache}"
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$here/build" --parallel "$(nproc)"
+cmake --build "$here/build" --parallel "${KESTROVA_JOBS:-$(nproc)}"
