@@ -1,7 +1,6 @@
 #include "platform/system/processrunner.h"
 #include "services/backup/backupjobs.h"
 #include "services/backup/backuptexts.h"
-#include "services/email/emailsenders.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -14,13 +13,6 @@ namespace {
 
 // The longest a custom archive command may run before it is stopped.
 constexpr int customArchiveTimeoutMinutes = 120;
-
-bool fail(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
 
 QString shellWord(QString value)
 {
@@ -69,17 +61,17 @@ bool runCustomArchiveCommand(const QString& command, const QString& folder, cons
                                                       customArchiveTimeoutMinutes * 60 * 1000);
     if (result.timedOut) {
         QFile::remove(partial);
-        return fail(error, backupText("Custom archive command did not finish within %1 minutes.").arg(customArchiveTimeoutMinutes));
+        return backupFailure(error, BackupJobs::tr("Custom archive command did not finish within %1 minutes.").arg(customArchiveTimeoutMinutes));
     }
     const int status = result.started && result.finished ? result.exitCode : -1;
     if (status != 0) {
         QFile::remove(partial);
-        return fail(error, backupText("Custom archive command failed (exit %1).").arg(status));
+        return backupFailure(error, BackupJobs::tr("Custom archive command failed (exit %1).").arg(status));
     }
     if (QFileInfo::exists(partial)) {
         QFile::remove(archivePath);
         if (!QFile::rename(partial, archivePath))
-            return fail(error, backupText("Custom archive command failed (exit %1).").arg(-1));
+            return backupFailure(error, BackupJobs::tr("Custom archive command failed (exit %1).").arg(-1));
     }
     return true;
 }
@@ -108,16 +100,16 @@ bool writeZipArchive(const QString& folder, const QString& archivePath, QString*
     // libzip writes to a temporary file beside the archive and renames it on zip_close.
     zip_t* archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive)
-        return fail(error, backupText("Archive command failed (exit %1).").arg(code));
+        return backupFailure(error, BackupJobs::tr("Archive command failed (exit %1).").arg(code));
     if (!QFileInfo(folder).isDir() || !addFolderEntries(archive, folder)) {
         code = zip_error_code_zip(zip_get_error(archive));
         zip_discard(archive);
-        return fail(error, backupText("Archive command failed (exit %1).").arg(code == 0 ? 1 : code));
+        return backupFailure(error, BackupJobs::tr("Archive command failed (exit %1).").arg(code == 0 ? 1 : code));
     }
     if (zip_close(archive) < 0) {
         code = zip_error_code_zip(zip_get_error(archive));
         zip_discard(archive);
-        return fail(error, backupText("Archive command failed (exit %1).").arg(code));
+        return backupFailure(error, BackupJobs::tr("Archive command failed (exit %1).").arg(code));
     }
     return true;
 }
@@ -141,20 +133,4 @@ bool archiveBackupFolder(const AppSettings& settings, const QString& folder, QSt
     if (command.isEmpty())
         return writeZipArchive(folder, archivePath, error);
     return runCustomArchiveCommand(command, folder, archivePath, error);
-}
-
-bool emailBackupArchive(const AppSettings& settings, const QString& folder, QString* error,
-                        const SmtpOptions& smtpOptions)
-{
-    if (!settings.backupEmailAttachmentEnabled || !settings.email.enabled || folder.trimmed().isEmpty())
-        return true;
-    const QFileInfo archive(folder + QStringLiteral(".zip"));
-    if (!archive.exists() || !archive.isFile())
-        return true;
-    const int limitMb = qMax(1, settings.backupEmailAttachmentMaxMb);
-    if (archive.size() > qint64(limitMb) * 1048576)
-        return fail(error, backupText("Backup ZIP (%1 MB) exceeds e-mail limit (%2 MB).").arg(archive.size() / 1048576).arg(limitMb));
-    if (!isCompleteZipArchive(archive.filePath()))
-        return fail(error, backupText("Backup ZIP is incomplete or damaged; it was not sent."));
-    return sendBackupArchiveEmail(settings.email, archive.filePath(), archive.fileName(), error, smtpOptions);
 }

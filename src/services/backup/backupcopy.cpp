@@ -17,7 +17,7 @@ bool copyFile(const QString& source, const QString& target, QStringList* errors)
     if (QFile::copy(source, target))
         return true;
     if (errors)
-        *errors << backupText("Copy failed: %1 -> %2").arg(source, target);
+        *errors << BackupJobs::tr("Copy failed: %1 -> %2").arg(source, target);
     return false;
 }
 
@@ -53,7 +53,7 @@ bool BackupCopier::copy(const QString& source, const QString& target, QStringLis
     const QFileInfoList entries = QDir(source).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::NoSort);
     for (const QFileInfo& entry : entries) {
         if (!copy(entry.absoluteFilePath(), target + QLatin1Char('/') + entry.fileName(), errors) && errors)
-            *errors << backupText("Failed: %1").arg(entry.absoluteFilePath());
+            *errors << BackupJobs::tr("Failed: %1").arg(entry.absoluteFilePath());
     }
     walking_.remove(canonical);
     return true;

@@ -27,19 +27,14 @@ QStringList filesBelow(const QString& folder)
 
 bool uploadBackupFolderFtp(const AppSettings& settings, const QString& folder, QString* error)
 {
-    const auto fail = [error](const QString& text) {
-        if (error)
-            *error = text;
-        return false;
-    };
     const QString host = settings.ftpHost.trimmed();
     if (!settings.ftpEnabled || host.isEmpty())
-        return fail(backupText("FTP backup is disabled."));
+        return backupFailure(error, BackupJobs::tr("FTP backup is disabled."));
 
     platform::FtpUploadSession session({host, quint16(settings.ftpPort), settings.ftpUser, settings.ftpPassword});
     QString detail;
     if (!session.open(&detail))
-        return fail(backupText("FTP connect to %1 failed.").arg(host));
+        return backupFailure(error, BackupJobs::tr("FTP connect to %1 failed.").arg(host));
 
     QString remoteRoot = settings.ftpRemotePath.trimmed();
     while (remoteRoot.size() > 1 && remoteRoot.endsWith(QLatin1Char('/')))
@@ -54,8 +49,8 @@ bool uploadBackupFolderFtp(const AppSettings& settings, const QString& folder, Q
             ++stored;
     }
     if (stored == 0)
-        return fail(backupText("No files uploaded to FTP."));
+        return backupFailure(error, BackupJobs::tr("No files uploaded to FTP."));
     if (stored < files.size())
-        return fail(backupText("FTP upload incomplete: %1 of %2 file(s) not stored.").arg(files.size() - stored).arg(files.size()));
+        return backupFailure(error, BackupJobs::tr("FTP upload incomplete: %1 of %2 file(s) not stored.").arg(files.size() - stored).arg(files.size()));
     return true;
 }

@@ -57,7 +57,7 @@ QString runBackup(const QStringList& paths, const QString& destinationRoot, cons
         return result;
     };
     if (paths.isEmpty()) {
-        errorText = backupText("No backup paths configured.");
+        errorText = BackupJobs::tr("No backup paths configured.");
         return finish(QString());
     }
     QString root = destinationRoot.trimmed();
@@ -78,7 +78,7 @@ QString runBackup(const QStringList& paths, const QString& destinationRoot, cons
             continue;
         const QFileInfo info(source);
         if (info.isDir() && copier.isExcluded(info.canonicalFilePath())) {
-            failures << backupText("Skipped (backup destination): %1").arg(source);
+            failures << BackupJobs::tr("Skipped (backup destination): %1").arg(source);
             continue;
         }
         if (info.exists() && copier.copy(source, QDir(backupFolder).filePath(uniqueName(info, &takenNames)), &failures))
@@ -98,7 +98,7 @@ QString runBackup(const QStringList& paths, const QString& destinationRoot, cons
             errorText = failures.join(QLatin1Char('\n'));
         return finish(backupFolder);
     }
-    errorText = failures.isEmpty() ? backupText("No paths copied.") : failures.join(QLatin1Char('\n'));
+    errorText = failures.isEmpty() ? BackupJobs::tr("No paths copied.") : failures.join(QLatin1Char('\n'));
     return finish(QString());
 }
 
@@ -106,7 +106,7 @@ QString runPanicBackup(const AppSettings& settings, QString* error)
 {
     if (!settings.panicBackupEnabled || settings.panicBackupPaths.isEmpty()) {
         if (error)
-            *error = backupText("Panic backup is disabled or has no paths.");
+            *error = BackupJobs::tr("Panic backup is disabled or has no paths.");
         return {};
     }
     QString root = settings.panicBackupDestination.trimmed();

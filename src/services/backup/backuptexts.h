@@ -1,10 +1,16 @@
 #pragma once
 
 #include <QCoreApplication>
-#include <QString>
 
-// The translated texts of the backup jobs.
-inline QString backupText(const char* text)
+// The translation context of the backup jobs' texts.
+class BackupJobs {
+    Q_DECLARE_TR_FUNCTIONS(BackupJobs)
+};
+
+// Stores the failure text when asked for it; false.
+inline bool backupFailure(QString* error, const QString& text)
 {
-    return QCoreApplication::translate("Backup", text);
+    if (error)
+        *error = text;
+    return false;
 }

@@ -6,7 +6,7 @@ bool pollNasHost(const NasHostEntry& entry, NasSnapshot* snapshot, QString* erro
 {
     if (!snapshot) {
         if (error)
-            *error = nasText("Missing snapshot output.");
+            *error = NasClient::tr("Missing snapshot output.");
         return false;
     }
     snapshot->name = entry.name;

@@ -1,5 +1,7 @@
 #include "services/nas/nashosts.h"
 
+#include "services/common/hostlines.h"
+
 namespace {
 
 bool parseWebEntry(const QStringList& fields, NasHostKind kind, NasHostEntry* entry)
@@ -17,13 +19,7 @@ bool parseWebEntry(const QStringList& fields, NasHostKind kind, NasHostEntry* en
 QList<NasHostEntry> parseNasHosts(const QStringList& lines)
 {
     QList<NasHostEntry> entries;
-    for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        const QStringList fields = line.split(QLatin1Char('|'));
-        if (fields.size() < 2)
-            continue;
+    for (const QStringList& fields : splitHostLines(lines)) {
         NasHostEntry entry;
         entry.name = fields.at(0).trimmed();
         const QString kindWord = fields.at(1).trimmed().toLower();

@@ -5,7 +5,6 @@
 #include "services/nas/nastiming.h"
 
 #include <QByteArrayList>
-#include <QCoreApplication>
 #include <QNetworkRequest>
 
 namespace {
@@ -26,11 +25,6 @@ NasClientTimingOverride::NasClientTimingOverride(NasClientTiming timing)
 NasClientTimingOverride::~NasClientTimingOverride()
 {
     g_timing = previous_;
-}
-
-QString nasText(const char* text)
-{
-    return QCoreApplication::translate("NasClient", text);
 }
 
 QUrl nasRequestUrl(const QUrl& base, const QString& relativePath, const NasQueryItems& items)
@@ -57,7 +51,7 @@ QByteArray nasHttpGet(const QUrl& url, QString* error)
 {
     if (!isHttpUrl(url)) {
         if (error)
-            *error = nasText("Only http and https NAS URLs are supported.");
+            *error = NasClient::tr("Only http and https NAS URLs are supported.");
         return {};
     }
     QNetworkRequest request(url);
@@ -67,6 +61,6 @@ QByteArray nasHttpGet(const QUrl& url, QString* error)
     if (reply.ok())
         return reply.body;
     if (error)
-        *error = reply.timedOut() ? nasText("HTTP timeout.") : redactUrlQueryValues(reply.errorString);
+        *error = reply.timedOut() ? NasClient::tr("HTTP timeout.") : redactUrlQueryValues(reply.errorString);
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -20,5 +21,7 @@ QUrl buildSynologyApiUrl(const QUrl& base, const QString& cgiName, const NasQuer
 // error texts carry no query value of the URL (passwords, session ids).
 QByteArray nasHttpGet(const QUrl& url, QString* error = nullptr);
 
-// The translated texts of the NAS client.
-QString nasText(const char* text);
+// The translation context of the NAS client's texts.
+class NasClient {
+    Q_DECLARE_TR_FUNCTIONS(NasClient)
+};

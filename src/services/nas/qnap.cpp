@@ -99,7 +99,7 @@ bool parseQnapDiskList(const QByteArray& reply, int* diskCount, int* problemCoun
     if (problemCount)
         *problemCount = problems;
     if (summary)
-        *summary = nasText("disk_list: %1 disk(s), %2 with warning/fail status").arg(array.size()).arg(problems);
+        *summary = NasClient::tr("disk_list: %1 disk(s), %2 with warning/fail status").arg(array.size()).arg(problems);
     return true;
 }
 
@@ -121,7 +121,7 @@ bool pollQnap(const QUrl& base, const QString& user, const QString& password, Na
 {
     if (!snapshot) {
         if (error)
-            *error = nasText("Missing snapshot output.");
+            *error = NasClient::tr("Missing snapshot output.");
         return false;
     }
     const QByteArray body = nasHttpGet(
@@ -133,7 +133,7 @@ bool pollQnap(const QUrl& base, const QString& user, const QString& password, Na
     const QString text = QString::fromUtf8(body);
     if (!qnapLoginPassed(text)) {
         if (error)
-            *error = nasText("QNAP login failed (check URL, user, and HTTPS).");
+            *error = NasClient::tr("QNAP login failed (check URL, user, and HTTPS).");
         return false;
     }
     snapshot->sourceLabel = QStringLiteral("QNAP QTS");
@@ -145,6 +145,6 @@ bool pollQnap(const QUrl& base, const QString& user, const QString& password, Na
         && fetchQnapDiskList(base, sid, &snapshot->diskCount, &snapshot->problemCount, &snapshot->summary,
                              &snapshot->disks))
         return true;
-    snapshot->summary = nasText("Login OK; disk_list API unavailable on this firmware (Orq NAS SMART planned).");
+    snapshot->summary = NasClient::tr("Login OK; disk_list API unavailable on this firmware (Orq NAS SMART planned).");
     return true;
 }

@@ -159,7 +159,7 @@ bool snmpGetSysDescr(const QString& host, const QString& community, QString* des
                        0);
     if (!bound || socket.writeDatagram(request, address, port) < request.size()) {
         if (error)
-            *error = nasText("Failed to send SNMP datagram.");
+            *error = NasClient::tr("Failed to send SNMP datagram.");
         return false;
     }
 
@@ -186,12 +186,12 @@ bool snmpGetSysDescr(const QString& host, const QString& community, QString* des
 
     if (!answered) {
         if (error)
-            *error = nasText("SNMP timeout (UDP/161).");
+            *error = NasClient::tr("SNMP timeout (UDP/161).");
         return false;
     }
     if (found.isEmpty()) {
         if (error)
-            *error = nasText("SNMP response did not contain sysDescr.");
+            *error = NasClient::tr("SNMP response did not contain sysDescr.");
         return false;
     }
     if (description)

@@ -50,20 +50,20 @@ bool synologyLogin(const QUrl& base, const QString& user, const QString& passwor
     const QJsonDocument document = QJsonDocument::fromJson(body);
     if (!document.isObject()) {
         if (error)
-            *error = nasText("Synology login returned non-JSON.");
+            *error = NasClient::tr("Synology login returned non-JSON.");
         return false;
     }
     const QJsonObject answer = document.object();
     if (answer.value(QLatin1String("success")) != QJsonValue(true)) {
         const int code = answer.value(QLatin1String("error")).toObject().value(QLatin1String("code")).toInt();
         if (error)
-            *error = nasText("Synology error %1").arg(code);
+            *error = NasClient::tr("Synology error %1").arg(code);
         return false;
     }
     const QString sid = answer.value(QLatin1String("data")).toObject().value(QLatin1String("sid")).toString();
     if (sid.isEmpty()) {
         if (error)
-            *error = nasText("Synology login missing session id.");
+            *error = NasClient::tr("Synology login missing session id.");
         return false;
     }
     if (sessionId)
@@ -76,7 +76,7 @@ bool pollSynology(const QUrl& base, const QString& user, const QString& password
 {
     if (!snapshot) {
         if (error)
-            *error = nasText("Missing snapshot output.");
+            *error = NasClient::tr("Missing snapshot output.");
         return false;
     }
     QString sid;
@@ -93,7 +93,7 @@ bool pollSynology(const QUrl& base, const QString& user, const QString& password
     const QJsonDocument document = QJsonDocument::fromJson(body);
     if (!document.isObject() || document.object().value(QLatin1String("success")) != QJsonValue(true)) {
         if (error)
-            *error = nasText("Synology Storage API failed.");
+            *error = NasClient::tr("Synology Storage API failed.");
         return false;
     }
     const QJsonArray disks =
@@ -109,7 +109,7 @@ bool pollSynology(const QUrl& base, const QString& user, const QString& password
     snapshot->sourceLabel = QStringLiteral("Synology DSM");
     snapshot->diskCount = int(disks.size());
     snapshot->problemCount = problems;
-    snapshot->summary = nasText("Storage load_info: %1 disk(s), %2 non-normal").arg(disks.size()).arg(problems);
+    snapshot->summary = NasClient::tr("Storage load_info: %1 disk(s), %2 non-normal").arg(disks.size()).arg(problems);
     snapshot->online = true;
     return true;
 }

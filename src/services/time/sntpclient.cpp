@@ -11,6 +11,11 @@
 #include <QUdpSocket>
 #include <QtEndian>
 
+// The translation context of the client's texts.
+class SntpClient {
+    Q_DECLARE_TR_FUNCTIONS(SntpClient)
+};
+
 namespace {
 
 SntpClientTiming g_timing;
@@ -19,11 +24,6 @@ SntpClientTiming g_timing;
 constexpr qint64 ntpToUnixSeconds = 2208988800LL;
 // RFC 4330: a timestamp with the top bit clear lies in the era from 2036-02-07 06:28:16 UTC.
 constexpr qint64 nextEraSeconds = 4294967296LL;
-
-QString text(const char* source)
-{
-    return QCoreApplication::translate("SntpClient", source);
-}
 
 QHostAddress resolve(const QString& server)
 {
@@ -103,7 +103,7 @@ bool syncSystemClockFromNtp(const QString& server, QString* errorText)
                                                                           : QHostAddress(QHostAddress::AnyIPv4),
                        0);
     if (!bound || socket.writeDatagram(request, address, port) != request.size())
-        return fail(text("Failed to send NTP request to %1.").arg(name));
+        return fail(SntpClient::tr("Failed to send NTP request to %1.").arg(name));
 
     QDeadlineTimer deadline(g_timing.waitMs);
     QDateTime serverTime;
@@ -120,15 +120,15 @@ bool syncSystemClockFromNtp(const QString& server, QString* errorText)
             if (check == SntpReplyCheck::OtherRequest)
                 continue;
             if (check == SntpReplyCheck::Invalid)
-                return fail(text("Invalid NTP response from %1.").arg(name));
+                return fail(SntpClient::tr("Invalid NTP response from %1.").arg(name));
             answered = true;
         }
     }
     if (!answered)
-        return fail(text("NTP server %1 did not respond.").arg(name));
+        return fail(SntpClient::tr("NTP server %1 did not respond.").arg(name));
 
     int errorCode = 0;
     if (!platform::systemPorts().clock->setUtc(serverTime, &errorCode))
-        return fail(text("SetSystemTime failed (administrator required). Error %1").arg(errorCode));
+        return fail(SntpClient::tr("SetSystemTime failed (administrator required). Error %1").arg(errorCode));
     return true;
 }

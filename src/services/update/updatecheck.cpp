@@ -9,14 +9,14 @@
 #include <QNetworkReply>
 #include <QSslConfiguration>
 
+// The translation context of the check's texts.
+class UpdateCheck {
+    Q_DECLARE_TR_FUNCTIONS(UpdateCheck)
+};
+
 namespace {
 
 UpdateCheckEndpoint g_endpoint;
-
-QString text(const char* source)
-{
-    return QCoreApplication::translate("UpdateCheck", source);
-}
 
 bool fail(QString* errorText, const QString& message)
 {
@@ -27,7 +27,7 @@ bool fail(QString* errorText, const QString& message)
 
 QString invalidJsonText()
 {
-    return text("Invalid update manifest JSON.");
+    return UpdateCheck::tr("Invalid update manifest JSON.");
 }
 
 int versionPiece(const QStringList& pieces, int index)
@@ -101,7 +101,7 @@ QString localManifestPath()
 bool parseUpdateManifest(const QByteArray& json, UpdateManifest* manifest, QString* errorText)
 {
     if (!manifest)
-        return fail(errorText, text("Internal update parser error."));
+        return fail(errorText, UpdateCheck::tr("Internal update parser error."));
     if (json.size() > maxUpdateManifestBytes)
         return fail(errorText, invalidJsonText());
     QJsonParseError parseError;
@@ -115,7 +115,7 @@ bool parseUpdateManifest(const QByteArray& json, UpdateManifest* manifest, QStri
     manifest->downloadUrl = read("downloadUrl");
     manifest->releaseNotes = read("releaseNotes");
     if (manifest->version.isEmpty())
-        return fail(errorText, text("Update manifest is missing version."));
+        return fail(errorText, UpdateCheck::tr("Update manifest is missing version."));
     return true;
 }
 
@@ -132,7 +132,7 @@ bool fetchRemoteManifest(const QString& currentVersion, UpdateManifest* manifest
     }
     QNetworkReply* reply = manager.get(request);
     if (!reply)
-        return fail(errorText, text("Failed to start update request."));
+        return fail(errorText, UpdateCheck::tr("Failed to start update request."));
 
     // A manifest is a few hundred bytes: stop reading a body that outgrows the cap.
     bool tooLarge = false;
@@ -153,7 +153,7 @@ bool fetchRemoteManifest(const QString& currentVersion, UpdateManifest* manifest
     if (tooLarge || body.size() > maxUpdateManifestBytes)
         return fail(errorText, invalidJsonText());
     if (error != QNetworkReply::NoError)
-        return fail(errorText, text("Update server unreachable."));
+        return fail(errorText, UpdateCheck::tr("Update server unreachable."));
     return parseUpdateManifest(body, manifest, errorText);
 }
 
@@ -171,7 +171,7 @@ UpdateCheckResult runUpdateCheck(const QString& currentVersion)
     QString localError;
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        localError = text("Failed to read local update manifest.");
+        localError = UpdateCheck::tr("Failed to read local update manifest.");
     } else {
         manifest = UpdateManifest();
         if (parseUpdateManifest(file.read(maxUpdateManifestBytes + 1), &manifest, &localError)) {
