@@ -1,5 +1,6 @@
 #include "services/remote/agenthttp.h"
 
+#include "services/common/redactedurl.h"
 #include "services/remote/remoteagenthosts.h"
 
 #include <QCoreApplication>
@@ -31,22 +32,17 @@ bool isWebUrl(const QUrl& url)
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
-// Network error texts quote the requested URL, key included: show it masked.
-QString withoutKey(QString text, const QUrl& url, const QString& key)
+// Network error texts quote the requested URL: its query values (the key) masked,
+// and the key itself wherever else it appears.
+QString withoutKey(const QString& text, const QString& key)
 {
+    QString shown = redactUrlQueryValues(text);
     if (key.isEmpty())
-        return text;
+        return shown;
     const QString mask = QStringLiteral("***");
-    QUrl shown = url;
-    QUrlQuery query(shown);
-    query.removeAllQueryItems(QStringLiteral("key"));
-    query.addQueryItem(QStringLiteral("key"), mask);
-    shown.setQuery(query);
-    for (const QString& form : {url.toString(), url.toString(QUrl::FullyEncoded), url.toDisplayString()})
-        text.replace(form, shown.toString());
-    text.replace(key, mask);
-    text.replace(QString::fromLatin1(QUrl::toPercentEncoding(key)), mask);
-    return text;
+    shown.replace(key, mask);
+    shown.replace(QString::fromLatin1(QUrl::toPercentEncoding(key)), mask);
+    return shown;
 }
 
 } // namespace
@@ -110,7 +106,7 @@ bool agentHttpGet(const QString& baseUrl, const QString& endpointPath, const QSt
         if (body)
             *body = reply->readAll();
     } else if (error) {
-        *error = reply->error() != QNetworkReply::NoError ? withoutKey(reply->errorString(), request.url(), key)
+        *error = reply->error() != QNetworkReply::NoError ? withoutKey(reply->errorString(), key)
                                                           : translated("Request timed out.");
     }
     QObject::disconnect(reply, nullptr, &loop, nullptr);
