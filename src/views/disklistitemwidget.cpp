@@ -1,20 +1,13 @@
 #include "views/disklistitemwidget.h"
 
 #include "views/gradientscalebar.h"
+#include "views/labelrow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
-
-QFont pointFont(const QFont& base, int pointSize, bool bold)
-{
-    QFont font = base;
-    font.setPointSize(pointSize);
-    font.setBold(bold);
-    return font;
-}
 
 GradientScaleBar* rowBar(int maximum, QWidget* parent)
 {

@@ -2,6 +2,7 @@
 
 #include "disk/diskinfo.h"
 #include "disk/volumes/volumes.h"
+#include "views/labelrow.h"
 #include "views/livesparklinewidget.h"
 #include "views/perfformat.h"
 
@@ -49,14 +50,6 @@ int driveHoldingSystemRoot()
     return -1;
 }
 
-QFont pointFont(const QFont& base, int pointSize, bool bold)
-{
-    QFont font = base;
-    font.setPointSize(pointSize);
-    font.setBold(bold);
-    return font;
-}
-
 LiveSparklineWidget* sparkline(const QString& title, const QColor& lineColor, const QString& unit, QWidget* parent)
 {
     auto* chart = new LiveSparklineWidget(title, lineColor, parent);
@@ -84,20 +77,16 @@ DiskPerformanceTabWidget::DiskPerformanceTabWidget(QWidget* parent) : QWidget(pa
     static const char* const kObjectNames[RowCount] = {"readTotalValue",    "writeTotalValue",    "currentSpeedValue",
                                                        "averageSpeedValue", "peakSpeedValue",     "currentActivityValue",
                                                        "averageActivityValue"};
+    LabelRowStyle style;
+    style.spacing = 10;
+    style.nameStyle = QStringLiteral("color: #64748b;");
+    style.nameMinimumWidth = 150;
+    style.valuePointSize = 10;
+    style.valueStyle = QStringLiteral("color: #0f172a;");
+    style.valueStretch = 1;
     for (int row = 0; row < RowCount; ++row) {
-        auto* line = new QHBoxLayout;
-        line->setContentsMargins(0, 2, 0, 2);
-        line->setSpacing(10);
-        auto* name = new QLabel(names[row], this);
-        name->setFont(pointFont(font(), 9, false));
-        name->setStyleSheet(QStringLiteral("color: #64748b;"));
-        name->setMinimumWidth(150);
-        m_values[row] = new QLabel(QStringLiteral("-"), this);
+        QHBoxLayout* line = makeLabelRow(this, names[row], style, &m_values[row]);
         m_values[row]->setObjectName(QLatin1String(kObjectNames[row]));
-        m_values[row]->setFont(pointFont(font(), 10, true));
-        m_values[row]->setStyleSheet(QStringLiteral("color: #0f172a;"));
-        line->addWidget(name, 0);
-        line->addWidget(m_values[row], 1);
         block->addLayout(line);
     }
     m_description = tr("选择磁盘，打开「磁盘性能」，等待大约 1 秒开始实时采样。");

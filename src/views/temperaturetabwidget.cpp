@@ -5,6 +5,7 @@
 #include "disk/diskinfo.h"
 #include "views/chartsupport.h"
 #include "views/gradientscalebar.h"
+#include "views/labelrow.h"
 #include "views/temperaturestats.h"
 
 #include <QChart>
@@ -27,14 +28,6 @@ QString valueStyle(const QColor& color)
     return QStringLiteral("color: %1; font-weight: bold; font-size: 11pt;").arg(color.name());
 }
 
-QFont pointFont(const QFont& base, int pointSize, bool bold)
-{
-    QFont font = base;
-    font.setPointSize(pointSize);
-    font.setBold(bold);
-    return font;
-}
-
 } // namespace
 
 TemperatureTabWidget::TemperatureTabWidget(QWidget* parent) : QWidget(parent)
@@ -48,26 +41,21 @@ TemperatureTabWidget::TemperatureTabWidget(QWidget* parent) : QWidget(parent)
     statistics->setSpacing(2);
     const QString names[RowCount] = {tr("当前温度:"), tr("平均温度 (今日):"), tr("最高温度 (今日):"),
                                      tr("最高温度 (整个生命周期间):")};
+    LabelRowStyle style;
+    style.spacing = 12;
+    style.nameStyle = QStringLiteral("color: #334155;");
+    style.nameMinimumWidth = 180;
+    style.valuePointSize = 11;
+    style.valueStyle = QStringLiteral("color: #0f172a;");
+    style.valueMinimumWidth = 110;
     for (int row = 0; row < RowCount; ++row) {
-        auto* line = new QHBoxLayout;
-        line->setContentsMargins(0, 2, 0, 2);
-        line->setSpacing(12);
-        auto* name = new QLabel(names[row], this);
-        name->setFont(pointFont(font(), 9, false));
-        name->setStyleSheet(QStringLiteral("color: #334155;"));
-        name->setMinimumWidth(180);
-        m_values[row] = new QLabel(QStringLiteral("-"), this);
-        m_values[row]->setFont(pointFont(font(), 11, true));
-        m_values[row]->setStyleSheet(QStringLiteral("color: #0f172a;"));
-        m_values[row]->setMinimumWidth(110);
+        QHBoxLayout* line = makeLabelRow(this, names[row], style, &m_values[row]);
         m_bars[row] = new GradientScaleBar(this);
         m_bars[row]->setMaximum(kScaleMaximum);
         m_bars[row]->setMinimumHeight(12);
         m_bars[row]->setMaximumHeight(12);
         m_bars[row]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_bars[row]->setThreshold(45.0 / kScaleMaximum);
-        line->addWidget(name);
-        line->addWidget(m_values[row]);
         line->addWidget(m_bars[row], 1);
         statistics->addLayout(line);
     }
