@@ -16,8 +16,10 @@ stamp="$dest/.fetched-$(echo "${packages[*]}" | sha256sum | cut -c1-12)"
 mkdir -p "$dest/debs"
 cd "$dest/debs"
 # Downloaded as root: apt's sandbox user may not write into the build folder.
-apt-get download -q -o APT::Sandbox::User=root "${packages[@]}" >/dev/null 2>&1 || {
-  echo "fetch-test-peers: apt-get download failed (run apt-get update first?)" >&2
+download() { apt-get download -q -o APT::Sandbox::User=root "${packages[@]}" >/dev/null 2>&1; }
+# Stale package lists name versions the mirror no longer has: refresh them once.
+download || { apt-get update -qq >/dev/null 2>&1 || true; download; } || {
+  echo "fetch-test-peers: apt-get download of ${packages[*]} failed" >&2
   exit 1
 }
 for deb in ./*.deb; do dpkg-deb -x "$deb" "$dest/root"; done

@@ -174,6 +174,7 @@ bool DaemonPeer::startChronyd(QString* error)
                                            "allow 127.0.0.1\n"
                                            "local stratum 8\n"
                                            "cmdport 0\n"
+                                           "bindcmdaddress /\n"
                                            "pidfile %2/chronyd.pid\n"
                                            "driftfile %2/drift\n")
                                 .arg(port)
@@ -183,9 +184,10 @@ bool DaemonPeer::startChronyd(QString* error)
         *error = QStringLiteral("could not prepare chronyd");
         return false;
     }
-    // -d: foreground; -x: never adjust the clock; -u root: no account to drop to.
+    // -d: foreground; -x: never adjust the clock; -U: no root check; -u root: no
+    // account to drop to (the package's user is not created, nothing is installed).
     if (!launch(QStringLiteral("chronyd"),
-                {QStringLiteral("-d"), QStringLiteral("-x"), QStringLiteral("-u"), QStringLiteral("root"),
+                {QStringLiteral("-d"), QStringLiteral("-x"), QStringLiteral("-U"), QStringLiteral("-u"), QStringLiteral("root"),
                  QStringLiteral("-f"), config},
                 {}, error))
         return false;

@@ -7,6 +7,7 @@
 #include "app/history/historydatabase.h"
 #include "app/prefs/diskprefs.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace backupfixture;
@@ -140,6 +141,14 @@ private Q_SLOTS:
         QCOMPARE(error.split('\n'),
                  (QStringList{"Copy failed: " + path("src/Docs/locked.bin") + " -> " + folder + "/Docs/locked.bin",
                               "Failed: " + path("src/Docs/locked.bin")}));
+    }
+
+    void refusesSpecialFilesAsSources()
+    {
+        QCOMPARE(QProcess::execute("mkfifo", {path("pipe")}), 0);
+        QString error;
+        QVERIFY(runBackup({path("pipe")}, path("dest"), "scheduled_p", AppSettings(), false, &error).isEmpty());
+        QCOMPARE(error, "Copy failed: " + path("pipe") + " -> " + path("dest/scheduled_p/pipe"));
     }
 
     void neverCopiesTheBackupIntoItself()

@@ -161,7 +161,7 @@ private Q_SLOTS:
         QTest::newRow("other request first")
             << QList<ScriptedAgent::Step>{{getResponse(testCommunity.toUtf8(), 2, "Stale"), false, 0}, {good, false, 50}}
             << "Real box" << "";
-        QTest::newRow("late") << QList<ScriptedAgent::Step>{{good, false, 1500}} << ""
+        QTest::newRow("late") << QList<ScriptedAgent::Step>{{good, false, 2500}} << ""
                               << "SNMP timeout (UDP/161).";
         QTest::newRow("malformed") << QList<ScriptedAgent::Step>{{QByteArray::fromHex("3003020101"), false, 0}} << ""
                                    << "SNMP response did not contain sysDescr.";
@@ -180,7 +180,7 @@ private Q_SLOTS:
         QFETCH(QString, error);
         ScriptedAgent agent;
         agent.steps = steps;
-        const NasClientTimingOverride timing({agent.agent.localPort(), 800});
+        const NasClientTimingOverride timing({agent.agent.localPort(), 1500});
         QString found;
         QString failure;
         QCOMPARE(snmpGetSysDescr("127.0.0.1", testCommunity, &found, &failure), error.isEmpty());

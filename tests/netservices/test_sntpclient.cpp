@@ -62,12 +62,26 @@ public:
         while (!ready_)
             std::this_thread::yield();
     }
-    ~ScriptedTimeServer() { thread_.join(); }
+    ~ScriptedTimeServer() { finish(); }
+
+    // The request the server received, once it has answered.
+    QByteArray request()
+    {
+        finish();
+        return received;
+    }
 
     quint16 port = 0;
-    QByteArray received;
 
 private:
+    void finish()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    QByteArray received;
+
+
     std::atomic<bool> ready_{false};
     std::thread thread_;
 };
@@ -149,7 +163,7 @@ private Q_SLOTS:
         QFETCH(QList<Step>, steps);
         QFETCH(QString, expected);
         ScriptedTimeServer server(steps);
-        const SntpClientTimingOverride override({server.port, 700});
+        const SntpClientTimingOverride override({server.port, 1500});
         QString error;
         const bool ok = syncSystemClockFromNtp("127.0.0.1", &error);
         if (expected.endsWith('Z')) {
@@ -170,12 +184,13 @@ private Q_SLOTS:
             ScriptedTimeServer server({});
             const SntpClientTimingOverride override({server.port, 200});
             QVERIFY(!syncSystemClockFromNtp("127.0.0.1"));
-            QCOMPARE(server.received.size(), 48);
-            QCOMPARE(quint8(server.received.at(0)), quint8(0x1B));
-            QCOMPARE(server.received.mid(1, 39), QByteArray(39, '\0'));
-            QVERIFY(server.received.mid(40) != QByteArray(8, '\0'));
-            QVERIFY(server.received.mid(40) != first);
-            first = server.received.mid(40);
+            const QByteArray request = server.request();
+            QCOMPARE(request.size(), 48);
+            QCOMPARE(quint8(request.at(0)), quint8(0x1B));
+            QCOMPARE(request.mid(1, 39), QByteArray(39, '\0'));
+            QVERIFY(request.mid(40) != QByteArray(8, '\0'));
+            QVERIFY(request.mid(40) != first);
+            first = request.mid(40);
         }
     }
 

@@ -40,8 +40,14 @@ bool BackupCopier::copy(const QString& source, const QString& target, QStringLis
     const QFileInfo info(source);
     if (!info.exists())
         return false;
-    if (!info.isDir())
+    if (info.isFile())
         return copyFile(source, target, errors);
+    if (!info.isDir()) {
+        // A pipe, socket or device given as a source would block the copy or read a whole disk.
+        if (errors)
+            *errors << BackupJobs::tr("Copy failed: %1 -> %2").arg(source, target);
+        return false;
+    }
 
     // Links are followed: a folder already being walked (a link cycle) or the backup's
     // own destination would copy the backup into itself until the disk is full.

@@ -22,7 +22,7 @@ QString runBackup(const QStringList& paths, const QString& destinationRoot, cons
 // Copies one file or folder tree into targetFolder under its own name (hidden entries
 // skipped, links followed, a folder that leads back into the tree or into targetFolder
 // skipped); failure lines are appended to *errors. False only when the source is
-// missing or a single file could not be copied.
+// missing, is neither a regular file nor a folder, or a single file could not be copied.
 bool copyPathRecursively(const QString& source, const QString& targetFolder, QStringList* errors = nullptr);
 
 // Stores every file under folder on the FTP server of the settings, creating remote
