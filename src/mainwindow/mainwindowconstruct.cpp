@@ -6,6 +6,7 @@
 #include "app/shell/admincheck.h"
 #include "app/shell/autostart.h"
 #include "app/shell/integration.h"
+#include "app/shell/language.h"
 #include "app/shell/theme.h"
 #include "mainwindow/windowports.h"
 #include "platform/desktop/devicechangemonitor.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QSettings>
 #include <QTimer>
 
@@ -151,8 +153,10 @@ void Kestrova::syncStartupEntry()
 
 void Kestrova::showStatusBarLastUpdated()
 {
+    // The weekday in the program's language.
+    const QLocale locale(normalizeLanguageCode(settings.language));
     lastUpdatedLabel->setText(lastScanAt.isValid()
-                                  ? tr("Last updated: %1").arg(lastScanAt.toString(QStringLiteral("yyyy/MM/dd dddd hh:mm:ss")))
+                                  ? tr("Last updated: %1").arg(locale.toString(lastScanAt, QStringLiteral("yyyy/MM/dd dddd hh:mm:ss")))
                                   : tr("Last updated: -"));
 }
 
