@@ -4,6 +4,7 @@
 #include "platform/linux/linuxdrive.h"
 #include "platform/linux/sysfsblock.h"
 
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <algorithm>
 
@@ -117,14 +118,24 @@ std::optional<QList<QVariantMap>> LinuxWmi::query(const QString& wmiNamespace, c
     return rows;
 }
 
+namespace {
+
+LinuxVolumeSources volumeSources(const QString& sysBlockRoot, LinuxDriveNumbers& numbers)
+{
+    LinuxVolumeSources sources;
+    sources.sysBlockRoot = sysBlockRoot;
+    sources.diskNumberOf = [&numbers](const QString& name) { return numbers.numberOf(name); };
+    sources.diskNameOf = [&numbers](int number) { return numbers.nameOf(number); };
+    return sources;
+}
+
+} // namespace
+
 LinuxBackend::LinuxBackend(const QString& sysBlockRoot)
     : m_numbers(sysBlockRoot)
     , m_storage(m_numbers)
     , m_wmi(m_numbers)
-    , m_volumes(LinuxVolumeSources{sysBlockRoot, QStringLiteral("/proc/self/mountinfo"),
-                                   QStringLiteral("/proc/swaps"), QStringLiteral("/dev"),
-                                   [this](const QString& name) { return m_numbers.numberOf(name); },
-                                   [this](int number) { return m_numbers.nameOf(number); }, {}})
+    , m_volumes(volumeSources(sysBlockRoot, m_numbers))
     , m_perfCounters(QStringLiteral("/proc/diskstats"), [this] { return m_numbers.counterInstances(); })
 {
 }
