@@ -52,6 +52,69 @@
         </message>
     </context>
     <context>
+        <name>BackupJobs</name>
+        <message>
+            <source>Custom archive command did not finish within %1 minutes.</source>
+            <translation>自定义压缩命令未在 %1 分钟内完成。</translation>
+        </message>
+        <message>
+            <source>Custom archive command failed (exit %1).</source>
+            <translation>自定义压缩命令失败（退出码 %1）。</translation>
+        </message>
+        <message>
+            <source>Archive command failed (exit %1).</source>
+            <translation>压缩命令失败（退出码 %1）。</translation>
+        </message>
+        <message>
+            <source>Backup ZIP (%1 MB) exceeds e-mail limit (%2 MB).</source>
+            <translation>备份 ZIP（%1 MB）超过邮件大小上限（%2 MB）。</translation>
+        </message>
+        <message>
+            <source>Backup ZIP is incomplete or damaged; it was not sent.</source>
+            <translation>备份 ZIP 不完整或已损坏，未发送。</translation>
+        </message>
+        <message>
+            <source>Copy failed: %1 -&gt; %2</source>
+            <translation>复制失败：%1 -&gt; %2</translation>
+        </message>
+        <message>
+            <source>Failed: %1</source>
+            <translation>失败：%1</translation>
+        </message>
+        <message>
+            <source>FTP backup is disabled.</source>
+            <translation>FTP 备份已禁用。</translation>
+        </message>
+        <message>
+            <source>FTP connect to %1 failed.</source>
+            <translation>连接 FTP 服务器 %1 失败。</translation>
+        </message>
+        <message>
+            <source>No files uploaded to FTP.</source>
+            <translation>没有文件上传到 FTP。</translation>
+        </message>
+        <message>
+            <source>FTP upload incomplete: %1 of %2 file(s) not stored.</source>
+            <translation>FTP 上传不完整：%2 个文件中有 %1 个未能保存。</translation>
+        </message>
+        <message>
+            <source>No backup paths configured.</source>
+            <translation>未配置备份路径。</translation>
+        </message>
+        <message>
+            <source>Skipped (backup destination): %1</source>
+            <translation>已跳过（备份目标文件夹）：%1</translation>
+        </message>
+        <message>
+            <source>No paths copied.</source>
+            <translation>没有复制任何路径。</translation>
+        </message>
+        <message>
+            <source>Panic backup is disabled or has no paths.</source>
+            <translation>紧急备份已禁用或未配置路径。</translation>
+        </message>
+    </context>
+    <context>
         <name>DiskSecureErase</name>
         <message>
             <source>Device path is unknown.</source>
@@ -523,6 +586,65 @@
         </message>
     </context>
     <context>
+        <name>NasClient</name>
+        <message>
+            <source>Missing snapshot output.</source>
+            <translation>缺少快照输出。</translation>
+        </message>
+        <message>
+            <source>Only http and https NAS URLs are supported.</source>
+            <translation>仅支持 http 和 https 的 NAS 地址。</translation>
+        </message>
+        <message>
+            <source>HTTP timeout.</source>
+            <translation>HTTP 超时。</translation>
+        </message>
+        <message>
+            <source>disk_list: %1 disk(s), %2 with warning/fail status</source>
+            <translation>disk_list：%1 块磁盘，%2 块处于警告/故障状态</translation>
+        </message>
+        <message>
+            <source>QNAP login failed (check URL, user, and HTTPS).</source>
+            <translation>QNAP 登录失败（请检查地址、用户名和 HTTPS）。</translation>
+        </message>
+        <message>
+            <source>Login OK; disk_list API unavailable on this firmware (Orq NAS SMART planned).</source>
+            <translation>登录成功；此固件不提供 disk_list 接口（计划支持 Orq NAS SMART）。</translation>
+        </message>
+        <message>
+            <source>Failed to send SNMP datagram.</source>
+            <translation>发送 SNMP 数据报失败。</translation>
+        </message>
+        <message>
+            <source>SNMP timeout (UDP/161).</source>
+            <translation>SNMP 超时（UDP/161）。</translation>
+        </message>
+        <message>
+            <source>SNMP response did not contain sysDescr.</source>
+            <translation>SNMP 响应中没有 sysDescr。</translation>
+        </message>
+        <message>
+            <source>Synology login returned non-JSON.</source>
+            <translation>Synology 登录返回的不是 JSON。</translation>
+        </message>
+        <message>
+            <source>Synology error %1</source>
+            <translation>Synology 错误 %1</translation>
+        </message>
+        <message>
+            <source>Synology login missing session id.</source>
+            <translation>Synology 登录未返回会话 ID。</translation>
+        </message>
+        <message>
+            <source>Synology Storage API failed.</source>
+            <translation>Synology 存储接口调用失败。</translation>
+        </message>
+        <message>
+            <source>Storage load_info: %1 disk(s), %2 non-normal</source>
+            <translation>存储 load_info：%1 块磁盘，%2 块状态异常</translation>
+        </message>
+    </context>
+    <context>
         <name>OnnxLifespanPredictor</name>
         <message>
             <source>AI model: not bundled</source>
@@ -551,6 +673,52 @@
         <message>
             <source>ONNX model prediction from SMART wear, temperature, runtime, and sector indicators.</source>
             <translation>基于 SMART 磨损、温度、运行时长和扇区指标的 ONNX 模型预测。</translation>
+        </message>
+    </context>
+    <context>
+        <name>SntpClient</name>
+        <message>
+            <source>Failed to send NTP request to %1.</source>
+            <translation>向 %1 发送 NTP 请求失败。</translation>
+        </message>
+        <message>
+            <source>Invalid NTP response from %1.</source>
+            <translation>来自 %1 的 NTP 响应无效。</translation>
+        </message>
+        <message>
+            <source>NTP server %1 did not respond.</source>
+            <translation>NTP 服务器 %1 没有响应。</translation>
+        </message>
+        <message>
+            <source>SetSystemTime failed (administrator required). Error %1</source>
+            <translation>设置系统时间失败（需要管理员权限）。错误 %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>UpdateCheck</name>
+        <message>
+            <source>Invalid update manifest JSON.</source>
+            <translation>更新清单 JSON 无效。</translation>
+        </message>
+        <message>
+            <source>Internal update parser error.</source>
+            <translation>更新解析器内部错误。</translation>
+        </message>
+        <message>
+            <source>Update manifest is missing version.</source>
+            <translation>更新清单缺少版本号。</translation>
+        </message>
+        <message>
+            <source>Failed to start update request.</source>
+            <translation>无法发起更新请求。</translation>
+        </message>
+        <message>
+            <source>Update server unreachable.</source>
+            <translation>无法连接更新服务器。</translation>
+        </message>
+        <message>
+            <source>Failed to read local update manifest.</source>
+            <translation>无法读取本地更新清单。</translation>
         </message>
     </context>
     <context>
