@@ -83,6 +83,14 @@ platform::LinuxVolumeSources realSources(const QString& loopName)
     return s;
 }
 
+// An empty disk image of the given size in MiB; empty when it cannot be made.
+QString sparseImage(const QTemporaryDir& dir, qint64 mebibytes)
+{
+    const QString image = dir.filePath("disk.img");
+    QFile f(image);
+    return f.open(QIODevice::WriteOnly) && f.resize(mebibytes * 1048576) ? image : QString();
+}
+
 QJsonArray lsblkChildren(const QString& device)
 {
     const Run r = run("lsblk", {"-J", "-b", "-o", "NAME,START,SIZE,MOUNTPOINT", device});
@@ -120,10 +128,8 @@ private Q_SLOTS:
         QFETCH(QString, style);
         QFETCH(QString, bootOfMounted);
         QTemporaryDir dir;
-        const QString image = dir.filePath("disk.img");
-        QFile f(image);
-        QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(48 * 1048576));
-        f.close();
+        const QString image = sparseImage(dir, 48);
+        QVERIFY(!image.isEmpty());
         // Two partitions of equal size: the second is the one mounted.
         const QByteArray script = QStringLiteral("label: %1\n,16MiB,L\n,16MiB,L\n").arg(label).toLatin1();
         QCOMPARE(run("sfdisk", {"-q", image}, script).exitCode, 0);
@@ -178,10 +184,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, table);
         QTemporaryDir dir;
-        const QString image = dir.filePath("disk.img");
-        QFile f(image);
-        QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(140 * 1048576));
-        f.close();
+        const QString image = sparseImage(dir, 140);
+        QVERIFY(!image.isEmpty());
         const int partitions = table.isEmpty() ? 0 : 2;
         if (partitions > 0)
             QCOMPARE(run("sfdisk", {"-q", image}, table.toLatin1()).exitCode, 0);
