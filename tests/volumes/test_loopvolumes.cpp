@@ -83,7 +83,9 @@ QJsonArray lsblkChildren(const QString& device)
 class LoopVolumesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
+    // Skipped per test: a skip in initTestCase would leave the later classes of this
+    // executable without tests (Qt 6.4).
+    void init()
     {
         if (geteuid() != 0)
             QSKIP("needs root for loop devices");
