@@ -3,6 +3,7 @@
 #include "support/testregistry.h"
 #include "views/historyfixture.h"
 
+#include "app/shell/theme.h"
 #include "views/gradientscalebar.h"
 #include "views/temperaturestats.h"
 #include "views/temperaturetabwidget.h"
@@ -240,6 +241,23 @@ private Q_SLOTS:
         QVERIFY(tab.adviceLabel()->text().isEmpty());
         QVERIFY(tab.chart()->series().isEmpty());
         QVERIFY(tab.chart()->axes().isEmpty());
+    }
+
+    void darkLookKeepsTheTextsReadable()
+    {
+        TemperatureTabWidget tab;
+        tab.setHistoryDatabase(&m_fixture->history);
+        tab.setDisk(DiskBuilder(0).temperature(30), QStringLiteral("NONE"));
+        QCOMPARE(tab.valueLabel(TemperatureTabWidget::Current)->styleSheet(), kInk);
+        QEvent styleChange(QEvent::StyleChange);
+        currentThemeMode = 1;
+        QCoreApplication::sendEvent(&tab, &styleChange);
+        const QString dark = tab.valueLabel(TemperatureTabWidget::Current)->styleSheet();
+        currentThemeMode = 0;
+        QCOMPARE(dark, QStringLiteral("color: %1; font-weight: bold; font-size: 11pt;").arg(darkThemePalette()[7].name()));
+        QCoreApplication::sendEvent(&tab, &styleChange);
+        QCOMPARE(tab.valueLabel(TemperatureTabWidget::Current)->styleSheet(), kInk);
+        QCOMPARE(tab.adviceLabel()->styleSheet(), QStringLiteral("color: #1d4ed8; padding: 4px 2px;"));
     }
 
 private:
