@@ -1,5 +1,6 @@
 #include "services/reports/testreport.h"
 
+#include "app/shell/integration.h"
 #include "services/reports/reportfile.h"
 #include "services/reports/reportvalues.h"
 
@@ -24,6 +25,11 @@ QString diskLine(const DiskInfo& disk)
 }
 
 } // namespace
+
+TestReportStamp currentTestReportStamp()
+{
+    return {QDateTime::currentDateTime(), machineId()};
+}
 
 QString buildTestReport(const QList<DiskInfo>& disks, const QString& extraSection, const TestReportStamp& stamp)
 {

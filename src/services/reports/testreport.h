@@ -13,6 +13,9 @@ struct TestReportStamp {
     QString machineId;
 };
 
+// The stamp of a report built now on this machine.
+TestReportStamp currentTestReportStamp();
+
 // The automatic-save settings: "test/autoSaveReportEnabled" and
 // "test/autoSaveReportFolder" (empty = Documents/Kestrova/Reports in the home folder).
 struct TestReportAutoSave {
