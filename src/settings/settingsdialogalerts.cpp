@@ -39,12 +39,17 @@ void SettingsDialog::createAlertsControls()
     matrix->setColumnCount(5);
     matrix->setHorizontalHeaderLabels({tr("Event"), tr("Monitor"), tr("Popup"), tr("Tray"), tr("E-mail")});
     matrix->verticalHeader()->hide();
-    matrix->horizontalHeader()->setStretchLastSection(true);
+    // The event column takes the spare width; the four switch columns fit their
+    // captions, so no second stretching column halves the event names.
     matrix->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column <= 4; ++column)
+        matrix->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     matrix->setSelectionMode(QAbstractItemView::NoSelection);
     matrix->setEditTriggers(QAbstractItemView::NoEditTriggers);
     alerts_.matrix = matrix;
     populateAlertMatrix(stored_);
+    matrix->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fitTableHeightToRows(matrix);
 
     alerts_.healthScoreDrop =
         createSpinBox(1, 50, stored_.alerts.healthScoreDropWarning, QString(), "healthScoreDropSpin", this);

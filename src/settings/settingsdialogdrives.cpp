@@ -38,8 +38,8 @@ void SettingsDialog::createDrivesControls()
     table->setObjectName(QStringLiteral("diskTable"));
     table->setColumnCount(ColumnCount);
     table->setHorizontalHeaderLabels({tr("Monitor"), tr("No."), tr("Name (size)"), tr("Temperature"), tr("Tray icon")});
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    // A name longer than its column wraps onto more lines of its row.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setRowCount(int(disks_.size()));
@@ -63,7 +63,9 @@ void SettingsDialog::createDrivesControls()
             if (!size.isEmpty())
                 name += QStringLiteral(" (%1)").arg(size);
         }
-        table->setItem(row, NameColumn, new QTableWidgetItem(name));
+        auto* nameItem = new QTableWidgetItem(name);
+        nameItem->setToolTip(name);
+        table->setItem(row, NameColumn, nameItem);
         table->setItem(row, TemperatureColumn,
                        new QTableWidgetItem(disk.temperatureC < 0 ? tr("N/A")
                                                                   : QStringLiteral("%1 °C").arg(disk.temperatureC)));
@@ -77,6 +79,9 @@ void SettingsDialog::createDrivesControls()
     // Connected only now, so filling the rows raised no handler call.
     connect(table, &QTableWidget::itemChanged, this, &SettingsDialog::onDiskTableItemChanged);
     table->resizeColumnsToContents();
+    // The name column takes the spare width (a second stretching column would halve
+    // it), down to what its caption needs.
+    fillTableWidthWithColumn(table, NameColumn);
     connect(table, &QTableWidget::cellDoubleClicked, this, &SettingsDialog::onDiskTableCellDoubleClicked);
     drives_.table = table;
 }

@@ -96,7 +96,7 @@ void SettingsDialog::layoutEmailPage(QWidget* page, QVBoxLayout* layout)
     auto* encryption = new QHBoxLayout;
     encryption->addWidget(c.useSsl);
     encryption->addWidget(c.useTls);
-    encryption->addStretch();
+    encryption->addStretch(1);
     authForm->addRow(encryption);
     form->addRow(authentication);
     layout->addLayout(form);

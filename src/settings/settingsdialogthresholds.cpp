@@ -15,6 +15,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const char kSwatchStyle[] = "QPushButton { background: %1; color: %2; border: 1px solid #cbd5e1; padding: 2px 8px; }";
@@ -71,19 +73,27 @@ void SettingsDialog::createThresholdsControls()
     legend->setObjectName(QStringLiteral("trayColourLegend"));
     legend->setHorizontalHeaderLabels({tr("Condition"), tr("Background"), tr("Foreground"), tr("Example")});
     legend->verticalHeader()->hide();
-    legend->horizontalHeader()->setStretchLastSection(true);
     legend->setSelectionMode(QAbstractItemView::NoSelection);
     legend->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    legend->setFixedHeight(110);
+    legend->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int w = c.warningC->value();
     const int cr = c.criticalC->value();
     addTrayColourLegendRow(legend, 0, tr("Below %1 °C").arg(w), QColor("#22C55E"), QColor("#FFFFFF"), w, cr);
     addTrayColourLegendRow(legend, 1, tr("Between %1 °C and %2 °C").arg(w).arg(cr), QColor("#EAB308"),
                            QColor("#000000"), w, cr);
     addTrayColourLegendRow(legend, 2, tr("Above %1 °C").arg(cr), QColor("#EF4444"), QColor("#FFFFFF"), w, cr);
-    legend->resizeColumnToContents(0);
-    legend->setColumnWidth(1, 90);
-    legend->setColumnWidth(2, 90);
+    // The swatch columns are 90 pixels wide, or what their captions need; the
+    // condition takes the rest and wraps on a narrow page, and the table grows
+    // with its rows (at least 110 pixels), so nothing hides behind a scroll bar.
+    QHeaderView* header = legend->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column : {1, 2}) {
+        header->setSectionResizeMode(column, QHeaderView::Fixed);
+        legend->setColumnWidth(column, std::max({90, legend->cellWidget(0, column)->sizeHint().width(),
+                                                 header->sectionSizeHint(column)}));
+    }
+    header->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    fitTableHeightToRows(legend, 110);
     c.legend = legend;
 }
 

@@ -1,16 +1,20 @@
 #include "settings/settingspagekit.h"
 
 #include "app/shell/theme.h"
+#include "settings/wrappingcheckbox.h"
 #include "views/prompter.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QHeaderView>
 #include <QSpinBox>
+#include <QTableWidget>
 
 namespace {
 
@@ -20,6 +24,38 @@ const char kDarkHeaderStyle[] =
 const char kLightHeaderStyle[] =
     "QLabel#settingsPageHeader { background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
     "stop:0 #6ea8dc, stop:1 #3d7cbb); color: white; font-weight: bold; padding: 6px 10px; }";
+
+// Resizes the filling column whenever the table's viewport changes size.
+class ColumnFiller : public QObject {
+public:
+    ColumnFiller(QTableWidget* table, int column) : QObject(table), table_(table), column_(column)
+    {
+        table->viewport()->installEventFilter(this);
+    }
+
+    void fill()
+    {
+        QHeaderView* header = table_->horizontalHeader();
+        int others = 0;
+        for (int c = 0; c < header->count(); ++c) {
+            if (c != column_)
+                others += header->sectionSize(c);
+        }
+        header->resizeSection(column_, qMax(header->sectionSizeHint(column_), table_->viewport()->width() - others));
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            fill();
+        return false;
+    }
+
+private:
+    QTableWidget* table_;
+    int column_;
+};
 
 } // namespace
 
@@ -66,6 +102,27 @@ QComboBox* createWeekdayCombo(int value, QWidget* parent)
     return combo;
 }
 
+void fitTableHeightToRows(QTableWidget* table, int minimumHeight)
+{
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QHeaderView* rows = table->verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::ResizeToContents);
+    const auto fit = [table, rows, minimumHeight] {
+        const int height = table->horizontalHeader()->sizeHint().height() + rows->length() + 2 * table->frameWidth();
+        table->setFixedHeight(qMax(minimumHeight, height));
+    };
+    QObject::connect(rows, &QHeaderView::sectionResized, table, fit);
+    QObject::connect(rows, &QHeaderView::geometriesChanged, table, fit);
+    fit();
+}
+
+void fillTableWidthWithColumn(QTableWidget* table, int column)
+{
+    table->horizontalHeader()->setStretchLastSection(false);
+    table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Interactive);
+    (new ColumnFiller(table, column))->fill();
+}
+
 QLabel* createHintLabel(const QString& text, bool grey, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -77,7 +134,7 @@ QLabel* createHintLabel(const QString& text, bool grey, QWidget* parent)
 
 QCheckBox* createCheckBox(const QString& text, bool checked, const char* objectName, QWidget* parent)
 {
-    auto* box = new QCheckBox(text, parent);
+    auto* box = new WrappingCheckBox(text, parent);
     box->setObjectName(QLatin1String(objectName));
     box->setChecked(checked);
     return box;
@@ -87,6 +144,7 @@ QLineEdit* createLineEdit(const QString& text, const char* objectName, QWidget* 
 {
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(QLatin1String(objectName));
+    edit->setCursorPosition(0); // a narrow field shows the start of a long value
     return edit;
 }
 

@@ -29,10 +29,21 @@ QString driveSizeText(quint64 bytes);
 // value is current, else "Every day".
 QComboBox* createWeekdayCombo(int value, QWidget* parent);
 
+// Keeps a table of a few rows exactly as high as its header and all its rows (at
+// least minimumHeight), rows following their content, so a caption that wraps on a
+// narrow page makes the table taller instead of hiding rows behind a scroll bar.
+class QTableWidget;
+void fitTableHeightToRows(QTableWidget* table, int minimumHeight = 0);
+
+// Makes one column of a table take the width the other columns leave, but never
+// less than its header caption needs (the table scrolls sideways instead).
+void fillTableWidthWithColumn(QTableWidget* table, int column);
+
 // A word-wrapped label; grey ones carry the muted hint colour.
 QLabel* createHintLabel(const QString& text, bool grey, QWidget* parent);
 
-// Controls with their object name and initial value.
+// Controls with their object name and initial value; the check box's caption
+// wraps when the page is narrow.
 QCheckBox* createCheckBox(const QString& text, bool checked, const char* objectName, QWidget* parent);
 QLineEdit* createLineEdit(const QString& text, const char* objectName, QWidget* parent);
 QSpinBox* createSpinBox(int min, int max, int value, const QString& suffix, const char* objectName,

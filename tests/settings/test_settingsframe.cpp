@@ -1,6 +1,7 @@
 #include "app/shell/theme.h"
 #include "services/common/threadrelease.h"
 #include "settings/settingspagekit.h"
+#include "settings/wrappingcheckbox.h"
 #include "settingsfixture.h"
 #include "support/testregistry.h"
 
@@ -200,6 +201,33 @@ private Q_SLOTS:
                                      "Sunday"}));
         QCOMPARE(data, QList<int>({-1, 0, 1, 2, 3, 4, 5, 6}));
         QCOMPARE(combo->currentText(), current);
+    }
+
+    // At the smallest size every page still fits its scroll area's width (the area
+    // never scrolls sideways, so anything wider would be cut off).
+    void everyPageFitsTheSmallestDialog()
+    {
+        SettingsDialog dialog(AppSettings(), twoDisks());
+        dialog.resize(dialog.minimumSize());
+        dialog.show();
+        auto* stack = child<QStackedWidget>(&dialog, "settingsPages");
+        for (int row = 0; row < stack->count(); ++row) {
+            child<QListWidget>(&dialog, "settingsNavigation")->setCurrentRow(row);
+            QCoreApplication::sendPostedEvents();
+            auto* area = qobject_cast<QScrollArea*>(stack->widget(row));
+            QVERIFY2(area->widget()->width() <= area->viewport()->width(), qPrintable(kPageNames.at(row)));
+        }
+    }
+
+    void longCheckBoxCaptionsWrap()
+    {
+        WrappingCheckBox box(QStringLiteral("When starting with Windows, use background monitor mode (--monitor-only)"));
+        QVERIFY(box.hasHeightForWidth());
+        QVERIFY(box.heightForWidth(180) > box.heightForWidth(2000));
+        QVERIFY(box.minimumSizeHint().width() < box.sizeHint().width());
+        box.resize(180, box.heightForWidth(180));
+        QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(150, box.height() - 3)); // on a wrapped line
+        QVERIFY(box.isChecked());
     }
 
     // The update check's thread: one that ends within the wait stays with its owner;
