@@ -1,11 +1,17 @@
+#include "app/history/historydatabase.h"
+#include "app/prefs/diskprefs.h"
 #include "settingsfixture.h"
+#include "views/disktempthresholddialog.h"
+#include "support/filecontents.h"
 #include "support/filesizelimit.h"
 #include "support/httpreceiver.h"
 #include "support/realsmtpserver.h"
 #include "support/testregistry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -16,9 +22,11 @@
 #include <QSpinBox>
 #include <QSslConfiguration>
 #include <QTableWidget>
+#include <QTimer>
 
 using namespace settingstest;
 using testsupport::DiskBuilder;
+using testsupport::readFile;
 
 namespace {
 
@@ -43,12 +51,6 @@ QStringList partTypes(const QJsonObject& message)
 QString plainBody(const QJsonObject& message)
 {
     return QString::fromUtf8(RealSmtpServer::payload(RealSmtpServer::parts(message).value(0)));
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -279,9 +281,7 @@ private Q_SLOTS:
         expected.replace("\n", "\r\n");
         QCOMPARE(readFile(path), expected);
 
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
-        old.close();
+        QVERIFY(testsupport::writeFile(path, "old"));
         env->prompter.answerFile(path);
         {
             testsupport::FileSizeLimit limit(64);
@@ -331,6 +331,38 @@ private Q_SLOTS:
         env->prompter.answerFile(QStringLiteral("/chosen/alarm"));
         click(&dialog, qPrintable(button));
         QCOMPARE(line->text(), QStringLiteral("/chosen/alarm"));
+    }
+
+    // Double-clicking a row opens that disk's threshold dialog with the thresholds as
+    // entered (not yet saved); its OK saves at once, and Cancel of the settings
+    // dialog does not take that back.
+    void diskThresholdsFromTheDriveTable()
+    {
+        const QList<DiskInfo> disks = twoDisks();
+        const QString key = HistoryDatabase::diskKey(disks.at(1));
+        SettingsDialog dialog(AppSettings(), disks); // stored thresholds 60 / 70
+        child<QSpinBox>(&dialog, "warningThresholdSpin")->setValue(55);
+        child<QSpinBox>(&dialog, "criticalThresholdSpin")->setValue(80);
+
+        QList<int> shown;
+        QTimer::singleShot(0, [&shown] {
+            auto* thresholds = qobject_cast<DiskTempThresholdDialog*>(QApplication::activeModalWidget());
+            if (!thresholds)
+                return;
+            for (const QSpinBox* spin : thresholds->findChildren<QSpinBox*>())
+                shown << spin->value();
+            thresholds->findChild<QCheckBox*>()->setChecked(false); // use custom limits
+            thresholds->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        Q_EMIT dialog.diskTable()->cellDoubleClicked(1, 3);
+        QCOMPARE(shown, QList<int>({55, 80}));
+        dialog.reject();
+
+        const DiskPrefs saved = loadDiskPrefs(key);
+        QVERIFY(saved.useCustomTempThresholds);
+        QCOMPARE(saved.yellowTempC, 55);
+        QCOMPARE(saved.redTempC, 80);
+        QVERIFY(!loadDiskPrefs(HistoryDatabase::diskKey(disks.at(0))).useCustomTempThresholds);
     }
 
     void trayColourLegend_data()

@@ -313,41 +313,41 @@ private Q_SLOTS:
         QVERIFY(read.alertOnDriveConnected && read.alertOnDriveDisconnected && read.monitorWindowsDiskEvents);
     }
 
-    // What the controls' ranges and lists do to stored values that lie outside them.
+    // What the controls' ranges and lists do to stored values that lie outside them:
+    // (warning, critical, health drop, SMTP port, provider) stored and read back.
+    void controlsBoundStoredValues_data()
+    {
+        QTest::addColumn<QList<int>>("stored");
+        QTest::addColumn<QList<int>>("read");
+        QTest::addColumn<QString>("provider");
+        QTest::newRow("above the ranges") << QList<int>{95, 120, 80, 70000, 9} << QList<int>{90, 100, 50, 65535, 4}
+                                          << "Lark / Feishu";
+        QTest::newRow("below the ranges") << QList<int>{30, 45, 0, 0, -2} << QList<int>{40, 50, 1, 587, 0}
+                                          << "Generic (JSON)";
+        QTest::newRow("negative port") << QList<int>{60, 70, 10, -25, 2} << QList<int>{60, 70, 10, 587, 2}
+                                       << "Microsoft Teams";
+    }
     void controlsBoundStoredValues()
     {
+        QFETCH(QList<int>, stored);
+        QFETCH(QList<int>, read);
+        QFETCH(QString, provider);
         AppSettings odd;
-        odd.alerts.temperatureWarningC = 30;
-        odd.alerts.temperatureCriticalC = 120;
-        odd.alerts.healthScoreDropWarning = 0;
-        odd.email.smtpPort = 70000;
+        odd.alerts.temperatureWarningC = stored.at(0);
+        odd.alerts.temperatureCriticalC = stored.at(1);
+        odd.alerts.healthScoreDropWarning = stored.at(2);
+        odd.email.smtpPort = stored.at(3);
+        odd.webhookProvider = stored.at(4);
         odd.language = "fr";
-        odd.webhookProvider = 9;
-        {
-            SettingsDialog dialog(odd, {});
-            const AppSettings read = dialog.settings();
-            QCOMPARE(read.alerts.temperatureWarningC, 40);
-            QCOMPARE(read.alerts.temperatureCriticalC, 100);
-            QCOMPARE(read.alerts.healthScoreDropWarning, 1);
-            QCOMPARE(read.email.smtpPort, 65535);
-            QCOMPARE(read.language, QStringLiteral("en"));
-            QCOMPARE(read.webhookProvider, 4);
-            QCOMPARE(child<QComboBox>(&dialog, "webhookProviderCombo")->currentText(), QStringLiteral("Lark / Feishu"));
-            QCOMPARE(child<QComboBox>(&dialog, "languageCombo")->currentText(), QStringLiteral("English"));
-        }
-        odd.alerts.temperatureWarningC = 95;
-        odd.alerts.temperatureCriticalC = 45;
-        odd.alerts.healthScoreDropWarning = 80;
-        odd.email.smtpPort = 0;
-        odd.webhookProvider = -2;
         SettingsDialog dialog(odd, {});
-        const AppSettings read = dialog.settings();
-        QCOMPARE(read.alerts.temperatureWarningC, 90);
-        QCOMPARE(read.alerts.temperatureCriticalC, 50);
-        QCOMPARE(read.alerts.healthScoreDropWarning, 50);
-        QCOMPARE(read.email.smtpPort, 587);
-        QCOMPARE(read.webhookProvider, 0);
-        QCOMPARE(child<QComboBox>(&dialog, "webhookProviderCombo")->currentText(), QStringLiteral("Generic (JSON)"));
+        const AppSettings back = dialog.settings();
+        QCOMPARE(QList<int>({back.alerts.temperatureWarningC, back.alerts.temperatureCriticalC,
+                             back.alerts.healthScoreDropWarning, back.email.smtpPort, back.webhookProvider}),
+                 read);
+        QCOMPARE(child<QComboBox>(&dialog, "webhookProviderCombo")->currentText(), provider);
+        // A language the list does not hold: the first one is shown and written.
+        QCOMPARE(child<QComboBox>(&dialog, "languageCombo")->currentText(), QStringLiteral("English"));
+        QCOMPARE(back.language, QStringLiteral("en"));
     }
 
     // The start-up boxes show the Run value as it is, not the stored fields.
