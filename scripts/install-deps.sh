@@ -16,9 +16,14 @@ packages=(
   fdisk btrfs-progs
 )
 
+# One package query for all of them: the installed ones are listed with their status.
+declare -A installed=()
+while read -r name status; do
+  [ "$status" = "install ok installed" ] && installed["$name"]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 # npm fetches the ONNX Runtime library; a machine with Node.js from elsewhere already has it.
 command -v npm >/dev/null 2>&1 || missing+=(npm)

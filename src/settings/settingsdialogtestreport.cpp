@@ -99,8 +99,9 @@ void SettingsDialog::readBackTestReport(AppSettings& record) const
 
 void SettingsDialog::refreshTestReportText()
 {
+    // An empty stamp is filled with the time now and this machine's identifier.
     if (testReport_.report)
-        testReport_.report->setPlainText(buildTestReport(disks_, QString(), currentTestReportStamp()));
+        testReport_.report->setPlainText(buildTestReport(disks_, QString(), TestReportStamp()));
 }
 
 void SettingsDialog::onRefreshTestReport()
