@@ -1,6 +1,7 @@
 #include "app/settings/appsettings.h"
 #include "httpreceiver.h"
 #include "samples.h"
+#include "services/common/redactedurl.h"
 #include "services/webhooks/webhooksender.h"
 #include "support/testregistry.h"
 
@@ -229,6 +230,43 @@ private Q_SLOTS:
         } else if (provider == Teams) {
             QCOMPARE(body.value("themeColor").toString(), QString("EAB308"));
         }
+    }
+
+    void redactsUrlQueryValues_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("query values, names kept")
+            << "Error transferring https://hooks.test/x?access_token=abc&v=2 - server replied: Not Found"
+            << "Error transferring https://hooks.test/x?access_token=***&v=*** - server replied: Not Found";
+        QTest::newRow("bare item and empty value") << "http://h/p?token123&a=" << "http://h/p?***&a=***";
+        QTest::newRow("semicolon separator, fragment kept") << "http://h/p?a=1;b=2#top" << "http://h/p?a=***;b=***#top";
+        QTest::newRow("user-info password") << "ftp://user:pw@h:21/x?k=s" << "ftp://user:***@h:21/x?k=***";
+        QTest::newRow("two urls, sentence end")
+            << "see http://a/?t=1, then http://b/?t=2." << "see http://a/?t=***, then http://b/?t=***.";
+        QTest::newRow("no query") << "Connection refused by http://h:80/p" << "Connection refused by http://h:80/p";
+        QTest::newRow("no url") << "Host a?b=c not found" << "Host a?b=c not found";
+    }
+    void redactsUrlQueryValues()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(redactUrlQueryValues(text), shown);
+    }
+
+    void errorTextsHideUrlQueryValues()
+    {
+        receiver.answers.insert("/missing?access_token=Tok-789", {404, "{}"});
+        WebhookSender sender = senderFor("/missing?access_token=Tok-789");
+        QString text;
+        QVERIFY(!sender.sendTest(&text));
+        QVERIFY2(text.contains("access_token=***") && !text.contains("Tok-789"), qPrintable(text));
+
+        WarningCapture warnings;
+        sender.sendAlert(alert("warning", "m"), QString());
+        QTRY_COMPARE(capturedWarnings.size(), 1);
+        QVERIFY2(capturedWarnings.first().contains("access_token=***") && !capturedWarnings.first().contains("Tok-789"),
+                 qPrintable(capturedWarnings.first()));
     }
 
     void testPostWithoutTarget()

@@ -110,7 +110,7 @@ void RemoteAgentClientTest::wrongKeyFailsWithoutShowingIt()
     QByteArray body;
     QVERIFY(!agentHttpGet(agent.host("").url, "/no/such/route", "Secret-Key-456", &body, &error, 5000));
     QVERIFY2(error.contains("Not Found") && error.contains("/no/such/route"), qPrintable(error));
-    QVERIFY2(!error.contains("Secret-Key-456"), qPrintable(error));
+    QVERIFY2(!error.contains("Secret-Key-456") && error.contains("key=***"), qPrintable(error));
 }
 
 void RemoteAgentClientTest::runsCommands()

@@ -1,12 +1,10 @@
 #include "services/remote/agenthttp.h"
 
+#include "services/common/blockinghttpget.h"
+#include "services/common/redactedurl.h"
 #include "services/remote/remoteagenthosts.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QTimer>
 #include <QUrlQuery>
 
 namespace {
@@ -25,28 +23,17 @@ QString translated(const char* text)
     return QCoreApplication::translate("RemoteAgentClient", text);
 }
 
-bool isWebUrl(const QUrl& url)
+// Network error texts quote the requested URL: its query values (the key) masked,
+// and the key itself wherever else it appears.
+QString withoutKey(const QString& text, const QString& key)
 {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
-// Network error texts quote the requested URL, key included: show it masked.
-QString withoutKey(QString text, const QUrl& url, const QString& key)
-{
+    QString shown = redactUrlQueryValues(text);
     if (key.isEmpty())
-        return text;
+        return shown;
     const QString mask = QStringLiteral("***");
-    QUrl shown = url;
-    QUrlQuery query(shown);
-    query.removeAllQueryItems(QStringLiteral("key"));
-    query.addQueryItem(QStringLiteral("key"), mask);
-    shown.setQuery(query);
-    for (const QString& form : {url.toString(), url.toString(QUrl::FullyEncoded), url.toDisplayString()})
-        text.replace(form, shown.toString());
-    text.replace(key, mask);
-    text.replace(QString::fromLatin1(QUrl::toPercentEncoding(key)), mask);
-    return text;
+    shown.replace(key, mask);
+    shown.replace(QString::fromLatin1(QUrl::toPercentEncoding(key)), mask);
+    return shown;
 }
 
 } // namespace
@@ -86,34 +73,20 @@ bool agentHttpGet(const QString& baseUrl, const QString& endpointPath, const QSt
     }
     const QUrl url = agentEndpointUrl(baseUrl, endpointPath);
     // A host list may come from an imported file: never let it read local files or resources.
-    if (!isWebUrl(url)) {
+    if (!isHttpUrl(url)) {
         if (error)
             *error = translated("Only http and https agent URLs are supported.");
         return false;
     }
     const RunningRequest running;
     const QNetworkRequest request = buildAgentRequest(url, key);
-
-    QNetworkAccessManager manager;
-    QNetworkReply* reply = manager.get(request);
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(timeoutMs);
-    if (!reply->isFinished())
-        loop.exec();
-
-    const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError;
+    const BlockingGetReply reply = blockingHttpGet(request, timeoutMs);
+    const bool ok = reply.ok();
     if (ok) {
         if (body)
-            *body = reply->readAll();
+            *body = reply.body;
     } else if (error) {
-        *error = reply->error() != QNetworkReply::NoError ? withoutKey(reply->errorString(), request.url(), key)
-                                                          : translated("Request timed out.");
+        *error = reply.failed ? withoutKey(reply.errorString, key) : translated("Request timed out.");
     }
-    QObject::disconnect(reply, nullptr, &loop, nullptr);
-    reply->deleteLater(); // the manager, ending with this call, abandons an unfinished request
     return ok;
 }

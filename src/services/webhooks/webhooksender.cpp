@@ -1,6 +1,7 @@
 #include "services/webhooks/webhooksender.h"
 
 #include "app/settings/appsettings.h"
+#include "services/common/redactedurl.h"
 #include "services/webhooks/webhookpayloads.h"
 
 #include <QEventLoop>
@@ -87,7 +88,8 @@ void WebhookSender::onReplyFinished(QNetworkReply* reply, QNetworkAccessManager*
 {
     const int status = httpStatus(reply);
     if (reply->error() != QNetworkReply::NoError)
-        qWarning("WebhookSender: POST failed — %s (HTTP %d)", reply->errorString().toLocal8Bit().constData(), status);
+        qWarning("WebhookSender: POST failed — %s (HTTP %d)", redactUrlQueryValues(reply->errorString()).toLocal8Bit().constData(),
+                 status);
     else if (status >= 300)
         qWarning("WebhookSender: POST non-2xx — HTTP %d", status);
     reply->deleteLater();
@@ -128,7 +130,7 @@ bool WebhookSender::sendTest(QString* error) const
     const int status = httpStatus(reply);
     if (reply->error() != QNetworkReply::NoError || status < 1 || status > 299) {
         const QString text = reply->errorString().isEmpty() ? QStringLiteral("request did not complete successfully")
-                                                            : reply->errorString();
+                                                            : redactUrlQueryValues(reply->errorString());
         return failWith(QStringLiteral("HTTP %1 — %2").arg(QString::number(status), text));
     }
     // DingTalk and Feishu answer 200 and name the refusal in the body.

@@ -1,0 +1,65 @@
+#include "support/scriptedprompter.h"
+#include "support/testregistry.h"
+
+#include <QtTest>
+
+// The prompter seam: the short forms hand the right request to the installed prompter
+// and give back its answer; removing the scripted prompter restores the widget one.
+class PrompterTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void shortFormsCarryTheRequest()
+    {
+        ScriptedPrompter scripted;
+        scripted.answerButton(QMessageBox::Yes);
+        QCOMPARE(prompts::question(nullptr, QStringLiteral("Title"), QStringLiteral("Sure?")), QMessageBox::Yes);
+        // No answer queued: the box's default (No) as if it were closed.
+        QCOMPARE(prompts::question(nullptr, QStringLiteral("Title"), QStringLiteral("Again?")), QMessageBox::No);
+        QCOMPARE(prompts::warning(nullptr, QStringLiteral("W"), QStringLiteral("Careful")), QMessageBox::Ok);
+        QCOMPARE(scripted.boxes.size(), 3);
+        QCOMPARE(scripted.boxes.at(0).icon, QMessageBox::Question);
+        QCOMPARE(scripted.boxes.at(0).buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(scripted.boxes.at(2).icon, QMessageBox::Warning);
+        QCOMPARE(scripted.boxTexts(), QStringList({"Sure?", "Again?", "Careful"}));
+    }
+
+    void textAndFilePromptsCancelUnlessAnswered()
+    {
+        ScriptedPrompter scripted;
+        scripted.answerText(QStringLiteral("secret"));
+        QCOMPARE(prompts::getText(nullptr, "Password Required", "Enter:", QLineEdit::Password),
+                 std::optional<QString>(QStringLiteral("secret")));
+        QCOMPARE(prompts::getText(nullptr, "Password Required", "Enter:", QLineEdit::Password), std::nullopt);
+        QCOMPARE(scripted.textPrompts.at(0).echoMode, QLineEdit::Password);
+        scripted.answerFile(QStringLiteral("/tmp/x.txt"));
+        QCOMPARE(prompts::getSaveFileName(nullptr, "Save", "x.txt", "Text (*.txt)"), QStringLiteral("/tmp/x.txt"));
+        QVERIFY(prompts::getExistingDirectory(nullptr, "Folder").isEmpty());
+        QCOMPARE(scripted.fileDialogs.at(0).kind, FileDialogRequest::SaveFile);
+        QCOMPARE(scripted.fileDialogs.at(1).kind, FileDialogRequest::ExistingDirectory);
+    }
+
+    void customButtonsAnswerByIndex()
+    {
+        ScriptedPrompter scripted;
+        scripted.answerCustomButton(1);
+        MessageBoxRequest request;
+        request.buttons = QMessageBox::NoButton;
+        request.customButtons = {{"Download", QMessageBox::AcceptRole}, {"Skip This Version", QMessageBox::DestructiveRole}};
+        const MessageBoxAnswer answer = prompter().showMessageBox(nullptr, request);
+        QCOMPARE(answer.customIndex, 1);
+        QCOMPARE(answer.button, QMessageBox::NoButton);
+    }
+
+    void scriptedPrompterUninstallsItself()
+    {
+        Prompter* widgetPrompter = &prompter();
+        {
+            ScriptedPrompter scripted;
+            QCOMPARE(&prompter(), static_cast<Prompter*>(&scripted));
+        }
+        QCOMPARE(&prompter(), widgetPrompter);
+    }
+};
+
+KESTROVA_TEST_CLASS(PrompterTest)
+#include "test_prompter.moc"
