@@ -12,6 +12,7 @@
 #include "platform/desktop/devicechangemonitor.h"
 #include "platform/desktop/globalhotkeys.h"
 #include "services/alerts/monitorservice.h"
+#include "services/alerts/windowsdiskeventmonitor.h"
 #include "services/time/sntpclient.h"
 #include "services/webstatus/webstatusserver.h"
 #include "views/prompter.h"
@@ -65,6 +66,9 @@ Kestrova::Kestrova(QWidget* parent)
     applyMonitorInterval();
 
     webStatusServer = new WebStatusServer(this);
+
+    diskEventMonitor = new WindowsDiskEventMonitor(this);
+    connect(diskEventMonitor, &WindowsDiskEventMonitor::eventsDetected, this, &Kestrova::onWindowsDiskEvents);
 
     // Asked for once at start; the outcome shows nowhere (setting the clock needs
     // privileges the program may not have).

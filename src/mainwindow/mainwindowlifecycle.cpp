@@ -149,8 +149,11 @@ void Kestrova::changeEvent(QEvent* event)
             HealthScorer::evaluate(disk); // summaries in the new language
         populateDiskList(disks, selected < 0);
         const int row = diskListRowOf(selected);
-        if (selected >= 0 && row >= 0)
+        if (selected >= 0 && row >= 0) {
             ui.diskListWidget->setCurrentRow(row);
+            renderDiskDetails(selected);
+        }
+        refreshRecentAlertsTable();
         showStatusBarLastUpdated();
     }
     QMainWindow::changeEvent(event);
