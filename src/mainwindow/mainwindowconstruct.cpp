@@ -53,6 +53,7 @@ Kestrova::Kestrova(QWidget* parent)
     setupTrayIcon();
     setupTrayTemperatureIcons();
     adjustTabLayouts();
+    fitEmptyTableHeaders();
 
     lastUpdatedLabel = new QLabel(this);
     statusBar()->addPermanentWidget(lastUpdatedLabel);
@@ -144,6 +145,16 @@ void Kestrova::buildForm()
     for (QProgressBar* bar : {ui.sectorScanProgress, ui.benchmarkProgress, ui.storageProgress, ui.selfTestProgress}) {
         bar->setRange(0, 100);
         bar->setValue(0);
+    }
+}
+
+// Columns of a table without rows are as wide as their captions (the defaults cut
+// longer ones, such as "Latency (ms)"); a table with rows keeps its widths.
+void Kestrova::fitEmptyTableHeaders()
+{
+    for (QTableWidget* table : ui.centralWidget->findChildren<QTableWidget*>()) {
+        if (table->rowCount() == 0)
+            table->resizeColumnsToContents();
     }
 }
 

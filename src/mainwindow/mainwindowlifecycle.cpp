@@ -144,6 +144,7 @@ void Kestrova::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) {
         const int selected = selectedDiskIndex();
         ui.retranslateUi(this);
+        fitEmptyTableHeaders();
         retranslateTrayMenu();
         for (DiskInfo& disk : disks)
             HealthScorer::evaluate(disk); // summaries in the new language
