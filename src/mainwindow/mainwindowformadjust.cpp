@@ -12,7 +12,36 @@
 #include <QScrollArea>
 #include <QValueAxis>
 
+namespace {
+
+// The tool-bar images draw their outlines in a dark grey that vanishes on the dark
+// theme: their grey pixels take the theme's text colour, coloured accents stay.
+QIcon inkedToolBarIcon(const QIcon& icon, const QColor& ink)
+{
+    QImage image = icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > 0 && pixel.hsvSaturation() < 80) {
+                QColor inked = ink;
+                inked.setAlpha(pixel.alpha());
+                image.setPixelColor(x, y, inked);
+            }
+        }
+    }
+    return QIcon(QPixmap::fromImage(image));
+}
+
+} // namespace
+
 void Kestrova::setupToolBarIcons()
+{
+    applyToolBarIcons();
+    ui.mainToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ui.mainToolBar->setMovable(false);
+}
+
+void Kestrova::applyToolBarIcons()
 {
     const struct {
         QAction* action;
@@ -25,13 +54,10 @@ void Kestrova::setupToolBarIcons()
         {ui.actionCaptureScreenshot, "toolbar-screenshot.png", QStyle::SP_DialogSaveButton},
     };
     for (const auto& entry : icons) {
-        QIcon icon = loadAssetIcon(QLatin1String(entry.file));
-        if (icon.isNull())
-            icon = style()->standardIcon(entry.fallback);
-        entry.action->setIcon(icon);
+        const QIcon icon = loadAssetIcon(QLatin1String(entry.file));
+        entry.action->setIcon(icon.isNull() ? style()->standardIcon(entry.fallback)
+                                            : inkedToolBarIcon(icon, currentThemePalette[7]));
     }
-    ui.mainToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    ui.mainToolBar->setMovable(false);
 }
 
 void Kestrova::styleSummaryRow(QLayout* row)

@@ -14,5 +14,10 @@ void clearChart(QChart* chart);
 // The same for the chart shown in a view; a null view or chart is ignored.
 void clearChartView(QChartView* view);
 
-// A new chart with the title in an antialiased view of the given minimum height.
+// Paints the chart's background, plot area, title, legend, axis labels, axis titles and
+// grid lines in the current theme's colours; series keep their own colours.
+void applyChartTheme(QChart* chart);
+
+// A new chart with the title in an antialiased view of the given minimum height. The view
+// repaints its chart in the theme's colours when the application palette changes.
 QChartView* makeChartView(const QString& title, int minimumHeight, QWidget* parent = nullptr);

@@ -397,10 +397,23 @@ private Q_SLOTS:
         QCOMPARE(visible, (QStringList{"Summary", "Temperature", "SMART", "Information", "Log", "Disk Performance", "Alerts"}));
         QCOMPARE(hidden, (QStringList{"Self-Test", "Trends", "Bad Sectors", "Storage"}));
         QCOMPARE(tabs->currentWidget(), access.ui().healthTab);
-        QVERIFY(!tabs->usesScrollButtons());
         QCOMPARE(access.benchmarkTabIndex(), 5);
         for (int i = 0; i < tabs->count(); ++i)
             QVERIFY2(!tabs->tabIcon(i).isNull(), qPrintable(tabs->tabText(i)));
+    }
+
+    void tabBarScrollsInsteadOfWideningTheWindow()
+    {
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        QTabWidget* tabs = access.ui().detailTabs;
+        QVERIFY(tabs->usesScrollButtons());
+        QCOMPARE(tabs->elideMode(), Qt::ElideNone);
+        const int narrowest = window->minimumSizeHint().width();
+        QVERIFY2(narrowest <= 1100, qPrintable(QString::number(narrowest)));
+        for (int i = 0; i < tabs->count(); ++i)
+            tabs->tabBar()->setTabVisible(i, true);
+        QCOMPARE(window->minimumSizeHint().width(), narrowest);
     }
 
     void viewEntryRevealsAHiddenTab()
