@@ -9,24 +9,27 @@
 #include <QChart>
 #include <QChartView>
 #include <QDateTimeAxis>
+#include <QImage>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QValueAxis>
 
 namespace {
 
-// The tool-bar images draw their outlines in a dark grey that vanishes on the dark
-// theme: their grey pixels take the theme's text colour, coloured accents stay.
-QIcon inkedToolBarIcon(const QIcon& icon, const QColor& ink)
+// The tool-bar images draw dark slate outlines (saturation about 100 of 255) and deep
+// blue accents (about 220) that both fade on the dark theme: outlines take the theme's
+// text colour and accents its accent blue, each pixel keeping its opacity.
+QIcon inkedToolBarIcon(const QIcon& icon, const QColor& outline, const QColor& accent)
 {
     QImage image = icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
-            if (pixel.alpha() > 0 && pixel.hsvSaturation() < 80) {
-                QColor inked = ink;
-                inked.setAlpha(pixel.alpha());
-                image.setPixelColor(x, y, inked);
-            }
+            if (pixel.alpha() == 0)
+                continue;
+            QColor inked = pixel.hsvSaturation() < 160 ? outline : accent;
+            inked.setAlpha(pixel.alpha());
+            image.setPixelColor(x, y, inked);
         }
     }
     return QIcon(QPixmap::fromImage(image));
@@ -56,7 +59,7 @@ void Kestrova::applyToolBarIcons()
     for (const auto& entry : icons) {
         const QIcon icon = loadAssetIcon(QLatin1String(entry.file));
         entry.action->setIcon(icon.isNull() ? style()->standardIcon(entry.fallback)
-                                            : inkedToolBarIcon(icon, currentThemePalette[7]));
+                                            : inkedToolBarIcon(icon, currentThemePalette[7], currentThemePalette[16]));
     }
 }
 

@@ -13,6 +13,8 @@
 #include "support/testregistry.h"
 
 #include <QCloseEvent>
+#include <QImage>
+#include <QSet>
 #include <QMenu>
 #include <QTranslator>
 #include <QMetaMethod>
@@ -168,6 +170,18 @@ class MainWindowTest : public QObject {
         AppSettings s = AppSettings::load();
         change(s);
         s.save();
+    }
+
+    // The colours (without opacity) of the action's icon.
+    static QSet<QRgb> inkColours(QAction* action)
+    {
+        const QImage image = action->icon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 0)
+                    colours.insert(image.pixelColor(x, y).rgb());
+        return colours;
     }
 
     std::unique_ptr<Kestrova> makeWindow()
@@ -448,8 +462,11 @@ private Q_SLOTS:
         QVERIFY(!access.ui().actionToggleTheme->isChecked()); // the two controls stay independent
         access.settings().save(); // a later save keeps the chosen theme
         QVERIFY(AppSettings::load().darkTheme);
+        // The tool-bar outlines turn light and the accents bright blue on the dark theme.
+        QCOMPARE(inkColours(access.ui().actionExportReport), (QSet<QRgb>{QColor(226, 232, 240).rgb(), QColor(96, 165, 250).rgb()}));
         light->trigger();
         QVERIFY(!access.settings().darkTheme);
+        QCOMPARE(inkColours(access.ui().actionExportReport), (QSet<QRgb>{QColor(15, 23, 42).rgb(), QColor(37, 99, 235).rgb()}));
     }
 
     void startWithWindowsRunsOnlyWhenTriggered()
