@@ -158,6 +158,11 @@ QSpinBox* createSpinBox(int min, int max, int value, const QString& suffix, cons
     return spin;
 }
 
+bool isTicked(const QCheckBox* box)
+{
+    return box && box->isChecked();
+}
+
 void pickFileInto(QLineEdit* edit, const QString& title, const QString& filter, QWidget* parent)
 {
     if (!edit)

@@ -49,6 +49,9 @@ QLineEdit* createLineEdit(const QString& text, const char* objectName, QWidget* 
 QSpinBox* createSpinBox(int min, int max, int value, const QString& suffix, const char* objectName,
                         QWidget* parent);
 
+// Whether a check box exists and is ticked (a box of a page not built yet counts as clear).
+bool isTicked(const QCheckBox* box);
+
 // An open-file picker that starts at the edit's text and, when a file is chosen,
 // puts its path into the edit; a cancelled picker leaves the edit as it was.
 void pickFileInto(QLineEdit* edit, const QString& title, const QString& filter, QWidget* parent);
