@@ -6,6 +6,7 @@
 
 #include "app/shell/unattended.h"
 #include "settings/settingspagekit.h"
+#include "settings/wrappingpushbutton.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -93,7 +94,7 @@ void SettingsDialog::layoutIntegrationPage(QWidget* page, QVBoxLayout* layout)
 {
     const IntegrationPageControls& c = integration_;
     const auto button = [this, page](const QString& text, const char* objectName, void (SettingsDialog::*action)()) {
-        auto* b = new QPushButton(text, page);
+        auto* b = new WrappingPushButton(text, page);
         b->setObjectName(QLatin1String(objectName));
         connect(b, &QPushButton::clicked, this, action);
         return b;
@@ -105,13 +106,18 @@ void SettingsDialog::layoutIntegrationPage(QWidget* page, QVBoxLayout* layout)
         row->addStretch();
         into->addLayout(row);
     };
+    // Long captions, each pair too wide for the narrow dialog in one row: one per line.
+    const auto buttonColumn = [](QVBoxLayout* into, const QList<QPushButton*>& buttons) {
+        for (QPushButton* b : buttons)
+            into->addWidget(b, 0, Qt::AlignLeft);
+    };
     const auto hint = [page](const QString& text) { return createHintLabel(text, true, page); };
     using D = SettingsDialog;
 
     auto* unattended = new QGroupBox(tr("Unattended monitoring (Orq Service-style)"), page);
     auto* unattendedLayout = new QVBoxLayout(unattended);
     unattendedLayout->addWidget(c.unattendedStatusLabel);
-    buttonRow(unattendedLayout, {button(tr("One-click setup (logon task + startup monitor)"), "oneClickSetupButton",
+    buttonColumn(unattendedLayout, {button(tr("One-click setup (logon task + startup monitor)"), "oneClickSetupButton",
                                         &D::runOneClickUnattendedSetup),
                                  button(tr("Refresh status"), "refreshStatusButton", &D::refreshUnattendedStatus)});
     unattendedLayout->addWidget(hint(tr("Uses --monitor-only (tray, no main window). Scheduled SMART self-tests, status "
@@ -143,10 +149,9 @@ void SettingsDialog::layoutIntegrationPage(QWidget* page, QVBoxLayout* layout)
     pollForm->addRow(tr("Poll interval:"), c.remotePollMinutesSpin);
     remoteLayout->addLayout(pollForm);
     remoteLayout->addWidget(c.remoteHostsEdit);
-    // Two rows of two: four buttons in one row do not fit the dialog's width.
     buttonRow(remoteLayout, {button(tr("Export host list…"), "exportRemoteHostsButton", &D::exportRemoteHostList),
                              button(tr("Import host list…"), "importRemoteHostsButton", &D::importRemoteHostList)});
-    buttonRow(remoteLayout, {button(tr("Copy PowerShell JSON probe command"), "copyProbeCommandButton",
+    buttonColumn(remoteLayout, {button(tr("Copy PowerShell JSON probe command"), "copyProbeCommandButton",
                                     &D::copyPowerShellProbeCommand),
                              button(tr("Copy remote Agent invoke command"), "copyInvokeCommandButton",
                                     &D::copyRemoteAgentInvokeCommand)});
@@ -202,16 +207,16 @@ void SettingsDialog::layoutIntegrationPage(QWidget* page, QVBoxLayout* layout)
     layout->addWidget(button(tr("Copy schtasks create command (on logon)"), "copySchtasksCreateButton",
                              &D::copySchtasksCreateCommand),
                       0, Qt::AlignLeft);
-    buttonRow(layout, {button(tr("Register logon task (Task Scheduler)"), "registerTaskButton", &D::registerLogonTask),
+    buttonColumn(layout, {button(tr("Register logon task (Task Scheduler)"), "registerTaskButton", &D::registerLogonTask),
                        button(tr("Remove logon task"), "removeTaskButton", &D::removeLogonTask)});
-    buttonRow(layout, {button(tr("Copy schtasks query XML command"), "copySchtasksQueryButton",
+    buttonColumn(layout, {button(tr("Copy schtasks query XML command"), "copySchtasksQueryButton",
                               &D::copySchtasksQueryXmlCommand),
                        button(tr("Export registered task XML…"), "exportTaskXmlButton", &D::exportRegisteredTaskXml)});
     layout->addWidget(c.logonTaskStatusLabel);
     layout->addWidget(c.runEntryStatusLabel);
     layout->addWidget(button(tr("Copy sc create KestrovaService command"), "copyScCreateButton", &D::copyScCreateCommand),
                       0, Qt::AlignLeft);
-    buttonRow(layout, {button(tr("Copy NSSM service install script"), "copyNssmInstallButton", &D::copyNssmInstallScript),
+    buttonColumn(layout, {button(tr("Copy NSSM service install script"), "copyNssmInstallButton", &D::copyNssmInstallScript),
                        button(tr("Copy NSSM remove script"), "copyNssmRemoveButton", &D::copyNssmRemoveScript)});
     layout->addWidget(hint(serviceModeHint()));
     // Written once with the port the page opened with.
