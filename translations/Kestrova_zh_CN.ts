@@ -949,6 +949,81 @@ Health: %3%</source>
         </message>
     </context>
     <context>
+        <name>QPlatformTheme</name>
+        <message>
+            <source>OK</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>Save</source>
+            <translation>保存</translation>
+        </message>
+        <message>
+            <source>Save All</source>
+            <translation>全部保存</translation>
+        </message>
+        <message>
+            <source>Open</source>
+            <translation>打开</translation>
+        </message>
+        <message>
+            <source>&amp;Yes</source>
+            <translation>是(&amp;Y)</translation>
+        </message>
+        <message>
+            <source>Yes to &amp;All</source>
+            <translation>全部是(&amp;A)</translation>
+        </message>
+        <message>
+            <source>&amp;No</source>
+            <translation>否(&amp;N)</translation>
+        </message>
+        <message>
+            <source>N&amp;o to All</source>
+            <translation>全部否(&amp;O)</translation>
+        </message>
+        <message>
+            <source>Abort</source>
+            <translation>中止</translation>
+        </message>
+        <message>
+            <source>Retry</source>
+            <translation>重试</translation>
+        </message>
+        <message>
+            <source>Ignore</source>
+            <translation>忽略</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>关闭</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>Discard</source>
+            <translation>放弃</translation>
+        </message>
+        <message>
+            <source>Help</source>
+            <translation>帮助</translation>
+        </message>
+        <message>
+            <source>Apply</source>
+            <translation>应用</translation>
+        </message>
+        <message>
+            <source>Reset</source>
+            <translation>重置</translation>
+        </message>
+        <message>
+            <source>Restore Defaults</source>
+            <translation>恢复默认值</translation>
+        </message>
+    </context>
+    <context>
         <name>QWidget</name>
         <message>
             <source>健康:</source>
@@ -957,6 +1032,10 @@ Health: %3%</source>
         <message>
             <source>温度:</source>
             <translation>温度:</translation>
+        </message>
+        <message>
+            <source>%1  ·  硬盘: %2</source>
+            <translation>%1  ·  硬盘: %2</translation>
         </message>
     </context>
     <context>
@@ -2697,6 +2776,92 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
         <message>
             <source>Offset</source>
             <translation>偏移量</translation>
+        </message>
+    </context>
+    <context>
+        <name>SmartSelfTest</name>
+        <message>
+            <source>Extended self-test</source>
+            <translation>扩展自检</translation>
+        </message>
+        <message>
+            <source>Abort self-test</source>
+            <translation>中止自检</translation>
+        </message>
+        <message>
+            <source>Short self-test</source>
+            <translation>简短自检</translation>
+        </message>
+        <message>
+            <source>NVMe self-test command failed (error %1).</source>
+            <translation>NVMe 自检命令失败（错误 %1）。</translation>
+        </message>
+        <message>
+            <source>NVMe self-test rejected by driver (status %1).</source>
+            <translation>NVMe 自检被驱动程序拒绝（状态 %1）。</translation>
+        </message>
+        <message>
+            <source>Failed to read NVMe log page 0x%1.</source>
+            <translation>读取 NVMe 日志页 0x%1 失败。</translation>
+        </message>
+        <message>
+            <source>NVMe log page 0x%1 response was too short.</source>
+            <translation>NVMe 日志页 0x%1 的响应过短。</translation>
+        </message>
+        <message>
+            <source>Self-test status unavailable.</source>
+            <translation>无法获取自检状态。</translation>
+        </message>
+        <message>
+            <source>Self-test completed without error.</source>
+            <translation>自检已完成，未发现错误。</translation>
+        </message>
+        <message>
+            <source>Self-test in progress (%1% remaining)...</source>
+            <translation>自检进行中（剩余 %1%）...</translation>
+        </message>
+        <message>
+            <source>Self-test failed (status code 0x%1).</source>
+            <translation>自检失败（状态码 0x%1）。</translation>
+        </message>
+        <message>
+            <source>NVMe %1 self-test in progress (%2%)...</source>
+            <translation>NVMe %1自检进行中（%2%）...</translation>
+        </message>
+        <message>
+            <source>short</source>
+            <translation>简短</translation>
+        </message>
+        <message>
+            <source>extended</source>
+            <translation>扩展</translation>
+        </message>
+        <message>
+            <source>No NVMe self-test results recorded yet.</source>
+            <translation>尚无 NVMe 自检结果记录。</translation>
+        </message>
+        <message>
+            <source>NVMe self-test completed without error.</source>
+            <translation>NVMe 自检已完成，未发现错误。</translation>
+        </message>
+        <message>
+            <source>NVMe self-test failed (result code 0x%1).</source>
+            <translation>NVMe 自检失败（结果码 0x%1）。</translation>
+        </message>
+        <message>
+            <source>SMART is not supported on this drive.</source>
+            <translation>此驱动器不支持 SMART。</translation>
+        </message>
+    </context>
+    <context>
+        <name>SmartSelfTestWorker</name>
+        <message>
+            <source>Self-test monitoring cancelled.</source>
+            <translation>已取消自检监视。</translation>
+        </message>
+        <message>
+            <source>Self-test monitoring timed out. The drive may still be running the test.</source>
+            <translation>自检监视已超时。驱动器可能仍在执行自检。</translation>
         </message>
     </context>
     <context>
