@@ -145,6 +145,8 @@ private:
     void readBackUpdate(AppSettings& record) const;
     // Applies an imported file's values only after the user confirmed the listed keys.
     std::function<bool(const QStringList&)> confirmImportedKeys(const QString& title);
+    // After a successful restore or import: the pages reloaded, the caller told, the box shown.
+    void showImported(const QString& title, QString text, const QStringList& heldBack);
 
     // Advanced Options
     void createAdvancedControls();

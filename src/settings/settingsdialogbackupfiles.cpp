@@ -31,6 +31,17 @@ std::function<bool(const QStringList&)> SettingsDialog::confirmImportedKeys(cons
     };
 }
 
+void SettingsDialog::showImported(const QString& title, QString text, const QStringList& heldBack)
+{
+    // The pages show what is stored now, so OK keeps it rather than writing the old values back.
+    reloadPagesFromStore();
+    markStoreChanged();
+    if (!heldBack.isEmpty())
+        text += QStringLiteral("\n\n")
+            + tr("Not applied without your confirmation: %1").arg(heldBack.join(QStringLiteral(", ")));
+    prompts::information(this, title, text);
+}
+
 void SettingsDialog::onBackupConfiguration()
 {
     const QString title = tr("Backup Configuration");
@@ -63,14 +74,10 @@ void SettingsDialog::onRestoreConfiguration()
         prompts::warning(this, title, error);
         return;
     }
-    // The pages now show what was restored, so OK keeps it.
-    reloadPagesFromStore();
-    markStoreChanged();
-    QString text = tr("Configuration imported. Click OK to close this dialog, then restart Tolvane to apply all "
-                      "settings.");
-    if (!heldBack.isEmpty())
-        text += QStringLiteral("\n\n") + tr("Not applied without your confirmation: %1").arg(heldBack.join(QStringLiteral(", ")));
-    prompts::information(this, title, text);
+    showImported(title,
+                 tr("Configuration imported. Click OK to close this dialog, then restart Tolvane to apply all "
+                    "settings."),
+                 heldBack);
 }
 
 void SettingsDialog::onExportEbkProject()
@@ -103,13 +110,10 @@ void SettingsDialog::onImportEbkProject()
         prompts::warning(this, title, error);
         return;
     }
-    reloadPagesFromStore();
-    markStoreChanged();
-    QString text = tr("Project imported. The pages now show the imported settings; restart Kestrova to apply all "
-                      "of them.");
-    if (!heldBack.isEmpty())
-        text += QStringLiteral("\n\n") + tr("Not applied without your confirmation: %1").arg(heldBack.join(QStringLiteral(", ")));
-    prompts::information(this, title, text);
+    showImported(title,
+                 tr("Project imported. The pages now show the imported settings; restart Kestrova to apply all of "
+                    "them."),
+                 heldBack);
 }
 
 void SettingsDialog::onRunScheduledBackupNow()

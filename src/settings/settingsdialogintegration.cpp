@@ -22,17 +22,6 @@
 
 namespace {
 
-QPlainTextEdit* createHostListEdit(const QStringList& lines, const QString& placeholder, const char* objectName,
-                                   QWidget* parent)
-{
-    auto* edit = new QPlainTextEdit(lines.join(QLatin1Char('\n')), parent);
-    edit->setObjectName(QLatin1String(objectName));
-    edit->setPlaceholderText(placeholder);
-    edit->setMinimumHeight(80);
-    edit->setMaximumHeight(110);
-    return edit;
-}
-
 // Lines as typed; CR LF from a pasted or imported list and blank lines are dropped.
 QStringList hostLines(const QPlainTextEdit* edit)
 {
@@ -64,7 +53,7 @@ void SettingsDialog::createIntegrationControls()
         createCheckBox(tr("Tray notification when a remote host goes offline or reports new critical disks"),
                        s.remoteNotifyTray, "remoteNotifyTrayCheck", this);
     c.remotePollMinutesSpin = createSpinBox(1, 1440, s.remotePollMinutes, tr(" min"), "remotePollMinutesSpin", this);
-    c.remoteHostsEdit = createHostListEdit(
+    c.remoteHostsEdit = createLineListEdit(
         s.remoteHosts,
         tr("One host per line:\nOffice-PC|http://192.168.1.20:7630|optionalWebStatusPassword\n"
            "# lines starting with # are ignored"),
@@ -72,7 +61,7 @@ void SettingsDialog::createIntegrationControls()
 
     c.nasSnmpEnabledCheck = createCheckBox(tr("Poll NAS / appliances via SNMP v2c (sysDescr probe)"),
                                            s.nasSnmpEnabled, "nasSnmpEnabledCheck", this);
-    c.nasHostsEdit = createHostListEdit(
+    c.nasHostsEdit = createLineListEdit(
         s.nasSnmpHosts,
         tr("SNMP: Storage-1|192.168.1.30|public\n"
            "Synology: DS-Office|synology|http://192.168.1.31:5000|user|password\n"

@@ -22,16 +22,6 @@
 
 namespace {
 
-QPlainTextEdit* createPathListEdit(const QStringList& paths, const QString& placeholder, const char* objectName,
-                                   QWidget* parent)
-{
-    auto* edit = new QPlainTextEdit(paths.join(QLatin1Char('\n')), parent);
-    edit->setObjectName(QLatin1String(objectName));
-    edit->setPlaceholderText(placeholder);
-    edit->setMaximumHeight(90);
-    return edit;
-}
-
 // One path per line; blank lines are dropped, the paths keep their blanks.
 QStringList pathLines(const QPlainTextEdit* edit)
 {
@@ -62,7 +52,7 @@ void SettingsDialog::createUpdateControls()
 
     c.panicEnabled = createCheckBox(tr("Panic backup on critical alert (Orq-style)"), s.panicBackupEnabled,
                                     "panicBackupCheck", this);
-    c.panicPaths = createPathListEdit(s.panicBackupPaths, tr("One folder path per line to copy on critical alert"),
+    c.panicPaths = createLineListEdit(s.panicBackupPaths, tr("One folder path per line to copy on critical alert"),
                                       "panicPathsEdit", this);
     c.panicDestination = createLineEdit(s.panicBackupDestination, "panicDestinationEdit", this);
     c.ftpEnabled = createCheckBox(tr("Upload panic backup to FTP"), s.ftpEnabled, "ftpEnabledCheck", this);
@@ -74,7 +64,7 @@ void SettingsDialog::createUpdateControls()
                                       "Integration unattended monitoring (monitor-only / logon task / service), same "
                                       "as Orq backup projects."));
     connect(c.scheduledEnabled, &QCheckBox::toggled, this, &SettingsDialog::refreshReadinessHints);
-    c.scheduledPaths = createPathListEdit(s.scheduledBackupPaths,
+    c.scheduledPaths = createLineListEdit(s.scheduledBackupPaths,
                                           tr("One folder or file path per line (copied on schedule)"),
                                           "scheduledPathsEdit", this);
     c.scheduledDestination = createLineEdit(s.scheduledBackupDestination, "scheduledDestinationEdit", this);

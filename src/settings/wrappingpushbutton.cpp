@@ -1,5 +1,7 @@
 #include "settings/wrappingpushbutton.h"
 
+#include "settings/wrappedtext.h"
+
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTextLayout>
@@ -8,24 +10,6 @@
 namespace {
 
 constexpr int kMinimumTextWidth = 160;
-
-// Lays the caption out in centred lines of at most width pixels.
-void layOut(QTextLayout& layout, const QString& text, const QFont& font, int width)
-{
-    layout.setText(text);
-    layout.setFont(font);
-    QTextOption option(Qt::AlignHCenter);
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    qreal y = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    layout.endLayout();
-}
 
 } // namespace
 
@@ -58,7 +42,7 @@ int WrappingPushButton::heightForWidth(int width) const
     if (width >= oneLine.width())
         return oneLine.height();
     QTextLayout layout;
-    layOut(layout, text(), font(), qMax(1, width - horizontalPadding()));
+    layOutWrappedText(layout, text(), font(), qMax(1, width - horizontalPadding()), Qt::AlignHCenter);
     const int extra = int(std::ceil(layout.boundingRect().height())) - fontMetrics().height();
     return oneLine.height() + qMax(0, extra);
 }
@@ -77,7 +61,7 @@ void WrappingPushButton::paintEvent(QPaintEvent*)
     painter.drawControl(QStyle::CE_PushButton, option);
     const int padding = horizontalPadding();
     QTextLayout layout;
-    layOut(layout, text(), font(), qMax(1, width() - padding));
+    layOutWrappedText(layout, text(), font(), qMax(1, width() - padding), Qt::AlignHCenter);
     const QRectF block = layout.boundingRect();
     const QPointF origin(padding / 2, std::floor((height() - block.height()) / 2));
     painter.setPen(option.palette.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
