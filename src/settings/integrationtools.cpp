@@ -83,8 +83,10 @@ bool exportHostListFile(QPlainTextEdit* editor, const QString& caption, QWidget*
     if (path.isEmpty())
         return false;
     QFile file(path);
-    const QByteArray text = editor->toPlainText().toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) || file.write(text) != text.size()
+    // Host-list files end their lines in CR LF on every system, so a list moves between
+    // Windows and Linux machines as it is; the editor holds LF.
+    const QByteArray text = editor->toPlainText().toUtf8().replace("\n", "\r\n");
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()
         || !file.flush()) {
         prompts::warning(parent, caption, QObject::tr("Could not write file:\n%1").arg(path));
         return false;

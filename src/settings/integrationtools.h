@@ -34,8 +34,8 @@ QString findRemoteAgentScript();
 // PowerShell literal. With maskKey the key is replaced by asterisks (for display).
 QString powerShellCommand(const QString& script, const ProbeTarget& target, const QString& action, bool maskKey);
 
-// Saves the editor's text as UTF-8 under a name the user picks (text mode: CR LF
-// on disk). False when cancelled or the file cannot be written (a warning says so).
+// Saves the editor's text as UTF-8 under a name the user picks, lines ending in
+// CR LF on disk. False when cancelled or the file cannot be written (a warning says so).
 bool exportHostListFile(QPlainTextEdit* editor, const QString& caption, QWidget* parent);
 // Replaces the editor's text by a file's, trimmed, after asking when the editor
 // holds anything but blanks. False when cancelled, declined or unreadable.

@@ -262,8 +262,8 @@ private Q_SLOTS:
         QCOMPARE(env->prompter.boxTexts(), QStringList{"Host list saved."});
         QFile saved(file);
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        // Text mode: the platform's line ends on disk.
-        QCOMPARE(saved.readAll().replace("\r\n", "\n"), QByteArray("# office\nPC1|http://10.0.0.5:7630|k"));
+        QCOMPARE(saved.readAll(), QByteArray("# office\r\nPC1|http://10.0.0.5:7630|k"));
+        saved.close();
         QFile crlf(dir.filePath("crlf.txt"));
         QVERIFY(crlf.open(QIODevice::WriteOnly));
         crlf.write("\r\n\r\nNAS|10.0.0.9|public\r\n# c\r\n\r\n");
@@ -283,6 +283,10 @@ private Q_SLOTS:
         QCOMPARE(env->prompter.boxes.size(), boxes + 1);
         QCOMPARE(env->prompter.boxes.last().text, QStringLiteral("Replace the current list with the imported file?"));
         QCOMPARE(nas->toPlainText(), QStringLiteral("NAS|10.0.0.9|public\n# c"));
+        env->prompter.answerFile(file); // the exported list comes back with LF
+        env->prompter.answerButton(QMessageBox::Yes);
+        click(&dialog, "importNasHostsButton");
+        QCOMPARE(nas->toPlainText(), QStringLiteral("# office\nPC1|http://10.0.0.5:7630|k"));
 
         env->prompter.answerFile(dir.filePath("missing.kvhosts"));
         click(&dialog, "importRemoteHostsButton");
