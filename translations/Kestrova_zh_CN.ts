@@ -2877,6 +2877,10 @@ Apply these settings too?</source>
 是否也应用这些设置？</translation>
         </message>
         <message>
+            <source>Not applied without your confirmation: %1</source>
+            <translation>未经你确认而未应用：%1</translation>
+        </message>
+        <message>
             <source>Backup Configuration</source>
             <translation>备份配置</translation>
         </message>
@@ -2905,10 +2909,6 @@ Continue?</source>
         <message>
             <source>Configuration imported. Click OK to close this dialog, then restart Tolvane to apply all settings.</source>
             <translation>配置已导入。点击“确定”关闭此对话框，然后重新启动 Tolvane 以应用所有设置。</translation>
-        </message>
-        <message>
-            <source>Not applied without your confirmation: %1</source>
-            <translation>未经你确认而未应用：%1</translation>
         </message>
         <message>
             <source>Export .ebk Project</source>
