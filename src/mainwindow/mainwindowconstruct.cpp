@@ -3,6 +3,7 @@
 #include "mainwindow/kestrova.h"
 
 #include "app/history/historydatabase.h"
+#include "mainwindow/details/diskdetailtexts.h"
 #include "app/shell/admincheck.h"
 #include "app/shell/autostart.h"
 #include "app/shell/integration.h"
@@ -61,6 +62,7 @@ Kestrova::Kestrova(QWidget* parent)
     connect(monitorService, &MonitorService::monitorTick, this, &Kestrova::onMonitorTick);
     applyMonitorInterval();
 
+    setupDiskEventMonitor();
     webStatusServer = new WebStatusServer(this);
 
     schedulerTimer = new QTimer(this);
@@ -151,9 +153,8 @@ void Kestrova::syncStartupEntry()
 
 void Kestrova::showStatusBarLastUpdated()
 {
-    lastUpdatedLabel->setText(lastScanAt.isValid()
-                                  ? tr("Last updated: %1").arg(lastScanAt.toString(QStringLiteral("yyyy/MM/dd dddd hh:mm:ss")))
-                                  : tr("Last updated: -"));
+    if (lastUpdatedLabel)
+        lastUpdatedLabel->setText(lastUpdatedText(lastScanAt));
 }
 
 void Kestrova::applyMonitorInterval()

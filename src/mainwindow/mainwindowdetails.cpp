@@ -12,24 +12,20 @@
 void Kestrova::onDiskSelectionChanged()
 {
     const int selected = selectedDiskIndex();
-    if (selected < 0)
+    if (selected < 0) {
         resetDetailViews();
-    else
+        setWindowTitle(tr("Kestrova - Disk Health Monitor"));
+    } else {
         renderDiskDetails(selected);
+    }
+    highlightSelectedDiskVolumes();
     refreshTabViews();
-}
-
-void Kestrova::renderDiskDetails(int diskIndex)
-{
-    Q_UNUSED(diskIndex);
-}
-
-void Kestrova::resetDetailViews()
-{
-}
-
-void Kestrova::setupVolumeChart()
-{
+    bindPerformanceTab();
+    const bool canScan = selected >= 0 && !sectorScanRunning;
+    ui.btnQuickScan->setEnabled(canScan);
+    ui.btnDeepScan->setEnabled(canScan);
+    if (selected >= 0)
+        onRefreshSelfTestStatus();
 }
 
 // After a tab change, in this order.
@@ -78,10 +74,6 @@ void Kestrova::refreshBenchmarkChart()
         benchmarkChart->clear();
     else
         benchmarkChart->loadHistory(HistoryDatabase::diskKey(disks.at(selected)));
-}
-
-void Kestrova::refreshMonitorLog()
-{
 }
 
 void Kestrova::refreshLivePerformanceCharts()

@@ -178,7 +178,14 @@ private Q_SLOTS:
         clock = ManualClock();
         trayAvailable = false;
         installPorts();
-        storeSettings([](AppSettings& s) { s.checkUpdatesOnStartup = false; });
+        // The simulated drives raise alerts at every scan: no alert pop-ups among the boxes.
+        storeSettings([](AppSettings& s) {
+            s.checkUpdatesOnStartup = false;
+            AlertMatrix& m = s.alertMatrix;
+            for (AlertMatrixEntry* row : {&m.temperature, &m.predictFailure, &m.healthScore, &m.healthDrop, &m.badSectors,
+                                          &m.driveConnected, &m.driveDisconnected, &m.windowsDiskEvent})
+                row->popup = false;
+        });
     }
 
     void cleanup()
