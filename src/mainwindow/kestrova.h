@@ -199,6 +199,8 @@ private:
     void refreshSummaryHealthChart();
     void refreshMonitorLog();
     void refreshBenchmarkChart();
+    template <class HistoryView>
+    void showSelectedHistory(HistoryView* view);
     void reloadSelectedDiskCharts(const QString& diskKey);
 
     // Work of the job tabs, the self-test schedule and the update check.

@@ -3,21 +3,23 @@
 #include "mainwindow/kestrova.h"
 
 #include "app/history/historydatabase.h"
-#include "mainwindow/details/diskdetailtexts.h"
 #include "app/shell/admincheck.h"
 #include "app/shell/autostart.h"
 #include "app/shell/integration.h"
+#include "app/shell/language.h"
 #include "app/shell/theme.h"
 #include "mainwindow/windowports.h"
 #include "platform/desktop/devicechangemonitor.h"
 #include "platform/desktop/globalhotkeys.h"
 #include "services/alerts/monitorservice.h"
+#include "services/time/sntpclient.h"
 #include "services/webstatus/webstatusserver.h"
 #include "views/prompter.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QSettings>
 #include <QTimer>
 
@@ -64,6 +66,11 @@ Kestrova::Kestrova(QWidget* parent)
 
     setupDiskEventMonitor();
     webStatusServer = new WebStatusServer(this);
+
+    // Asked for once at start; the outcome shows nowhere (setting the clock needs
+    // privileges the program may not have).
+    if (settings.ntpSyncOnStartup)
+        syncSystemClockFromNtp(settings.ntpServer);
 
     schedulerTimer = new QTimer(this);
     schedulerTimer->setInterval(60000);
@@ -153,8 +160,11 @@ void Kestrova::syncStartupEntry()
 
 void Kestrova::showStatusBarLastUpdated()
 {
-    if (lastUpdatedLabel)
-        lastUpdatedLabel->setText(lastUpdatedText(lastScanAt));
+    // The weekday in the program's language.
+    const QLocale locale(normalizeLanguageCode(settings.language));
+    lastUpdatedLabel->setText(lastScanAt.isValid()
+                                  ? tr("Last updated: %1").arg(locale.toString(lastScanAt, QStringLiteral("yyyy/MM/dd dddd hh:mm:ss")))
+                                  : tr("Last updated: -"));
 }
 
 void Kestrova::applyMonitorInterval()

@@ -9,6 +9,17 @@
 #include "views/temperaturetabwidget.h"
 #include "views/trendchartwidget.h"
 
+// A history view shows the selected disk's history, or nothing without a selection.
+template <class HistoryView>
+void Kestrova::showSelectedHistory(HistoryView* view)
+{
+    const int selected = selectedDiskIndex();
+    if (selected < 0)
+        view->clear();
+    else
+        view->loadHistory(HistoryDatabase::diskKey(disks.at(selected)));
+}
+
 void Kestrova::onDiskSelectionChanged()
 {
     const int selected = selectedDiskIndex();
@@ -42,11 +53,7 @@ void Kestrova::refreshTabViews()
 
 void Kestrova::refreshTrendCharts()
 {
-    const int selected = selectedDiskIndex();
-    if (selected < 0)
-        trendChart->clear();
-    else
-        trendChart->loadHistory(HistoryDatabase::diskKey(disks.at(selected)));
+    showSelectedHistory(trendChart);
 }
 
 void Kestrova::refreshTemperatureTab()
@@ -60,20 +67,12 @@ void Kestrova::refreshTemperatureTab()
 
 void Kestrova::refreshSummaryHealthChart()
 {
-    const int selected = selectedDiskIndex();
-    if (selected < 0)
-        summaryHealthChart->clear();
-    else
-        summaryHealthChart->loadHistory(HistoryDatabase::diskKey(disks.at(selected)));
+    showSelectedHistory(summaryHealthChart);
 }
 
 void Kestrova::refreshBenchmarkChart()
 {
-    const int selected = selectedDiskIndex();
-    if (selected < 0)
-        benchmarkChart->clear();
-    else
-        benchmarkChart->loadHistory(HistoryDatabase::diskKey(disks.at(selected)));
+    showSelectedHistory(benchmarkChart);
 }
 
 void Kestrova::refreshLivePerformanceCharts()
