@@ -178,13 +178,14 @@ private Q_SLOTS:
         clock = ManualClock();
         trayAvailable = false;
         installPorts();
-        // The simulated drives raise alerts at every scan: no alert pop-ups among the boxes.
+        // The simulated drives raise alerts at every scan: no alert pop-ups or balloons
+        // among the boxes and tray messages.
         storeSettings([](AppSettings& s) {
             s.checkUpdatesOnStartup = false;
             AlertMatrix& m = s.alertMatrix;
             for (AlertMatrixEntry* row : {&m.temperature, &m.predictFailure, &m.healthScore, &m.healthDrop, &m.badSectors,
                                           &m.driveConnected, &m.driveDisconnected, &m.windowsDiskEvent})
-                row->popup = false;
+                row->popup = row->tray = false;
         });
     }
 
@@ -531,7 +532,8 @@ private Q_SLOTS:
         auto window = makeWindow();
         KestrovaTestAccess access(*window);
         QVERIFY(access.tray());
-        QCOMPARE(access.tray()->toolTip(), QStringLiteral("Tolvane - Disk Health Monitor"));
+        // The scan has written the tool tip of the monitored disks.
+        QVERIFY(access.tray()->toolTip().startsWith(QStringLiteral("Kestrova - Disk Health Monitor\n")));
         QStringList texts;
         for (QAction* action : access.trayMenu()->actions())
             texts << (action->isSeparator() ? QStringLiteral("|") : action->text());

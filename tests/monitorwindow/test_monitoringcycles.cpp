@@ -219,7 +219,7 @@ private Q_SLOTS:
         runCycle(window);
         QCOMPARE(access.disks().size(), 2);
         QCOMPARE(history.loadSamples(hddKey, 100).size(), 3);
-        QCOMPARE(history.loadSamples(nvmeKey, 100).size(), 1);
+        QCOMPARE(history.loadSamples(nvmeKey, 100).size(), 2); // none from the cycle it missed
         const QStringList gone = describe(history.loadAlerts(nvmeKey, 100));
         QCOMPARE(gone.size(), 1);
         QVERIFY2(gone.first().startsWith("drive_disconnected|warning|Drive disconnected: Samsung"), qPrintable(gone.first()));
