@@ -4,6 +4,7 @@
 #include "platform/desktop/devicechangemonitor.h"
 #include "platform/desktop/globalhotkeys.h"
 #include "platform/system/systemports.h"
+#include "support/alertmatrixrows.h"
 #include "support/scriptedprompter.h"
 #include "support/simdrives.h"
 #include "support/tempsettingsstore.h"
@@ -182,9 +183,7 @@ private Q_SLOTS:
         // among the boxes and tray messages.
         storeSettings([](AppSettings& s) {
             s.checkUpdatesOnStartup = false;
-            AlertMatrix& m = s.alertMatrix;
-            for (AlertMatrixEntry* row : {&m.temperature, &m.predictFailure, &m.healthScore, &m.healthDrop, &m.badSectors,
-                                          &m.driveConnected, &m.driveDisconnected, &m.windowsDiskEvent})
+            for (AlertMatrixEntry* row : testsupport::alertMatrixRows(s.alertMatrix))
                 row->popup = row->tray = false;
         });
     }

@@ -4,6 +4,7 @@
 #include "app/settings/appsettings.h"
 #include "mainwindow/kestrova.h"
 #include "mainwindow/windowports.h"
+#include "support/alertmatrixrows.h"
 
 #include <QEventLoop>
 #include <QMenu>
@@ -21,6 +22,9 @@ std::unique_ptr<Kestrova> scannedWindow(const ScreenContext& c, bool withTray = 
     AppSettings settings = AppSettings::load();
     settings.darkTheme = c.dark; // the window applies the stored theme itself
     settings.checkUpdatesOnStartup = false;
+    // The simulated drives raise alerts at the first scan: no modal alert boxes here.
+    for (AlertMatrixEntry* row : testsupport::alertMatrixRows(settings.alertMatrix))
+        row->popup = false;
     settings.save();
     WindowPorts ports;
     ports.systemTrayAvailable = [withTray] { return withTray; };
