@@ -131,6 +131,7 @@ private:
 
     // Lifecycle (mainwindowlifecycle.cpp).
     void buildForm();
+    void fitEmptyTableHeaders();
     void syncStartupEntry();
     void showStatusBarLastUpdated();
     bool checkStartupPassword();

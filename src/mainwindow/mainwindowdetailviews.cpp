@@ -7,19 +7,6 @@
 #include "mainwindow/details/monitorlog.h"
 #include "mainwindow/volumepiewidget.h"
 
-#include <QVBoxLayout>
-
-void Kestrova::setupVolumeChart()
-{
-    volumePieWidget = new TolvaneDetail::VolumePieWidget(ui.storagePieHost);
-    volumePieWidget->setMinimumSize(240, 240);
-    volumePieWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* layout = ui.storagePieHost->layout() ? ui.storagePieHost->layout() : new QVBoxLayout(ui.storagePieHost);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(volumePieWidget);
-    volumePieWidget->caption = tr("Select a physical disk");
-}
-
 void Kestrova::renderVolumes(int diskIndex)
 {
     ui.volumeInfoTable->setRowCount(0);

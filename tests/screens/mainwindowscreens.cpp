@@ -21,6 +21,7 @@ std::unique_ptr<Kestrova> scannedWindow(const ScreenContext& c, bool withTray = 
 {
     AppSettings settings = AppSettings::load();
     settings.darkTheme = c.dark; // the window applies the stored theme itself
+    settings.language = c.language; // dates in the language of the texts
     settings.checkUpdatesOnStartup = false;
     // The simulated drives raise alerts at the first scan: no modal alert boxes here.
     for (AlertMatrixEntry* row : testsupport::alertMatrixRows(settings.alertMatrix))
