@@ -219,7 +219,6 @@ private:
     void handleAlerts(const QList<AlertRecord>& alerts);
     void sendScheduledStatusEmailIfNeeded();
     void runScheduledBackupIfDue();
-    void setupDiskEventMonitor();
     void configureDiskEventMonitor();
 
     // Overview panels, status window and message log (mainwindowoverview.cpp,

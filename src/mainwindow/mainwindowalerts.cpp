@@ -105,13 +105,6 @@ void Kestrova::runScheduledBackupIfDue()
                              QSystemTrayIcon::Information, 8000);
 }
 
-void Kestrova::setupDiskEventMonitor()
-{
-    diskEventMonitor = new WindowsDiskEventMonitor(this);
-    connect(diskEventMonitor, &WindowsDiskEventMonitor::eventsDetected, this, &Kestrova::onWindowsDiskEvents);
-    configureDiskEventMonitor();
-}
-
 void Kestrova::configureDiskEventMonitor()
 {
     if (!diskEventMonitor)

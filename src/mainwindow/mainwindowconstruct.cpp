@@ -66,11 +66,11 @@ Kestrova::Kestrova(QWidget* parent)
     connect(monitorService, &MonitorService::monitorTick, this, &Kestrova::onMonitorTick);
     applyMonitorInterval();
 
-    setupDiskEventMonitor();
     webStatusServer = new WebStatusServer(this);
 
     diskEventMonitor = new WindowsDiskEventMonitor(this);
     connect(diskEventMonitor, &WindowsDiskEventMonitor::eventsDetected, this, &Kestrova::onWindowsDiskEvents);
+    configureDiskEventMonitor();
 
     // Asked for once at start; the outcome shows nowhere (setting the clock needs
     // privileges the program may not have).

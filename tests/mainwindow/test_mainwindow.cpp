@@ -555,7 +555,8 @@ private Q_SLOTS:
         MarkingTranslator translator;
         QCoreApplication::installTranslator(&translator); // sends LanguageChange to every widget
         QCoreApplication::processEvents();
-        QCOMPARE(window->windowTitle(), QStringLiteral("[Kestrova - Disk Health Monitor]"));
+        // The title names the selected disk; its text is the window's own too.
+        QCOMPARE(window->windowTitle(), QStringLiteral("[Disk 0 ST4000DM004-2CV104 [ZFN0K3RT] - Kestrova]"));
         QCOMPARE(access.ui().actionRefresh->text(), QStringLiteral("[Refresh]"));
         QCOMPARE(access.trayMenu()->actions().constFirst()->text(), QStringLiteral("[Show Window]"));
         QCOMPARE(access.trayMenu()->actions().constLast()->text(), QStringLiteral("[Quit]"));
