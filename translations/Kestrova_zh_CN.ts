@@ -541,6 +541,14 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
             <source>No critical SMART indicators detected.</source>
             <translation>未检测到严重的 SMART 指标。</translation>
         </message>
+        <message>
+            <source>No health data could be read: Kestrova needs to run as root to read SMART data.</source>
+            <translation>无法读取健康数据：Kestrova 需要以 root 身份运行才能读取 SMART 数据。</translation>
+        </message>
+        <message>
+            <source>No health data could be read from this disk (no SMART data, NVMe health log or failure prediction).</source>
+            <translation>无法读取此磁盘的健康数据（没有 SMART 数据、NVMe 健康日志或故障预测）。</translation>
+        </message>
     </context>
     <context>
         <name>LifespanEstimator</name>
@@ -882,10 +890,10 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
         <message>
             <source>%1
 Temperature: %2
-Health: %3%</source>
+Health: %3</source>
             <translation>%1
 温度：%2
-健康：%3%</translation>
+健康：%3</translation>
         </message>
     </context>
     <context>

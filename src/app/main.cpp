@@ -51,7 +51,7 @@ int printWindowlessScan(const StartOptions&)
                             formatBytes(d.sizeBytes), QString::number(d.logicalSectorSize),
                             QString::number(d.physicalSectorSize), QString::number(d.temperatureC));
             out << QStringLiteral("    health %1 (%2): %3\n")
-                       .arg(QString::number(d.healthScore), healthLevelName(d.healthLevel), d.healthSummary);
+                       .arg(formatValueOrNa(d.healthScore), healthLevelName(d.healthLevel), d.healthSummary);
         }
     });
     worker.startScan();

@@ -72,18 +72,22 @@ private Q_SLOTS:
     void statusReport()
     {
         const QList<DiskInfo> disks{reportDisk(0, "Fast <SSD>", 98, 45, HealthExcellent),
-                                    reportDisk(3, "   ", 55, -1, HealthWarning)};
+                                    reportDisk(3, "   ", 55, -1, HealthWarning),
+                                    reportDisk(5, "USB Stick", -1, -1, HealthUnknown)}; // health not read
         const EmailBody body = EmailTemplateBuilder::buildStatusReportEmail(disks, true, QDateTime());
         QCOMPARE(body.plainText, QString("Kestrova Scheduled Status Report\nLast scan: Unknown\n\n"
-                                         "#0  Fast <SSD>  Health:98%  Temp:45 C\n#3  Unknown  Health:55%  Temp:N/A"));
+                                         "#0  Fast <SSD>  Health:98%  Temp:45 C\n#3  Unknown  Health:55%  Temp:N/A\n"
+                                         "#5  USB Stick  Health:N/A  Temp:N/A"));
         QVERIFY(body.html.contains("<title>Kestrova Status Report</title>"));
-        QVERIFY(body.html.contains(">Drives in report</td><td style=\"padding:8px 0;font-size:14px;color:#102a43;vertical-align:top;\">2</td>"));
+        QVERIFY(body.html.contains(">Drives in report</td><td style=\"padding:8px 0;font-size:14px;color:#102a43;vertical-align:top;\">3</td>"));
         QVERIFY(body.html.contains(">Unknown</td>"));   // the last-scan row
         const QString cell("<td style=\"padding:6px 8px;border-bottom:1px solid #e4e7eb;\">");
         QVERIFY(body.html.contains(cell + "0</td>" + cell + "Fast &lt;SSD&gt;</td>" + cell + "98%</td>" + cell
                                    + "45 °C</td>" + cell + "Excellent</td>"));
         QVERIFY(body.html.contains(cell + "3</td>" + cell + "   </td>" + cell + "55%</td>" + cell + "N/A</td>" + cell
                                    + "Warning</td>"));
+        QVERIFY(body.html.contains(cell + "5</td>" + cell + "USB Stick</td>" + cell + "N/A</td>" + cell + "N/A</td>"
+                                   + cell + "Unknown</td>"));
 
         const EmailBody textOnly = EmailTemplateBuilder::buildStatusReportEmail(disks, false, QDateTime::currentDateTime());
         QVERIFY(textOnly.html.isEmpty());

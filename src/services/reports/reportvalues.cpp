@@ -10,13 +10,6 @@ QString reportTimeText(const QDateTime& time)
     return time.toString(Qt::ISODate);
 }
 
-QString formatValueOrNa(int value, const QString& suffix)
-{
-    if (value < 0)
-        return QStringLiteral("N/A");
-    return QString::number(value) + suffix;
-}
-
 QString reportHtmlEscape(const QString& text)
 {
     QString escaped = text;
