@@ -157,8 +157,9 @@ private Q_SLOTS:
     // scoring: 70 C from there neither costs points nor adds a finding in that scan.
     void scoreComesBeforeTheTemperatureFallback()
     {
-        platform::installBackend(simBackend({simDrive(R"({"driveNumber":0,"descriptor":{"productId":"Cool"},
-                                                           "sizeBytes":4096,"wmi":{"temperature":70}})")}));
+        // A health log without a temperature; only the storage management knows one.
+        platform::installBackend(simBackend({simDrive(R"({"driveNumber":0,"descriptor":{"productId":"Cool","busType":"nvme"},
+                                                           "sizeBytes":4096,"nvme":{"health":{}},"wmi":{"temperature":70}})")}));
         DiskScanWorker worker;
         ScanRecorder recorder;
         recorder.attach(worker);

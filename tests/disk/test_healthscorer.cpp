@@ -128,6 +128,7 @@ private Q_SLOTS:
         QFETCH(int, temperature);
         QFETCH(int, threshold);
         DiskInfo disk;
+        disk.smartSupported = true;
         disk.temperatureC = temperature;
         disk.temperatureThresholdC = threshold;
         HealthScorer::evaluate(disk);
