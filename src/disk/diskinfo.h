@@ -20,6 +20,10 @@ struct DiskInfo {
     QString devicePath;                // "\\.\PhysicalDrive%1"
     QString model;                     // at most 64 characters
     QString serial;                    // at most 64 characters
+    // Set by the probe from the platform's view of the drive; they give the disk
+    // key of a disk without a serial and of further NVMe namespaces (diskKey).
+    QString location;                  // where the disk is attached, stable across restarts; empty if unknown
+    quint32 nvmeNamespace = 0;         // NVMe namespace id; 0 when not NVMe or unknown
     QString firmware;                  // at most 32 characters
     quint64 sizeBytes = 0;
     qint32 busType = BusUnknown;       // BusType

@@ -135,19 +135,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("serial");
         QTest::addColumn<QString>("model");
         QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<uint>("nvmeNamespace");
         QTest::addColumn<QString>("key");
-        QTest::newRow("trimmed serial") << "  WD-1 " << "M" << 0 << "WD-1";
-        QTest::newRow("N/A with blanks") << " N/A " << "Disk " << 3 << "pd3_Disk ";
-        QTest::newRow("lower-case n/a") << "n/a" << "M" << 0 << "n/a";
-        QTest::newRow("nothing known") << "" << "" << 2 << "pd2_unknown";
-        QTest::newRow("percent in model") << "" << "M%1" << 4 << "pd4_M%1";
+        const QString usb = QStringLiteral("pci-0000:00:14.0-usb-2-1-0:0:0");
+        QTest::newRow("trimmed serial") << "  WD-1 " << "M" << 0 << QString() << 0u << "WD-1";
+        QTest::newRow("N/A with blanks") << " N/A " << "Disk " << 3 << QString() << 0u << "pd3_Disk ";
+        QTest::newRow("lower-case n/a") << "n/a" << "M" << 0 << QString() << 0u << "n/a";
+        QTest::newRow("nothing known") << "" << "" << 2 << QString() << 0u << "pd2_unknown";
+        QTest::newRow("percent in model") << "" << "M%1" << 4 << QString() << 0u << "pd4_M%1";
+        // Where a disk without a serial sits does not shift with other disks.
+        QTest::newRow("no serial, located") << "" << "Stick" << 5 << usb << 0u << "pd_" + usb + "_Stick";
+        QTest::newRow("N/A, located, no model") << "N/A" << "" << 1 << usb << 0u << "pd_" + usb + "_unknown";
+        QTest::newRow("serial wins over location") << "S9" << "Stick" << 5 << usb << 0u << "S9";
+        // Namespaces of one controller share its serial; the first keeps the serial alone.
+        QTest::newRow("namespace 1") << " S4EW " << "NVMe" << 0 << QString() << 1u << "S4EW";
+        QTest::newRow("namespace 2") << " S4EW " << "NVMe" << 1 << QString() << 2u << "S4EW_ns2";
+        QTest::newRow("namespace 12") << "S4EW" << "NVMe" << 1 << QString() << 12u << "S4EW_ns12";
+        QTest::newRow("namespace unknown") << "S4EW" << "NVMe" << 1 << QString() << 0u << "S4EW";
     }
     void diskKey()
     {
         QFETCH(QString, serial);
         QFETCH(QString, model);
         QFETCH(int, index);
-        QTEST(HistoryDatabase::diskKey(testsupport::DiskBuilder(index).serial(serial).model(model)), "key");
+        QFETCH(QString, location);
+        QFETCH(uint, nvmeNamespace);
+        DiskInfo disk = testsupport::DiskBuilder(index).serial(serial).model(model);
+        disk.location = location;
+        disk.nvmeNamespace = nvmeNamespace;
+        QTEST(HistoryDatabase::diskKey(disk), "key");
     }
 
     void upsertKeepsFirstSeen()

@@ -144,7 +144,10 @@ QString HistoryDatabase::diskKey(const DiskInfo& disk)
 {
     const QString serial = disk.serial.trimmed();
     if (!serial.isEmpty() && serial != QLatin1String("N/A"))
-        return serial;
+        return disk.nvmeNamespace > 1 ? QStringLiteral("%1_ns%2").arg(serial).arg(disk.nvmeNamespace) : serial;
     const QString model = disk.model.isEmpty() ? QStringLiteral("unknown") : disk.model;
+    // A drive number shifts when another disk appears; where the disk sits does not.
+    if (!disk.location.isEmpty())
+        return QStringLiteral("pd_%1_%2").arg(disk.location, model);
     return QStringLiteral("pd%1_%2").arg(QString::number(disk.index), model);
 }

@@ -87,8 +87,11 @@ public:
     // is the live database (or its journal files); never touches the live file.
     bool backupTo(const QString& targetPath, QString* error = nullptr);
 
-    // The trimmed serial, or "pd%1_%2" (drive number, model or "unknown") when the
-    // serial is empty or "N/A".
+    // The trimmed serial; for a second or later NVMe namespace of a controller
+    // (which shares the controller's serial) "%1_ns%2" with the namespace id, the
+    // first namespace keeping the serial alone. Without a serial (empty or "N/A"):
+    // "pd_%1_%2" with the disk's stable location when the platform knows one, else
+    // "pd%1_%2" with the drive number; the model (or "unknown") after either.
     static QString diskKey(const DiskInfo& disk);
     // The file the process-wide object uses.
     static QString defaultDatabasePath();
