@@ -1128,6 +1128,10 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
             <source>Quit</source>
             <translation>退出</translation>
         </message>
+        <message>
+            <source>%1 — N/A · %2</source>
+            <translation>%1 — 不适用 · %2</translation>
+        </message>
     </context>
     <context>
         <name>KestrovaClass</name>
