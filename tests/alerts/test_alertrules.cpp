@@ -171,7 +171,7 @@ private Q_SLOTS:
         const AlertConfig config;
 
         QHash<QString, DiskInfo> states = AlertManager::nextPreviousStates({}, {failed});
-        QVERIFY(states.isEmpty());
+        QCOMPARE(states.keys(), QStringList{"S1"}); // present, but no baseline
         QVERIFY(AlertManager::evaluate(config, {good}, states).isEmpty());
 
         states = AlertManager::nextPreviousStates({}, {good});

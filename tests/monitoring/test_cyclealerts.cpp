@@ -72,8 +72,12 @@ private Q_SLOTS:
         const QDateTime now(QDate(2026, 3, 1), QTime(9, 30));
         QHash<QString, DiskInfo> states;
 
-        QVERIFY(describe(cycleAlerts({failed}, config, settings, &states, now)).isEmpty());
-        QVERIFY(describe(cycleAlerts({good}, config, settings, &states, now)).isEmpty());
+        // A second disk makes the states non-empty: a first read that failed must
+        // still count the disk as present, or its next good read is "connected".
+        const DiskInfo other = DiskBuilder(1).model("Disk B").serial("S2").smart(true, true).score(100);
+        QVERIFY(describe(cycleAlerts({failed, other}, config, settings, &states, now)).isEmpty());
+        QVERIFY(describe(cycleAlerts({good, other}, config, settings, &states, now)).isEmpty());
+        states.remove("S2");
         QVERIFY(describe(cycleAlerts({failed}, config, settings, &states, now)).isEmpty());
         QCOMPARE(states.value("S1").healthScore, 90);
         QCOMPARE(describe(cycleAlerts({worse}, config, settings, &states, now)),

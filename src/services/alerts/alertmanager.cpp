@@ -94,10 +94,11 @@ QHash<QString, DiskInfo> AlertManager::nextPreviousStates(const QHash<QString, D
     QHash<QString, DiskInfo> next;
     for (const DiskInfo& disk : disks) {
         const QString key = HistoryDatabase::diskKey(disk);
-        if (hasHealthData(disk))
-            next.insert(key, disk);
-        else if (const auto kept = previous.constFind(key); kept != previous.cend())
+        const auto kept = previous.constFind(key);
+        if (!hasHealthData(disk) && kept != previous.cend() && hasHealthData(*kept))
             next.insert(key, *kept);
+        else
+            next.insert(key, disk); // without health data it is compared with nothing, but stays listed
     }
     return next;
 }

@@ -25,7 +25,8 @@ public:
 
     // The previous states for the next evaluation, rebuilt from a scan's disks: a
     // disk whose health could not be read keeps its last state with health data,
-    // so a failed read never becomes the baseline; disks gone from the list drop out.
+    // so a failed read never becomes the baseline (without one it is kept as it is,
+    // so that it still counts as present); disks gone from the list drop out.
     static QHash<QString, DiskInfo> nextPreviousStates(const QHash<QString, DiskInfo>& previous,
                                                        const QList<DiskInfo>& disks);
 };
