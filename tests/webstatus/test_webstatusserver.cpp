@@ -203,7 +203,7 @@ void WebStatusServerTest::answersRequestsByteForByte_data()
         QTest::addRow("Host %s", host) << QString() << true << QByteArrayList{withHost("/status.json", host)}
                                       << ok(kJson, json);
     for (const char* host : {"rebound.example", "127.0.0.1.rebound.example", "localhost.rebound.example", "0.0.0.0",
-                             "[::1]x", "::1", "localhost:80x", "[::1", ""})
+                             "[::1]x", "::1", "localhost:80x", "[::1", "", "127.0.0.1/x", "user@localhost"})
         QTest::addRow("foreign Host '%s'", host) << QString() << true
                                                 << QByteArrayList{withHost("/status.json", host)} << k403;
     row("two Host headers", {}, true, {get("/status.json", "Host: rebound.example\r\n")}, k403);

@@ -183,6 +183,15 @@ QString hostHeaderName(const QByteArray& value)
         if (c < '0' || c > '9')
             return {};
     }
+    // A DNS name or an address literal; anything else (blanks, control bytes, "@",
+    // "/") is no name a browser would send, so it names nothing.
+    const bool bracketed = value.startsWith('[');
+    for (char c : std::as_const(name)) {
+        const bool nameCharacter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.'
+            || c == '-' || (bracketed && (c == ':' || c == '%'));
+        if (!nameCharacter)
+            return {};
+    }
     if (name.endsWith('.'))
         name.chop(1);
     return QString::fromLatin1(name).toLower();

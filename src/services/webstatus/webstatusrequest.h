@@ -37,7 +37,8 @@ bool isAuthorized(const QByteArray& request, const QString& password);
 bool isCrossSiteRequest(const QByteArray& request);
 
 // The name or address a Host header value names, in lower case, without port,
-// IPv6 brackets or a trailing dot; empty when the value is malformed.
+// IPv6 brackets or a trailing dot; empty when the value is malformed (characters
+// that belong in no host name, a port that is not a number).
 QString hostHeaderName(const QByteArray& value);
 
 // "localhost" or a loopback address literal.
