@@ -14,6 +14,7 @@ packages=(
   xz-utils
   qemu-system-x86 busybox-static smartmontools nvme-cli
   fdisk
+  clang libclang-rt-dev
 )
 
 missing=()
