@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Installs the dependencies (quick when present) and builds into build/.
+# Installs the dependencies (quick when present) and builds into build/: everything,
+# or only the targets named as arguments. Configures only a build folder that has
+# not been configured yet; after that the build itself re-runs CMake when needed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/install-deps.sh"
 export CCACHE_DIR="${CCACHE_DIR:-$here/.ccache}"
-cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$here/build" --parallel "${KESTROVA_JOBS:-$(nproc)}"
+if [ ! -f "$here/build/CMakeCache.txt" ] || [ ! -f "$here/build/build.ninja" ]; then
+  cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+targets=()
+for target in "$@"; do
+  targets+=(--target "$target")
+done
+cmake --build "$here/build" --parallel "${KESTROVA_JOBS:-$(nproc)}" "${targets[@]}"

@@ -4,6 +4,6 @@
 # machine's disks (root needed for SMART data).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-"$here/scripts/build.sh"
+"$here/scripts/build.sh" kestrova
 export KESTROVA_PLATFORM="${KESTROVA_PLATFORM:-sim}"
 exec "$here/build/src/app/kestrova" "$@"

@@ -13,6 +13,81 @@
         </message>
     </context>
     <context>
+        <name>AlertLogDialog</name>
+        <message>
+            <source>Message Log</source>
+            <translation>消息日志</translation>
+        </message>
+        <message>
+            <source>Time</source>
+            <translation>时间</translation>
+        </message>
+        <message>
+            <source>Drive</source>
+            <translation>磁盘</translation>
+        </message>
+        <message>
+            <source>Severity</source>
+            <translation>严重性</translation>
+        </message>
+        <message>
+            <source>Type</source>
+            <translation>类型</translation>
+        </message>
+        <message>
+            <source>Message</source>
+            <translation>消息</translation>
+        </message>
+        <message>
+            <source>Double-click a row to mark the message as acknowledged.</source>
+            <translation>双击某一行可将该消息标记为已确认。</translation>
+        </message>
+        <message>
+            <source>Refresh</source>
+            <translation>刷新</translation>
+        </message>
+        <message>
+            <source>Copy All</source>
+            <translation>全部复制</translation>
+        </message>
+        <message>
+            <source>Acknowledge All</source>
+            <translation>全部确认</translation>
+        </message>
+        <message>
+            <source>Save to File...</source>
+            <translation>保存到文件...</translation>
+        </message>
+        <message>
+            <source>Clear Log</source>
+            <translation>清空日志</translation>
+        </message>
+        <message>
+            <source>—</source>
+            <translation>—</translation>
+        </message>
+        <message>
+            <source>Save Message Log</source>
+            <translation>保存消息日志</translation>
+        </message>
+        <message>
+            <source>Text files (*.txt);;All files (*.*)</source>
+            <translation>文本文件 (*.txt);;所有文件 (*.*)</translation>
+        </message>
+        <message>
+            <source>Unable to write file.</source>
+            <translation>无法写入文件。</translation>
+        </message>
+        <message>
+            <source>Clear Message Log</source>
+            <translation>清空消息日志</translation>
+        </message>
+        <message>
+            <source>Delete all stored alert messages? This cannot be undone.</source>
+            <translation>删除所有已保存的警报消息？此操作无法撤销。</translation>
+        </message>
+    </context>
+    <context>
         <name>AlertManager</name>
         <message>
             <source>%1: Windows predicts imminent drive failure.</source>
@@ -49,6 +124,140 @@
         <message>
             <source>%1: Uncorrectable sectors increased (%2 -&gt; %3).</source>
             <translation>%1：无法校正的扇区增加（%2 -&gt; %3）。</translation>
+        </message>
+    </context>
+    <context>
+        <name>BackupJobs</name>
+        <message>
+            <source>Custom archive command did not finish within %1 minutes.</source>
+            <translation>自定义压缩命令未在 %1 分钟内完成。</translation>
+        </message>
+        <message>
+            <source>Custom archive command failed (exit %1).</source>
+            <translation>自定义压缩命令失败（退出码 %1）。</translation>
+        </message>
+        <message>
+            <source>Archive command failed (exit %1).</source>
+            <translation>压缩命令失败（退出码 %1）。</translation>
+        </message>
+        <message>
+            <source>Backup ZIP (%1 MB) exceeds e-mail limit (%2 MB).</source>
+            <translation>备份 ZIP（%1 MB）超过邮件大小上限（%2 MB）。</translation>
+        </message>
+        <message>
+            <source>Backup ZIP is incomplete or damaged; it was not sent.</source>
+            <translation>备份 ZIP 不完整或已损坏，未发送。</translation>
+        </message>
+        <message>
+            <source>Copy failed: %1 -&gt; %2</source>
+            <translation>复制失败：%1 -&gt; %2</translation>
+        </message>
+        <message>
+            <source>Failed: %1</source>
+            <translation>失败：%1</translation>
+        </message>
+        <message>
+            <source>FTP backup is disabled.</source>
+            <translation>FTP 备份已禁用。</translation>
+        </message>
+        <message>
+            <source>FTP connect to %1 failed.</source>
+            <translation>连接 FTP 服务器 %1 失败。</translation>
+        </message>
+        <message>
+            <source>No files uploaded to FTP.</source>
+            <translation>没有文件上传到 FTP。</translation>
+        </message>
+        <message>
+            <source>FTP upload incomplete: %1 of %2 file(s) not stored.</source>
+            <translation>FTP 上传不完整：%2 个文件中有 %1 个未能保存。</translation>
+        </message>
+        <message>
+            <source>No backup paths configured.</source>
+            <translation>未配置备份路径。</translation>
+        </message>
+        <message>
+            <source>Skipped (backup destination): %1</source>
+            <translation>已跳过（备份目标文件夹）：%1</translation>
+        </message>
+        <message>
+            <source>No paths copied.</source>
+            <translation>没有复制任何路径。</translation>
+        </message>
+        <message>
+            <source>Panic backup is disabled or has no paths.</source>
+            <translation>紧急备份已禁用或未配置路径。</translation>
+        </message>
+    </context>
+    <context>
+        <name>DiskPerformanceTabWidget</name>
+        <message>
+            <source>读数据合计:</source>
+            <translation>读数据合计:</translation>
+        </message>
+        <message>
+            <source>写数据合计:</source>
+            <translation>写数据合计:</translation>
+        </message>
+        <message>
+            <source>当前传输速度:</source>
+            <translation>当前传输速度:</translation>
+        </message>
+        <message>
+            <source>平均传输速度:</source>
+            <translation>平均传输速度:</translation>
+        </message>
+        <message>
+            <source>最大传输速度:</source>
+            <translation>最大传输速度:</translation>
+        </message>
+        <message>
+            <source>当前磁盘活动性:</source>
+            <translation>当前磁盘活动性:</translation>
+        </message>
+        <message>
+            <source>平均磁盘活动性:</source>
+            <translation>平均磁盘活动性:</translation>
+        </message>
+        <message>
+            <source>选择磁盘，打开「磁盘性能」，等待大约 1 秒开始实时采样。</source>
+            <translation>选择磁盘，打开「磁盘性能」，等待大约 1 秒开始实时采样。</translation>
+        </message>
+        <message>
+            <source>磁盘活动性 (%)</source>
+            <translation>磁盘活动性 (%)</translation>
+        </message>
+        <message>
+            <source>传输速度 (MB/s)</source>
+            <translation>传输速度 (MB/s)</translation>
+        </message>
+        <message>
+            <source>Physical disk %1 (%2). Volumes on this disk: %3. Source: %4, instance: %5.</source>
+            <translation>物理磁盘 %1（%2）。此磁盘上的卷：%3。来源：%4，实例：%5。</translation>
+        </message>
+        <message>
+            <source>Unknown</source>
+            <translation>未知</translation>
+        </message>
+        <message>
+            <source>(no drive letter)</source>
+            <translation>（无盘符）</translation>
+        </message>
+        <message>
+            <source>
+
+Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C: only appears when you select PhysicalDrive %1 here (Windows PDH instance is usually "%1 C:"). PhysicalDrive %2 covers %3 only.</source>
+            <translation>
+
+注意：C: 盘位于 PhysicalDrive %1，而不是 PhysicalDrive %2。向 C: 复制文件时，只有在此处选择 PhysicalDrive %1 才会显示（Windows PDH 实例通常为 "%1 C:"）。PhysicalDrive %2 仅包含 %3。</translation>
+        </message>
+        <message>
+            <source>other volumes</source>
+            <translation>其他卷</translation>
+        </message>
+        <message>
+            <source>Select a disk, open Disk Performance, and wait about 1 second for live data.</source>
+            <translation>选择磁盘，打开「磁盘性能」，等待大约 1 秒即可看到实时数据。</translation>
         </message>
     </context>
     <context>
@@ -124,6 +333,39 @@
         <message>
             <source>The drive still has the temporary security password set; remove it with that password before the next power cycle locks the drive.</source>
             <translation>驱动器仍设有临时安全密码；请在下次断电重启锁定驱动器之前，用该密码将其移除。</translation>
+        </message>
+    </context>
+    <context>
+        <name>DiskTempThresholdDialog</name>
+        <message>
+            <source>Custom Temperature Thresholds</source>
+            <translation>自定义温度阈值</translation>
+        </message>
+        <message>
+            <source>Hard disk #%1
+%2</source>
+            <translation>硬盘 #%1
+%2</translation>
+        </message>
+        <message>
+            <source>Unknown drive</source>
+            <translation>未知磁盘</translation>
+        </message>
+        <message>
+            <source>Yellow temperature limit:</source>
+            <translation>黄色温度界限：</translation>
+        </message>
+        <message>
+            <source>Red temperature limit:</source>
+            <translation>红色温度界限：</translation>
+        </message>
+        <message>
+            <source>Disable custom thresholds for the selected hard disk</source>
+            <translation>为所选硬盘禁用自定义阈值</translation>
+        </message>
+        <message>
+            <source>When custom thresholds are enabled, temperature warnings and the temperature page use these limits instead of the global tray/alert values.</source>
+            <translation>启用自定义阈值后，温度警告和温度页面将使用这些界限，而不是全局的托盘/警报值。</translation>
         </message>
     </context>
     <context>
@@ -348,6 +590,17 @@
         </message>
     </context>
     <context>
+        <name>LiveSparklineWidget</name>
+        <message>
+            <source>0-%1% scale</source>
+            <translation>0-%1% 刻度</translation>
+        </message>
+        <message>
+            <source>Waiting for samples…</source>
+            <translation>等待采样…</translation>
+        </message>
+    </context>
+    <context>
         <name>LocalizedStrings</name>
         <message>
             <source>Critical</source>
@@ -523,6 +776,65 @@
         </message>
     </context>
     <context>
+        <name>NasClient</name>
+        <message>
+            <source>Missing snapshot output.</source>
+            <translation>缺少快照输出。</translation>
+        </message>
+        <message>
+            <source>Only http and https NAS URLs are supported.</source>
+            <translation>仅支持 http 和 https 的 NAS 地址。</translation>
+        </message>
+        <message>
+            <source>HTTP timeout.</source>
+            <translation>HTTP 超时。</translation>
+        </message>
+        <message>
+            <source>disk_list: %1 disk(s), %2 with warning/fail status</source>
+            <translation>disk_list：%1 块磁盘，%2 块处于警告/故障状态</translation>
+        </message>
+        <message>
+            <source>QNAP login failed (check URL, user, and HTTPS).</source>
+            <translation>QNAP 登录失败（请检查地址、用户名和 HTTPS）。</translation>
+        </message>
+        <message>
+            <source>Login OK; disk_list API unavailable on this firmware (Orq NAS SMART planned).</source>
+            <translation>登录成功；此固件不提供 disk_list 接口（计划支持 Orq NAS SMART）。</translation>
+        </message>
+        <message>
+            <source>Failed to send SNMP datagram.</source>
+            <translation>发送 SNMP 数据报失败。</translation>
+        </message>
+        <message>
+            <source>SNMP timeout (UDP/161).</source>
+            <translation>SNMP 超时（UDP/161）。</translation>
+        </message>
+        <message>
+            <source>SNMP response did not contain sysDescr.</source>
+            <translation>SNMP 响应中没有 sysDescr。</translation>
+        </message>
+        <message>
+            <source>Synology login returned non-JSON.</source>
+            <translation>Synology 登录返回的不是 JSON。</translation>
+        </message>
+        <message>
+            <source>Synology error %1</source>
+            <translation>Synology 错误 %1</translation>
+        </message>
+        <message>
+            <source>Synology login missing session id.</source>
+            <translation>Synology 登录未返回会话 ID。</translation>
+        </message>
+        <message>
+            <source>Synology Storage API failed.</source>
+            <translation>Synology 存储接口调用失败。</translation>
+        </message>
+        <message>
+            <source>Storage load_info: %1 disk(s), %2 non-normal</source>
+            <translation>存储 load_info：%1 块磁盘，%2 块状态异常</translation>
+        </message>
+    </context>
+    <context>
         <name>OnnxLifespanPredictor</name>
         <message>
             <source>AI model: not bundled</source>
@@ -551,6 +863,379 @@
         <message>
             <source>ONNX model prediction from SMART wear, temperature, runtime, and sector indicators.</source>
             <translation>基于 SMART 磨损、温度、运行时长和扇区指标的 ONNX 模型预测。</translation>
+        </message>
+    </context>
+    <context>
+        <name>QObject</name>
+        <message>
+            <source>Disk %1</source>
+            <translation>磁盘 %1</translation>
+        </message>
+        <message>
+            <source>%1 °C</source>
+            <translation>%1 °C</translation>
+        </message>
+        <message>
+            <source>N/A</source>
+            <translation>N/A</translation>
+        </message>
+        <message>
+            <source>%1
+Temperature: %2
+Health: %3%</source>
+            <translation>%1
+温度：%2
+健康：%3%</translation>
+        </message>
+    </context>
+    <context>
+        <name>QWidget</name>
+        <message>
+            <source>健康:</source>
+            <translation>健康:</translation>
+        </message>
+        <message>
+            <source>温度:</source>
+            <translation>温度:</translation>
+        </message>
+    </context>
+    <context>
+        <name>SmartCalibrationDialog</name>
+        <message>
+            <source>SMART Raw Value Calibration</source>
+            <translation>SMART 原始值校准</translation>
+        </message>
+        <message>
+            <source>Disk #%1 — %2
+Adjust display offsets for SMART raw values (Orq-style calibration). This does not change hardware data; it only affects how raw values are shown.</source>
+            <translation>磁盘 #%1 — %2
+调整 SMART 原始值的显示偏移量（Orq 式校准）。这不会更改硬件数据，只影响原始值的显示方式。</translation>
+        </message>
+        <message>
+            <source>Unknown drive</source>
+            <translation>未知磁盘</translation>
+        </message>
+        <message>
+            <source>ID</source>
+            <translation>ID</translation>
+        </message>
+        <message>
+            <source>Attribute</source>
+            <translation>属性</translation>
+        </message>
+        <message>
+            <source>Raw</source>
+            <translation>原始值</translation>
+        </message>
+        <message>
+            <source>Offset</source>
+            <translation>偏移量</translation>
+        </message>
+    </context>
+    <context>
+        <name>SntpClient</name>
+        <message>
+            <source>Failed to send NTP request to %1.</source>
+            <translation>向 %1 发送 NTP 请求失败。</translation>
+        </message>
+        <message>
+            <source>Invalid NTP response from %1.</source>
+            <translation>来自 %1 的 NTP 响应无效。</translation>
+        </message>
+        <message>
+            <source>NTP server %1 did not respond.</source>
+            <translation>NTP 服务器 %1 没有响应。</translation>
+        </message>
+        <message>
+            <source>SetSystemTime failed (administrator required). Error %1</source>
+            <translation>设置系统时间失败（需要管理员权限）。错误 %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>StatusWindowDialog</name>
+        <message>
+            <source>Kestrova Status</source>
+            <translation>Kestrova 状态</translation>
+        </message>
+        <message>
+            <source>Hard disk health overview (monitored drives only)</source>
+            <translation>硬盘健康概览（仅限受监控的磁盘）</translation>
+        </message>
+        <message>
+            <source>Last scan: -</source>
+            <translation>上次扫描：-</translation>
+        </message>
+        <message>
+            <source>#</source>
+            <translation>#</translation>
+        </message>
+        <message>
+            <source>Model</source>
+            <translation>型号</translation>
+        </message>
+        <message>
+            <source>Health</source>
+            <translation>健康</translation>
+        </message>
+        <message>
+            <source>Temp</source>
+            <translation>温度</translation>
+        </message>
+        <message>
+            <source>Level</source>
+            <translation>等级</translation>
+        </message>
+        <message>
+            <source>Remote computers (Kestrova Agent)</source>
+            <translation>远程计算机（Kestrova 代理）</translation>
+        </message>
+        <message>
+            <source>Host</source>
+            <translation>主机</translation>
+        </message>
+        <message>
+            <source>Status</source>
+            <translation>状态</translation>
+        </message>
+        <message>
+            <source>Unattended</source>
+            <translation>无人值守</translation>
+        </message>
+        <message>
+            <source>Disks</source>
+            <translation>磁盘数</translation>
+        </message>
+        <message>
+            <source>Lowest %</source>
+            <translation>最低 %</translation>
+        </message>
+        <message>
+            <source>Warn/Crit</source>
+            <translation>警告/严重</translation>
+        </message>
+        <message>
+            <source>NAS / SNMP / DSM / QTS</source>
+            <translation>NAS / SNMP / DSM / QTS</translation>
+        </message>
+        <message>
+            <source>Link</source>
+            <translation>连接</translation>
+        </message>
+        <message>
+            <source>Slot</source>
+            <translation>插槽</translation>
+        </message>
+        <message>
+            <source>Keep status window on top</source>
+            <translation>状态窗口保持置顶</translation>
+        </message>
+        <message>
+            <source>Refresh</source>
+            <translation>刷新</translation>
+        </message>
+        <message>
+            <source>Unattended: ready</source>
+            <translation>无人值守：就绪</translation>
+        </message>
+        <message>
+            <source>Unattended: not ready</source>
+            <translation>无人值守：未就绪</translation>
+        </message>
+        <message>
+            <source>Background scan: %1 min</source>
+            <translation>后台扫描：%1 分钟</translation>
+        </message>
+        <message>
+            <source>Background scan: off</source>
+            <translation>后台扫描：关闭</translation>
+        </message>
+        <message>
+            <source>This session: monitor-only</source>
+            <translation>本会话：仅监控</translation>
+        </message>
+        <message>
+            <source>Admin: no</source>
+            <translation>管理员：否</translation>
+        </message>
+        <message>
+            <source>running</source>
+            <translation>运行中</translation>
+        </message>
+        <message>
+            <source>Local SMART self-test: %1 — %2 of %3 disk(s) remaining in queue.</source>
+            <translation>本地 SMART 自检：%1 — 队列中还剩 %2 / %3 个磁盘。</translation>
+        </message>
+        <message>
+            <source>Last scan: %1</source>
+            <translation>上次扫描：%1</translation>
+        </message>
+        <message>
+            <source>Unknown</source>
+            <translation>未知</translation>
+        </message>
+        <message>
+            <source>N/A</source>
+            <translation>N/A</translation>
+        </message>
+        <message>
+            <source>%1 °C</source>
+            <translation>%1 °C</translation>
+        </message>
+        <message>
+            <source>Offline</source>
+            <translation>离线</translation>
+        </message>
+        <message>
+            <source>Online</source>
+            <translation>在线</translation>
+        </message>
+        <message>
+            <source>short</source>
+            <translation>短</translation>
+        </message>
+        <message>
+            <source> · self-test %1 (%2 left)</source>
+            <translation> · 自检 %1（剩余 %2）</translation>
+        </message>
+        <message>
+            <source>N/A (old agent)</source>
+            <translation>N/A（旧版代理）</translation>
+        </message>
+        <message>
+            <source>Scan off</source>
+            <translation>扫描关闭</translation>
+        </message>
+        <message>
+            <source>Ready</source>
+            <translation>就绪</translation>
+        </message>
+        <message>
+            <source>Not ready</source>
+            <translation>未就绪</translation>
+        </message>
+        <message>
+            <source>%1 · %2 disk(s)</source>
+            <translation>%1 · %2 个磁盘</translation>
+        </message>
+        <message>
+            <source> · %1 alert</source>
+            <translation> · %1 个警报</translation>
+        </message>
+        <message>
+            <source>Failed</source>
+            <translation>失败</translation>
+        </message>
+    </context>
+    <context>
+        <name>SummaryHealthChartWidget</name>
+        <message>
+            <source>Health (%)</source>
+            <translation>健康 (%)</translation>
+        </message>
+        <message>
+            <source>Health (%) — no samples yet</source>
+            <translation>健康 (%) — 尚无采样</translation>
+        </message>
+    </context>
+    <context>
+        <name>TemperatureTabWidget</name>
+        <message>
+            <source>无法获取此磁盘的温度数据。</source>
+            <translation>无法获取此磁盘的温度数据。</translation>
+        </message>
+        <message>
+            <source>⚠ 当前温度已达到或超过警戒值（%1 °C）。建议检查散热与负载。</source>
+            <translation>⚠ 当前温度已达到或超过警戒值（%1 °C）。建议检查散热与负载。</translation>
+        </message>
+        <message>
+            <source>今日峰值温度已达预警水平，建议持续关注。</source>
+            <translation>今日峰值温度已达预警水平，建议持续关注。</translation>
+        </message>
+        <message>
+            <source>✔ 温度状态良好。建议在 S.M.A.R.T. 页校正温度偏移量以获得更准确读数。</source>
+            <translation>✔ 温度状态良好。建议在 S.M.A.R.T. 页校正温度偏移量以获得更准确读数。</translation>
+        </message>
+        <message>
+            <source>当前温度:</source>
+            <translation>当前温度:</translation>
+        </message>
+        <message>
+            <source>平均温度 (今日):</source>
+            <translation>平均温度 (今日):</translation>
+        </message>
+        <message>
+            <source>最高温度 (今日):</source>
+            <translation>最高温度 (今日):</translation>
+        </message>
+        <message>
+            <source>最高温度 (整个生命周期间):</source>
+            <translation>最高温度 (整个生命周期间):</translation>
+        </message>
+        <message>
+            <source>N/A</source>
+            <translation>N/A</translation>
+        </message>
+    </context>
+    <context>
+        <name>TrendChartWidget</name>
+        <message>
+            <source>趋势图：每次扫描（手动或后台）时自动记录，切换磁盘自动刷新。</source>
+            <translation>趋势图：每次扫描（手动或后台）时自动记录，切换磁盘自动刷新。</translation>
+        </message>
+        <message>
+            <source>温度</source>
+            <translation>温度</translation>
+        </message>
+        <message>
+            <source>健康评分</source>
+            <translation>健康评分</translation>
+        </message>
+        <message>
+            <source>重映射扇区</source>
+            <translation>重映射扇区</translation>
+        </message>
+        <message>
+            <source>（等待采样…扫描磁盘后开始记录趋势）</source>
+            <translation>（等待采样…扫描磁盘后开始记录趋势）</translation>
+        </message>
+        <message>
+            <source>温度历史 (°C)</source>
+            <translation>温度历史 (°C)</translation>
+        </message>
+        <message>
+            <source>健康评分历史 (%)</source>
+            <translation>健康评分历史 (%)</translation>
+        </message>
+        <message>
+            <source>重映射扇区历史</source>
+            <translation>重映射扇区历史</translation>
+        </message>
+    </context>
+    <context>
+        <name>UpdateCheck</name>
+        <message>
+            <source>Invalid update manifest JSON.</source>
+            <translation>更新清单 JSON 无效。</translation>
+        </message>
+        <message>
+            <source>Internal update parser error.</source>
+            <translation>更新解析器内部错误。</translation>
+        </message>
+        <message>
+            <source>Update manifest is missing version.</source>
+            <translation>更新清单缺少版本号。</translation>
+        </message>
+        <message>
+            <source>Failed to start update request.</source>
+            <translation>无法发起更新请求。</translation>
+        </message>
+        <message>
+            <source>Update server unreachable.</source>
+            <translation>无法连接更新服务器。</translation>
+        </message>
+        <message>
+            <source>Failed to read local update manifest.</source>
+            <translation>无法读取本地更新清单。</translation>
         </message>
     </context>
     <context>

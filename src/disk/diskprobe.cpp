@@ -136,7 +136,7 @@ DiskInfo probePhysicalDisk(int index) { return probePhysicalDisk(platform::curre
 QList<DiskInfo> enumeratePhysicalDisks(platform::StorageBackend& storage)
 {
     QList<DiskInfo> disks;
-    for (int n = 0; n < MaxPhysicalDrives; ++n) {
+    for (const int n : storage.driveNumbers(MaxPhysicalDrives)) {
         DiskInfo disk = probePhysicalDisk(storage, n);
         if (disk.index != -1)
             disks.append(disk);

@@ -13,7 +13,8 @@ class StorageBackend;
 // Identity probe of the physical drives "\\.\PhysicalDrive0" to "...63".
 constexpr int MaxPhysicalDrives = 64;
 
-// Probes drive numbers 0..63 in order and returns every drive that exists.
+// Probes drive numbers 0..63 in order (those the backend reports present) and
+// returns every drive that exists.
 QList<DiskInfo> enumeratePhysicalDisks();
 QList<DiskInfo> enumeratePhysicalDisks(platform::StorageBackend& storage);
 

@@ -20,6 +20,19 @@ QString RealSmtpServer::python()
     return system.isEmpty() ? QStandardPaths::findExecutable("python3") : system;
 }
 
+namespace {
+
+// 127.0.0.1 and the fall-back loopback addresses of the submission listener.
+QString subjectAltNames()
+{
+    QString names = QStringLiteral("subjectAltName=IP:127.0.0.1");
+    for (int n = 7; n < 15; ++n)
+        names += QStringLiteral(",IP:127.0.58.%1").arg(n);
+    return names;
+}
+
+} // namespace
+
 bool RealSmtpServer::start(QString* error)
 {
     const QString cert = dir_.filePath("cert.pem");
@@ -28,7 +41,7 @@ bool RealSmtpServer::start(QString* error)
     openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt",
                                                    "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key, "-out",
                                                    cert, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
-                                                   "subjectAltName=IP:127.0.0.1", "-batch"});
+                                                   subjectAltNames(), "-batch"});
     const bool made = openssl.waitForFinished(10000) && openssl.exitCode() == 0;
     caCertificates = QSslCertificate::fromPath(cert);
     if (!made || caCertificates.isEmpty()) {
@@ -46,12 +59,14 @@ bool RealSmtpServer::start(QString* error)
         }
     }
     const QList<QByteArray> words = process_.readLine().trimmed().split(' ');
-    if (words.size() != 3 || words.at(0) != "PORTS") {
+    if (words.size() != 5 || words.at(0) != "PORTS") {
         *error = "unexpected start line of the SMTP test server";
         return false;
     }
     startTlsPort = quint16(words.at(1).toUInt());
     implicitTlsPort = quint16(words.at(2).toUInt());
+    submissionHost = QString::fromLatin1(words.at(3));
+    submissionPort = quint16(words.at(4).toUInt());
     return true;
 }
 

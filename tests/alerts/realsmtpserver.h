@@ -15,6 +15,10 @@ public:
 
     quint16 startTlsPort = 0;   // plain start, STARTTLS offered
     quint16 implicitTlsPort = 0;
+    // The submission port 587 (STARTTLS required, no login before it): 0 when it could
+    // not be bound (it needs root; CI runs as root).
+    QString submissionHost;
+    quint16 submissionPort = 0;
     QList<QSslCertificate> caCertificates;
     static constexpr const char* user = "alice";
     static constexpr const char* password = "s3cret";

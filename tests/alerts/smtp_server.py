@@ -4,10 +4,12 @@
 Usage: smtp_server.py CERT KEY OUTDIR USER PASSWORD
 
 Listens on 127.0.0.1 twice: a plain port offering STARTTLS and an implicit-TLS port.
-AUTH LOGIN accepts only USER/PASSWORD. Every accepted message is written to
+Also tries the submission port 587 (STARTTLS, AUTH only after it), on 127.0.0.1 or,
+when another test run holds that one, on another loopback address; binding it needs
+root. AUTH LOGIN accepts only USER/PASSWORD. Every accepted message is written to
 OUTDIR/msg-N.json: the envelope, the content in base64, whether TLS and AUTH were
 used, and the message as Python's own MIME parser reads it (headers, decoded leaf parts).
-Prints "PORTS <starttls-port> <implicit-tls-port>" once both listen.
+Prints "PORTS <starttls-port> <implicit-tls-port> <submission-host|-> <587|0>" once all listen.
 """
 import asyncio
 import base64
@@ -78,7 +80,20 @@ async def main():
     implicit = await loop.create_server(
         lambda: SMTP(handler, auth_require_tls=False, authenticator=authenticator),
         "127.0.0.1", 0, ssl=context)
-    print("PORTS %d %d" % (starttls.sockets[0].getsockname()[1], implicit.sockets[0].getsockname()[1]), flush=True)
+    submission_host, submission_port = "-", 0
+    for host in ["127.0.0.1"] + ["127.0.58.%d" % n for n in range(7, 15)]:
+        try:
+            await loop.create_server(
+                lambda: SMTP(handler, tls_context=context, require_starttls=True, auth_require_tls=True,
+                             authenticator=authenticator), host, 587)
+            submission_host, submission_port = host, 587
+            break
+        except PermissionError:
+            break
+        except OSError:
+            continue
+    print("PORTS %d %d %s %d" % (starttls.sockets[0].getsockname()[1], implicit.sockets[0].getsockname()[1],
+                                 submission_host, submission_port), flush=True)
     await asyncio.Event().wait()
 
 

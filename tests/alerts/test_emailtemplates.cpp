@@ -3,10 +3,26 @@
 #include "services/email/emailtemplatebuilder.h"
 #include "support/testregistry.h"
 
+#include <QFile>
+
+namespace {
+
 DiskInfo reportDisk(int index, const QString& model, int score, int temperature, int level)
 {
     return testsupport::DiskBuilder(index).model(model).score(score).temperature(temperature).level(level);
 }
+
+QString goldenText(const QString& name)
+{
+    QFile file(QStringLiteral(KESTROVA_TEST_FIXTURES "/email/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("missing golden file ") + name;
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(EmailBody)
 
 class EmailTemplateTest : public QObject {
     Q_OBJECT
@@ -27,78 +43,65 @@ private Q_SLOTS:
         QCOMPARE(EmailTemplateBuilder::severityColor("Critical"), QString("#1565C0"));
     }
 
-    void alertEmail_data()
+    // Whole bodies compared with golden files filled in from the message templates:
+    // a changed colour, header order, subtitle, escaping or line layout fails.
+    void goldenBodies_data()
+    {
+        QTest::addColumn<EmailBody>("body");
+        QTest::addColumn<QString>("golden");
+
+        AlertRecord alert;
+        alert.diskKey = "WD-WCC4M1ABCDEF";
+        alert.alertAt = QDateTime(QDate(2026, 5, 4), QTime(3, 2, 1));
+        alert.alertType = "temperature";
+        alert.severity = "critical";
+        alert.message = "Temperature <71 C> & \"rising\" %2\nsecond line";
+        QTest::newRow("alert") << EmailTemplateBuilder::buildAlertEmail(alert) << "alert-critical";
+
+        QTest::newRow("test") << EmailTemplateBuilder::buildTestEmail(QDateTime(QDate(2026, 1, 2), QTime(13, 14, 15)))
+                              << "test";
+
+        // A model of blanks reads "Unknown" in the text and stays blank in the table;
+        // placeholders inside a model name are text.
+        const QList<DiskInfo> disks{reportDisk(0, "Fast <SSD> & \"Pro\"", 98, 45, HealthExcellent),
+                                    reportDisk(3, "   ", 55, -1, HealthWarning),
+                                    reportDisk(7, "Vendor %1 %2 Model", 45, 61, HealthWarning)};
+        const QDateTime scan(QDate(2026, 2, 3), QTime(4, 5, 6));
+        QTest::newRow("status report") << EmailTemplateBuilder::buildStatusReportEmail(disks, true, scan) << "status";
+        QTest::newRow("status report without disks or scan")
+            << EmailTemplateBuilder::buildStatusReportEmail({}, true, QDateTime()) << "status-empty";
+    }
+    void goldenBodies()
+    {
+        QFETCH(EmailBody, body);
+        QFETCH(QString, golden);
+        QCOMPARE(body.plainText, goldenText(golden + ".txt"));
+        QCOMPARE(body.html, goldenText(golden + ".html"));
+    }
+
+    void badgeFollowsTheSeverity_data()
     {
         QTest::addColumn<QString>("severity");
         QTest::addColumn<QString>("badge");
-        QTest::newRow("critical") << "critical" << "background:#C62828;color:#ffffff;font-size:12px;font-weight:700;letter-spacing:0.4px;\">Critical</span>";
         QTest::newRow("warning") << "warning" << "background:#EF6C00;color:#ffffff;font-size:12px;font-weight:700;letter-spacing:0.4px;\">Warning</span>";
         QTest::newRow("other") << "notice" << "background:#1565C0;color:#ffffff;font-size:12px;font-weight:700;letter-spacing:0.4px;\">Info</span>";
+        QTest::newRow("other case") << "Critical" << "background:#1565C0;color:#ffffff;font-size:12px;font-weight:700;letter-spacing:0.4px;\">Info</span>";
     }
-    void alertEmail()
+    void badgeFollowsTheSeverity()
     {
         QFETCH(QString, severity);
         QFETCH(QString, badge);
-        AlertRecord alert;
-        alert.diskKey = "WD-123";
-        alert.alertAt = QDateTime(QDate(2026, 5, 4), QTime(3, 2, 1));
-        alert.alertType = "temperature";
-        alert.severity = severity;
-        alert.message = "Disk <A> & B %2\nsecond line";
-        const EmailBody body = EmailTemplateBuilder::buildAlertEmail(alert);
-        QCOMPARE(body.plainText, "Kestrova Alert\n\nDisk: WD-123\nTime: 2026-05-04 03:02:01\nSeverity: " + severity
-                                     + "\nType: temperature\n\nDisk <A> & B %2\nsecond line");
-        QVERIFY(body.html.startsWith("<!DOCTYPE html><html><head><meta charset=\"UTF-8\"><title>Kestrova Alert</title></head>"));
-        QVERIFY(body.html.endsWith("</table></td></tr></table></body></html>"));
+        const EmailBody body = EmailTemplateBuilder::buildAlertEmail(alertsamples::alert(severity, "m"));
         QVERIFY(body.html.contains(badge));
-        QVERIFY(body.html.contains("Disk &lt;A&gt; &amp; B %2<br>second line</div>"));
-        QVERIFY(body.html.contains(">Disk health alert detected</div>"));
-        QVERIFY(body.html.contains(">Sent automatically by Kestrova background monitor.</td>"));
-        QVERIFY(body.html.contains(">2026-05-04 03:02:01</td>"));
-        QVERIFY(!body.html.contains("second line\n"));
     }
 
-    void testEmail()
+    void statusReportWithoutHtml()
     {
-        const EmailBody body = EmailTemplateBuilder::buildTestEmail(QDateTime(QDate(2026, 1, 2), QTime(13, 14, 15)));
-        QCOMPARE(body.plainText,
-                 QString("Kestrova Test Email\n\nYour SMTP settings are configured correctly.\nTime: 2026-01-02 13:14:15"));
-        QVERIFY(body.html.contains("<title>Kestrova Test Email</title>"));
-        QVERIFY(body.html.contains("background:#1565C0;color:#ffffff;font-size:12px;font-weight:700;letter-spacing:0.4px;\">Info</span>"));
-        QVERIFY(body.html.contains(">Email delivery configured successfully</td>"));
-        QVERIFY(body.html.contains(">You can safely ignore this message.</td>"));
-    }
-
-    void statusReport()
-    {
-        const QList<DiskInfo> disks{reportDisk(0, "Fast <SSD>", 98, 45, HealthExcellent),
-                                    reportDisk(3, "   ", 55, -1, HealthWarning)};
-        const EmailBody body = EmailTemplateBuilder::buildStatusReportEmail(disks, true, QDateTime());
-        QCOMPARE(body.plainText, QString("Kestrova Scheduled Status Report\nLast scan: Unknown\n\n"
-                                         "#0  Fast <SSD>  Health:98%  Temp:45 C\n#3  Unknown  Health:55%  Temp:N/A"));
-        QVERIFY(body.html.contains("<title>Kestrova Status Report</title>"));
-        QVERIFY(body.html.contains(">Drives in report</td><td style=\"padding:8px 0;font-size:14px;color:#102a43;vertical-align:top;\">2</td>"));
-        QVERIFY(body.html.contains(">Unknown</td>"));   // the last-scan row
-        const QString cell("<td style=\"padding:6px 8px;border-bottom:1px solid #e4e7eb;\">");
-        QVERIFY(body.html.contains(cell + "0</td>" + cell + "Fast &lt;SSD&gt;</td>" + cell + "98%</td>" + cell
-                                   + "45 °C</td>" + cell + "Excellent</td>"));
-        QVERIFY(body.html.contains(cell + "3</td>" + cell + "   </td>" + cell + "55%</td>" + cell + "N/A</td>" + cell
-                                   + "Warning</td>"));
-
-        const EmailBody textOnly = EmailTemplateBuilder::buildStatusReportEmail(disks, false, QDateTime::currentDateTime());
+        const EmailBody textOnly = EmailTemplateBuilder::buildStatusReportEmail(
+            {reportDisk(1, "Disk", 88, 30, HealthGood)}, false, QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6)));
         QVERIFY(textOnly.html.isEmpty());
-        QVERIFY(!textOnly.plainText.contains("Unknown\n"));
-    }
-
-    void statusReportWithoutDisks()
-    {
-        const QDateTime scan(QDate(2026, 2, 3), QTime(4, 5, 6));
-        const EmailBody body = EmailTemplateBuilder::buildStatusReportEmail({}, true, scan);
-        QCOMPARE(body.plainText, QString("Kestrova Scheduled Status Report\nLast scan: 2026-02-03 04:05:06\n\n"
-                                         "No drives matched the report criteria."));
-        QVERIFY(body.html.contains(">Drives in report</td><td style=\"padding:8px 0;font-size:14px;color:#102a43;vertical-align:top;\">0</td>"));
-        QVERIFY(body.html.contains("border-radius:8px;\">No drives matched the report criteria.</div>"));
-        QVERIFY(!body.html.contains("<th"));
+        QCOMPARE(textOnly.plainText, QString("Kestrova Scheduled Status Report\nLast scan: 2026-02-03 04:05:06\n\n"
+                                             "#1  Disk  Health:88%  Temp:30 C"));
     }
 };
 

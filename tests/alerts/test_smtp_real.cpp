@@ -106,6 +106,37 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(payload(leaves.at(1))).trimmed(), html);
     }
 
+    // Settings that worked with STARTTLS on the submission port keep working with SSL
+    // ticked: the session is upgraded (the server refuses any login before that).
+    void sslOnPort587LogsInAfterStartTls()
+    {
+        if (server.submissionPort == 0)
+            QSKIP("port 587 on a loopback address could not be bound (that needs root; CI runs as root)");
+        EmailSettings s = account(false, true);
+        s.smtpHost = server.submissionHost;
+        s.smtpPort = server.submissionPort;
+        QString error;
+        QVERIFY2(sendSmtpMail(s, "x", "y", {}, {}, &error, options), qPrintable(error));
+        const QJsonObject message = lastMessage();
+        QVERIFY(message.value("tls").toBool());
+        QCOMPARE(message.value("auth_login").toString(), QString("alice"));
+        QVERIFY(message.value("auth_over_tls").toBool());
+    }
+
+    void noSenderAddressUsesTheFirstRecipient()
+    {
+        EmailSettings s = account(true, false);
+        s.senderEmail.clear();
+        s.username.clear();
+        s.recipient = "first@x.test; second@x.test";
+        QString error;
+        QVERIFY2(sendSmtpMail(s, "x", "y", {}, {}, &error, options), qPrintable(error));
+        const QJsonObject message = lastMessage();
+        QCOMPARE(message.value("mail_from").toString(), QString("first@x.test"));
+        QCOMPARE(headerValues(message, "From"), QStringList{"Kestrova <first@x.test>"});
+        QCOMPARE(strings(message.value("rcpt_tos")), (QStringList{"first@x.test", "second@x.test"}));
+    }
+
     void implicitTlsWithZipAttachmentThatUnpacks()
     {
         QTemporaryDir dir;
@@ -188,13 +219,13 @@ private Q_SLOTS:
         QVERIFY(sendBackupArchiveEmail(off, "/nonexistent", "x.zip", nullptr, options));
         QCOMPARE(server.messageCount(), before);
 
-        const DiskInfo disk = testsupport::DiskBuilder(1).model("Disk").score(88);
+        const DiskInfo disk = testsupport::DiskBuilder(1).model("Disk %1").score(88);
         QString error;
         QVERIFY2(sendScheduledStatusReportEmail(account(true, false), {disk}, false, {}, &error, options), qPrintable(error));
         QJsonObject message = lastMessage();
         QCOMPARE(headerValues(message, "Subject"), QStringList{"[Kestrova] Scheduled status report"});
         QCOMPARE(parts(message).size(), 1);
-        QVERIFY(payload(parts(message).at(0)).contains("#1  Disk  Health:88%  Temp:N/A"));
+        QVERIFY(payload(parts(message).at(0)).contains("#1  Disk %1  Health:88%  Temp:N/A"));
 
         QVERIFY2(sendTestReportEmail(account(true, false), "Report\n.\nend", &error, options), qPrintable(error));
         message = lastMessage();

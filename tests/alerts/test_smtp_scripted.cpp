@@ -125,11 +125,12 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(sendSmtpMail(s, "Subject", "first\n.\n.x\nlast", "   ", {}, &error, quickOptions(3000)), qPrintable(error));
         QVERIFY2(clock.elapsed() < 2000, "a complete reply must not wait for the reply time-out");
-        QCOMPARE(peer.commands(), (QByteArrayList{"EHLO kestrova-client", "MAIL FROM:<a@x.test; b@x.test,c@x.test>",
+        // No sender address and no user name: the first recipient is the envelope sender.
+        QCOMPARE(peer.commands(), (QByteArrayList{"EHLO kestrova-client", "MAIL FROM:<a@x.test>",
                                                   "RCPT TO:<a@x.test>", "RCPT TO:<b@x.test>", "RCPT TO:<c@x.test>",
                                                   "DATA", "QUIT"}));
         const QByteArray data = peer.data();
-        QVERIFY(data.startsWith("From: Kestrova <a@x.test; b@x.test,c@x.test>\r\nTo: a@x.test, b@x.test, c@x.test\r\n"
+        QVERIFY(data.startsWith("From: Kestrova <a@x.test>\r\nTo: a@x.test, b@x.test, c@x.test\r\n"
                                 "Subject: Subject\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\n\r\n"));
         QVERIFY(data.endsWith("first\r\n..\r\n..x\r\nlast\r\n.\r\n"));
         QVERIFY(!data.contains("Cc:"));
@@ -228,6 +229,29 @@ private Q_SLOTS:
         closed.close();
         QVERIFY(!sendSmtpMail(s, "x", "y", {}, {}, &error, quickOptions()));
         QCOMPARE(error, QString("Connection refused"));
+    }
+
+    // "SSL" means STARTTLS (required) on the submission and relay ports, implicit TLS elsewhere.
+    void sslMeansStartTlsOnPorts25And587_data()
+    {
+        QTest::addColumn<int>("port");
+        QTest::addColumn<bool>("useSsl");
+        QTest::addColumn<bool>("implicitTls");
+        QTest::newRow("25 with SSL") << 25 << true << false;
+        QTest::newRow("587 with SSL") << 587 << true << false;
+        QTest::newRow("465 with SSL") << 465 << true << true;
+        QTest::newRow("2525 with SSL") << 2525 << true << true;
+        QTest::newRow("586 with SSL") << 586 << true << true;
+        QTest::newRow("465 without SSL") << 465 << false << false;
+        QTest::newRow("587 without SSL") << 587 << false << false;
+    }
+    void sslMeansStartTlsOnPorts25And587()
+    {
+        QFETCH(int, port);
+        QFETCH(bool, useSsl);
+        EmailSettings s = plainSettings(quint16(port));
+        s.useSsl = useSsl;
+        QTEST(usesImplicitTls(s), "implicitTls");
     }
 
     void implicitTlsNeverFallsBackToPlainText()

@@ -1,5 +1,6 @@
 #include "app/history/historydatabase.h"
 #include "support/diskbuilder.h"
+#include "support/scopedtimezone.h"
 #include "support/testregistry.h"
 
 #include <QFile>
@@ -51,13 +52,11 @@ class HistoryDatabaseTest : public QObject {
     QString dbFile() const { return dir->filePath("kestrova.db"); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (QStandardPaths::findExecutable("sqlite3").isEmpty())
-            QSKIP("the sqlite3 shell is not installed");
-    }
     void init()
     {
+        // Skipped per test: a skip in initTestCase would empty the later classes too.
+        if (QStandardPaths::findExecutable("sqlite3").isEmpty())
+            QSKIP("the sqlite3 shell is not installed");
         dir = std::make_unique<QTemporaryDir>();
         db = std::make_unique<HistoryDatabase>(dbFile());
         clock = QDateTime(QDate(2026, 5, 1), QTime(12, 0), Qt::UTC);
@@ -180,11 +179,47 @@ private Q_SLOTS:
         QCOMPARE(samples.first().healthScore, 100);
         QCOMPARE(samples.last().healthScore, 599);
         QVERIFY(samples.first().sampledAt < samples.last().sampledAt);
-        QCOMPARE(samples.last().sampledAt.timeSpec(), Qt::LocalTime);
         QCOMPARE(samples.last().bytesWritten, 0x7FFFFFFFFFFFULL);
         QCOMPARE(samples.last().reallocatedSectors, 8ULL);
         QCOMPARE(db->loadSamples("S1", 0).size(), 0);
         QCOMPARE(sqliteShell(dbFile(), "SELECT COUNT(*) FROM smart_attr_history"), "0");
+    }
+
+    // Stored UTC times come back as local wall-clock times of the same instant, for
+    // every reader, on both sides of a daylight-saving change.
+    void readsGiveLocalTime()
+    {
+        const testsupport::ScopedTimeZone berlin("Europe/Berlin");
+        const QDateTime winter(QDate(2026, 1, 15), QTime(10, 0), Qt::UTC);
+        const QDateTime summer(QDate(2026, 7, 1), QTime(10, 0, 0, 250), Qt::UTC);
+        for (const QDateTime& at : {winter, summer}) {
+            clock = at;
+            db->insertSample(disk("S1", 1));
+            db->insertAlert(AlertRecord{0, "S1", at, "temperature", "warning", "hot", false});
+            BenchmarkResult bench;
+            bench.testedAt = at;
+            db->insertBenchmark("S1", bench);
+        }
+        const QList<DiskSample> samples = db->loadSamples("S1", 10);
+        const QList<SmartAttrSample> attributes = db->loadSmartAttrSamples("S1", 1);
+        const QList<AlertRecord> alerts = db->loadAlerts("S1", 10);
+        const QList<BenchmarkResult> benchmarks = db->loadBenchmarks("S1", 10);
+
+        const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
+        const QStringList oldestFirst{"2026-01-15 11:00:00.000", "2026-07-01 12:00:00.250"};
+        const QStringList newestFirst{oldestFirst[1], oldestFirst[0]};
+        QCOMPARE(samples.size(), 2);
+        QCOMPARE(attributes.size(), 2);
+        QCOMPARE(alerts.size(), 2);
+        QCOMPARE(benchmarks.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(samples[i].sampledAt.toString(format), oldestFirst[i]);
+            QCOMPARE(attributes[i].sampledAt.toString(format), oldestFirst[i]);
+            QCOMPARE(alerts[i].alertAt.toString(format), newestFirst[i]);
+            QCOMPARE(benchmarks[i].testedAt.toString(format), newestFirst[i]);
+        }
+        QCOMPARE(samples[0].sampledAt, winter);
+        QCOMPARE(alerts[0].alertAt, summer);
     }
 
     void unknownTemperatureStaysUnknown()

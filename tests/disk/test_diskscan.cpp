@@ -152,6 +152,23 @@ private Q_SLOTS:
         QVERIFY(thread.wait(3000));
     }
 
+    // A temperature that only the storage-management fallback supplies comes after
+    // scoring: 70 C from there neither costs points nor adds a finding in that scan.
+    void scoreComesBeforeTheTemperatureFallback()
+    {
+        platform::installBackend(simBackend({simDrive(R"({"driveNumber":0,"descriptor":{"productId":"Cool"},
+                                                           "sizeBytes":4096,"wmi":{"temperature":70}})")}));
+        DiskScanWorker worker;
+        ScanRecorder recorder;
+        recorder.attach(worker);
+        worker.startScan();
+        QCOMPARE(recorder.disks.size(), 1);
+        const DiskInfo& disk = recorder.disks.first();
+        QCOMPARE(disk.temperatureC, 70);
+        QCOMPARE(disk.healthScore, 100);
+        QCOMPARE(disk.healthSummary, QStringLiteral("No critical SMART indicators detected."));
+    }
+
     void wmiFallbackOnlyForInvalidTemperatures()
     {
         FakeWmi wmi;

@@ -78,6 +78,48 @@ private Q_SLOTS:
         QTEST(disk.healthSummary, "summary");
     }
 
+    // The temperature step around 55 and 65 C and the drive's own threshold (none when below 1).
+    void temperatureLimits_data()
+    {
+        QTest::addColumn<int>("temperature");
+        QTest::addColumn<int>("threshold");
+        QTest::addColumn<int>("score");
+        QTest::addColumn<QString>("summary");
+        const QString none = QStringLiteral("No critical SMART indicators detected.");
+        const auto elevated = [](int t) { return QStringLiteral("Elevated temperature: %1 C").arg(t); };
+        const auto high = [](int t) { return QStringLiteral("High temperature: %1 C").arg(t); };
+        const auto atThreshold = [](int t, int w) {
+            return QStringLiteral("Temperature at/above drive threshold (%1 C, threshold %2 C)").arg(t).arg(w);
+        };
+        QTest::newRow("54 no threshold") << 54 << -1 << 100 << none;
+        QTest::newRow("55 no threshold") << 55 << -1 << 95 << elevated(55);
+        QTest::newRow("56 no threshold") << 56 << -1 << 95 << elevated(56);
+        QTest::newRow("64 no threshold") << 64 << -1 << 95 << elevated(64);
+        QTest::newRow("65 no threshold") << 65 << -1 << 85 << high(65);
+        QTest::newRow("66 no threshold") << 66 << -1 << 85 << high(66);
+        QTest::newRow("70 threshold 0 is none") << 70 << 0 << 85 << high(70);
+        QTest::newRow("0 threshold 0 is none") << 0 << 0 << 100 << none;
+        QTest::newRow("49 below threshold 50") << 49 << 50 << 100 << none;
+        QTest::newRow("50 at threshold 50") << 50 << 50 << 85 << atThreshold(50, 50);
+        QTest::newRow("51 above threshold 50") << 51 << 50 << 85 << atThreshold(51, 50);
+        QTest::newRow("59 below threshold 60") << 59 << 60 << 95 << elevated(59);
+        QTest::newRow("60 at threshold 60") << 60 << 60 << 85 << atThreshold(60, 60);
+        QTest::newRow("69 below threshold 70") << 69 << 70 << 85 << high(69);
+        QTest::newRow("70 at threshold 70") << 70 << 70 << 85 << atThreshold(70, 70);
+        QTest::newRow("90 above threshold 70") << 90 << 70 << 85 << atThreshold(90, 70);
+    }
+    void temperatureLimits()
+    {
+        QFETCH(int, temperature);
+        QFETCH(int, threshold);
+        DiskInfo disk;
+        disk.temperatureC = temperature;
+        disk.temperatureThresholdC = threshold;
+        HealthScorer::evaluate(disk);
+        QTEST(disk.healthScore, "score");
+        QTEST(disk.healthSummary, "summary");
+    }
+
     void scoreNeverRisesAsLifeFalls()
     {
         int previous = 101;

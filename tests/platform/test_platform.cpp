@@ -218,7 +218,16 @@ private Q_SLOTS:
         // A disk plugged in later that sorts first must not take another disk's number.
         addSysDisk(root.path(), QStringLiteral("sd0"), QStringLiteral("pci/usb1/block"), "U", 100, 1);
         QFile::remove(root.filePath(QStringLiteral("block/sda")));
+        // Known disks are answered without a new listing; a gone or new one is found.
+        QCOMPARE(numbers.nameOf(1), QStringLiteral("sdc"));
+        QCOMPARE(numbers.nameOf(0), QString());
+        QCOMPARE(numbers.nameOf(2), QStringLiteral("sd0"));
+        QCOMPARE(numbers.numberOf(QStringLiteral("sd0")), 2);
+        QCOMPARE(numbers.current(), (QHash<int, QString>{{1, "sdc"}, {2, "sd0"}}));
         QCOMPARE(numbers.refresh(), (QHash<int, QString>{{1, "sdc"}, {2, "sd0"}}));
+        LinuxStorage storage(numbers);
+        QCOMPARE(storage.driveNumbers(64), (QList<int>{1, 2}));
+        QCOMPARE(storage.driveNumbers(2), QList<int>{1}); // the probe's bound holds
     }
 
     void linuxBackendOnThisMachineDoesNotCrash()

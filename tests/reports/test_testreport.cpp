@@ -1,9 +1,12 @@
+#include "app/shell/integration.h"
 #include "reportfixtures.h"
 #include "services/reports/testreport.h"
 #include "support/testregistry.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
@@ -117,6 +120,37 @@ private Q_SLOTS:
         QVERIFY(saved);
         QCOMPARE(savedPath, home.path() + QStringLiteral("/Documents/Kestrova/Reports/kestrova_test_report_20260314_092653.txt"));
         QVERIFY(QFile::exists(savedPath));
+    }
+
+    // An empty stamp takes the time of the save and this machine's identifier, so
+    // each save gets a file of its own instead of one "..._.txt" overwritten each time.
+    void emptyStampTakesNowAndTheMachineId()
+    {
+        QTemporaryDir dir;
+        QString savedPath;
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        QVERIFY(autoSaveTestReport({true, dir.path()}, {}, {}, TestReportStamp{}, &savedPath, nullptr));
+        const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+
+        const QString name = QFileInfo(savedPath).fileName();
+        const QRegularExpressionMatch stamp =
+            QRegularExpression(QStringLiteral("^kestrova_test_report_(\\d{8}_\\d{6})\\.txt$")).match(name);
+        QVERIFY2(stamp.hasMatch(), qPrintable(name));
+        const QDateTime savedAt = QDateTime::fromString(stamp.captured(1), QStringLiteral("yyyyMMdd_HHmmss"));
+        QVERIFY2(savedAt >= before.addMSecs(-before.time().msec()) && savedAt <= after, qPrintable(name));
+
+        const QString text = QString::fromUtf8(readFile(savedPath));
+        const QRegularExpressionMatch id =
+            QRegularExpression(QStringLiteral("\nMachine ID: ([0-9A-F]{16})\n")).match(text);
+        QVERIFY2(id.hasMatch(), qPrintable(text));
+        QCOMPARE(id.captured(1), machineId());
+        QVERIFY(text.contains(QStringLiteral("\nDate and time: ") + savedAt.toString(Qt::ISODate) + '\n'));
+
+        const QString built = buildTestReport({}, {}, TestReportStamp{});
+        QVERIFY(built.contains(QStringLiteral("\nMachine ID: ") + machineId() + '\n'));
+        QVERIFY(QRegularExpression(QStringLiteral("\nDate and time: \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\n"))
+                    .match(built)
+                    .hasMatch());
     }
 
     void autoSaveFailures()

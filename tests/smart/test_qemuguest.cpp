@@ -58,11 +58,17 @@ class QemuGuestDrivesTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // Skipped in init(): a skip here would carry over into the next test class.
         if (qEnvironmentVariableIsEmpty("KESTROVA_QEMU_GUEST"))
-            QSKIP("runs inside the QEMU guest of scripts/qemu-drives.sh");
+            return;
         m_disks = enumeratePhysicalDisks(m_backend.storage());
         for (DiskInfo& d : m_disks)
             readSmart(m_backend.storage(), d);
+    }
+    void init()
+    {
+        if (qEnvironmentVariableIsEmpty("KESTROVA_QEMU_GUEST"))
+            QSKIP("runs inside the QEMU guest of scripts/qemu-drives.sh");
     }
 
     void sataDriveMatchesSmartctl()

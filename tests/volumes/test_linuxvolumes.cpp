@@ -5,10 +5,13 @@
 #include "platform/linux/mounttable.h"
 #include "support/testregistry.h"
 
+#include <QTemporaryDir>
+
 namespace {
 
 const QString Tree = QStringLiteral(KESTROVA_TEST_FIXTURES "/volumes/linux");
-const QStringList Disks = {"sda", "sdb", "sdc", "sdd", "sde"};
+const QStringList Disks = {"sda", "sdb", "sdc", "sdd", "sde", "sdf", "sdg"};
+constexpr int BtrfsFirstDisk = 5, BtrfsSecondDisk = 6; // one btrfs over sdf1 and sdg
 
 platform::LinuxVolumeSources fixtureSources()
 {
@@ -17,6 +20,7 @@ platform::LinuxVolumeSources fixtureSources()
     s.mountInfo = Tree + "/proc/self/mountinfo";
     s.swaps = Tree + "/proc/swaps";
     s.devDir = Tree + "/dev"; // no device nodes: nothing is probed
+    s.btrfsRoot = Tree + "/sys/fs/btrfs";
     s.diskNumberOf = [](const QString& name) { return int(Disks.indexOf(name)); };
     s.diskNameOf = [](int n) { return Disks.value(n); };
     s.spaceOf = [](const QString& path) -> std::optional<platform::VolumeSpace> {
@@ -62,12 +66,13 @@ private Q_SLOTS:
             roots << v.root;
             devices << v.volumeGuidPath.section('/', -1);
         }
-        // Partitions, the stacked dm device and the whole-device file system; the
-        // unused disk, the md member's disk and the empty loop device are no volumes.
-        QCOMPARE(devices, (QStringList{"dm-0", "sda1", "sda2", "sda3", "sdb1", "sdb2", "sdc1", "sdd", ""}));
+        // Partitions, the stacked dm device, the whole-device file system and the
+        // two-device btrfs once; the unused disk, the md member's disk and the
+        // empty loop device are no volumes.
+        QCOMPARE(devices, (QStringList{"dm-0", "sda1", "sda2", "sda3", "sdb1", "sdb2", "sdc1", "sdd", "sdf1", ""}));
         // One file system reached twice (/ and the bind mount) is listed once;
         // only the network share comes from the mount pass.
-        QCOMPARE(roots, (QStringList{"/home/", "/boot/efi/", "/", "", "/media/usb stick/", "", "", "/srv/", "/mnt/nas/"}));
+        QCOMPARE(roots, (QStringList{"/home/", "/boot/efi/", "/", "", "/media/usb stick/", "", "", "/srv/", "/data/", "/mnt/nas/"}));
         QCOMPARE(all.last().driveTypeText, QStringLiteral("Unknown")); // remote
         QCOMPARE(all.last().fileSystem, QStringLiteral("nfs4"));
         QCOMPARE(all.last().diskNumber, -1);
@@ -130,6 +135,8 @@ private Q_SLOTS:
         QTest::newRow("md member") << 2 << true;
         QTest::newRow("whole-device mount") << 3 << true;
         QTest::newRow("unused disk") << 4 << false;
+        QTest::newRow("btrfs mounted from it") << BtrfsFirstDisk << true;
+        QTest::newRow("second btrfs member") << BtrfsSecondDisk << true;
         QTest::newRow("no such disk") << 9 << false;
         QTest::newRow("negative") << -1 << false;
     }
@@ -147,6 +154,60 @@ private Q_SLOTS:
         sources.mountInfo = Tree + "/missing";
         platform::LinuxVolumes volumes(sources);
         QVERIFY(DiskSecureErase::isSystemDisk(volumes, 4));
+    }
+
+    // btrfs mounts carry an anonymous device number; the volume is found
+    // through the mount's source and spans both member disks.
+    void btrfsVolumeOverTwoDisks()
+    {
+        platform::LinuxVolumes volumes(fixtureSources());
+        for (const int disk : {BtrfsFirstDisk, BtrfsSecondDisk}) {
+            const QList<VolumeInfo> list = enumerateDiskVolumes(volumes, disk);
+            QCOMPARE(list.size(), 1);
+            const VolumeInfo& v = list.first();
+            QCOMPARE(v.volumeGuidPath, Tree + "/dev/sdf1");
+            QCOMPARE(v.root, QStringLiteral("/data/"));
+            QCOMPARE(v.fileSystem, QStringLiteral("btrfs"));
+            QCOMPARE(v.driveTypeText, QStringLiteral("Fixed"));
+            QCOMPARE(v.diskNumber, BtrfsFirstDisk); // the lowest disk it has an extent on
+        }
+        QVERIFY(isVolumeOnDisk(volumes, QStringLiteral("/data/projects"), BtrfsSecondDisk));
+        QCOMPARE(firstFixedVolumeRoot(volumes, BtrfsSecondDisk), QStringLiteral("/data/"));
+        QCOMPARE(volumes.diskUses(BtrfsSecondDisk)->first().mountPoints, QStringList{"/data"});
+    }
+
+    // A mounted file system whose disks cannot be told makes every disk count as in use.
+    void mountOnUnknownDevices_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("inUse");
+        QTest::newRow("zfs dataset") << QByteArray("40 27 0:60 / /tank rw - zfs tank/data rw") << true;
+        QTest::newRow("device that is gone") << QByteArray("40 27 0:61 / /mnt/old rw - btrfs /dev/sdz1 rw") << true;
+        QTest::newRow("bcachefs on devices that are gone")
+            << QByteArray("40 27 0:62 / /pool rw - bcachefs /dev/sdx:/dev/sdy rw") << true;
+        QTest::newRow("fuse through its character device")
+            << QByteArray("40 27 0:63 / /run/app rw - fuse.app /dev/fuse rw") << false;
+        QTest::newRow("overlay") << QByteArray("40 27 0:64 / /merged rw - overlay overlay rw") << false;
+    }
+    void mountOnUnknownDevices()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, inUse);
+        QTemporaryDir dir;
+        QFile table(dir.filePath("mountinfo"));
+        QFile fixture(Tree + "/proc/self/mountinfo");
+        QVERIFY(fixture.open(QIODevice::ReadOnly) && table.open(QIODevice::WriteOnly));
+        table.write(fixture.readAll() + line + '\n');
+        table.close();
+        auto sources = fixtureSources();
+        sources.mountInfo = table.fileName();
+        QDir(dir.path()).mkpath("dev");
+        QFile fuse(dir.filePath("dev/fuse")); // a node that exists and is no block device
+        QVERIFY(fuse.open(QIODevice::WriteOnly));
+        sources.devDir = dir.filePath("dev");
+        platform::LinuxVolumes volumes(sources);
+        QCOMPARE(DiskSecureErase::isSystemDisk(volumes, 4), inUse);
+        QCOMPARE(enumerateVolumes(volumes, -1).size(), 10); // listing is unaffected
     }
 
     void thisMachinesRootFileSystem()

@@ -1,3 +1,4 @@
+#include "disk/control/secureerase.h"
 #include "disk/volumes/volumes.h"
 #include "platform/linux/linuxvolumes.h"
 #include "support/testregistry.h"
@@ -46,17 +47,29 @@ public:
             run("losetup", {"-d", device});
         }
     }
-    bool attach(const QString& image)
+    // Attaches the image and waits for its first `partitions` partition nodes.
+    bool attach(const QString& image, int partitions)
     {
         const Run r = run("losetup", {"-f", "--show", image});
         if (r.exitCode != 0)
             return false;
         device = QString::fromLatin1(r.out.trimmed());
         name = device.section('/', -1);
+        if (partitions == 0)
+            return true;
         run("partx", {"-a", device}); // partition nodes without udev
-        for (int i = 0; i < 50 && !QFile::exists(device + "p2"); ++i)
+        const QString last = device + "p" + QString::number(partitions);
+        for (int i = 0; i < 50 && !QFile::exists(last); ++i)
             QThread::msleep(20);
-        return QFile::exists(device + "p2");
+        return QFile::exists(last);
+    }
+    bool mount(const QString& node, const QString& mountPoint)
+    {
+        QDir().mkpath(mountPoint);
+        if (run("mount", {node, mountPoint}).exitCode != 0)
+            return false;
+        mounts << mountPoint;
+        return true;
     }
     QString device, name;
     QStringList mounts;
@@ -68,6 +81,14 @@ platform::LinuxVolumeSources realSources(const QString& loopName)
     s.diskNumberOf = [loopName](const QString& name) { return name == loopName ? LoopDiskNumber : -1; };
     s.diskNameOf = [loopName](int n) { return n == LoopDiskNumber ? loopName : QString(); };
     return s;
+}
+
+// An empty disk image of the given size in MiB; empty when it cannot be made.
+QString sparseImage(const QTemporaryDir& dir, qint64 mebibytes)
+{
+    const QString image = dir.filePath("disk.img");
+    QFile f(image);
+    return f.open(QIODevice::WriteOnly) && f.resize(mebibytes * 1048576) ? image : QString();
 }
 
 QJsonArray lsblkChildren(const QString& device)
@@ -83,11 +104,12 @@ QJsonArray lsblkChildren(const QString& device)
 class LoopVolumesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
+    // Skipped per test, so that the classes after this one still run.
+    void init()
     {
         if (geteuid() != 0)
             QSKIP("needs root for loop devices");
-        for (const char* tool : {"losetup", "sfdisk", "mkfs.ext4", "partx", "lsblk", "mount"})
+        for (const char* tool : {"losetup", "sfdisk", "mkfs.ext4", "mkfs.btrfs", "partx", "lsblk", "mount"})
             if (QStandardPaths::findExecutable(tool).isEmpty() && QStandardPaths::findExecutable(tool, {"/sbin", "/usr/sbin"}).isEmpty())
                 QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(tool)));
     }
@@ -106,10 +128,8 @@ private Q_SLOTS:
         QFETCH(QString, style);
         QFETCH(QString, bootOfMounted);
         QTemporaryDir dir;
-        const QString image = dir.filePath("disk.img");
-        QFile f(image);
-        QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(48 * 1048576));
-        f.close();
+        const QString image = sparseImage(dir, 48);
+        QVERIFY(!image.isEmpty());
         // Two partitions of equal size: the second is the one mounted.
         const QByteArray script = QStringLiteral("label: %1\n,16MiB,L\n,16MiB,L\n").arg(label).toLatin1();
         QCOMPARE(run("sfdisk", {"-q", image}, script).exitCode, 0);
@@ -117,15 +137,13 @@ private Q_SLOTS:
             QCOMPARE(run("sfdisk", {"-q", "--activate", image, "2"}).exitCode, 0);
 
         LoopDisk loop;
-        if (!loop.attach(image))
+        if (!loop.attach(image, 2))
             QSKIP("loop devices with partitions are not available here");
         QCOMPARE(run("mkfs.ext4", {"-q", "-L", "KV_FIRST", loop.device + "p1"}).exitCode, 0);
         QCOMPARE(run("mkfs.ext4", {"-q", "-L", "KV_SECOND", loop.device + "p2"}).exitCode, 0);
         const QString mountPoint = dir.filePath("mnt");
-        QDir().mkpath(mountPoint);
-        if (run("mount", {loop.device + "p2", mountPoint}).exitCode != 0)
+        if (!loop.mount(loop.device + "p2", mountPoint))
             QSKIP("mounting is not allowed here");
-        loop.mounts << mountPoint;
 
         platform::LinuxVolumes volumes(realSources(loop.name));
         const QList<VolumeInfo> list = enumerateDiskVolumes(volumes, LoopDiskNumber);
@@ -152,6 +170,60 @@ private Q_SLOTS:
         QCOMPARE(p2.value("mountpoint").toString() + "/", second.root);
         QCOMPARE(quint64(children.at(0).toObject().value("size").toDouble()), first.totalBytes);
         QCOMPARE(firstFixedVolumeRoot(volumes, LoopDiskNumber), second.root);
+    }
+
+    // btrfs mounts carry an anonymous device number in the mount table; the
+    // volume is still found on its disk and the disk counts as in use.
+    void btrfs_data()
+    {
+        QTest::addColumn<QString>("table"); // empty: btrfs on the whole device
+        QTest::newRow("whole device") << QString();
+        QTest::newRow("ext4 and btrfs partitions") << "label: gpt\n,16MiB,L\n,120MiB,L\n";
+    }
+    void btrfs()
+    {
+        QFETCH(QString, table);
+        QTemporaryDir dir;
+        const QString image = sparseImage(dir, 140);
+        QVERIFY(!image.isEmpty());
+        const int partitions = table.isEmpty() ? 0 : 2;
+        if (partitions > 0)
+            QCOMPARE(run("sfdisk", {"-q", image}, table.toLatin1()).exitCode, 0);
+
+        LoopDisk loop;
+        if (!loop.attach(image, partitions))
+            QSKIP("loop devices with partitions are not available here");
+        const QString btrfsNode = partitions > 0 ? loop.device + "p2" : loop.device;
+        QCOMPARE(run("mkfs.btrfs", {"-q", "-L", "KV_BTRFS", btrfsNode}).exitCode, 0);
+        platform::LinuxVolumes volumes(realSources(loop.name));
+        QVERIFY(!DiskSecureErase::isSystemDisk(volumes, LoopDiskNumber)); // nothing mounted yet
+
+        const QString ext4Root = dir.filePath("ext4");
+        if (partitions > 0) {
+            QCOMPARE(run("mkfs.ext4", {"-q", loop.device + "p1"}).exitCode, 0);
+            QVERIFY(loop.mount(loop.device + "p1", ext4Root));
+        }
+        const QString btrfsRoot = dir.filePath("btrfs");
+        if (!loop.mount(btrfsNode, btrfsRoot))
+            QSKIP("mounting btrfs is not allowed here");
+
+        QVERIFY(DiskSecureErase::isSystemDisk(volumes, LoopDiskNumber));
+        const QList<VolumeInfo> list = enumerateDiskVolumes(volumes, LoopDiskNumber);
+        QCOMPARE(list.size(), partitions > 0 ? 2 : 1);
+        const VolumeInfo& btrfs = list.last();
+        QCOMPARE(btrfs.volumeGuidPath, btrfsNode);
+        QCOMPARE(btrfs.root, btrfsRoot + "/");
+        QCOMPARE(btrfs.fileSystem, QStringLiteral("btrfs"));
+        QCOMPARE(btrfs.label, QStringLiteral("KV_BTRFS"));
+        QCOMPARE(btrfs.diskNumber, LoopDiskNumber);
+        QVERIFY(btrfs.totalBytes > 0);
+        if (partitions > 0) {
+            QCOMPARE(list.first().root, ext4Root + "/");
+            QCOMPARE(list.first().fileSystem, QStringLiteral("ext4"));
+        }
+        // The machine-wide list and its mount pass hold the btrfs root once.
+        const QList<VolumeInfo> all = enumerateVolumes(volumes, -1);
+        QCOMPARE(std::count_if(all.cbegin(), all.cend(), [&](const VolumeInfo& v) { return v.root == btrfsRoot + "/"; }), 1);
     }
 };
 

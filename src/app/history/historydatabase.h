@@ -73,6 +73,8 @@ public:
     bool insertAlert(const AlertRecord& alert);
     bool insertBenchmark(const QString& diskKey, const BenchmarkResult& result);
 
+    // Readers give local wall-clock times with the UTC offset of their instant
+    // (Qt::OffsetFromUTC, not Qt::LocalTime): Qt::ISODate text carries the offset.
     // Newest rows up to the limit, oldest first.
     QList<DiskSample> loadSamples(const QString& diskKey, int limit);
     QList<SmartAttrSample> loadSmartAttrSamples(const QString& diskKey, int attrId); // at most 500

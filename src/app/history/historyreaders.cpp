@@ -1,6 +1,7 @@
 #include "app/history/historydatabase.h"
 
 #include "app/history/historysql.h"
+#include "app/history/localtimereader.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -22,17 +23,18 @@ QList<Row> readRows(const QSqlDatabase& db, const QString& sql, const QVariantMa
     q.setForwardOnly(true);
     if (!runStatement(q, sql, values, warningFormat))
         return rows;
+    const LocalTimeReader localTime;
     while (q.next())
-        rows.append(decode(q));
+        rows.append(decode(q, localTime));
     return rows;
 }
 
-AlertRecord alertFromRow(const QSqlQuery& q)
+AlertRecord alertFromRow(const QSqlQuery& q, const LocalTimeReader& localTime)
 {
     AlertRecord a;
     a.id = q.value(0).toLongLong();
     a.diskKey = q.value(1).toString();
-    a.alertAt = fromDbTime(q.value(2).toString());
+    a.alertAt = localTime(q.value(2).toString());
     a.alertType = q.value(3).toString();
     a.severity = q.value(4).toString();
     a.message = q.value(5).toString();
@@ -50,9 +52,9 @@ QList<DiskSample> HistoryDatabase::loadSamples(const QString& diskKey, int limit
         "ORDER BY sampled_at DESC, id DESC LIMIT :limit");
     const QVariantMap values = {{QStringLiteral(":key"), diskKey}, {QStringLiteral(":limit"), limit}};
     QList<DiskSample> samples =
-        readRows<DiskSample>(database(), sql, values, "loadSamples failed: %s", [](const QSqlQuery& q) {
+        readRows<DiskSample>(database(), sql, values, "loadSamples failed: %s", [](const QSqlQuery& q, const LocalTimeReader& localTime) {
             DiskSample s;
-            s.sampledAt = fromDbTime(q.value(0).toString());
+            s.sampledAt = localTime(q.value(0).toString());
             s.temperatureC = q.value(1).toInt();
             s.healthScore = q.value(2).toInt();
             s.reallocatedSectors = q.value(3).toULongLong();
@@ -73,9 +75,9 @@ QList<SmartAttrSample> HistoryDatabase::loadSmartAttrSamples(const QString& disk
     const QVariantMap values = {{QStringLiteral(":key"), diskKey},
                                 {QStringLiteral(":id"), attrId},
                                 {QStringLiteral(":limit"), kAttributeHistoryLimit}};
-    const auto decode = [attrId](const QSqlQuery& q) {
+    const auto decode = [attrId](const QSqlQuery& q, const LocalTimeReader& localTime) {
         SmartAttrSample s;
-        s.sampledAt = fromDbTime(q.value(0).toString());
+        s.sampledAt = localTime(q.value(0).toString());
         s.attrId = attrId;
         s.attrName = q.value(1).toString();
         s.current = q.value(2).toInt();
@@ -114,9 +116,9 @@ QList<BenchmarkResult> HistoryDatabase::loadBenchmarks(const QString& diskKey, i
         "rand_read_4k_qd32_iops, rand_write_4k_qd32_iops, test_path, summary FROM benchmark_results "
         "WHERE disk_key = :key ORDER BY tested_at DESC, id DESC LIMIT :limit");
     const QVariantMap values = {{QStringLiteral(":key"), diskKey}, {QStringLiteral(":limit"), limit}};
-    return readRows<BenchmarkResult>(database(), sql, values, nullptr, [](const QSqlQuery& q) {
+    return readRows<BenchmarkResult>(database(), sql, values, nullptr, [](const QSqlQuery& q, const LocalTimeReader& localTime) {
         BenchmarkResult r;
-        r.testedAt = fromDbTime(q.value(0).toString());
+        r.testedAt = localTime(q.value(0).toString());
         r.fileSizeMB = q.value(1).toInt();
         r.seqReadMBps = q.value(2).toDouble();
         r.seqWriteMBps = q.value(3).toDouble();

@@ -15,8 +15,8 @@ namespace historysql {
 inline QByteArray errorText(const QSqlError& error) { return error.text().toLocal8Bit(); }
 
 // Every time column holds fixed-width UTC text with milliseconds, so text order is time order.
+// (Readers turn it into local time with LocalTimeReader.)
 inline QString toDbTime(const QDateTime& time) { return time.toUTC().toString(Qt::ISODateWithMs); }
-inline QDateTime fromDbTime(const QString& text) { return QDateTime::fromString(text, Qt::ISODateWithMs).toLocalTime(); }
 
 // Prepares and runs a statement with its named values bound. A failure is
 // reported with the warning format (one %s for the driver text) when one is given.

@@ -18,7 +18,10 @@ QString& searchDirectoryOverride()
 }
 
 float ratioOf(double value, double limit) { return float(std::clamp(value, 0.0, limit) / limit); }
-float ratioOrHalf(qint64 value, double limit) { return value < 0 ? 0.5F : ratioOf(double(value), limit); }
+// A negative value marks "unknown", which the model sees as a fixed middle value.
+float ratioOrUnknown(qint64 value, double limit, float unknown) { return value < 0 ? unknown : ratioOf(double(value), limit); }
+constexpr float UnknownValue = 0.5F;
+constexpr float UnknownTemperature = 0.4F;
 float logCount(quint64 count) { return float(std::log(double(count) + 1.0) / 10.0); }
 
 } // namespace
@@ -73,13 +76,13 @@ LifespanFeatures OnnxLifespanPredictor::buildFeatures(const DiskInfo& disk)
     constexpr double BytesPerTerabyte = 1099511627776.0; // 2^40
     return {
         ratioOf(disk.healthScore, 100),
-        ratioOrHalf(disk.powerOnHours, 80000),
-        ratioOrHalf(disk.temperatureC, 100),
+        ratioOrUnknown(disk.powerOnHours, 80000, UnknownValue),
+        ratioOrUnknown(disk.temperatureC, 100, UnknownTemperature),
         logCount(disk.reallocatedSectors),
         logCount(disk.pendingSectors),
         logCount(disk.uncorrectableSectors),
-        ratioOrHalf(disk.lifeRemainingPercent, 100),
-        ratioOrHalf(disk.percentageUsed, 100),
+        ratioOrUnknown(disk.lifeRemainingPercent, 100, UnknownValue),
+        ratioOrUnknown(disk.percentageUsed, 100, UnknownValue),
         disk.mediaType == MediaSsd ? 1.0F : 0.0F,
         disk.predictFailure ? 1.0F : 0.0F,
         float(std::clamp(double(disk.bytesWritten) / BytesPerTerabyte, 0.0, 100.0) / 100.0),

@@ -74,4 +74,16 @@ QList<const BlockDevice*> partitionsOf(const QList<BlockDevice>& tree, const QSt
     return parts;
 }
 
+QList<QStringList> readBtrfsMembers(const QString& btrfsRoot)
+{
+    QList<QStringList> fileSystems;
+    const QDir root(btrfsRoot);
+    for (const QString& fsid : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QStringList members = links(root.filePath(fsid) + QStringLiteral("/devices"));
+        if (!members.isEmpty())
+            fileSystems.append(members);
+    }
+    return fileSystems;
+}
+
 } // namespace platform::linuxsys

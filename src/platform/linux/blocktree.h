@@ -29,4 +29,8 @@ const BlockDevice* findBlockDevice(const QList<BlockDevice>& tree, const QString
 // Partitions of a whole device.
 QList<const BlockDevice*> partitionsOf(const QList<BlockDevice>& tree, const QString& wholeDevice);
 
+// Member devices of each mounted btrfs file system, from its folder under
+// /sys/fs/btrfs (one "devices" entry per member, named after the device).
+QList<QStringList> readBtrfsMembers(const QString& btrfsRoot);
+
 } // namespace platform::linuxsys

@@ -4,6 +4,7 @@
 #include "platform/linux/linuxdrive.h"
 #include "platform/linux/sysfsblock.h"
 
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <algorithm>
 
@@ -23,13 +24,45 @@ QHash<int, QString> LinuxDriveNumbers::refresh()
     return current;
 }
 
+bool LinuxDriveNumbers::stillPresent(const QString& name) const
+{
+    return QFileInfo::exists(m_sysBlockRoot + QLatin1Char('/') + name + QStringLiteral("/device"));
+}
+
 QString LinuxDriveNumbers::nameOf(int driveNumber)
 {
+    {
+        QMutexLocker lock(&m_mutex);
+        const QString known = m_numbers.key(driveNumber);
+        if (!known.isEmpty() && stillPresent(known))
+            return known;
+    }
     return refresh().value(driveNumber);
+}
+
+QHash<int, QString> LinuxDriveNumbers::current()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_numbers.isEmpty()) {
+            QHash<int, QString> present;
+            for (auto it = m_numbers.cbegin(); it != m_numbers.cend(); ++it)
+                if (stillPresent(it.key()))
+                    present.insert(it.value(), it.key());
+            return present;
+        }
+    }
+    return refresh();
 }
 
 int LinuxDriveNumbers::numberOf(const QString& name)
 {
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto known = m_numbers.constFind(name);
+        if (known != m_numbers.cend() && stillPresent(name))
+            return known.value();
+    }
     const QHash<int, QString> current = refresh();
     for (auto it = current.cbegin(); it != current.cend(); ++it)
         if (it.value() == name)
@@ -59,6 +92,16 @@ std::unique_ptr<DeviceChannel> LinuxStorage::openDrive(int driveNumber, DriveAcc
     if (error)
         *error = error::Success;
     return std::make_unique<DeviceChannel>(std::make_shared<LinuxDrive>(m_numbers.sysBlockRoot(), name, access));
+}
+
+QList<int> LinuxStorage::driveNumbers(int limit)
+{
+    QList<int> numbers;
+    for (const int n : m_numbers.refresh().keys())
+        if (n < limit)
+            numbers.append(n);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 std::optional<QList<QVariantMap>> LinuxWmi::queryDiskRates(const QString& wql)
@@ -100,7 +143,8 @@ std::optional<QList<QVariantMap>> LinuxWmi::query(const QString& wmiNamespace, c
     if (!temperatures && !serials)
         return std::nullopt;
     QList<QVariantMap> rows;
-    const QHash<int, QString> disks = m_numbers.refresh();
+    // Asked right after the disk scan: the disks it listed.
+    const QHash<int, QString> disks = m_numbers.current();
     for (auto it = disks.cbegin(); it != disks.cend(); ++it) {
         QVariantMap row{{QStringLiteral("DeviceId"), QString::number(it.key())}};
         if (temperatures) {
@@ -117,14 +161,24 @@ std::optional<QList<QVariantMap>> LinuxWmi::query(const QString& wmiNamespace, c
     return rows;
 }
 
+namespace {
+
+LinuxVolumeSources volumeSources(const QString& sysBlockRoot, LinuxDriveNumbers& numbers)
+{
+    LinuxVolumeSources sources;
+    sources.sysBlockRoot = sysBlockRoot;
+    sources.diskNumberOf = [&numbers](const QString& name) { return numbers.numberOf(name); };
+    sources.diskNameOf = [&numbers](int number) { return numbers.nameOf(number); };
+    return sources;
+}
+
+} // namespace
+
 LinuxBackend::LinuxBackend(const QString& sysBlockRoot)
     : m_numbers(sysBlockRoot)
     , m_storage(m_numbers)
     , m_wmi(m_numbers)
-    , m_volumes(LinuxVolumeSources{sysBlockRoot, QStringLiteral("/proc/self/mountinfo"),
-                                   QStringLiteral("/proc/swaps"), QStringLiteral("/dev"),
-                                   [this](const QString& name) { return m_numbers.numberOf(name); },
-                                   [this](int number) { return m_numbers.nameOf(number); }, {}})
+    , m_volumes(volumeSources(sysBlockRoot, m_numbers))
     , m_perfCounters(QStringLiteral("/proc/diskstats"), [this] { return m_numbers.counterInstances(); })
 {
 }

@@ -17,15 +17,21 @@ namespace platform {
 class LinuxDriveNumbers {
 public:
     explicit LinuxDriveNumbers(QString sysBlockRoot) : m_sysBlockRoot(std::move(sysBlockRoot)) {}
-    // Current disks by number (re-reads sysfs).
+    // Current disks by number (lists the sysfs block folder once).
     QHash<int, QString> refresh();
+    // A known disk that is still there is answered without listing the folder
+    // again; anything else lists it once.
     QString nameOf(int driveNumber);
+    // The disks of the last listing that are still there (lists only when none is known).
+    QHash<int, QString> current();
     int numberOf(const QString& name); // -1 for a device that is not a numbered disk
     // Counter instance names "N name" of the current disks, by number.
     QStringList counterInstances();
     const QString& sysBlockRoot() const { return m_sysBlockRoot; }
 
 private:
+    bool stillPresent(const QString& name) const;
+
     QString m_sysBlockRoot;
     QMutex m_mutex;
     QHash<QString, int> m_numbers;
@@ -36,6 +42,7 @@ class LinuxStorage : public StorageBackend {
 public:
     explicit LinuxStorage(LinuxDriveNumbers& numbers) : m_numbers(numbers) {}
     std::unique_ptr<DeviceChannel> openDrive(int driveNumber, DriveAccess access, quint32* error) override;
+    QList<int> driveNumbers(int limit) override;
 
 private:
     LinuxDriveNumbers& m_numbers;

@@ -68,7 +68,11 @@ LinuxDrive::LinuxDrive(QString sysBlockRoot, QString name, DriveAccess access)
 {
 }
 
-DriveIdentity LinuxDrive::identity() const { return linuxsys::identityFromSysfs(m_sysBlockRoot, m_name); }
+DriveIdentity LinuxDrive::identity() const
+{
+    std::call_once(m_identityRead, [this] { m_identity = linuxsys::identityFromSysfs(m_sysBlockRoot, m_name); });
+    return m_identity;
+}
 
 int LinuxDrive::openFor(DataDirection direction, quint32* error) const
 {

@@ -4,6 +4,7 @@
 #include "platform/storage/storagebackend.h"
 
 #include <QString>
+#include <mutex>
 
 namespace platform {
 
@@ -28,6 +29,9 @@ private:
     QString m_sysBlockRoot;
     QString m_name;
     DriveAccess m_access;
+    // Read from sysfs on first use: every identity request of one opening shares it.
+    mutable std::once_flag m_identityRead;
+    mutable DriveIdentity m_identity;
 };
 
 } // namespace platform

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 namespace platform {
@@ -17,18 +19,53 @@ using linuxsys::MountEntry;
 struct LinuxVolumes::Snapshot {
     QList<BlockDevice> tree;
     QList<MountEntry> mounts;
+    QList<QStringList> btrfsMembers;   // per mounted btrfs file system: its member devices
     QStringList swaps;
     bool mountsRead = false;
     bool swapsRead = false;
+    // A disk-backed mount whose devices cannot be told: every disk may be in use.
+    bool unresolvedMount = false;
 
     const BlockDevice* device(const QString& name) const { return linuxsys::findBlockDevice(tree, name); }
+
+    // The members of the mounted btrfs file system a device belongs to, in tree order.
+    QList<const BlockDevice*> btrfsGroupOf(const BlockDevice& d) const
+    {
+        QList<const BlockDevice*> group;
+        for (const QStringList& members : btrfsMembers) {
+            if (!members.contains(d.name))
+                continue;
+            for (const BlockDevice& candidate : tree)
+                if (members.contains(candidate.name))
+                    group.append(&candidate);
+        }
+        return group;
+    }
+
+    // Whether a mount lives on a device. btrfs (and fuseblk, zfs, overlay)
+    // report an anonymous device number, so the mount's source device counts
+    // too, and a btrfs member counts for every mount of its file system.
+    bool mountIsOn(const MountEntry& m, const BlockDevice& d) const
+    {
+        if (!d.majorMinor.isEmpty() && m.majorMinor == d.majorMinor)
+            return true;
+        const QStringList& sources = m.sourceDevices;
+        if (sources.contains(d.name))
+            return true;
+        for (const QStringList& members : btrfsMembers)
+            if (members.contains(d.name) && std::any_of(sources.cbegin(), sources.cend(), [&](const QString& source) {
+                    return members.contains(source);
+                }))
+                return true;
+        return false;
+    }
 
     // Mounts of one device, those of the whole file system first, in table order.
     QList<MountEntry> mountsOf(const BlockDevice& d) const
     {
         QList<MountEntry> whole, parts;
         for (const MountEntry& m : mounts)
-            if (m.majorMinor == d.majorMinor)
+            if (mountIsOn(m, d))
                 (m.root == QLatin1String("/") ? whole : parts).append(m);
         return whole + parts;
     }
@@ -50,10 +87,8 @@ struct LinuxVolumes::Snapshot {
     const BlockDevice* deviceOfMount(const MountEntry& m) const
     {
         for (const BlockDevice& d : tree)
-            if (!d.majorMinor.isEmpty() && d.majorMinor == m.majorMinor)
+            if (mountIsOn(m, d))
                 return &d;
-        if (m.source.startsWith(QLatin1String("/dev/")))
-            return device(QFileInfo(QFileInfo(m.source).canonicalFilePath()).fileName());
         return nullptr;
     }
 };
@@ -103,15 +138,46 @@ LinuxVolumes::LinuxVolumes(LinuxVolumeSources sources)
         m_sources.spaceOf = statvfsSpace;
 }
 
+QString LinuxVolumes::blockNameOf(const QString& path) const
+{
+    // Device paths are looked up in our device folder (a fixture in tests).
+    const QString local = path.startsWith(QLatin1String("/dev/")) ? m_sources.devDir + path.mid(4) : path;
+    const QString canonical = QFileInfo(local).canonicalFilePath();
+    return QFileInfo(canonical.isEmpty() ? path : canonical).fileName();
+}
+
+// Whether a mount source names a device node that is, or may be, a block
+// device: a node that does not exist (any more) counts, /dev/fuse does not.
+bool LinuxVolumes::namesBlockDevice(const QString& path) const
+{
+    struct stat st {};
+    const QString local = m_sources.devDir + path.mid(4);
+    return ::stat(QFile::encodeName(local).constData(), &st) != 0 || S_ISBLK(st.st_mode);
+}
+
 LinuxVolumes::Snapshot LinuxVolumes::snapshot() const
 {
     Snapshot s;
     s.tree = linuxsys::readBlockTree(m_sources.sysBlockRoot);
+    s.btrfsMembers = linuxsys::readBtrfsMembers(m_sources.btrfsRoot);
     s.mounts = linuxsys::parseMountInfo(readFile(m_sources.mountInfo, &s.mountsRead));
-    for (const QString& swap : linuxsys::parseSwaps(readFile(m_sources.swaps, &s.swapsRead))) {
-        const QString canonical = QFileInfo(swap).canonicalFilePath();
-        s.swaps.append(QFileInfo(canonical.isEmpty() ? swap : canonical).fileName());
+    for (MountEntry& m : s.mounts) {
+        // One device ("/dev/sda2") or several joined by ':' (bcachefs).
+        QStringList devicePaths;
+        for (const QString& part : m.source.split(QLatin1Char(':')))
+            if (part.startsWith(QLatin1String("/dev/")))
+                devicePaths.append(part);
+        for (const QString& path : devicePaths)
+            m.sourceDevices.append(blockNameOf(path));
+        if (s.deviceOfMount(m))
+            continue;
+        const bool onUnknownDevice = std::any_of(devicePaths.cbegin(), devicePaths.cend(),
+                                                 [this](const QString& path) { return namesBlockDevice(path); });
+        if (onUnknownDevice || m.fileSystemType == QLatin1String("zfs"))
+            s.unresolvedMount = true;
     }
+    for (const QString& swap : linuxsys::parseSwaps(readFile(m_sources.swaps, &s.swapsRead)))
+        s.swaps.append(blockNameOf(swap));
     return s;
 }
 
@@ -126,6 +192,9 @@ QStringList LinuxVolumes::volumeNames()
     QStringList names;
     for (const BlockDevice& d : s.tree) {
         if (d.sizeSectors == 0)
+            continue;
+        // A btrfs file system over several devices is one volume, named after its first member.
+        if (const auto group = s.btrfsGroupOf(d); !group.isEmpty() && group.first() != &d)
             continue;
         if (!d.parent.isEmpty()) {
             if (d.sizeSectors > ContainerPartitionSectors)
@@ -263,7 +332,9 @@ std::optional<QList<VolumeExtent>> LinuxVolumes::extents(const QString& volumeOr
         e.length = device.sizeSectors * SysfsSectorSize;
         result.append(e);
     };
-    collect(*d, 0);
+    const QList<const BlockDevice*> members = s.btrfsGroupOf(*d);
+    for (const BlockDevice* member : members.isEmpty() ? QList<const BlockDevice*>{d} : members)
+        collect(*member, 0);
     return result;
 }
 
@@ -281,8 +352,8 @@ QStringList LinuxVolumes::logicalDriveRoots()
         if (seen.contains(key))
             continue;
         seen.append(key);
-        const QList<MountEntry> mounts = d ? s.mountsOf(*d) : QList<MountEntry>{m};
-        roots.append(withSeparator(mounts.first().mountPoint));
+        const QList<MountEntry> mounts = d ? s.mountsOf(*d) : QList<MountEntry>();
+        roots.append(withSeparator((mounts.isEmpty() ? m : mounts.first()).mountPoint));
     }
     return roots;
 }
@@ -311,7 +382,8 @@ std::optional<QList<BlockDeviceUse>> LinuxVolumes::diskUses(int diskNumber)
         return QList<BlockDeviceUse>{};
     const Snapshot s = snapshot();
     const BlockDevice* whole = s.device(name);
-    if (!whole || !s.mountsRead || !s.swapsRead)
+    // Any doubt about what is mounted where answers "in use".
+    if (!whole || !s.mountsRead || !s.swapsRead || s.unresolvedMount)
         return std::nullopt;
     QList<const BlockDevice*> devices{whole};
     devices += linuxsys::partitionsOf(s.tree, name);

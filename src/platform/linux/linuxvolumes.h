@@ -17,6 +17,8 @@ struct LinuxVolumeSources {
     QString mountInfo = QStringLiteral("/proc/self/mountinfo");
     QString swaps = QStringLiteral("/proc/swaps");
     QString devDir = QStringLiteral("/dev");
+    // Members of the mounted btrfs file systems (one folder per file system).
+    QString btrfsRoot = QStringLiteral("/sys/fs/btrfs");
     // Drive numbers of whole devices (-1 for none) and back; shared with the storage side.
     std::function<int(const QString& wholeDevice)> diskNumberOf;
     std::function<QString(int diskNumber)> diskNameOf;
@@ -47,6 +49,9 @@ private:
     Snapshot snapshot() const;
     QString devicePath(const QString& name) const { return m_sources.devDir + QLatin1Char('/') + name; }
     int numberOf(const QString& wholeDevice) const;
+    // The block device name a device path or swap file stands for ("/dev/mapper/vg-home" → "dm-0").
+    QString blockNameOf(const QString& path) const;
+    bool namesBlockDevice(const QString& devicePath) const;
 
     LinuxVolumeSources m_sources;
 };

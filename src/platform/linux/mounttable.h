@@ -15,6 +15,7 @@ struct MountEntry {
     QString mountPoint;
     QString fileSystemType;
     QString source;      // "/dev/sda1", "server:/export", "tmpfs", ...
+    QStringList sourceDevices; // block device names the source resolves to (set by the reader, not the parser)
 };
 
 // Lines of /proc/self/mountinfo; octal escapes (\040 for a blank) are decoded.

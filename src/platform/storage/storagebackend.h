@@ -2,6 +2,7 @@
 
 #include "platform/storage/devicechannel.h"
 
+#include <QList>
 #include <memory>
 
 namespace platform {
@@ -17,6 +18,16 @@ public:
     // Null when the drive does not exist or cannot be opened; *error tells why.
     virtual std::unique_ptr<DeviceChannel> openDrive(int driveNumber, DriveAccess access,
                                                      quint32* error = nullptr) = 0;
+
+    // The drive numbers worth probing, ascending. A backend that cannot list its
+    // drives cheaply offers every number and lets the probe find the absent ones.
+    virtual QList<int> driveNumbers(int limit)
+    {
+        QList<int> all;
+        for (int n = 0; n < limit; ++n)
+            all.append(n);
+        return all;
+    }
 };
 
 } // namespace platform

@@ -13,6 +13,7 @@ ProcessResult SystemProcessRunner::run(const QString& program, const QStringList
         return result;
     result.started = true;
     if (!process.waitForFinished(timeoutMs)) {
+        result.timedOut = process.state() != QProcess::NotRunning;
         process.kill();
         process.waitForFinished(1000);
         return result;

@@ -10,7 +10,8 @@ namespace platform {
 // What a finished (or abandoned) child process left behind.
 struct ProcessResult {
     bool started = false;   // the program could be started at all
-    bool finished = false;  // it ended within the time limit
+    bool finished = false;  // it ended normally within the time limit
+    bool timedOut = false;  // it was still running at the time limit and was killed
     int exitCode = -1;
     QByteArray standardOutput;
     QByteArray standardError;

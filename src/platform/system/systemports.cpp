@@ -24,6 +24,7 @@ SystemPorts createSystemPorts(const QString& platformName, const QString& stateF
         ports.processes = std::make_shared<TaskToolStandIn>(ports.autostart, QStringList{root + QStringLiteral("/units")});
         ports.userRegistryFile = root + QStringLiteral("/registry.ini");
         ports.power = std::make_shared<RecordingPowerControl>();
+        ports.clock = std::make_shared<RecordingSystemClock>();
         ports.privileges = std::make_shared<FixedPrivilegeCheck>(qEnvironmentVariable("KESTROVA_SIM_ADMIN") != QLatin1String("0"));
         return ports;
     }
@@ -35,6 +36,7 @@ SystemPorts createSystemPorts(const QString& platformName, const QString& stateF
     ports.userRegistryFile = configHome + QStringLiteral("/user-registry.ini");
     ports.power = std::make_shared<LogindPowerControl>();
     ports.privileges = std::make_shared<LinuxPrivilegeCheck>();
+    ports.clock = std::make_shared<LinuxSystemClock>();
     return ports;
 }
 

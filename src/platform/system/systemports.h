@@ -4,6 +4,7 @@
 #include "platform/system/powercontrol.h"
 #include "platform/system/privilegecheck.h"
 #include "platform/system/processrunner.h"
+#include "platform/system/systemclock.h"
 
 #include <QString>
 #include <memory>
@@ -20,11 +21,12 @@ struct SystemPorts {
     QString userRegistryFile; // INI file holding the per-user registry values
     std::shared_ptr<PowerControl> power;
     std::shared_ptr<PrivilegeCheck> privileges;
+    std::shared_ptr<SystemClock> clock;
 };
 
-// "linux": the user's autostart folder, systemd units, logind, the real privileges.
-// "sim": everything under stateFolder (no effect on this login), a power recorder
-// and an elevated privilege switch (KESTROVA_SIM_ADMIN=0 turns it off).
+// "linux": the user's autostart folder, systemd units, logind, the real privileges
+// and clock. "sim": everything under stateFolder (no effect on this login), a power
+// recorder, a clock recorder and an elevated privilege switch (KESTROVA_SIM_ADMIN=0 turns it off).
 SystemPorts createSystemPorts(const QString& platformName, const QString& stateFolder = QString());
 
 // The ports in use; created from KESTROVA_PLATFORM on first use.

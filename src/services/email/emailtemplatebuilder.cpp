@@ -151,12 +151,9 @@ EmailBody EmailTemplateBuilder::buildStatusReportEmail(const QList<DiskInfo>& di
         const QString model = disk.model.trimmed().isEmpty() ? tr("Unknown") : disk.model;
         const QString temperature = disk.temperatureC < 0 ? QStringLiteral("N/A")
                                                           : QStringLiteral("%1 C").arg(disk.temperatureC);
-        // Filled one value at a time, %1 first, as the stored report format always was.
+        // All values in one substitution, so a "%1" inside a model name stays text.
         lines << QStringLiteral("#%1  %2  Health:%3%  Temp:%4")
-                     .arg(disk.index)
-                     .arg(model)
-                     .arg(disk.healthScore)
-                     .arg(temperature);
+                     .arg(QString::number(disk.index), model, QString::number(disk.healthScore), temperature);
     }
     if (disks.isEmpty())
         lines << tr("No drives matched the report criteria.");

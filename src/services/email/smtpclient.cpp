@@ -18,6 +18,14 @@ QStringList splitRecipients(const QString& text)
     return addresses;
 }
 
+bool usesImplicitTls(const EmailSettings& settings)
+{
+    // Submission (587) and relay (25) servers speak STARTTLS: there "SSL" asks for
+    // an encrypted session through STARTTLS (required) rather than a TLS handshake
+    // the server would not answer.
+    return settings.useSsl && settings.smtpPort != 25 && settings.smtpPort != 587;
+}
+
 bool sendSmtpMail(const EmailSettings& settings, const QString& subject, const QString& plainText,
                   const QString& html, const QList<EmailAttachment>& attachments, QString* error,
                   const SmtpOptions& options)
@@ -40,7 +48,7 @@ bool sendSmtpMail(const EmailSettings& settings, const QString& subject, const Q
         socket.setSslConfiguration(tls);
     }
     const auto port = quint16(settings.smtpPort);
-    if (settings.useSsl) {
+    if (usesImplicitTls(settings)) {
         // Implicit TLS (the usual port 465 form): encrypted from the first byte.
         socket.connectToHostEncrypted(host, port);
         if (!socket.waitForEncrypted(options.connectTimeoutMs))

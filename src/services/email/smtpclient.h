@@ -25,5 +25,9 @@ bool sendSmtpMail(const EmailSettings& settings, const QString& subject, const Q
                   const QString& html, const QList<EmailAttachment>& attachments, QString* error = nullptr,
                   const SmtpOptions& options = {});
 
+// True when the connection is encrypted from its first byte: "SSL" is ticked and
+// the port is not 25 or 587, where SSL means STARTTLS, required.
+bool usesImplicitTls(const EmailSettings& settings);
+
 // The addresses of a recipient text: split on runs of ";", "," and white space, in order.
 QStringList splitRecipients(const QString& text);

@@ -14,8 +14,13 @@ const QByteArray clientName("kestrova-client");
 QByteArray envelopeSender(const EmailSettings& settings)
 {
     QString sender = settings.senderEmail.trimmed();
-    if (sender.isEmpty())
-        sender = settings.username.isEmpty() ? settings.recipient : settings.username;
+    if (sender.isEmpty() && !settings.username.isEmpty())
+        sender = settings.username;
+    if (sender.isEmpty()) {
+        // One address, never the whole recipient list; none gives the null sender "<>".
+        const QStringList recipients = splitRecipients(settings.recipient);
+        sender = recipients.isEmpty() ? QString() : recipients.first();
+    }
     return singleLine(sender).toUtf8();
 }
 
@@ -113,8 +118,9 @@ bool SmtpSession::negotiate(const EmailSettings& settings)
 {
     if (!ehlo("SMTP EHLO failed with code %1."))
         return false;
-    // With implicit TLS (useSsl) the connection is already encrypted; STARTTLS is only for plain starts.
-    if (settings.useTls && !socket_.isEncrypted() && !startTls())
+    // TLS or SSL ticked on a plain start (SSL on ports 25 and 587) needs STARTTLS; with
+    // implicit TLS the connection is already encrypted.
+    if ((settings.useTls || settings.useSsl) && !socket_.isEncrypted() && !startTls())
         return false;
     return authenticate(settings);
 }

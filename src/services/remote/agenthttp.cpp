@@ -1,13 +1,10 @@
 #include "services/remote/agenthttp.h"
 
+#include "services/common/blockinghttpget.h"
 #include "services/common/redactedurl.h"
 #include "services/remote/remoteagenthosts.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QTimer>
 #include <QUrlQuery>
 
 namespace {
@@ -24,12 +21,6 @@ struct RunningRequest {
 QString translated(const char* text)
 {
     return QCoreApplication::translate("RemoteAgentClient", text);
-}
-
-bool isWebUrl(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 // Network error texts quote the requested URL: its query values (the key) masked,
@@ -82,34 +73,20 @@ bool agentHttpGet(const QString& baseUrl, const QString& endpointPath, const QSt
     }
     const QUrl url = agentEndpointUrl(baseUrl, endpointPath);
     // A host list may come from an imported file: never let it read local files or resources.
-    if (!isWebUrl(url)) {
+    if (!isHttpUrl(url)) {
         if (error)
             *error = translated("Only http and https agent URLs are supported.");
         return false;
     }
     const RunningRequest running;
     const QNetworkRequest request = buildAgentRequest(url, key);
-
-    QNetworkAccessManager manager;
-    QNetworkReply* reply = manager.get(request);
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(timeoutMs);
-    if (!reply->isFinished())
-        loop.exec();
-
-    const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError;
+    const BlockingGetReply reply = blockingHttpGet(request, timeoutMs);
+    const bool ok = reply.ok();
     if (ok) {
         if (body)
-            *body = reply->readAll();
+            *body = reply.body;
     } else if (error) {
-        *error = reply->error() != QNetworkReply::NoError ? withoutKey(reply->errorString(), key)
-                                                          : translated("Request timed out.");
+        *error = reply.failed ? withoutKey(reply.errorString, key) : translated("Request timed out.");
     }
-    QObject::disconnect(reply, nullptr, &loop, nullptr);
-    reply->deleteLater(); // the manager, ending with this call, abandons an unfinished request
     return ok;
 }

@@ -1,5 +1,7 @@
 #include "services/remote/remoteagenthosts.h"
 
+#include "services/common/hostlines.h"
+
 QString normalizeAgentUrl(const QString& url)
 {
     QString text = url.trimmed();
@@ -11,13 +13,7 @@ QString normalizeAgentUrl(const QString& url)
 QList<RemoteAgentHost> parseRemoteAgentHosts(const QStringList& lines)
 {
     QList<RemoteAgentHost> hosts;
-    for (const QString& rawLine : lines) {
-        const QString line = rawLine.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        const QStringList fields = line.split(QLatin1Char('|'));
-        if (fields.size() < 2)
-            continue;
+    for (const QStringList& fields : splitHostLines(lines)) {
         RemoteAgentHost host;
         host.label = fields.at(0).trimmed();
         host.url = normalizeAgentUrl(fields.at(1));

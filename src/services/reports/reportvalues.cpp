@@ -7,7 +7,9 @@ QString reportToolText()
 
 QString reportTimeText(const QDateTime& time)
 {
-    return time.toString(Qt::ISODate);
+    // Local wall-clock time without an offset, whatever zone form the value carries
+    // (history reads give times with a UTC offset, which Qt::ISODate would append).
+    return time.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
 }
 
 QString formatValueOrNa(int value, const QString& suffix)

@@ -1,5 +1,6 @@
 #include "services/reports/testreport.h"
 
+#include "app/shell/integration.h"
 #include "services/reports/reportfile.h"
 #include "services/reports/reportvalues.h"
 
@@ -23,10 +24,22 @@ QString diskLine(const DiskInfo& disk)
              disk.smartEnabled ? QStringLiteral("on") : QStringLiteral("off"));
 }
 
+// Fills what the caller left out, so an empty stamp never gives an empty file-name
+// stamp (which every later save would overwrite) or an empty machine line.
+TestReportStamp completed(TestReportStamp stamp)
+{
+    if (!stamp.generatedAt.isValid())
+        stamp.generatedAt = QDateTime::currentDateTime();
+    if (stamp.machineId.isEmpty())
+        stamp.machineId = machineId();
+    return stamp;
+}
+
 } // namespace
 
-QString buildTestReport(const QList<DiskInfo>& disks, const QString& extraSection, const TestReportStamp& stamp)
+QString buildTestReport(const QList<DiskInfo>& disks, const QString& extraSection, const TestReportStamp& given)
 {
+    const TestReportStamp stamp = completed(given);
     QStringList lines;
     lines << QStringLiteral("======== Tolvane Test Report ========")
           << QStringLiteral("Application: Tolvane %1").arg(QCoreApplication::applicationVersion())
@@ -48,10 +61,11 @@ QString buildTestReport(const QList<DiskInfo>& disks, const QString& extraSectio
 }
 
 bool autoSaveTestReport(const TestReportAutoSave& settings, const QList<DiskInfo>& disks, const QString& extraSection,
-                        const TestReportStamp& stamp, QString* savedPath, QString* error)
+                        const TestReportStamp& given, QString* savedPath, QString* error)
 {
     if (!settings.enabled)
         return true;
+    const TestReportStamp stamp = completed(given);
 
     QString folder = settings.folder.trimmed();
     if (folder.isEmpty())

@@ -7,7 +7,8 @@
 #include <QString>
 
 // What stamps a test report: the local time it is built at and the machine
-// identifier (16 upper-case hexadecimal digits).
+// identifier (16 upper-case hexadecimal digits). An invalid time or an empty
+// identifier is replaced by the current local time or this machine's identifier.
 struct TestReportStamp {
     QDateTime generatedAt;
     QString machineId;

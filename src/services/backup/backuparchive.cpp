@@ -1,0 +1,136 @@
+#include "platform/system/processrunner.h"
+#include "services/backup/backupjobs.h"
+#include "services/backup/backuptexts.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <zip.h>
+
+namespace {
+
+// The longest a custom archive command may run before it is stopped.
+constexpr int customArchiveTimeoutMinutes = 120;
+
+QString shellWord(QString value)
+{
+    return QLatin1Char('\'') + value.replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
+}
+
+// Adds the folders and files below folder under their relative names.
+bool addFolderEntries(zip_t* archive, const QString& folder)
+{
+    const QDir base(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList entries;
+    while (it.hasNext())
+        entries << base.relativeFilePath(it.next());
+    entries.sort();
+    for (const QString& relative : entries) {
+        const QFileInfo info(base.filePath(relative));
+        const QByteArray name = relative.toUtf8();
+        if (info.isDir()) {
+            if (zip_dir_add(archive, name.constData(), ZIP_FL_ENC_UTF_8) < 0)
+                return false;
+            continue;
+        }
+        if (!info.isFile())
+            continue;
+        zip_source_t* source = zip_source_file(archive, QFile::encodeName(info.filePath()).constData(), 0, 0);
+        if (!source)
+            return false;
+        if (zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+            zip_source_free(source);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool runCustomArchiveCommand(const QString& command, const QString& folder, const QString& archivePath, QString* error)
+{
+    // The command writes beside the archive; the result takes the archive's name only
+    // when the command succeeded, so a broken archive never looks like a finished one.
+    const QString partial = folder + QStringLiteral(".part.zip");
+    QFile::remove(partial);
+    platform::SystemProcessRunner runner;
+    const platform::ProcessResult result = runner.run(QStringLiteral("/bin/sh"),
+                                                      {QStringLiteral("-c"), buildCustomArchiveCommand(command, folder, partial)},
+                                                      customArchiveTimeoutMinutes * 60 * 1000);
+    if (result.timedOut) {
+        QFile::remove(partial);
+        return backupFailure(error, BackupJobs::tr("Custom archive command did not finish within %1 minutes.").arg(customArchiveTimeoutMinutes));
+    }
+    const int status = result.started && result.finished ? result.exitCode : -1;
+    if (status != 0) {
+        QFile::remove(partial);
+        return backupFailure(error, BackupJobs::tr("Custom archive command failed (exit %1).").arg(status));
+    }
+    if (QFileInfo::exists(partial)) {
+        QFile::remove(archivePath);
+        if (!QFile::rename(partial, archivePath))
+            return backupFailure(error, BackupJobs::tr("Custom archive command failed (exit %1).").arg(-1));
+    }
+    return true;
+}
+
+} // namespace
+
+QString buildCustomArchiveCommand(const QString& command, const QString& folder, const QString& archivePath)
+{
+    // One pass, so a path that itself contains "{archive}" is never substituted again.
+    static const QRegularExpression placeholder(QStringLiteral(R"((["']?)\{(dest|archive)\}\1)"));
+    QString result;
+    qsizetype last = 0;
+    QRegularExpressionMatchIterator it = placeholder.globalMatch(command);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        result += command.mid(last, match.capturedStart() - last);
+        result += shellWord(match.captured(2) == QLatin1String("dest") ? folder : archivePath);
+        last = match.capturedEnd();
+    }
+    return result + command.mid(last);
+}
+
+bool writeZipArchive(const QString& folder, const QString& archivePath, QString* error)
+{
+    int code = 0;
+    // libzip writes to a temporary file beside the archive and renames it on zip_close.
+    zip_t* archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive)
+        return backupFailure(error, BackupJobs::tr("Archive command failed (exit %1).").arg(code));
+    if (!QFileInfo(folder).isDir() || !addFolderEntries(archive, folder)) {
+        code = zip_error_code_zip(zip_get_error(archive));
+        zip_discard(archive);
+        return backupFailure(error, BackupJobs::tr("Archive command failed (exit %1).").arg(code == 0 ? 1 : code));
+    }
+    if (zip_close(archive) < 0) {
+        code = zip_error_code_zip(zip_get_error(archive));
+        zip_discard(archive);
+        return backupFailure(error, BackupJobs::tr("Archive command failed (exit %1).").arg(code));
+    }
+    return true;
+}
+
+bool isCompleteZipArchive(const QString& path)
+{
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!archive)
+        return false;
+    zip_discard(archive);
+    return true;
+}
+
+bool archiveBackupFolder(const AppSettings& settings, const QString& folder, QString* error)
+{
+    if (!settings.archiveAfterCopy || folder.trimmed().isEmpty())
+        return true;
+    const QString archivePath = folder + QStringLiteral(".zip");
+    const QString command = settings.archiveCommand.trimmed();
+    if (command.isEmpty())
+        return writeZipArchive(folder, archivePath, error);
+    return runCustomArchiveCommand(command, folder, archivePath, error);
+}

@@ -1,0 +1,134 @@
+#include "services/time/sntpclient.h"
+
+#include "platform/system/systemports.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QNetworkDatagram>
+#include <QRandomGenerator>
+#include <QUdpSocket>
+#include <QtEndian>
+
+// The translation context of the client's texts.
+class SntpClient {
+    Q_DECLARE_TR_FUNCTIONS(SntpClient)
+};
+
+namespace {
+
+SntpClientTiming g_timing;
+
+// Seconds from 1900-01-01 (the NTP epoch) to 1970-01-01.
+constexpr qint64 ntpToUnixSeconds = 2208988800LL;
+// RFC 4330: a timestamp with the top bit clear lies in the era from 2036-02-07 06:28:16 UTC.
+constexpr qint64 nextEraSeconds = 4294967296LL;
+
+QHostAddress resolve(const QString& server)
+{
+    const QHostAddress literal(server);
+    if (!literal.isNull())
+        return literal;
+    const QList<QHostAddress> addresses = QHostInfo::fromName(server).addresses();
+    return addresses.isEmpty() ? QHostAddress() : addresses.first();
+}
+
+} // namespace
+
+SntpClientTimingOverride::SntpClientTimingOverride(SntpClientTiming timing)
+    : previous_(g_timing)
+{
+    g_timing = timing;
+}
+
+SntpClientTimingOverride::~SntpClientTimingOverride()
+{
+    g_timing = previous_;
+}
+
+QString defaultNtpServer()
+{
+    return QStringLiteral("pool.ntp.org");
+}
+
+QByteArray buildSntpRequest(quint64 transmitTimestamp)
+{
+    QByteArray request(48, '\0');
+    request[0] = char(0x1B);
+    qToBigEndian(transmitTimestamp, request.data() + 40);
+    return request;
+}
+
+SntpReplyCheck checkSntpReply(const QByteArray& reply, quint64 sentTransmit, QDateTime* time)
+{
+    if (reply.size() < 48)
+        return SntpReplyCheck::Invalid;
+    const auto* bytes = reinterpret_cast<const uchar*>(reply.constData());
+    if (qFromBigEndian<quint64>(bytes + 24) != sentTransmit)
+        return SntpReplyCheck::OtherRequest;
+    const int leap = bytes[0] >> 6;
+    const int mode = bytes[0] & 0x07;
+    const int stratum = bytes[1];
+    const quint32 seconds = qFromBigEndian<quint32>(bytes + 40);
+    const quint64 transmit = qFromBigEndian<quint64>(bytes + 40);
+    if (mode != 4 || stratum < 1 || stratum > 15 || leap == 3 || transmit == 0)
+        return SntpReplyCheck::Invalid;
+    const qint64 sinceNtpEpoch = (seconds & 0x80000000u) ? qint64(seconds) : qint64(seconds) + nextEraSeconds;
+    if (time)
+        *time = QDateTime::fromSecsSinceEpoch(sinceNtpEpoch - ntpToUnixSeconds, Qt::UTC);
+    return SntpReplyCheck::Valid;
+}
+
+bool syncSystemClockFromNtp(const QString& server, QString* errorText)
+{
+    const auto fail = [errorText](const QString& message) {
+        if (errorText)
+            *errorText = message;
+        return false;
+    };
+    QString name = server.trimmed();
+    if (name.isEmpty())
+        name = defaultNtpServer();
+
+    const QHostAddress address = resolve(name);
+    // A random transmit time that the server must echo: an answer to another request,
+    // or a forged one that does not know it, is not believed.
+    const quint64 transmit = QRandomGenerator::system()->generate64() | 1;
+    const QByteArray request = buildSntpRequest(transmit);
+    const quint16 port = g_timing.port;
+    QUdpSocket socket;
+    const bool bound = !address.isNull()
+        && socket.bind(address.protocol() == QAbstractSocket::IPv6Protocol ? QHostAddress(QHostAddress::AnyIPv6)
+                                                                          : QHostAddress(QHostAddress::AnyIPv4),
+                       0);
+    if (!bound || socket.writeDatagram(request, address, port) != request.size())
+        return fail(SntpClient::tr("Failed to send NTP request to %1.").arg(name));
+
+    QDeadlineTimer deadline(g_timing.waitMs);
+    QDateTime serverTime;
+    bool answered = false;
+    while (!answered && !deadline.hasExpired()) {
+        if (!socket.hasPendingDatagrams() && !socket.waitForReadyRead(int(deadline.remainingTime())))
+            break;
+        while (!answered && socket.hasPendingDatagrams()) {
+            const QNetworkDatagram datagram = socket.receiveDatagram();
+            if (!datagram.senderAddress().isEqual(address, QHostAddress::TolerantConversion)
+                || datagram.senderPort() != port)
+                continue;
+            const SntpReplyCheck check = checkSntpReply(datagram.data(), transmit, &serverTime);
+            if (check == SntpReplyCheck::OtherRequest)
+                continue;
+            if (check == SntpReplyCheck::Invalid)
+                return fail(SntpClient::tr("Invalid NTP response from %1.").arg(name));
+            answered = true;
+        }
+    }
+    if (!answered)
+        return fail(SntpClient::tr("NTP server %1 did not respond.").arg(name));
+
+    int errorCode = 0;
+    if (!platform::systemPorts().clock->setUtc(serverTime, &errorCode))
+        return fail(SntpClient::tr("SetSystemTime failed (administrator required). Error %1").arg(errorCode));
+    return true;
+}

@@ -1,0 +1,115 @@
+#include "views/disktraytemperatureicons.h"
+
+#include "app/history/historydatabase.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+constexpr int kIconSize = 32;
+
+} // namespace
+
+TrayTemperatureIconLook trayTemperatureIconLook(int temperatureC, bool hasTemperature, const TempThresholds& thresholds)
+{
+    if (!hasTemperature)
+        return {QColor(100, 116, 139), QStringLiteral("--"), 10};
+    const QString text = QString::number(temperatureC);
+    const int pixelSize = temperatureC >= 100 ? 11 : 13;
+    if (temperatureC >= thresholds.criticalC)
+        return {QColor(220, 38, 38), text, pixelSize};
+    if (temperatureC < thresholds.warningC)
+        return {QColor(22, 163, 74), text, pixelSize};
+    return {QColor(234, 179, 8), text, pixelSize};
+}
+
+QIcon buildTrayTemperatureIcon(int temperatureC, bool hasTemperature, const TempThresholds& thresholds)
+{
+    const TrayTemperatureIconLook look = trayTemperatureIconLook(temperatureC, hasTemperature, thresholds);
+    QPixmap pixmap(kIconSize, kIconSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(look.fill);
+    painter.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 5, 5, Qt::AbsoluteSize);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(look.fontPixelSize);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 0, kIconSize, kIconSize), Qt::AlignCenter, look.text);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+QString buildTrayTooltip(const DiskInfo& disk)
+{
+    const QString model = disk.model.trimmed();
+    const QString name = model.isEmpty() ? QObject::tr("Disk %1").arg(disk.index) : model;
+    const QString temperature =
+        disk.temperatureC >= 0 ? QObject::tr("%1 °C").arg(disk.temperatureC) : QObject::tr("N/A");
+    return QObject::tr("%1\nTemperature: %2\nHealth: %3%").arg(name, temperature, QString::number(disk.healthScore));
+}
+
+DiskTrayTemperatureIcons::DiskTrayTemperatureIcons(QObject* parent)
+    : QObject(parent), m_trayAvailable(&QSystemTrayIcon::isSystemTrayAvailable)
+{
+}
+
+DiskTrayTemperatureIcons::~DiskTrayTemperatureIcons() = default;
+
+void DiskTrayTemperatureIcons::sync(const QList<DiskInfo>& disks, const TempThresholds& globalThresholds)
+{
+    if (!m_trayAvailable())
+        return;
+
+    QSet<QString> wanted;
+    for (const DiskInfo& disk : disks) {
+        const QString key = HistoryDatabase::diskKey(disk);
+        const DiskPrefs prefs = loadDiskPrefs(key);
+        if (prefs.showInMainWindow && prefs.showTrayTemperatureIcon)
+            wanted.insert(key);
+    }
+    for (auto it = icons.begin(); it != icons.end();) {
+        if (wanted.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        it.value()->hide();
+        it.value()->deleteLater();
+        it = icons.erase(it);
+    }
+
+    for (const DiskInfo& disk : disks) {
+        const QString key = HistoryDatabase::diskKey(disk);
+        if (!wanted.contains(key))
+            continue;
+        const TempThresholds thresholds = effectiveTempThresholds(loadDiskPrefs(key), globalThresholds.warningC,
+                                                                  globalThresholds.criticalC);
+        const QIcon icon = buildTrayTemperatureIcon(disk.temperatureC, disk.temperatureC >= 0, thresholds);
+        QSystemTrayIcon* tray = icons.value(key);
+        if (!tray) {
+            tray = new QSystemTrayIcon(this);
+            connect(tray, &QSystemTrayIcon::activated, this, [this, key](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger)
+                    Q_EMIT diskTrayActivated(key);
+            });
+            icons.insert(key, tray);
+            tray->setIcon(icon);
+            tray->show();
+        }
+        tray->setIcon(icon);
+        tray->setToolTip(buildTrayTooltip(disk));
+    }
+}
+
+void DiskTrayTemperatureIcons::removeAll()
+{
+    for (QSystemTrayIcon* tray : std::as_const(icons)) {
+        tray->hide();
+        tray->deleteLater();
+    }
+    icons.clear();
+}

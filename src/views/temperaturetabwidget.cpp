@@ -1,0 +1,168 @@
+#include "views/temperaturetabwidget.h"
+
+#include "app/history/historydatabase.h"
+#include "app/prefs/diskprefs.h"
+#include "disk/diskinfo.h"
+#include "views/chartsupport.h"
+#include "views/gradientscalebar.h"
+#include "views/labelrow.h"
+#include "views/temperaturestats.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QDateTimeAxis>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineSeries>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kSampleLimit = 500;
+constexpr int kScaleMaximum = 70;
+const QString kNoValueStyle = QStringLiteral("color: #94a3b8; font-weight: bold; font-size: 11pt;");
+
+QString valueStyle(const QColor& color)
+{
+    return QStringLiteral("color: %1; font-weight: bold; font-size: 11pt;").arg(color.name());
+}
+
+} // namespace
+
+TemperatureTabWidget::TemperatureTabWidget(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(10);
+
+    auto* statistics = new QVBoxLayout;
+    statistics->setContentsMargins(0, 0, 0, 0);
+    statistics->setSpacing(2);
+    const QString names[RowCount] = {tr("当前温度:"), tr("平均温度 (今日):"), tr("最高温度 (今日):"),
+                                     tr("最高温度 (整个生命周期间):")};
+    LabelRowStyle style;
+    style.spacing = 12;
+    style.nameStyle = QStringLiteral("color: #334155;");
+    style.nameMinimumWidth = 180;
+    style.valuePointSize = 11;
+    style.valueStyle = QStringLiteral("color: #0f172a;");
+    style.valueMinimumWidth = 110;
+    for (int row = 0; row < RowCount; ++row) {
+        QHBoxLayout* line = makeLabelRow(this, names[row], style, &m_values[row]);
+        m_bars[row] = new GradientScaleBar(this);
+        m_bars[row]->setMaximum(kScaleMaximum);
+        m_bars[row]->setMinimumHeight(12);
+        m_bars[row]->setMaximumHeight(12);
+        m_bars[row]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        m_bars[row]->setThreshold(45.0 / kScaleMaximum);
+        line->addWidget(m_bars[row], 1);
+        statistics->addLayout(line);
+    }
+    layout->addLayout(statistics, 0);
+
+    m_advice = new QLabel(this);
+    m_advice->setWordWrap(true);
+    m_advice->setStyleSheet(QStringLiteral("color: #1d4ed8; padding: 4px 2px;"));
+    layout->addWidget(m_advice, 0);
+
+    m_chartView = makeChartView(QString(), 220, this);
+    m_chartView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->addWidget(m_chartView, 1);
+}
+
+QChart* TemperatureTabWidget::chart() const
+{
+    return m_chartView->chart();
+}
+
+HistoryDatabase& TemperatureTabWidget::history() const
+{
+    return m_history ? *m_history : HistoryDatabase::instance();
+}
+
+void TemperatureTabWidget::clear()
+{
+    for (int row = 0; row < RowCount; ++row) {
+        m_bars[row]->setValue(-1);
+        m_values[row]->setText(QStringLiteral("-"));
+        m_values[row]->setStyleSheet(kNoValueStyle);
+    }
+    m_advice->clear();
+    clearChartView(m_chartView);
+}
+
+void TemperatureTabWidget::setDisk(const DiskInfo& disk, const QString& diskKey)
+{
+    const QList<DiskSample> samples = history().loadSamples(diskKey, kSampleLimit);
+    const TemperatureStats stats = computeTemperatureStats(samples, disk.temperatureC, QDate::currentDate());
+    const TempThresholds thresholds =
+        effectiveTempThresholds(diskKey, alertConfig.temperatureWarningC, alertConfig.temperatureCriticalC);
+
+    const double threshold = qBound(0.0, double(thresholds.warningC) / kScaleMaximum, 1.0);
+    const double values[RowCount] = {double(stats.currentC), stats.todayAverageC, double(stats.todayMaxC),
+                                     double(stats.lifetimeMaxC)};
+    for (int row = 0; row < RowCount; ++row) {
+        GradientScaleBar* bar = m_bars[row];
+        QLabel* label = m_values[row];
+        bar->setThreshold(threshold);
+        const double value = values[row];
+        if (value < 0) {
+            bar->setValue(-1);
+            label->setText(tr("N/A"));
+            label->setStyleSheet(kNoValueStyle);
+            continue;
+        }
+        bar->setValue(qMin(value, double(kScaleMaximum)));
+        const bool average = row == TodayAverage;
+        const QString number = average ? QString::number(value, 'f', 2) : QString::number(int(value));
+        label->setText(QStringLiteral("%1 %2").arg(number, QStringLiteral("°C")));
+        // The average is coloured as its nearest whole degree.
+        const int colourValue = average ? int(value + 0.5) : int(value);
+        label->setStyleSheet(valueStyle(temperatureValueColor(colourValue, thresholds)));
+    }
+    m_advice->setText(temperatureAdvice(stats.currentC, stats.todayMaxC, thresholds));
+    rebuildChart(diskKey);
+}
+
+void TemperatureTabWidget::rebuildChart(const QString& diskKey)
+{
+    QChart* chart = this->chart();
+    clearChart(chart);
+    auto* series = new QLineSeries;
+    series->setPen(QPen(QColor(37, 99, 235), 2));
+    QList<int> plotted;
+    for (const DiskSample& sample : history().loadSamples(diskKey, kSampleLimit)) {
+        if (!sample.sampledAt.isValid() || sample.temperatureC < 0)
+            continue;
+        series->append(double(sample.sampledAt.toMSecsSinceEpoch()), sample.temperatureC);
+        plotted << sample.temperatureC;
+    }
+    if (plotted.isEmpty()) {
+        delete series;
+        return;
+    }
+    const QPair<double, double> range = temperatureAxisRange(plotted);
+    chart->addSeries(series);
+    chart->legend()->hide();
+    chart->setMargins(QMargins(8, 8, 8, 8));
+    chart->setBackgroundBrush(QColor(248, 250, 252));
+    chart->setPlotAreaBackgroundBrush(QColor(255, 255, 255));
+    chart->setPlotAreaBackgroundVisible(true);
+
+    const QColor labelColor(100, 116, 139);
+    auto* timeAxis = new QDateTimeAxis;
+    timeAxis->setFormat(QStringLiteral("MM/dd hh:mm"));
+    timeAxis->setTitleVisible(false);
+    timeAxis->setLabelsColor(labelColor);
+    chart->addAxis(timeAxis, Qt::AlignBottom);
+    series->attachAxis(timeAxis);
+    auto* valueAxis = new QValueAxis;
+    valueAxis->setTitleVisible(false);
+    valueAxis->setLabelFormat(QStringLiteral("%.0f"));
+    valueAxis->setLabelsColor(labelColor);
+    valueAxis->setRange(range.first, range.second);
+    valueAxis->setMinorTickCount(3);
+    chart->addAxis(valueAxis, Qt::AlignLeft);
+    series->attachAxis(valueAxis);
+}
