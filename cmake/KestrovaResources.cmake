@@ -19,3 +19,24 @@ qt_add_translations(kestrova_resources
   SOURCES ${KESTROVA_TRANSLATABLE_SOURCES}
   RESOURCE_PREFIX "/translations"
   LUPDATE_OPTIONS -no-obsolete -locations none)
+
+# The English catalogue gives the texts whose source is Chinese in English. It holds
+# nothing else, so scripts/translations.py refreshes it (update_translations runs
+# that too) instead of lupdate alone.
+set(KESTROVA_EN_TS "${PROJECT_SOURCE_DIR}/translations/Kestrova_en.ts")
+set(KESTROVA_EN_QM "${CMAKE_CURRENT_BINARY_DIR}/Kestrova_en.qm")
+add_custom_command(OUTPUT "${KESTROVA_EN_QM}"
+  COMMAND Qt6::lrelease -silent "${KESTROVA_EN_TS}" -qm "${KESTROVA_EN_QM}"
+  DEPENDS "${KESTROVA_EN_TS}" Qt6::lrelease
+  VERBATIM)
+qt_add_resources(kestrova_resources kestrova_en_catalogue
+  PREFIX "/translations" BASE "${CMAKE_CURRENT_BINARY_DIR}"
+  FILES "${KESTROVA_EN_QM}")
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND AND TARGET update_translations)
+  add_custom_target(update_translations_en
+    COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/scripts/translations.py" update
+            --lupdate "$<TARGET_FILE:Qt6::lupdate>"
+    VERBATIM)
+  add_dependencies(update_translations update_translations_en)
+endif()

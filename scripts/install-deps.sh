@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-tools-dev qt6-tools-dev-tools
   qt6-l10n-tools libqt6sql6-sqlite libqt6opengl6-dev libgl-dev libxkbcommon-dev
   libblkid-dev libcurl4-openssl-dev libssl-dev libzip-dev
-  sqlite3 poppler-utils fonts-noto-cjk openssl wrk strace
+  libsqlite3-dev sqlite3 poppler-utils fonts-noto-cjk openssl wrk strace
   python3 python3-aiosmtpd python3-onnx python3-pyftpdlib
   xz-utils
   qemu-system-x86 busybox-static smartmontools nvme-cli

@@ -4,6 +4,7 @@
 #include "views/alertlogexport.h"
 #include "views/prompter.h"
 #include "views/tablesupport.h"
+#include "views/themedstyle.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -45,7 +46,7 @@ AlertLogDialog::AlertLogDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(alertsTable, 1);
 
     auto* hint = new QLabel(tr("Double-click a row to mark the message as acknowledged."), this);
-    hint->setStyleSheet(QStringLiteral("color: #64748b;"));
+    setThemedStyle(hint, QColor(100, 116, 139));
     layout->addWidget(hint);
 
     auto* buttonRow = new QHBoxLayout;

@@ -38,7 +38,8 @@ void layOutBenchmarkChart(QChart* chart, const QList<QLineSeries*>& series, cons
             largest = std::max(largest, point.y());
     }
     chart->legend()->setVisible(series.size() > 1);
-    chart->setMargins(QMargins(0, 0, 0, 0));
+    // No margin but on the right, where the last time label reaches past the plot.
+    chart->setMargins(QMargins(0, 0, 16, 0));
 
     auto* timeAxis = new QDateTimeAxis;
     timeAxis->setFormat(QStringLiteral("MM-dd hh:mm"));

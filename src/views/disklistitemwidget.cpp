@@ -99,5 +99,5 @@ void DiskListItemWidget::setDisk(const QString& title, const QString& detail, in
         m_temperatureBar->setText(QStringLiteral("%1 %2").arg(temperatureC).arg(QStringLiteral("°C")));
     }
 
-    m_detail->setText(QStringLiteral("%1  ·  硬盘: %2").arg(detail).arg(driveIndex));
+    m_detail->setText(QWidget::tr("%1  ·  硬盘: %2").arg(detail, QString::number(driveIndex)));
 }

@@ -5,6 +5,7 @@
 #include "views/labelrow.h"
 #include "views/livesparklinewidget.h"
 #include "views/perfformat.h"
+#include "views/themedstyle.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -62,7 +63,8 @@ LiveSparklineWidget* sparkline(const QString& title, const QColor& lineColor, co
 
 } // namespace
 
-DiskPerformanceTabWidget::DiskPerformanceTabWidget(QWidget* parent) : QWidget(parent)
+DiskPerformanceTabWidget::DiskPerformanceTabWidget(QWidget* parent)
+    : QWidget(parent), m_now(&QDateTime::currentMSecsSinceEpoch)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
@@ -79,10 +81,10 @@ DiskPerformanceTabWidget::DiskPerformanceTabWidget(QWidget* parent) : QWidget(pa
                                                        "averageActivityValue"};
     LabelRowStyle style;
     style.spacing = 10;
-    style.nameStyle = QStringLiteral("color: #64748b;");
+    style.nameColor = QColor(100, 116, 139);
     style.nameMinimumWidth = 150;
     style.valuePointSize = 10;
-    style.valueStyle = QStringLiteral("color: #0f172a;");
+    style.valueColor = QColor(15, 23, 42);
     style.valueStretch = 1;
     for (int row = 0; row < RowCount; ++row) {
         QHBoxLayout* line = makeLabelRow(this, names[row], style, &m_values[row]);
@@ -93,7 +95,7 @@ DiskPerformanceTabWidget::DiskPerformanceTabWidget(QWidget* parent) : QWidget(pa
     m_hint = new QLabel(m_description, this);
     m_hint->setObjectName(QStringLiteral("performanceHint"));
     m_hint->setWordWrap(true);
-    m_hint->setStyleSheet(QStringLiteral("color: #1d4ed8; padding: 4px 0;"));
+    setThemedStyle(m_hint, QColor(29, 78, 216), QStringLiteral("padding: 4px 0;"));
     block->addWidget(m_hint);
     layout->addLayout(block, 0);
 
@@ -168,7 +170,10 @@ bool DiskPerformanceTabWidget::setDisk(const DiskInfo& disk)
                                 letters.isEmpty() ? tr("other volumes") : lettersText);
     }
     showDescription(description);
-    m_hint->setStyleSheet(noted ? QStringLiteral("color: #b45309;") : QString());
+    if (noted)
+        setThemedStyle(m_hint, QColor(180, 83, 9));
+    else
+        clearThemedStyle(m_hint);
 
     m_timer->start();
     QMetaObject::invokeMethod(this, &DiskPerformanceTabWidget::onSampleTick, Qt::QueuedConnection);
@@ -237,9 +242,16 @@ void DiskPerformanceTabWidget::onSampleTick()
     m_values[CurrentActivity]->setText(QStringLiteral("%1%").arg(sample.busyPercent, 0, 'f', 1));
     m_values[AverageActivity]->setText(QStringLiteral("%1%").arg(m_sampler.avgBusyPercent, 0, 'f', 1));
 
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = m_now();
     m_activityChart->addSample(now, sample.busyPercent);
     m_speedChart->addSample(now, transfer / 1048576);
+}
+
+void DiskPerformanceTabWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::StyleChange)
+        refreshThemedStyles(this);
 }
 
 void DiskPerformanceTabWidget::showEvent(QShowEvent* event)

@@ -3,6 +3,7 @@
 #include "disk/perf/diskperfsampler.h"
 
 #include <QWidget>
+#include <functional>
 
 struct DiskInfo;
 class LiveSparklineWidget;
@@ -32,6 +33,9 @@ public:
     const DiskPerfSampler& sampler() const { return m_sampler; }
     LiveSparklineWidget* activityChart() const { return m_activityChart; }
     LiveSparklineWidget* speedChart() const { return m_speedChart; }
+    // The time stamp of each reading, milliseconds since the epoch (the wall clock
+    // unless replaced).
+    void setClock(std::function<qint64()> now) { m_now = std::move(now); }
 
 Q_SIGNALS:
     void liveMonitoringRequested();
@@ -41,6 +45,8 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A new look: the fixed text colours take their counterparts.
+    void changeEvent(QEvent* event) override;
 
 private:
     enum ValueRow { ReadTotal, WriteTotal, CurrentSpeed, AverageSpeed, PeakSpeed, CurrentActivity, AverageActivity, RowCount };
@@ -57,4 +63,5 @@ private:
     QLabel* m_hint = nullptr;
     LiveSparklineWidget* m_activityChart = nullptr;
     LiveSparklineWidget* m_speedChart = nullptr;
+    std::function<qint64()> m_now;
 };

@@ -1,5 +1,7 @@
 #include "views/disktempthresholddialog.h"
 
+#include "views/themedstyle.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -61,7 +63,7 @@ DiskTempThresholdDialog::DiskTempThresholdDialog(const DiskInfo& disk, const Dis
                                "these limits instead of the global tray/alert values."),
                             this);
     hint->setWordWrap(true);
-    hint->setStyleSheet(QStringLiteral("color: #64748b;"));
+    setThemedStyle(hint, QColor(100, 116, 139));
     layout->addWidget(hint);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -1,5 +1,7 @@
 #include "views/labelrow.h"
 
+#include "views/themedstyle.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -18,11 +20,11 @@ QHBoxLayout* makeLabelRow(QWidget* parent, const QString& name, const LabelRowSt
     row->setSpacing(style.spacing);
     auto* nameLabel = new QLabel(name, parent);
     nameLabel->setFont(pointFont(parent->font(), style.namePointSize, false));
-    nameLabel->setStyleSheet(style.nameStyle);
+    setThemedStyle(nameLabel, style.nameColor);
     nameLabel->setMinimumWidth(style.nameMinimumWidth);
     *value = new QLabel(QStringLiteral("-"), parent);
     (*value)->setFont(pointFont(parent->font(), style.valuePointSize, true));
-    (*value)->setStyleSheet(style.valueStyle);
+    setThemedStyle(*value, style.valueColor);
     if (style.valueMinimumWidth > 0)
         (*value)->setMinimumWidth(style.valueMinimumWidth);
     row->addWidget(nameLabel, 0);

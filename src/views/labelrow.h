@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 
@@ -14,10 +15,10 @@ QFont pointFont(const QFont& base, int pointSize, bool bold);
 struct LabelRowStyle {
     int spacing = 10;
     int namePointSize = 9;
-    QString nameStyle;
+    QColor nameColor;
     int nameMinimumWidth = 0;
     int valuePointSize = 10;
-    QString valueStyle;
+    QColor valueColor;
     int valueMinimumWidth = 0;
     int valueStretch = 0;
 };

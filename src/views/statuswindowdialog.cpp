@@ -6,30 +6,39 @@
 #include "services/remote/remoteagenthost.h"
 #include "views/statuswindownas.h"
 #include "views/tablesupport.h"
+#include "views/themedstyle.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
 
-const QString kHintStyle = QStringLiteral("color: #64748b;");
+const QColor kHintColor(100, 116, 139);
 
 QLabel* hintLabel(QWidget* parent, const QString& objectName)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(objectName);
-    label->setStyleSheet(kHintStyle);
+    setThemedStyle(label, kHintColor);
     return label;
 }
 
 QString dash()
 {
     return QStringLiteral("-");
+}
+
+// The remote and NAS tables are as tall as their rows, so the local table keeps the room.
+void fitToRows(QTableWidget* table)
+{
+    table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
 }
 
 } // namespace
@@ -69,6 +78,7 @@ StatusWindowDialog::StatusWindowDialog(QWidget* parent) : QDialog(parent)
     remoteHostsTable = makeReadOnlyTable(
         {tr("Host"), tr("Status"), tr("Unattended"), tr("Disks"), tr("Lowest %"), tr("Warn/Crit")}, 0, this);
     remoteHostsTable->setObjectName(QStringLiteral("remoteHostsTable"));
+    fitToRows(remoteHostsTable);
     remoteHostsTable->hide();
     layout->addWidget(remoteHostsTable);
 
@@ -80,6 +90,7 @@ StatusWindowDialog::StatusWindowDialog(QWidget* parent) : QDialog(parent)
     nasHostsTable =
         makeReadOnlyTable({tr("Host"), tr("Link"), tr("Slot"), tr("Model"), tr("Status"), tr("Temp")}, 3, this);
     nasHostsTable->setObjectName(QStringLiteral("nasHostsTable"));
+    fitToRows(nasHostsTable);
     nasHostsTable->hide();
     layout->addWidget(nasHostsTable);
 
@@ -138,12 +149,13 @@ void StatusWindowDialog::setHostStatus(const QJsonObject& host)
     hostStatusLabel->setText(parts.join(QStringLiteral(" · ")));
 
     // The interval plays no part in the colour.
+    const QString strong = QStringLiteral("font-weight: 600;");
     if (ready && background && elevated)
-        hostStatusLabel->setStyleSheet(QStringLiteral("color: #2e7d32;"));
+        setThemedStyle(hostStatusLabel, QColor(46, 125, 50));
     else if (ready && background)
-        hostStatusLabel->setStyleSheet(QStringLiteral("color: #b45309; font-weight: 600;"));
+        setThemedStyle(hostStatusLabel, QColor(180, 83, 9), strong);
     else
-        hostStatusLabel->setStyleSheet(QStringLiteral("color: #c62828; font-weight: 600;"));
+        setThemedStyle(hostStatusLabel, QColor(198, 40, 40), strong);
 }
 
 void StatusWindowDialog::setSelfTestStatus(const QJsonObject& selfTestBatch)
@@ -217,6 +229,7 @@ void StatusWindowDialog::setRemoteHosts(const QList<RemoteAgentSnapshot>& hosts,
         for (int column = 0; column < cells.size(); ++column)
             setCellText(remoteHostsTable, row, column, cells.at(column));
     }
+    growToFit();
 }
 
 void StatusWindowDialog::setNasHosts(const QList<NasSnapshot>& boxes, bool visible)
@@ -231,4 +244,16 @@ void StatusWindowDialog::setNasHosts(const QList<NasSnapshot>& boxes, bool visib
         for (int column = 0; column < rows.at(row).size(); ++column)
             setCellText(nasHostsTable, row, column, rows.at(row).at(column));
     }
+    growToFit();
+}
+
+void StatusWindowDialog::growToFit()
+{
+    // Widens (and heightens) the window when new rows need more than it has, never
+    // beyond the screen; it does not shrink what the user sized.
+    QSize wanted = sizeHint().expandedTo(size());
+    if (const QScreen* shown = screen())
+        wanted = wanted.boundedTo(shown->availableSize());
+    if (wanted != size())
+        resize(wanted);
 }

@@ -38,6 +38,8 @@ Q_SIGNALS:
     void refreshRequested();
 
 private:
+    void growToFit();
+
     QLabel* lastScanLabel = nullptr;
     QLabel* hostStatusLabel = nullptr;
     QLabel* selfTestLabel = nullptr;

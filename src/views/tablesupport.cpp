@@ -13,6 +13,11 @@ QTableWidget* makeReadOnlyTable(const QStringList& headers, int stretchColumn, Q
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setAlternatingRowColors(true);
+    // The other columns take what their texts need, so the stretching one gets the rest.
+    for (int column = 0; column < headers.size() - 1; ++column) {
+        if (column != stretchColumn)
+            table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     return table;
 }
 

@@ -7,6 +7,7 @@
 #include "views/gradientscalebar.h"
 #include "views/labelrow.h"
 #include "views/temperaturestats.h"
+#include "views/themedstyle.h"
 
 #include <QChart>
 #include <QChartView>
@@ -21,12 +22,8 @@ namespace {
 
 constexpr int kSampleLimit = 500;
 constexpr int kScaleMaximum = 70;
-const QString kNoValueStyle = QStringLiteral("color: #94a3b8; font-weight: bold; font-size: 11pt;");
-
-QString valueStyle(const QColor& color)
-{
-    return QStringLiteral("color: %1; font-weight: bold; font-size: 11pt;").arg(color.name());
-}
+const QColor kNoValueColor(148, 163, 184);
+const QString kValueDeclarations = QStringLiteral("font-weight: bold; font-size: 11pt;");
 
 } // namespace
 
@@ -43,10 +40,10 @@ TemperatureTabWidget::TemperatureTabWidget(QWidget* parent) : QWidget(parent)
                                      tr("最高温度 (整个生命周期间):")};
     LabelRowStyle style;
     style.spacing = 12;
-    style.nameStyle = QStringLiteral("color: #334155;");
+    style.nameColor = QColor(51, 65, 85);
     style.nameMinimumWidth = 180;
     style.valuePointSize = 11;
-    style.valueStyle = QStringLiteral("color: #0f172a;");
+    style.valueColor = QColor(15, 23, 42);
     style.valueMinimumWidth = 110;
     for (int row = 0; row < RowCount; ++row) {
         QHBoxLayout* line = makeLabelRow(this, names[row], style, &m_values[row]);
@@ -63,7 +60,7 @@ TemperatureTabWidget::TemperatureTabWidget(QWidget* parent) : QWidget(parent)
 
     m_advice = new QLabel(this);
     m_advice->setWordWrap(true);
-    m_advice->setStyleSheet(QStringLiteral("color: #1d4ed8; padding: 4px 2px;"));
+    setThemedStyle(m_advice, QColor(29, 78, 216), QStringLiteral("padding: 4px 2px;"));
     layout->addWidget(m_advice, 0);
 
     m_chartView = makeChartView(QString(), 220, this);
@@ -81,12 +78,19 @@ HistoryDatabase& TemperatureTabWidget::history() const
     return m_history ? *m_history : HistoryDatabase::instance();
 }
 
+void TemperatureTabWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::StyleChange)
+        refreshThemedStyles(this);
+}
+
 void TemperatureTabWidget::clear()
 {
     for (int row = 0; row < RowCount; ++row) {
         m_bars[row]->setValue(-1);
         m_values[row]->setText(QStringLiteral("-"));
-        m_values[row]->setStyleSheet(kNoValueStyle);
+        setThemedStyle(m_values[row], kNoValueColor, kValueDeclarations);
     }
     m_advice->clear();
     clearChartView(m_chartView);
@@ -110,7 +114,7 @@ void TemperatureTabWidget::setDisk(const DiskInfo& disk, const QString& diskKey)
         if (value < 0) {
             bar->setValue(-1);
             label->setText(tr("N/A"));
-            label->setStyleSheet(kNoValueStyle);
+            setThemedStyle(label, kNoValueColor, kValueDeclarations);
             continue;
         }
         bar->setValue(qMin(value, double(kScaleMaximum)));
@@ -119,7 +123,7 @@ void TemperatureTabWidget::setDisk(const DiskInfo& disk, const QString& diskKey)
         label->setText(QStringLiteral("%1 %2").arg(number, QStringLiteral("°C")));
         // The average is coloured as its nearest whole degree.
         const int colourValue = average ? int(value + 0.5) : int(value);
-        label->setStyleSheet(valueStyle(temperatureValueColor(colourValue, thresholds)));
+        setThemedStyle(label, temperatureValueColor(colourValue, thresholds), kValueDeclarations);
     }
     m_advice->setText(temperatureAdvice(stats.currentC, stats.todayMaxC, thresholds));
     rebuildChart(diskKey);

@@ -34,6 +34,10 @@ public:
 
     enum Row { Current, TodayAverage, TodayMaximum, LifetimeMaximum, RowCount };
 
+protected:
+    // A new look: the fixed text colours take their counterparts.
+    void changeEvent(QEvent* event) override;
+
 private:
     HistoryDatabase& history() const;
     void rebuildChart(const QString& diskKey);

@@ -52,7 +52,7 @@ private Q_SLOTS:
             std::reverse(order.begin(), order.end());
         for (const Row& row : order) {
             const QString stored = QString::fromLatin1(row.stored);
-            const QDateTime time = reader(stored);
+            const QDateTime time = reader(stored.toUtf8());
             QVERIFY2(time.isValid() == (*row.local != '\0'), row.stored);
             if (!time.isValid())
                 continue;
@@ -79,7 +79,7 @@ private Q_SLOTS:
         const testsupport::ScopedTimeZone berlin("Europe/Berlin");
         const LocalTimeReader reader;
         for (int i = 0; i < stored.size(); ++i)
-            QCOMPARE(reader(stored[i]).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")), local[i]);
+            QCOMPARE(reader(stored[i].toUtf8()).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")), local[i]);
     }
 };
 

@@ -29,8 +29,10 @@ void addSamples(HistoryDatabase& history, const DiskInfo& disk, const QDateTime&
         const double progress = double(step) / steps;
         DiskInfo sample = disk;
         sample.temperatureC = temperatureAt(disk, time.toLocalTime(), step);
-        // Health drifts down to today's score; sectors grow towards today's counts.
-        sample.healthScore = qBound(0, disk.healthScore + int(std::lround((1 - progress) * 6)), 100);
+        // Health drifts down to today's score (steeply on a failing disk); sectors grow
+        // towards today's counts.
+        const double drop = disk.healthLevel >= HealthWarning ? 40 : 6;
+        sample.healthScore = qBound(0, disk.healthScore + int(std::lround((1 - progress) * drop)), 100);
         sample.reallocatedSectors = quint64(std::floor(double(disk.reallocatedSectors) * progress));
         sample.pendingSectors = quint64(std::floor(double(disk.pendingSectors) * progress));
         history.setClock([time] { return time.toUTC(); });
@@ -51,7 +53,7 @@ void addAlerts(HistoryDatabase& history, const DiskInfo& disk, const QDateTime& 
         history.insertAlert(record);
     };
     alert(24 * 6 + disk.index, "drive_connected", "warning",
-          QStringLiteral("Drive connected: %1").arg(disk.model));
+          QStringLiteral("Drive connected: %1").arg(disk.model.trimmed()));
     if (disk.healthLevel >= HealthWarning)
         alert(30 + disk.index, "health_score", disk.healthLevel == HealthCritical ? "critical" : "warning",
               QStringLiteral("Health score %1% (%2)").arg(disk.healthScore).arg(disk.healthSummary));

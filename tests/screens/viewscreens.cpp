@@ -104,7 +104,7 @@ std::unique_ptr<QWidget> statusWindow(const ScreenContext& context, bool withNet
 }
 
 KESTROVA_SCREEN("views-status-window", QSize(), [](const ScreenContext& c) { return statusWindow(c, false); })
-KESTROVA_SCREEN("views-status-window-network", QSize(640, 640), [](const ScreenContext& c) { return statusWindow(c, true); })
+KESTROVA_SCREEN("views-status-window-network", QSize(), [](const ScreenContext& c) { return statusWindow(c, true); })
 
 KESTROVA_SCREEN("views-message-log", QSize(), [](const ScreenContext& c) -> std::unique_ptr<QWidget> {
     auto dialog = std::make_unique<AlertLogDialog>();
@@ -145,14 +145,23 @@ KESTROVA_SCREEN("views-benchmark-charts", QSize(760, 560), [](const ScreenContex
     return screens::framed(chart);
 })
 
-KESTROVA_SCREEN("views-performance-tab", QSize(820, 560), [](const ScreenContext& c) {
+// A minute of readings, half a second apart.
+std::unique_ptr<QWidget> performanceTab(const DiskInfo& disk)
+{
     auto* tab = new DiskPerformanceTabWidget;
-    tab->setDisk(c.disk(4));
-    for (int tick = 0; tick < 12; ++tick)
+    qint64 now = QDateTime::currentMSecsSinceEpoch();
+    tab->setClock([&now] { return now += 500; });
+    tab->setDisk(disk);
+    for (int tick = 0; tick < 40; ++tick)
         tab->onSampleTick();
     tab->stopMonitoring();
+    tab->setClock(&QDateTime::currentMSecsSinceEpoch);
     return screens::framed(tab);
-})
+}
+
+KESTROVA_SCREEN("views-performance-tab", QSize(820, 560), [](const ScreenContext& c) { return performanceTab(c.disk(0)); })
+KESTROVA_SCREEN("views-performance-tab-other-drive", QSize(820, 560),
+                [](const ScreenContext& c) { return performanceTab(c.disk(4)); })
 
 KESTROVA_SCREEN("views-performance-tab-unbound", QSize(820, 560), [](const ScreenContext&) {
     auto* tab = new DiskPerformanceTabWidget;
@@ -193,24 +202,25 @@ KESTROVA_SCREEN("views-disk-list", QSize(340, 640), [](const ScreenContext& c) {
 KESTROVA_SCREEN("views-gradient-scale-bars", QSize(420, 260), [](const ScreenContext&) {
     auto* panel = new QWidget;
     auto* grid = new QGridLayout(panel);
-    auto add = [&](const QString& caption, double value, double threshold, bool gradient, int height) {
+    auto add = [&](const QString& caption, double value, double threshold, bool gradient, int height,
+                   const QString& text) {
         const int row = grid->rowCount();
         grid->addWidget(new QLabel(caption), row, 0);
         auto* bar = new GradientScaleBar;
         bar->setValue(value);
         bar->setThreshold(threshold);
         bar->setGradientFill(gradient);
-        bar->setText(value < 0 ? QStringLiteral("N/A") : QStringLiteral("%1%").arg(value));
+        bar->setText(text);
         if (height > 0)
             bar->setFixedHeight(height);
         grid->addWidget(bar, row, 1);
     };
-    add(QStringLiteral("gradient 87"), 87, -1, true, 0);
-    add(QStringLiteral("gradient 50"), 50, -1, true, 0);
-    add(QStringLiteral("stepped 60"), 60, -1, false, 0);
-    add(QStringLiteral("threshold 44/70"), 44 * 100.0 / 70, 45.0 / 70, false, 14);
-    add(QStringLiteral("threshold 45/70"), 45 * 100.0 / 70, 45.0 / 70, false, 14);
-    add(QStringLiteral("none"), -1, -1, false, 14);
+    add(QStringLiteral("gradient 87"), 87, -1, true, 0, QStringLiteral("87%"));
+    add(QStringLiteral("gradient 50"), 50, -1, true, 0, QStringLiteral("50%"));
+    add(QStringLiteral("stepped 60"), 60, -1, false, 0, QStringLiteral("60%"));
+    add(QStringLiteral("threshold 44/70"), 44 * 100.0 / 70, 45.0 / 70, false, 14, QStringLiteral("44 °C"));
+    add(QStringLiteral("threshold 45/70"), 45 * 100.0 / 70, 45.0 / 70, false, 14, QStringLiteral("45 °C"));
+    add(QStringLiteral("none"), -1, -1, false, 14, QStringLiteral("N/A"));
     return screens::framed(panel);
 })
 

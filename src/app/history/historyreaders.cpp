@@ -1,44 +1,44 @@
 #include "app/history/historydatabase.h"
 
-#include "app/history/historysql.h"
 #include "app/history/localtimereader.h"
+#include "app/history/sqliteread.h"
 
-#include <QSqlQuery>
+#include <QSqlDatabase>
 #include <algorithm>
-
-using namespace historysql;
 
 namespace {
 
 constexpr int kAttributeHistoryLimit = 500;
 
-// Runs a read and decodes each result row. Results are walked once, so the query
-// is forward-only (no row cache). A failed read gives no rows.
-template <typename Row, typename Decode>
-QList<Row> readRows(const QSqlDatabase& db, const QString& sql, const QVariantMap& values, const char* warningFormat,
-                    Decode decode)
+// Runs a read and decodes each result row; the result is walked once. A failed
+// read gives no rows and, when a warning format is given, prints the reason.
+template <typename Row, typename Bind, typename Decode>
+QList<Row> readRows(const QSqlDatabase& db, const char* sql, Bind bind, const char* warningFormat, Decode decode)
 {
     QList<Row> rows;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!runStatement(q, sql, values, warningFormat))
-        return rows;
+    SqliteRead read(db, sql);
+    bind(read);
     const LocalTimeReader localTime;
-    while (q.next())
-        rows.append(decode(q, localTime));
+    while (read.next())
+        rows.append(decode(read, localTime));
+    if (read.failed()) {
+        if (warningFormat)
+            qWarning(warningFormat, read.error().toLocal8Bit().constData());
+        return {};
+    }
     return rows;
 }
 
-AlertRecord alertFromRow(const QSqlQuery& q, const LocalTimeReader& localTime)
+AlertRecord alertFromRow(const SqliteRead& row, const LocalTimeReader& localTime)
 {
     AlertRecord a;
-    a.id = q.value(0).toLongLong();
-    a.diskKey = q.value(1).toString();
-    a.alertAt = localTime(q.value(2).toString());
-    a.alertType = q.value(3).toString();
-    a.severity = q.value(4).toString();
-    a.message = q.value(5).toString();
-    a.acknowledged = q.value(6).toInt() != 0;
+    a.id = row.integer(0);
+    a.diskKey = row.text(1);
+    a.alertAt = localTime(row.utf8(2));
+    a.alertType = row.text(3);
+    a.severity = row.text(4);
+    a.message = row.text(5);
+    a.acknowledged = row.integer(6) != 0;
     return a;
 }
 
@@ -46,21 +46,24 @@ AlertRecord alertFromRow(const QSqlQuery& q, const LocalTimeReader& localTime)
 
 QList<DiskSample> HistoryDatabase::loadSamples(const QString& diskKey, int limit)
 {
-    const QString sql = QStringLiteral(
+    const char* sql =
         "SELECT sampled_at, temperature_c, health_score, reallocated_sectors, pending_sectors, "
         "uncorrectable_sectors, bytes_written FROM sample_logs WHERE disk_key = :key "
-        "ORDER BY sampled_at DESC, id DESC LIMIT :limit");
-    const QVariantMap values = {{QStringLiteral(":key"), diskKey}, {QStringLiteral(":limit"), limit}};
-    QList<DiskSample> samples =
-        readRows<DiskSample>(database(), sql, values, "loadSamples failed: %s", [](const QSqlQuery& q, const LocalTimeReader& localTime) {
+        "ORDER BY sampled_at DESC, id DESC LIMIT :limit";
+    const auto bind = [&](SqliteRead& read) {
+        read.bind(":key", diskKey);
+        read.bind(":limit", limit);
+    };
+    QList<DiskSample> samples = readRows<DiskSample>(
+        database(), sql, bind, "loadSamples failed: %s", [](const SqliteRead& row, const LocalTimeReader& localTime) {
             DiskSample s;
-            s.sampledAt = localTime(q.value(0).toString());
-            s.temperatureC = q.value(1).toInt();
-            s.healthScore = q.value(2).toInt();
-            s.reallocatedSectors = q.value(3).toULongLong();
-            s.pendingSectors = q.value(4).toULongLong();
-            s.uncorrectableSectors = q.value(5).toULongLong();
-            s.bytesWritten = q.value(6).toULongLong();
+            s.sampledAt = localTime(row.utf8(0));
+            s.temperatureC = int(row.integer(1));
+            s.healthScore = int(row.integer(2));
+            s.reallocatedSectors = quint64(row.integer(3));
+            s.pendingSectors = quint64(row.integer(4));
+            s.uncorrectableSectors = quint64(row.integer(5));
+            s.bytesWritten = quint64(row.integer(6));
             return s;
         });
     std::reverse(samples.begin(), samples.end());
@@ -69,65 +72,73 @@ QList<DiskSample> HistoryDatabase::loadSamples(const QString& diskKey, int limit
 
 QList<SmartAttrSample> HistoryDatabase::loadSmartAttrSamples(const QString& diskKey, int attrId)
 {
-    const QString sql = QStringLiteral(
+    const char* sql =
         "SELECT sampled_at, attr_name, current_val, worst_val, raw_val FROM smart_attr_history "
-        "WHERE disk_key = :key AND attr_id = :id ORDER BY sampled_at DESC, id DESC LIMIT :limit");
-    const QVariantMap values = {{QStringLiteral(":key"), diskKey},
-                                {QStringLiteral(":id"), attrId},
-                                {QStringLiteral(":limit"), kAttributeHistoryLimit}};
-    const auto decode = [attrId](const QSqlQuery& q, const LocalTimeReader& localTime) {
+        "WHERE disk_key = :key AND attr_id = :id ORDER BY sampled_at DESC, id DESC LIMIT :limit";
+    const auto bind = [&](SqliteRead& read) {
+        read.bind(":key", diskKey);
+        read.bind(":id", attrId);
+        read.bind(":limit", kAttributeHistoryLimit);
+    };
+    const auto decode = [attrId](const SqliteRead& row, const LocalTimeReader& localTime) {
         SmartAttrSample s;
-        s.sampledAt = localTime(q.value(0).toString());
+        s.sampledAt = localTime(row.utf8(0));
         s.attrId = attrId;
-        s.attrName = q.value(1).toString();
-        s.current = q.value(2).toInt();
-        s.worst = q.value(3).toInt();
-        s.raw = q.value(4).toULongLong();
+        s.attrName = row.text(1);
+        s.current = int(row.integer(2));
+        s.worst = int(row.integer(3));
+        s.raw = quint64(row.integer(4));
         return s;
     };
     QList<SmartAttrSample> samples =
-        readRows<SmartAttrSample>(database(), sql, values, "loadSmartAttrSamples failed: %s", decode);
+        readRows<SmartAttrSample>(database(), sql, bind, "loadSmartAttrSamples failed: %s", decode);
     std::reverse(samples.begin(), samples.end());
     return samples;
 }
 
 QList<AlertRecord> HistoryDatabase::loadAlerts(const QString& diskKey, int limit)
 {
-    const QString sql = QStringLiteral(
+    const char* sql =
         "SELECT id, disk_key, alert_at, alert_type, severity, message, acknowledged FROM alerts "
-        "WHERE disk_key = :key ORDER BY alert_at DESC, id DESC LIMIT :limit");
-    const QVariantMap values = {{QStringLiteral(":key"), diskKey}, {QStringLiteral(":limit"), limit}};
-    return readRows<AlertRecord>(database(), sql, values, nullptr, alertFromRow);
+        "WHERE disk_key = :key ORDER BY alert_at DESC, id DESC LIMIT :limit";
+    const auto bind = [&](SqliteRead& read) {
+        read.bind(":key", diskKey);
+        read.bind(":limit", limit);
+    };
+    return readRows<AlertRecord>(database(), sql, bind, nullptr, alertFromRow);
 }
 
 QList<AlertRecord> HistoryDatabase::loadAllAlerts(int limit)
 {
-    const QString sql = QStringLiteral(
+    const char* sql =
         "SELECT id, disk_key, alert_at, alert_type, severity, message, acknowledged FROM alerts "
-        "ORDER BY alert_at DESC, id DESC LIMIT :limit");
-    const QVariantMap values = {{QStringLiteral(":limit"), limit}};
-    return readRows<AlertRecord>(database(), sql, values, nullptr, alertFromRow);
+        "ORDER BY alert_at DESC, id DESC LIMIT :limit";
+    return readRows<AlertRecord>(database(), sql, [&](SqliteRead& read) { read.bind(":limit", limit); }, nullptr,
+                                 alertFromRow);
 }
 
 QList<BenchmarkResult> HistoryDatabase::loadBenchmarks(const QString& diskKey, int limit)
 {
-    const QString sql = QStringLiteral(
+    const char* sql =
         "SELECT tested_at, file_size_mb, seq_read_mbps, seq_write_mbps, rand_read_4k_mbps, rand_write_4k_mbps, "
         "rand_read_4k_qd32_iops, rand_write_4k_qd32_iops, test_path, summary FROM benchmark_results "
-        "WHERE disk_key = :key ORDER BY tested_at DESC, id DESC LIMIT :limit");
-    const QVariantMap values = {{QStringLiteral(":key"), diskKey}, {QStringLiteral(":limit"), limit}};
-    return readRows<BenchmarkResult>(database(), sql, values, nullptr, [](const QSqlQuery& q, const LocalTimeReader& localTime) {
+        "WHERE disk_key = :key ORDER BY tested_at DESC, id DESC LIMIT :limit";
+    const auto bind = [&](SqliteRead& read) {
+        read.bind(":key", diskKey);
+        read.bind(":limit", limit);
+    };
+    return readRows<BenchmarkResult>(database(), sql, bind, nullptr, [](const SqliteRead& row, const LocalTimeReader& localTime) {
         BenchmarkResult r;
-        r.testedAt = localTime(q.value(0).toString());
-        r.fileSizeMB = q.value(1).toInt();
-        r.seqReadMBps = q.value(2).toDouble();
-        r.seqWriteMBps = q.value(3).toDouble();
-        r.rand4kReadMBps = q.value(4).toDouble();
-        r.rand4kWriteMBps = q.value(5).toDouble();
-        r.rand4kQd32ReadIops = q.value(6).toDouble();
-        r.rand4kQd32WriteIops = q.value(7).toDouble();
-        r.testPath = q.value(8).toString();
-        r.summary = q.value(9).toString();
+        r.testedAt = localTime(row.utf8(0));
+        r.fileSizeMB = int(row.integer(1));
+        r.seqReadMBps = row.real(2);
+        r.seqWriteMBps = row.real(3);
+        r.rand4kReadMBps = row.real(4);
+        r.rand4kWriteMBps = row.real(5);
+        r.rand4kQd32ReadIops = row.real(6);
+        r.rand4kQd32WriteIops = row.real(7);
+        r.testPath = row.text(8);
+        r.summary = row.text(9);
         return r;
     });
 }

@@ -9,18 +9,18 @@ constexpr qint64 kMsecsPerDay = 86400000;
 
 // Milliseconds since the epoch of "yyyy-MM-ddTHH:mm:ss.zzzZ", the one form the
 // writers store; anything else is left to Qt's general ISO 8601 parser.
-std::optional<qint64> canonicalUtcMsecs(QStringView text)
+std::optional<qint64> canonicalUtcMsecs(QByteArrayView text)
 {
-    if (text.size() != 24 || text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':'
-        || text[16] != u':' || text[19] != u'.' || text[23] != u'Z')
+    if (text.size() != 24 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':'
+        || text[19] != '.' || text[23] != 'Z')
         return std::nullopt;
     bool digits = true;
     const auto number = [&](int from, int length) {
         int value = 0;
         for (int i = from; i < from + length; ++i) {
-            const char16_t c = text[i].unicode();
-            digits = digits && c >= u'0' && c <= u'9';
-            value = value * 10 + int(c - u'0');
+            const char c = text[i];
+            digits = digits && c >= '0' && c <= '9';
+            value = value * 10 + (c - '0');
         }
         return value;
     };
@@ -57,10 +57,11 @@ int LocalTimeReader::offsetAt(qint64 utcMsecs) const
     return m_offsetSeconds;
 }
 
-QDateTime LocalTimeReader::operator()(QStringView stored) const
+QDateTime LocalTimeReader::operator()(QByteArrayView stored) const
 {
     const std::optional<qint64> canonical = canonicalUtcMsecs(stored);
-    const QDateTime parsed = canonical ? QDateTime() : QDateTime::fromString(stored.toString(), Qt::ISODateWithMs);
+    const QDateTime parsed =
+        canonical ? QDateTime() : QDateTime::fromString(QString::fromUtf8(stored.data(), stored.size()), Qt::ISODateWithMs);
     if (!canonical && !parsed.isValid())
         return {};
     const qint64 msecs = canonical ? *canonical : parsed.toMSecsSinceEpoch();

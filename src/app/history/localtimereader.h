@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QDateTime>
-#include <QStringView>
+#include <QByteArrayView>
 #include <QTimeZone>
 
 #include <limits>
@@ -16,8 +16,8 @@
 class LocalTimeReader {
 public:
     LocalTimeReader();
-    // An invalid date-time for text that is no ISO 8601 time.
-    QDateTime operator()(QStringView stored) const;
+    // The stored text (UTF-8); an invalid date-time for text that is no ISO 8601 time.
+    QDateTime operator()(QByteArrayView stored) const;
 
 private:
     int offsetAt(qint64 utcMsecs) const;

@@ -32,12 +32,12 @@ bool installTranslator(QObject* application, const QString& code)
         delete g_translator;
     }
     const QString language = normalizeLanguageCode(code);
-    if (language == QLatin1String("en"))
-        return true;
     auto* translator = new QTranslator(application);
     if (!translator->load(QStringLiteral(":/translations/Kestrova_%1.qm").arg(language))) {
         delete translator;
-        return false;
+        // English is the language of the sources; its catalogue only carries the
+        // few texts written in Chinese.
+        return language == QLatin1String("en");
     }
     QCoreApplication::installTranslator(translator);
     g_translator = translator;
