@@ -14,13 +14,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QJsonDocument document = QJsonDocument::fromJson(fuzzBytes(data, size));
-    platform::SimDriveSpec spec;
+    platform::SimDriveSpec fixture;
     QString error;
-    if (!platform::parseSimDriveSpec(document.object(), &spec, &error)) {
+    if (!platform::parseSimDriveSpec(document.object(), &fixture, &error)) {
         FUZZ_CHECK(!error.isEmpty());
         return 0;
     }
-    platform::DeviceChannel channel(std::make_shared<platform::SimDrive>(spec));
+    platform::DeviceChannel channel(std::make_shared<platform::SimDrive>(fixture));
     DiskInfo disk;
     readTemperatureProperty(channel, disk);
     ataIdentify(channel, disk);
