@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The fuzz targets (fuzz/targets), built with clang into build/fuzz by ./scripts/build.sh.
+# The fuzz targets (fuzz/targets): replayers built with the program into build/fuzz-replay,
+# libFuzzer targets built with clang into build/fuzz by ./scripts/build.sh kestrova_fuzz.
 #
-#   ./scripts/fuzz.sh replay [build-dir]          runs every seed and regression input once (part of the tests)
-#   ./scripts/fuzz.sh run <seconds> [target...]   fuzzes each target (all by default) for that long
+#   ./scripts/fuzz.sh replay [build-dir]          runs every seed and regression input once (part of the
+#                                                 tests; build/fuzz, the sanitizer build, by default)
+#   ./scripts/fuzz.sh run <seconds> [target...]   builds build/fuzz and fuzzes each target (all by default)
 #
 # A run grows a working corpus under build/fuzz-corpus/<target> (seeded from
 # fuzz/corpus/<target>); a crash leaves its input in build/fuzz-crashes/<target>.
@@ -18,7 +20,10 @@ targets_in() { find "$1" -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x | sort; }
 case "$mode" in
 replay)
   bin="${2:-$here/build/fuzz}"
-  [ -d "$bin" ] && [ -n "$(targets_in "$bin")" ] || { echo "no fuzz targets in $bin"; exit 1; }
+  if [ ! -d "$bin" ] || [ -z "$(targets_in "$bin")" ]; then
+    echo "replay skipped: no fuzz targets in $bin (./scripts/build.sh kestrova_fuzz builds them, with clang)"
+    exit 77
+  fi
   for target in $(targets_in "$bin"); do
     name="$(basename "$target")"
     inputs=()
@@ -38,8 +43,7 @@ run)
   seconds="${2:?seconds per target}"
   shift 2
   bin="$here/build/fuzz"
-  [ -n "$(targets_in "$bin" 2>/dev/null)" ] || "$here/scripts/build.sh"
-  [ -n "$(targets_in "$bin" 2>/dev/null)" ] || { echo "no fuzz targets: is clang with libFuzzer installed?"; exit 1; }
+  "$here/scripts/build.sh" kestrova_fuzz || { echo "no fuzz targets: is clang with libFuzzer installed?"; exit 1; }
   selected=("$@")
   [ "${#selected[@]}" -gt 0 ] || mapfile -t selected < <(targets_in "$bin" | xargs -n1 basename)
   status=0
@@ -62,7 +66,7 @@ run)
   exit "$status"
   ;;
 *)
-  sed -n '2,9p' "$0"
+  sed -n '2,11p' "$0"
   exit 2
   ;;
 esac

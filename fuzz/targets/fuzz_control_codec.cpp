@@ -67,7 +67,7 @@ SimDriveSpec fixture(const char* name)
 
 const quint32 kCodes[] = {control::AtaPassThrough,      control::SmartRcvDriveData,    control::SmartRcvDriveDataEx,
                           control::SmartSendDriveCommand, control::StoragePredictFailure, control::StorageQueryProperty,
-                          control::DiskGetLengthInfo,    control::DiskGetDriveGeometry};
+                          control::DiskGetLengthInfo,    control::DiskGetDriveGeometry, control::StorageProtocolCommand};
 
 } // namespace
 

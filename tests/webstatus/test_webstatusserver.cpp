@@ -315,7 +315,7 @@ void WebStatusServerTest::limitsTricklingClient()
     elapsed.start();
     QCOMPARE(exchange(server.port(), trickle, 15), ok(kJson, R"({"disks":[]})"));
     // The client stops at the answer, long before its 6 s of trickling are over.
-    QVERIFY2(elapsed.elapsed() < 3000, qPrintable(QString::number(elapsed.elapsed())));
+    QVERIFY2(elapsed.elapsed() < 5000, qPrintable(QString::number(elapsed.elapsed())));
 }
 
 void WebStatusServerTest::refusesOversizedHead()

@@ -9,7 +9,8 @@ namespace platform {
 
 namespace {
 
-constexpr quint64 U8 = 0xFF, U16 = 0xFFFF, U32 = 0xFFFFFFFF, U48 = 0xFFFFFFFFFFFF;
+constexpr quint64 U8 = 0xFF, U16 = 0xFFFF, U32 = 0xFFFFFFFF, U48 = 0xFFFFFFFFFFFF, U56 = 0xFFFFFFFFFFFFFF;
+constexpr quint64 I64 = quint64(std::numeric_limits<qint64>::max());
 constexpr quint64 U64 = std::numeric_limits<quint64>::max();
 constexpr qint64 IntMax = std::numeric_limits<int>::max();
 
@@ -49,6 +50,13 @@ const NumberRule kRules[] = {
     {"ata/smart/shortTestMinutes", 0, U8},
     {"ata/smart/extendedTestMinutes", 0, U16},
     {"ata/smart/dataBytes/*", 0, U8},
+    {"ata/smart/selfTest/polls", 0, IntMax},
+    {"ata/smart/selfTest/result", 0, U8},
+    {"ata/smart/selfTest/log/[]/test", 0, U8},
+    {"ata/smart/selfTest/log/[]/status", 0, U8},
+    {"ata/farm/fields/*", 0, U56},
+    {"ata/farm/words/*", 0, U64},
+    {"ata/farm/failingSectors/[]", 0, IntMax},
     {"nvme/identify/vid", 0, U16},
     {"nvme/identify/ssvid", 0, U16},
     {"nvme/identify/version", 0, U32},
@@ -72,10 +80,22 @@ const NumberRule kRules[] = {
     {"nvme/health/warningTemperatureMinutes", 0, U32},
     {"nvme/health/criticalTemperatureMinutes", 0, U32},
     {"nvme/health/sensors/[]", 0, U16},
+    {"nvme/selfTest/polls", 0, IntMax},
+    {"nvme/selfTest/result", 0, U8},
+    {"nvme/selfTest/log/[]/test", 0, U8},
+    {"nvme/selfTest/log/[]/status", 0, U8},
     {"temperatureProperty", -32768, 32767},
     {"temperatureProperty/warning", -32768, 32767},
     {"temperatureProperty/critical", -32768, 32767},
     {"temperatureProperty/sensors/[]", -32768, 32767},
+    {"sectors/errorMs", 0, I64},
+    {"sectors/timeoutMs", 0, I64},
+    {"sectors/unreadable/[]/first", 0, U64},
+    {"sectors/unreadable/[]/count", 0, U64},
+    {"sectors/slow/[]/first", 0, U64},
+    {"sectors/slow/[]/count", 0, U64},
+    {"sectors/slow/[]/ms", 0, I64},
+    {"sectors/stopsAnsweringAt", 0, U64},
     {"layout/partitions/[]/offset", 0, U64},
     {"layout/partitions/[]/length", 0, U64},
     {"layout/partitions/[]/number", 0, IntMax},
