@@ -952,6 +952,709 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
             <source>Drive disconnected: %1</source>
             <translation>硬盘已断开：%1</translation>
         </message>
+        <message>
+            <source>Database Error</source>
+            <translation>数据库错误</translation>
+        </message>
+        <message>
+            <source>Failed to initialize SQLite database. Trend logging disabled.</source>
+            <translation>无法初始化 SQLite 数据库。趋势记录已停用。</translation>
+        </message>
+        <message>
+            <source>Running with administrator privileges | %1</source>
+            <translation>正在以管理员权限运行 | %1</translation>
+        </message>
+        <message>
+            <source>Background monitor active</source>
+            <translation>后台监控已启用</translation>
+        </message>
+        <message>
+            <source>Background monitor disabled</source>
+            <translation>后台监控已停用</translation>
+        </message>
+        <message>
+            <source>Warning: not running as administrator</source>
+            <translation>警告：未以管理员身份运行</translation>
+        </message>
+        <message>
+            <source>Administrator Required</source>
+            <translation>需要管理员权限</translation>
+        </message>
+        <message>
+            <source>Disk Performance: select a physical disk in the list.</source>
+            <translation>磁盘性能：请在列表中选择一个物理磁盘。</translation>
+        </message>
+        <message>
+            <source>Disk Performance: monitoring PhysicalDrive %1.</source>
+            <translation>磁盘性能：正在监视物理磁盘 %1。</translation>
+        </message>
+        <message>
+            <source>Disk Performance: failed to bind counters for PhysicalDrive %1.</source>
+            <translation>磁盘性能：无法绑定物理磁盘 %1 的计数器。</translation>
+        </message>
+        <message>
+            <source>Theme</source>
+            <translation>主题</translation>
+        </message>
+        <message>
+            <source>Light</source>
+            <translation>浅色</translation>
+        </message>
+        <message>
+            <source>Dark</source>
+            <translation>深色</translation>
+        </message>
+        <message>
+            <source>Status Window</source>
+            <translation>状态窗口</translation>
+        </message>
+        <message>
+            <source>Message Log</source>
+            <translation>消息日志</translation>
+        </message>
+        <message>
+            <source>Log</source>
+            <translation>日志</translation>
+        </message>
+        <message>
+            <source>Alerts</source>
+            <translation>警报</translation>
+        </message>
+        <message>
+            <source>Trends</source>
+            <translation>趋势</translation>
+        </message>
+        <message>
+            <source>Self-Test</source>
+            <translation>自检</translation>
+        </message>
+        <message>
+            <source>Bad Sectors</source>
+            <translation>坏扇区</translation>
+        </message>
+        <message>
+            <source>Disk Performance</source>
+            <translation>磁盘性能</translation>
+        </message>
+        <message>
+            <source>Storage Analysis</source>
+            <translation>存储分析</translation>
+        </message>
+        <message>
+            <source>Vendor / FARM</source>
+            <translation>厂商 / FARM</translation>
+        </message>
+        <message>
+            <source>Password required. Use Show Window from the tray menu to unlock.</source>
+            <translation>需要密码。请使用托盘菜单中的“显示窗口”解锁。</translation>
+        </message>
+        <message>
+            <source>Background monitor active in the tray. Use Show Window to open the UI.</source>
+            <translation>后台监控正在托盘中运行。使用“显示窗口”打开界面。</translation>
+        </message>
+        <message>
+            <source>Running in the system tray. Double-click to restore.</source>
+            <translation>正在系统托盘中运行。双击以恢复。</translation>
+        </message>
+        <message>
+            <source>Password Required</source>
+            <translation>需要密码</translation>
+        </message>
+        <message>
+            <source>Enter the Kestrova password:</source>
+            <translation>请输入 Kestrova 密码：</translation>
+        </message>
+        <message>
+            <source>Incorrect password.</source>
+            <translation>密码错误。</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;Tolvane&lt;/b&gt; (Kestrova / Kestrova)&lt;br&gt;Windows native disk health monitoring tool.&lt;br&gt;&lt;br&gt;Version: MVP 2.14&lt;br&gt;Features: SMART &amp; NVMe self-test, enhanced reports, trends, benchmark, storage analysis, auto-update checker, </source>
+            <translation>&lt;b&gt;Tolvane&lt;/b&gt; (Kestrova / Kestrova)&lt;br&gt;原生磁盘健康监控工具。&lt;br&gt;&lt;br&gt;版本：MVP 2.14&lt;br&gt;功能：SMART 与 NVMe 自检、增强报告、趋势、基准测试、存储分析、自动更新检查、</translation>
+        </message>
+        <message>
+            <source>HTML email alerts, ONNX AI lifespan</source>
+            <translation>HTML 邮件警报、ONNX AI 寿命预测</translation>
+        </message>
+        <message>
+            <source>&lt;br&gt;%1&lt;br&gt;Database: %2</source>
+            <translation>&lt;br&gt;%1&lt;br&gt;数据库：%2</translation>
+        </message>
+        <message>
+            <source>About Kestrova</source>
+            <translation>关于 Kestrova</translation>
+        </message>
+        <message>
+            <source>Startup Setting</source>
+            <translation>启动设置</translation>
+        </message>
+        <message>
+            <source>Scan complete. %1 physical disk(s) scanned, %2 in list (%3 shown). Next auto-scan in %4 min.</source>
+            <translation>扫描完成。已扫描 %1 个物理磁盘，列表中 %2 个（显示 %3 个）。%4 分钟后自动扫描。</translation>
+        </message>
+        <message>
+            <source>All detected disks were hidden by Hard Disk Control (USB/RAID) settings.</source>
+            <translation>检测到的所有磁盘均已被“硬盘控制”（USB/RAID）设置隐藏。</translation>
+        </message>
+        <message>
+            <source>Scan Failed</source>
+            <translation>扫描失败</translation>
+        </message>
+        <message>
+            <source>Tolvane - Disk Health Monitor</source>
+            <translation>Tolvane - 磁盘健康监控</translation>
+        </message>
+        <message>
+            <source>Show Window</source>
+            <translation>显示窗口</translation>
+        </message>
+        <message>
+            <source>Refresh Now</source>
+            <translation>立即刷新</translation>
+        </message>
+        <message>
+            <source>Configuration...</source>
+            <translation>配置...</translation>
+        </message>
+        <message>
+            <source>Quit</source>
+            <translation>退出</translation>
+        </message>
+    </context>
+    <context>
+        <name>KestrovaClass</name>
+        <message>
+            <source>Kestrova - Disk Health Monitor</source>
+            <translation>Kestrova - 磁盘健康监控</translation>
+        </message>
+        <message>
+            <source>Physical Disks</source>
+            <translation>物理磁盘</translation>
+        </message>
+        <message>
+            <source>Logical Volumes</source>
+            <translation>逻辑卷</translation>
+        </message>
+        <message>
+            <source>Information</source>
+            <translation>信息</translation>
+        </message>
+        <message>
+            <source>Drive Information</source>
+            <translation>驱动器信息</translation>
+        </message>
+        <message>
+            <source>Model</source>
+            <translation>型号</translation>
+        </message>
+        <message>
+            <source>Serial Number</source>
+            <translation>序列号</translation>
+        </message>
+        <message>
+            <source>Firmware</source>
+            <translation>固件</translation>
+        </message>
+        <message>
+            <source>Capacity</source>
+            <translation>容量</translation>
+        </message>
+        <message>
+            <source>Interface</source>
+            <translation>接口</translation>
+        </message>
+        <message>
+            <source>Media Type</source>
+            <translation>介质类型</translation>
+        </message>
+        <message>
+            <source>Rotation Rate</source>
+            <translation>转速</translation>
+        </message>
+        <message>
+            <source>Sector Size</source>
+            <translation>扇区大小</translation>
+        </message>
+        <message>
+            <source>Cache</source>
+            <translation>缓存</translation>
+        </message>
+        <message>
+            <source>Transfer Mode</source>
+            <translation>传输模式</translation>
+        </message>
+        <message>
+            <source>Power-On Hours</source>
+            <translation>通电时间</translation>
+        </message>
+        <message>
+            <source>Temperature</source>
+            <translation>温度</translation>
+        </message>
+        <message>
+            <source>Device Path</source>
+            <translation>设备路径</translation>
+        </message>
+        <message>
+            <source>SMART</source>
+            <translation>SMART</translation>
+        </message>
+        <message>
+            <source>SMART status: -</source>
+            <translation>SMART 状态：-</translation>
+        </message>
+        <message>
+            <source>ID</source>
+            <translation>ID</translation>
+        </message>
+        <message>
+            <source>Attribute</source>
+            <translation>属性</translation>
+        </message>
+        <message>
+            <source>Threshold</source>
+            <translation>阈值</translation>
+        </message>
+        <message>
+            <source>Current</source>
+            <translation>当前值</translation>
+        </message>
+        <message>
+            <source>Worst</source>
+            <translation>最差值</translation>
+        </message>
+        <message>
+            <source>Status</source>
+            <translation>状态</translation>
+        </message>
+        <message>
+            <source>Raw</source>
+            <translation>原始值</translation>
+        </message>
+        <message>
+            <source>Offset</source>
+            <translation>偏移</translation>
+        </message>
+        <message>
+            <source>Enabled</source>
+            <translation>启用</translation>
+        </message>
+        <message>
+            <source>Summary</source>
+            <translation>概要</translation>
+        </message>
+        <message>
+            <source>Status Summary</source>
+            <translation>状态概要</translation>
+        </message>
+        <message>
+            <source>Performance</source>
+            <translation>性能</translation>
+        </message>
+        <message>
+            <source>%v%</source>
+            <translation>%v%</translation>
+        </message>
+        <message>
+            <source>Health</source>
+            <translation>健康度</translation>
+        </message>
+        <message>
+            <source>Score: -</source>
+            <translation>评分：-</translation>
+        </message>
+        <message>
+            <source>Level: -</source>
+            <translation>等级：-</translation>
+        </message>
+        <message>
+            <source>Temperature: -</source>
+            <translation>温度：-</translation>
+        </message>
+        <message>
+            <source>Estimated remaining life: -</source>
+            <translation>预计剩余寿命：-</translation>
+        </message>
+        <message>
+            <source>Drive Statistics</source>
+            <translation>驱动器统计</translation>
+        </message>
+        <message>
+            <source>Power-on time</source>
+            <translation>通电时间</translation>
+        </message>
+        <message>
+            <source>Estimated remaining life</source>
+            <translation>预计剩余寿命</translation>
+        </message>
+        <message>
+            <source>Lifetime writes</source>
+            <translation>累计写入</translation>
+        </message>
+        <message>
+            <source>Power cycle count</source>
+            <translation>通电次数</translation>
+        </message>
+        <message>
+            <source>Self-Test</source>
+            <translation>自检</translation>
+        </message>
+        <message>
+            <source>Run SMART short or extended self-tests on the selected drive. Requires SMART support and administrator privileges.</source>
+            <translation>对所选驱动器运行 SMART 短自检或扩展自检。需要 SMART 支持和管理员权限。</translation>
+        </message>
+        <message>
+            <source>Short Self-Test</source>
+            <translation>短自检</translation>
+        </message>
+        <message>
+            <source>Extended Self-Test</source>
+            <translation>扩展自检</translation>
+        </message>
+        <message>
+            <source>Abort Self-Test</source>
+            <translation>中止自检</translation>
+        </message>
+        <message>
+            <source>Refresh Status</source>
+            <translation>刷新状态</translation>
+        </message>
+        <message>
+            <source>Ready.</source>
+            <translation>就绪。</translation>
+        </message>
+        <message>
+            <source>Trends</source>
+            <translation>趋势</translation>
+        </message>
+        <message>
+            <source>Bad Sectors</source>
+            <translation>坏扇区</translation>
+        </message>
+        <message>
+            <source>Quick scan samples sectors across the disk. Deep scan is HDD-only and may take a long time on large drives.</source>
+            <translation>快速扫描在整个磁盘上抽样检查扇区。深度扫描仅适用于机械硬盘，在大容量驱动器上可能耗时很长。</translation>
+        </message>
+        <message>
+            <source>Quick Scan</source>
+            <translation>快速扫描</translation>
+        </message>
+        <message>
+            <source>Deep Scan (HDD)</source>
+            <translation>深度扫描（机械硬盘）</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>Ready</source>
+            <translation>就绪</translation>
+        </message>
+        <message>
+            <source>LBA</source>
+            <translation>LBA</translation>
+        </message>
+        <message>
+            <source>Latency (ms)</source>
+            <translation>延迟（毫秒）</translation>
+        </message>
+        <message>
+            <source>Disk Performance</source>
+            <translation>磁盘性能</translation>
+        </message>
+        <message>
+            <source>Benchmark Test</source>
+            <translation>基准测试</translation>
+        </message>
+        <message>
+            <source>Tests sequential and 4K random read/write using a temporary file on the selected disk volume.</source>
+            <translation>在所选磁盘卷上使用临时文件测试顺序和 4K 随机读写。</translation>
+        </message>
+        <message>
+            <source>Test size (MB):</source>
+            <translation>测试大小（MB）：</translation>
+        </message>
+        <message>
+            <source>Start Benchmark</source>
+            <translation>开始基准测试</translation>
+        </message>
+        <message>
+            <source>Latest Result</source>
+            <translation>最新结果</translation>
+        </message>
+        <message>
+            <source>Sequential Read</source>
+            <translation>顺序读取</translation>
+        </message>
+        <message>
+            <source>Sequential Write</source>
+            <translation>顺序写入</translation>
+        </message>
+        <message>
+            <source>4K QD1 Read</source>
+            <translation>4K QD1 读取</translation>
+        </message>
+        <message>
+            <source>4K QD1 Write</source>
+            <translation>4K QD1 写入</translation>
+        </message>
+        <message>
+            <source>4K QD32 Read</source>
+            <translation>4K QD32 读取</translation>
+        </message>
+        <message>
+            <source>4K QD32 Write</source>
+            <translation>4K QD32 写入</translation>
+        </message>
+        <message>
+            <source>Time</source>
+            <translation>时间</translation>
+        </message>
+        <message>
+            <source>Seq Read</source>
+            <translation>顺序读取</translation>
+        </message>
+        <message>
+            <source>Seq Write</source>
+            <translation>顺序写入</translation>
+        </message>
+        <message>
+            <source>4K QD32 Read IOPS</source>
+            <translation>4K QD32 读取 IOPS</translation>
+        </message>
+        <message>
+            <source>4K QD32 Write IOPS</source>
+            <translation>4K QD32 写入 IOPS</translation>
+        </message>
+        <message>
+            <source>Storage</source>
+            <translation>存储</translation>
+        </message>
+        <message>
+            <source>Volume Information</source>
+            <translation>卷信息</translation>
+        </message>
+        <message>
+            <source>All volumes/partitions mapped to this physical disk, including non–drive-letter partitions (EFI, recovery, OEM).</source>
+            <translation>映射到此物理磁盘的所有卷/分区，包括没有驱动器号的分区（EFI、恢复、OEM）。</translation>
+        </message>
+        <message>
+            <source>Drive</source>
+            <translation>驱动器</translation>
+        </message>
+        <message>
+            <source>Label</source>
+            <translation>卷标</translation>
+        </message>
+        <message>
+            <source>File System</source>
+            <translation>文件系统</translation>
+        </message>
+        <message>
+            <source>Device</source>
+            <translation>设备</translation>
+        </message>
+        <message>
+            <source>Style</source>
+            <translation>分区形式</translation>
+        </message>
+        <message>
+            <source>Type</source>
+            <translation>类型</translation>
+        </message>
+        <message>
+            <source>Active</source>
+            <translation>活动</translation>
+        </message>
+        <message>
+            <source>Alignment</source>
+            <translation>对齐</translation>
+        </message>
+        <message>
+            <source>Start Offset</source>
+            <translation>起始偏移</translation>
+        </message>
+        <message>
+            <source>Length</source>
+            <translation>长度</translation>
+        </message>
+        <message>
+            <source>Analyze top-level folders or run a deep scan for large files on the selected volume.</source>
+            <translation>分析所选卷的顶层文件夹，或深度扫描其中的大文件。</translation>
+        </message>
+        <message>
+            <source>Volume: -</source>
+            <translation>卷：-</translation>
+        </message>
+        <message>
+            <source>Scan mode:</source>
+            <translation>扫描模式：</translation>
+        </message>
+        <message>
+            <source>Top-level folders</source>
+            <translation>顶层文件夹</translation>
+        </message>
+        <message>
+            <source>Large files (deep scan)</source>
+            <translation>大文件（深度扫描）</translation>
+        </message>
+        <message>
+            <source>Min size (MB):</source>
+            <translation>最小大小（MB）：</translation>
+        </message>
+        <message>
+            <source> MB</source>
+            <translation> MB</translation>
+        </message>
+        <message>
+            <source>Top entries:</source>
+            <translation>条目数：</translation>
+        </message>
+        <message>
+            <source>Scan Space Usage</source>
+            <translation>扫描空间占用</translation>
+        </message>
+        <message>
+            <source>Volume Summary</source>
+            <translation>卷概要</translation>
+        </message>
+        <message>
+            <source>Total capacity:</source>
+            <translation>总容量：</translation>
+        </message>
+        <message>
+            <source>Used space:</source>
+            <translation>已用空间：</translation>
+        </message>
+        <message>
+            <source>Free space:</source>
+            <translation>可用空间：</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>名称</translation>
+        </message>
+        <message>
+            <source>Size</source>
+            <translation>大小</translation>
+        </message>
+        <message>
+            <source>Path</source>
+            <translation>路径</translation>
+        </message>
+        <message>
+            <source>Log</source>
+            <translation>日志</translation>
+        </message>
+        <message>
+            <source>Monitor samples and alert events for the selected disk (newest first).</source>
+            <translation>所选磁盘的监控样本和警报事件（最新的在前）。</translation>
+        </message>
+        <message>
+            <source>Category</source>
+            <translation>类别</translation>
+        </message>
+        <message>
+            <source>Details</source>
+            <translation>详情</translation>
+        </message>
+        <message>
+            <source>Alerts</source>
+            <translation>警报</translation>
+        </message>
+        <message>
+            <source>Recent alert history for selected disk</source>
+            <translation>所选磁盘的近期警报记录</translation>
+        </message>
+        <message>
+            <source>Severity</source>
+            <translation>严重程度</translation>
+        </message>
+        <message>
+            <source>Message</source>
+            <translation>消息</translation>
+        </message>
+        <message>
+            <source>File</source>
+            <translation>文件</translation>
+        </message>
+        <message>
+            <source>Disk</source>
+            <translation>磁盘</translation>
+        </message>
+        <message>
+            <source>View</source>
+            <translation>视图</translation>
+        </message>
+        <message>
+            <source>Report</source>
+            <translation>报告</translation>
+        </message>
+        <message>
+            <source>Config</source>
+            <translation>配置</translation>
+        </message>
+        <message>
+            <source>Help</source>
+            <translation>帮助</translation>
+        </message>
+        <message>
+            <source>Save Screenshot...</source>
+            <translation>保存截图...</translation>
+        </message>
+        <message>
+            <source>Save a screenshot of the window</source>
+            <translation>保存窗口截图</translation>
+        </message>
+        <message>
+            <source>Refresh</source>
+            <translation>刷新</translation>
+        </message>
+        <message>
+            <source>Export Markdown Report...</source>
+            <translation>导出 Markdown 报告...</translation>
+        </message>
+        <message>
+            <source>Export PDF Report...</source>
+            <translation>导出 PDF 报告...</translation>
+        </message>
+        <message>
+            <source>Export All Disk Reports...</source>
+            <translation>导出所有磁盘报告...</translation>
+        </message>
+        <message>
+            <source>Export All Disk PDF...</source>
+            <translation>导出所有磁盘 PDF...</translation>
+        </message>
+        <message>
+            <source>Exit</source>
+            <translation>退出</translation>
+        </message>
+        <message>
+            <source>Settings...</source>
+            <translation>设置...</translation>
+        </message>
+        <message>
+            <source>Backup Database...</source>
+            <translation>备份数据库...</translation>
+        </message>
+        <message>
+            <source>Dark Theme</source>
+            <translation>深色主题</translation>
+        </message>
+        <message>
+            <source>Start with Windows</source>
+            <translation>开机时启动</translation>
+        </message>
+        <message>
+            <source>About</source>
+            <translation>关于</translation>
+        </message>
+        <message>
+            <source>Check for Updates...</source>
+            <translation>检查更新...</translation>
+        </message>
     </context>
     <context>
         <name>LifespanEstimator</name>
