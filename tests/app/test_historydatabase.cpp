@@ -277,6 +277,55 @@ private Q_SLOTS:
         QCOMPARE(sqliteShell(dbFile(), "SELECT COUNT(*) FROM disks"), "1");
     }
 
+    // A statement that fails (disk full, I/O error, busy; here a trigger of the test)
+    // leaves nothing of its sample, and inside a write batch nothing of the cycle.
+    void failedStatementRollsWholeSampleBack_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        const QString attributeRow = "BEFORE INSERT ON smart_attr_history WHEN NEW.disk_key = 'S1' AND NEW.attr_id = %1";
+        QTest::newRow("sample row") << "BEFORE INSERT ON sample_logs WHEN NEW.disk_key = 'S1'";
+        QTest::newRow("first attribute row") << attributeRow.arg(1);
+        QTest::newRow("middle attribute row") << attributeRow.arg(2);
+        QTest::newRow("last attribute row") << attributeRow.arg(3);
+    }
+    void failedStatementRollsWholeSampleBack()
+    {
+        QFETCH(QString, trigger);
+        QVERIFY(db->insertSample(disk("S1", 3)));
+        // Fails every write of disk S1 from now on.
+        QCOMPARE(sqliteShell(dbFile(), "CREATE TRIGGER injected " + trigger
+                                           + " BEGIN SELECT RAISE(ABORT, 'injected failure'); END"),
+                 QString());
+        const QRegularExpression failure("^(insertSample|insertSmartAttrSamples) failed: .*injected failure");
+        const auto counts = [this] {
+            return sqliteShell(dbFile(), "SELECT (SELECT COUNT(*) FROM disks), (SELECT COUNT(*) FROM sample_logs), "
+                                         "(SELECT COUNT(*) FROM smart_attr_history), (SELECT COUNT(*) FROM alerts)");
+        };
+
+        QTest::ignoreMessage(QtWarningMsg, failure);
+        QVERIFY(!db->insertSample(disk("S1", 3)));
+        QCOMPARE(counts(), "0|1|3|0");
+
+        {
+            HistoryDatabase::WriteBatch batch(*db);
+            QVERIFY(db->upsertDiskProfile(disk("S2")));
+            QVERIFY(db->insertSample(disk("S2", 3)));
+            QTest::ignoreMessage(QtWarningMsg, failure);
+            QTest::ignoreMessage(QtWarningMsg, "History writes of this cycle rolled back");
+            QVERIFY(!db->insertSample(disk("S1", 3)));
+            QVERIFY(batch.failed());
+            QTest::ignoreMessage(QtWarningMsg, "insertAlert failed: the writes of this cycle were rolled back");
+            QVERIFY(!db->insertAlert(AlertRecord{0, "S2", clock, "temperature", "warning", "m", false}));
+        }
+        QCOMPARE(counts(), "0|1|3|0");
+        QCOMPARE(sqliteShell(dbFile(), "PRAGMA integrity_check"), "ok");
+
+        // Once the cause is gone, writing goes on normally.
+        QCOMPARE(sqliteShell(dbFile(), "DROP TRIGGER injected"), QString());
+        QVERIFY(db->insertSample(disk("S1", 3)));
+        QCOMPARE(counts(), "0|2|6|0");
+    }
+
     void writeAheadLogKeepsBackupsComplete()
     {
         QVERIFY(db->useWriteAheadLog());
