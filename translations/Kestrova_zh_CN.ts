@@ -1730,6 +1730,92 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
         </message>
     </context>
     <context>
+        <name>SmartSelfTest</name>
+        <message>
+            <source>Extended self-test</source>
+            <translation>扩展自检</translation>
+        </message>
+        <message>
+            <source>Abort self-test</source>
+            <translation>中止自检</translation>
+        </message>
+        <message>
+            <source>Short self-test</source>
+            <translation>简短自检</translation>
+        </message>
+        <message>
+            <source>NVMe self-test command failed (error %1).</source>
+            <translation>NVMe 自检命令失败（错误 %1）。</translation>
+        </message>
+        <message>
+            <source>NVMe self-test rejected by driver (status %1).</source>
+            <translation>NVMe 自检被驱动程序拒绝（状态 %1）。</translation>
+        </message>
+        <message>
+            <source>Failed to read NVMe log page 0x%1.</source>
+            <translation>读取 NVMe 日志页 0x%1 失败。</translation>
+        </message>
+        <message>
+            <source>NVMe log page 0x%1 response was too short.</source>
+            <translation>NVMe 日志页 0x%1 的响应过短。</translation>
+        </message>
+        <message>
+            <source>Self-test status unavailable.</source>
+            <translation>无法获取自检状态。</translation>
+        </message>
+        <message>
+            <source>Self-test completed without error.</source>
+            <translation>自检已完成，未发现错误。</translation>
+        </message>
+        <message>
+            <source>Self-test in progress (%1% remaining)...</source>
+            <translation>自检进行中（剩余 %1%）...</translation>
+        </message>
+        <message>
+            <source>Self-test failed (status code 0x%1).</source>
+            <translation>自检失败（状态码 0x%1）。</translation>
+        </message>
+        <message>
+            <source>NVMe %1 self-test in progress (%2%)...</source>
+            <translation>NVMe %1自检进行中（%2%）...</translation>
+        </message>
+        <message>
+            <source>short</source>
+            <translation>简短</translation>
+        </message>
+        <message>
+            <source>extended</source>
+            <translation>扩展</translation>
+        </message>
+        <message>
+            <source>No NVMe self-test results recorded yet.</source>
+            <translation>尚无 NVMe 自检结果记录。</translation>
+        </message>
+        <message>
+            <source>NVMe self-test completed without error.</source>
+            <translation>NVMe 自检已完成，未发现错误。</translation>
+        </message>
+        <message>
+            <source>NVMe self-test failed (result code 0x%1).</source>
+            <translation>NVMe 自检失败（结果码 0x%1）。</translation>
+        </message>
+        <message>
+            <source>SMART is not supported on this drive.</source>
+            <translation>此驱动器不支持 SMART。</translation>
+        </message>
+    </context>
+    <context>
+        <name>SmartSelfTestWorker</name>
+        <message>
+            <source>Self-test monitoring cancelled.</source>
+            <translation>已取消自检监视。</translation>
+        </message>
+        <message>
+            <source>Self-test monitoring timed out. The drive may still be running the test.</source>
+            <translation>自检监视已超时。驱动器可能仍在执行自检。</translation>
+        </message>
+    </context>
+    <context>
         <name>SntpClient</name>
         <message>
             <source>Failed to send NTP request to %1.</source>

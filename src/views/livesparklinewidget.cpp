@@ -104,7 +104,10 @@ void LiveSparklineWidget::paintEvent(QPaintEvent*)
     const QFont baseFont = painter.font();
     QFont valueFont = baseFont;
     valueFont.setBold(true);
-    valueFont.setPointSizeF(baseFont.pointSizeF() + 2);
+    if (baseFont.pointSizeF() > 0)
+        valueFont.setPointSizeF(baseFont.pointSizeF() + 2);
+    else
+        valueFont.setPixelSize(baseFont.pixelSize() + 3);
     painter.setFont(valueFont);
     painter.setPen(m_lineColor);
     painter.drawText(titleStrip, Qt::AlignRight | Qt::AlignVCenter, currentValueText());
@@ -146,7 +149,8 @@ void LiveSparklineWidget::paintEvent(QPaintEvent*)
         painter.drawLine(plot.left(), gridY(v), plot.right(), gridY(v));
     if (!caption.isEmpty()) {
         QFont captionFont = baseFont;
-        captionFont.setPointSizeF(std::max(baseFont.pointSizeF() - 1, 7.0));
+        if (baseFont.pointSizeF() > 0)
+            captionFont.setPointSizeF(std::max(baseFont.pointSizeF() - 1, 7.0));
         painter.setFont(captionFont);
         painter.setPen(withAlpha(m_textColor, 140));
         painter.drawText(QRect(plot.left(), plot.top() - 2, plot.width(), 14), Qt::AlignRight | Qt::AlignBottom,

@@ -1,4 +1,5 @@
 #include "support/diskbuilder.h"
+#include "support/scopedtimezone.h"
 #include "support/tempsettingsstore.h"
 #include "support/testregistry.h"
 #include "views/historyfixture.h"
@@ -175,6 +176,22 @@ private Q_SLOTS:
         auto* axis = qobject_cast<QValueAxis*>(tab.chart()->axes(Qt::Vertical).value(0));
         QCOMPARE(axis->min(), 35.0);
         QCOMPARE(axis->max(), 43.0);
+    }
+
+    void todayIsTheLocalDay()
+    {
+        // Eight hours east of UTC: both samples below lie on the same UTC day, but
+        // only one of them on today's local date.
+        testsupport::ScopedTimeZone zone("Asia/Shanghai");
+        const QDate today = QDate::currentDate();
+        m_fixture->addSample(QStringLiteral("TZ"), QDateTime(today.addDays(-1), QTime(23, 30)), 70);
+        m_fixture->addSample(QStringLiteral("TZ"), QDateTime(today, QTime(0, 30)), 55);
+        TemperatureTabWidget tab;
+        tab.setHistoryDatabase(&m_fixture->history);
+        tab.setDisk(DiskBuilder(0).temperature(40), QStringLiteral("TZ"));
+        QCOMPARE(tab.valueLabel(TemperatureTabWidget::TodayAverage)->text(), QStringLiteral("55.00 °C"));
+        QCOMPARE(tab.valueLabel(TemperatureTabWidget::TodayMaximum)->text(), QStringLiteral("55 °C"));
+        QCOMPARE(tab.valueLabel(TemperatureTabWidget::LifetimeMaximum)->text(), QStringLiteral("70 °C"));
     }
 
     void tabUsesTheDisksOwnLimits()
