@@ -45,6 +45,9 @@ SmartCalibrationDialog::SmartCalibrationDialog(const DiskInfo& disk, const DiskP
     table->verticalHeader()->setVisible(false);
     table->horizontalHeader()->setStretchLastSection(true);
     table->horizontalHeader()->setSectionResizeMode(AttributeColumn, QHeaderView::Stretch);
+    // Id and raw value take what their digits need, leaving the names the room.
+    table->horizontalHeader()->setSectionResizeMode(IdColumn, QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(RawColumn, QHeaderView::ResizeToContents);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     for (int row = 0; row < disk.attributes.size(); ++row) {
