@@ -1605,6 +1605,38 @@ Health: %3%</source>
 温度：%2
 健康：%3%</translation>
         </message>
+        <message>
+            <source>Every day</source>
+            <translation>每天</translation>
+        </message>
+        <message>
+            <source>Monday</source>
+            <translation>星期一</translation>
+        </message>
+        <message>
+            <source>Tuesday</source>
+            <translation>星期二</translation>
+        </message>
+        <message>
+            <source>Wednesday</source>
+            <translation>星期三</translation>
+        </message>
+        <message>
+            <source>Thursday</source>
+            <translation>星期四</translation>
+        </message>
+        <message>
+            <source>Friday</source>
+            <translation>星期五</translation>
+        </message>
+        <message>
+            <source>Saturday</source>
+            <translation>星期六</translation>
+        </message>
+        <message>
+            <source>Sunday</source>
+            <translation>星期日</translation>
+        </message>
     </context>
     <context>
         <name>QPlatformTheme</name>
@@ -1694,6 +1726,659 @@ Health: %3%</source>
         <message>
             <source>%1  ·  硬盘: %2</source>
             <translation>%1  ·  硬盘: %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>SettingsDialog</name>
+        <message>
+            <source>Hard Disk Drives</source>
+            <translation>硬盘驱动器</translation>
+        </message>
+        <message>
+            <source>Preferences</source>
+            <translation>首选项</translation>
+        </message>
+        <message>
+            <source>Thresholds / Tray Icon</source>
+            <translation>阈值 / 托盘图标</translation>
+        </message>
+        <message>
+            <source>Alerts</source>
+            <translation>警报</translation>
+        </message>
+        <message>
+            <source>Message Settings</source>
+            <translation>消息设置</translation>
+        </message>
+        <message>
+            <source>E-mail Configuration</source>
+            <translation>电子邮件配置</translation>
+        </message>
+        <message>
+            <source>Webhook</source>
+            <translation>Webhook</translation>
+        </message>
+        <message>
+            <source>Update</source>
+            <translation>更新</translation>
+        </message>
+        <message>
+            <source>Advanced Options</source>
+            <translation>高级选项</translation>
+        </message>
+        <message>
+            <source>Hard Disk Control</source>
+            <translation>硬盘控制</translation>
+        </message>
+        <message>
+            <source>Hot Keys</source>
+            <translation>热键</translation>
+        </message>
+        <message>
+            <source>Operations</source>
+            <translation>操作</translation>
+        </message>
+        <message>
+            <source>Integration</source>
+            <translation>集成</translation>
+        </message>
+        <message>
+            <source>Send Test Report</source>
+            <translation>发送测试报告</translation>
+        </message>
+        <message>
+            <source>Configuration</source>
+            <translation>配置</translation>
+        </message>
+        <message>
+            <source> min</source>
+            <translation> 分钟</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source> min (default)</source>
+            <translation> 分钟（默认）</translation>
+        </message>
+        <message>
+            <source>Never checked</source>
+            <translation>从未检查</translation>
+        </message>
+        <message>
+            <source>Temperature</source>
+            <translation>温度</translation>
+        </message>
+        <message>
+            <source>Predict failure</source>
+            <translation>预测故障</translation>
+        </message>
+        <message>
+            <source>Health score</source>
+            <translation>健康评分</translation>
+        </message>
+        <message>
+            <source>Health score drop</source>
+            <translation>健康评分下降</translation>
+        </message>
+        <message>
+            <source>Bad / reallocated sectors</source>
+            <translation>坏扇区 / 重新分配扇区</translation>
+        </message>
+        <message>
+            <source>Drive connected</source>
+            <translation>驱动器已连接</translation>
+        </message>
+        <message>
+            <source>Drive disconnected</source>
+            <translation>驱动器已断开</translation>
+        </message>
+        <message>
+            <source>Windows disk event</source>
+            <translation>Windows 磁盘事件</translation>
+        </message>
+        <message>
+            <source>Event</source>
+            <translation>事件</translation>
+        </message>
+        <message>
+            <source>Monitor</source>
+            <translation>监控</translation>
+        </message>
+        <message>
+            <source>Popup</source>
+            <translation>弹窗</translation>
+        </message>
+        <message>
+            <source>Tray</source>
+            <translation>托盘</translation>
+        </message>
+        <message>
+            <source>E-mail</source>
+            <translation>电子邮件</translation>
+        </message>
+        <message>
+            <source>Configure which events are monitored and how they are delivered (Orq-style matrix). Log/history entries are created whenever an event is monitored.</source>
+            <translation>配置要监控哪些事件以及如何通知（Orq 风格矩阵）。事件被监控时始终会生成日志/历史记录。</translation>
+        </message>
+        <message>
+            <source>Health score drop warning:</source>
+            <translation>健康评分下降警告：</translation>
+        </message>
+        <message>
+            <source>No.</source>
+            <translation>编号</translation>
+        </message>
+        <message>
+            <source>Name (size)</source>
+            <translation>名称（容量）</translation>
+        </message>
+        <message>
+            <source>Tray icon</source>
+            <translation>托盘图标</translation>
+        </message>
+        <message>
+            <source>Unknown drive</source>
+            <translation>未知驱动器</translation>
+        </message>
+        <message>
+            <source>N/A</source>
+            <translation>不可用</translation>
+        </message>
+        <message>
+            <source>Select the disks to show in the main window. Monitoring applies to checked disks.
+Enable Tray icon to show a separate system tray icon with live temperature for that disk (Orq-style).
+Double-click a row here or in the main window disk list to set custom temperature limits.</source>
+            <translation>选择要在主窗口中显示的磁盘。监控仅适用于已勾选的磁盘。
+启用“托盘图标”可为该磁盘单独显示一个带实时温度的系统托盘图标（Orq 风格）。
+在此处或主窗口磁盘列表中双击某一行，可设置自定义温度限值。</translation>
+        </message>
+        <message>
+            <source>Send scheduled status report after each background detection</source>
+            <translation>每次后台检测后发送定时状态报告</translation>
+        </message>
+        <message>
+            <source>Requires SMTP configured below, and background monitoring enabled. Runs after each background detection when unattended monitoring is ready (Integration).</source>
+            <translation>需要在下方配置 SMTP 并启用后台监控。无人值守监控就绪时（集成），每次后台检测后运行。</translation>
+        </message>
+        <message>
+            <source> h</source>
+            <translation> 小时</translation>
+        </message>
+        <message>
+            <source>0 = send after every background detection (subject to Detection interval). Otherwise at least this many hours between status e-mails.</source>
+            <translation>0 = 每次后台检测后都发送（受检测间隔限制）。否则两封状态邮件之间至少间隔这么多小时。</translation>
+        </message>
+        <message>
+            <source>Send status report now</source>
+            <translation>立即发送状态报告</translation>
+        </message>
+        <message>
+            <source>E-mail test</source>
+            <translation>测试邮件</translation>
+        </message>
+        <message>
+            <source>Use SSL</source>
+            <translation>使用 SSL</translation>
+        </message>
+        <message>
+            <source>Use TLS (STARTTLS)</source>
+            <translation>使用 TLS (STARTTLS)</translation>
+        </message>
+        <message>
+            <source>Minimum interval between status e-mails:</source>
+            <translation>状态邮件最小间隔：</translation>
+        </message>
+        <message>
+            <source>Scheduled reports run after background detection. Report type is set under Message Settings. Monitored drives only; optional "problematic drives" filter applies.</source>
+            <translation>定时报告在后台检测后运行。报告类型在“消息设置”中设置。仅包含受监控的驱动器；可选“问题驱动器”筛选。</translation>
+        </message>
+        <message>
+            <source>Sender name:</source>
+            <translation>发件人名称：</translation>
+        </message>
+        <message>
+            <source>Sender e-mail:</source>
+            <translation>发件人邮箱：</translation>
+        </message>
+        <message>
+            <source>Port:</source>
+            <translation>端口：</translation>
+        </message>
+        <message>
+            <source>SMTP server:</source>
+            <translation>SMTP 服务器：</translation>
+        </message>
+        <message>
+            <source>Recipient e-mail:</source>
+            <translation>收件人邮箱：</translation>
+        </message>
+        <message>
+            <source>CC:</source>
+            <translation>抄送：</translation>
+        </message>
+        <message>
+            <source>BCC:</source>
+            <translation>密送：</translation>
+        </message>
+        <message>
+            <source>Authentication (leave blank if not required)</source>
+            <translation>身份验证（不需要时留空）</translation>
+        </message>
+        <message>
+            <source>Username:</source>
+            <translation>用户名：</translation>
+        </message>
+        <message>
+            <source>Password:</source>
+            <translation>密码：</translation>
+        </message>
+        <message>
+            <source>Test Email</source>
+            <translation>测试邮件</translation>
+        </message>
+        <message>
+            <source>Test email sent successfully.</source>
+            <translation>测试邮件发送成功。</translation>
+        </message>
+        <message>
+            <source>Test Email Failed</source>
+            <translation>测试邮件发送失败</translation>
+        </message>
+        <message>
+            <source>E-mail Disabled</source>
+            <translation>电子邮件已禁用</translation>
+        </message>
+        <message>
+            <source>Enable e-mail alerts and configure SMTP settings first.</source>
+            <translation>请先启用电子邮件警报并配置 SMTP 设置。</translation>
+        </message>
+        <message>
+            <source>Status Report</source>
+            <translation>状态报告</translation>
+        </message>
+        <message>
+            <source>No problematic monitored drives to include in the report.</source>
+            <translation>没有可纳入报告的受监控问题驱动器。</translation>
+        </message>
+        <message>
+            <source>Status report e-mail sent.</source>
+            <translation>状态报告邮件已发送。</translation>
+        </message>
+        <message>
+            <source>Status Report Failed</source>
+            <translation>状态报告发送失败</translation>
+        </message>
+        <message>
+            <source>Send e-mail alerts</source>
+            <translation>发送电子邮件警报</translation>
+        </message>
+        <message>
+            <source>Plain text report</source>
+            <translation>纯文本报告</translation>
+        </message>
+        <message>
+            <source>Detailed HTML report</source>
+            <translation>详细 HTML 报告</translation>
+        </message>
+        <message>
+            <source>Alert only for problematic drives</source>
+            <translation>仅针对有问题的驱动器发送警报</translation>
+        </message>
+        <message>
+            <source>Show tray balloons for warning-level alerts</source>
+            <translation>为警告级警报显示托盘气泡</translation>
+        </message>
+        <message>
+            <source>Show desktop popup dialogs for warning-level alerts</source>
+            <translation>为警告级警报显示桌面弹窗</translation>
+        </message>
+        <message>
+            <source>Play system sound on critical alerts</source>
+            <translation>严重警报时播放系统声音</translation>
+        </message>
+        <message>
+            <source>Play system sound on warning alerts</source>
+            <translation>警告警报时播放系统声音</translation>
+        </message>
+        <message>
+            <source>Suppress desktop popups when another application is full screen</source>
+            <translation>其他应用程序全屏时不显示桌面弹窗</translation>
+        </message>
+        <message>
+            <source>Alert when a drive is connected</source>
+            <translation>驱动器连接时发出警报</translation>
+        </message>
+        <message>
+            <source>Alert when a drive is disconnected</source>
+            <translation>驱动器断开时发出警报</translation>
+        </message>
+        <message>
+            <source>Monitor Windows disk-related system event log entries</source>
+            <translation>监控 Windows 系统事件日志中与磁盘相关的条目</translation>
+        </message>
+        <message>
+            <source> s</source>
+            <translation> 秒</translation>
+        </message>
+        <message>
+            <source>Optional .wav for critical alerts (empty = system sound)</source>
+            <translation>严重警报的可选 .wav 文件（留空 = 系统声音）</translation>
+        </message>
+        <message>
+            <source>Browse...</source>
+            <translation>浏览...</translation>
+        </message>
+        <message>
+            <source>Optional .wav for warning alerts (empty = system sound)</source>
+            <translation>警告警报的可选 .wav 文件（留空 = 系统声音）</translation>
+        </message>
+        <message>
+            <source>Report type:</source>
+            <translation>报告类型：</translation>
+        </message>
+        <message>
+            <source>Event log poll interval:</source>
+            <translation>事件日志轮询间隔：</translation>
+        </message>
+        <message>
+            <source>Critical alert sound:</source>
+            <translation>严重警报声音：</translation>
+        </message>
+        <message>
+            <source>Warning alert sound:</source>
+            <translation>警告警报声音：</translation>
+        </message>
+        <message>
+            <source>Critical alerts always use tray notifications when tray alerts are enabled under Thresholds / Tray Icon.</source>
+            <translation>启用托盘警报（阈值 / 托盘图标）时，严重警报始终使用托盘通知。</translation>
+        </message>
+        <message>
+            <source>Select Critical Alert Sound</source>
+            <translation>选择严重警报声音</translation>
+        </message>
+        <message>
+            <source>Wave files (*.wav);;All files (*.*)</source>
+            <translation>Wave 文件 (*.wav);;所有文件 (*.*)</translation>
+        </message>
+        <message>
+            <source>Select Warning Alert Sound</source>
+            <translation>选择警告警报声音</translation>
+        </message>
+        <message>
+            <source>Select External Program</source>
+            <translation>选择外部程序</translation>
+        </message>
+        <message>
+            <source>Programs (*.exe *.bat *.cmd);;All files (*.*)</source>
+            <translation>程序 (*.exe *.bat *.cmd);;所有文件 (*.*)</translation>
+        </message>
+        <message>
+            <source>Dark theme</source>
+            <translation>深色主题</translation>
+        </message>
+        <message>
+            <source>Start automatically with Windows</source>
+            <translation>随 Windows 自动启动</translation>
+        </message>
+        <message>
+            <source>When starting with Windows, use background monitor mode (--monitor-only)</source>
+            <translation>随 Windows 启动时使用后台监控模式 (--monitor-only)</translation>
+        </message>
+        <message>
+            <source>Recommended for scheduled e-mails, backups, and SMART self-tests when the main window is closed. Same as Integration one-click setup.</source>
+            <translation>主窗口关闭时运行定时邮件、备份和 SMART 自检时推荐使用。与“集成”中的一键配置相同。</translation>
+        </message>
+        <message>
+            <source>Minimize to tray on close</source>
+            <translation>关闭时最小化到托盘</translation>
+        </message>
+        <message>
+            <source>Start minimized to tray</source>
+            <translation>启动时最小化到托盘</translation>
+        </message>
+        <message>
+            <source>Leave empty to disable startup password</source>
+            <translation>留空则不使用启动密码</translation>
+        </message>
+        <message>
+            <source>Language:</source>
+            <translation>语言：</translation>
+        </message>
+        <message>
+            <source>Startup password:</source>
+            <translation>启动密码：</translation>
+        </message>
+        <message>
+            <source>When set, the main window and Configuration require this password once per session.</source>
+            <translation>设置后，每次会话打开主窗口和配置时需要输入一次此密码。</translation>
+        </message>
+        <message>
+            <source>Automatically save test report to folder</source>
+            <translation>自动将测试报告保存到文件夹</translation>
+        </message>
+        <message>
+            <source>Save after scheduled SMART short self-test</source>
+            <translation>计划的 SMART 短自检后保存</translation>
+        </message>
+        <message>
+            <source>After the monitored-disk SMART queue finishes (scheduled or remote Agent batch). Requires background detection and Integration unattended setup.</source>
+            <translation>受监控磁盘的 SMART 队列完成后（计划任务或远程 Agent 批处理）。需要后台检测和“集成”中的无人值守配置。</translation>
+        </message>
+        <message>
+            <source>Email test report after automatic save (uses E-mail settings)</source>
+            <translation>自动保存后通过电子邮件发送测试报告（使用电子邮件设置）</translation>
+        </message>
+        <message>
+            <source>Default: Documents/Kestrova/Reports</source>
+            <translation>默认：Documents/Kestrova/Reports</translation>
+        </message>
+        <message>
+            <source>Browse…</source>
+            <translation>浏览…</translation>
+        </message>
+        <message>
+            <source>Update test report</source>
+            <translation>更新测试报告</translation>
+        </message>
+        <message>
+            <source>Save</source>
+            <translation>保存</translation>
+        </message>
+        <message>
+            <source>Email report</source>
+            <translation>通过邮件发送报告</translation>
+        </message>
+        <message>
+            <source>Report folder:</source>
+            <translation>报告文件夹：</translation>
+        </message>
+        <message>
+            <source>Save Test Report</source>
+            <translation>保存测试报告</translation>
+        </message>
+        <message>
+            <source>Text files (*.txt);;All files (*.*)</source>
+            <translation>文本文件 (*.txt);;所有文件 (*.*)</translation>
+        </message>
+        <message>
+            <source>Unable to write file.</source>
+            <translation>无法写入文件。</translation>
+        </message>
+        <message>
+            <source>Report saved to:
+%1</source>
+            <translation>报告已保存到：
+%1</translation>
+        </message>
+        <message>
+            <source>Enable and configure E-mail settings first.</source>
+            <translation>请先启用并配置电子邮件设置。</translation>
+        </message>
+        <message>
+            <source>Test report is empty.</source>
+            <translation>测试报告为空。</translation>
+        </message>
+        <message>
+            <source>Test report sent by e-mail.</source>
+            <translation>测试报告已通过电子邮件发送。</translation>
+        </message>
+        <message>
+            <source>Test report folder</source>
+            <translation>测试报告文件夹</translation>
+        </message>
+        <message>
+            <source>Background</source>
+            <translation>背景</translation>
+        </message>
+        <message>
+            <source>Foreground</source>
+            <translation>前景</translation>
+        </message>
+        <message>
+            <source>Show tray notifications</source>
+            <translation>显示托盘通知</translation>
+        </message>
+        <message>
+            <source>Single-click tray icon to open status window</source>
+            <translation>单击托盘图标打开状态窗口</translation>
+        </message>
+        <message>
+            <source>Double-click tray icon toggles main window show/hide</source>
+            <translation>双击托盘图标显示/隐藏主窗口</translation>
+        </message>
+        <message>
+            <source>Middle-click tray icon to open status window</source>
+            <translation>中键单击托盘图标打开状态窗口</translation>
+        </message>
+        <message>
+            <source>Show tray balloon after the first disk scan</source>
+            <translation>首次磁盘扫描后显示托盘气泡</translation>
+        </message>
+        <message>
+            <source> °C</source>
+            <translation> °C</translation>
+        </message>
+        <message>
+            <source>Condition</source>
+            <translation>条件</translation>
+        </message>
+        <message>
+            <source>Example</source>
+            <translation>示例</translation>
+        </message>
+        <message>
+            <source>Below %1 °C</source>
+            <translation>低于 %1 °C</translation>
+        </message>
+        <message>
+            <source>Between %1 °C and %2 °C</source>
+            <translation>介于 %1 °C 和 %2 °C 之间</translation>
+        </message>
+        <message>
+            <source>Above %1 °C</source>
+            <translation>高于 %1 °C</translation>
+        </message>
+        <message>
+            <source>Temperature in tray icon</source>
+            <translation>托盘图标中的温度</translation>
+        </message>
+        <message>
+            <source>Tray icon actions</source>
+            <translation>托盘图标操作</translation>
+        </message>
+        <message>
+            <source>Temperature alert thresholds</source>
+            <translation>温度警报阈值</translation>
+        </message>
+        <message>
+            <source>Warning temperature:</source>
+            <translation>警告温度：</translation>
+        </message>
+        <message>
+            <source>Critical temperature:</source>
+            <translation>严重温度：</translation>
+        </message>
+        <message>
+            <source>Enable webhook delivery for alerts</source>
+            <translation>启用 Webhook 警报推送</translation>
+        </message>
+        <message>
+            <source>Generic (JSON)</source>
+            <translation>通用 (JSON)</translation>
+        </message>
+        <message>
+            <source>Slack</source>
+            <translation>Slack</translation>
+        </message>
+        <message>
+            <source>Microsoft Teams</source>
+            <translation>Microsoft Teams</translation>
+        </message>
+        <message>
+            <source>DingTalk</source>
+            <translation>钉钉</translation>
+        </message>
+        <message>
+            <source>Lark / Feishu</source>
+            <translation>飞书 / Lark</translation>
+        </message>
+        <message>
+            <source>Optional sender / bot name</source>
+            <translation>可选的发送者 / 机器人名称</translation>
+        </message>
+        <message>
+            <source>Signing secret (DingTalk / Lark only, optional)</source>
+            <translation>签名密钥（仅钉钉 / 飞书，可选）</translation>
+        </message>
+        <message>
+            <source>Send test webhook</source>
+            <translation>发送测试 Webhook</translation>
+        </message>
+        <message>
+            <source>Webhook URL:</source>
+            <translation>Webhook URL：</translation>
+        </message>
+        <message>
+            <source>Provider:</source>
+            <translation>提供方：</translation>
+        </message>
+        <message>
+            <source>Bot / sender name:</source>
+            <translation>机器人 / 发送者名称：</translation>
+        </message>
+        <message>
+            <source>Signing secret:</source>
+            <translation>签名密钥：</translation>
+        </message>
+        <message>
+            <source>Delivers all alerts (notifications, tray, email run alongside). Fire-and-forget — non-2xx responses are logged but never block the main window. DingTalk / Lark require a custom-bot webhook URL; the optional signing secret is not yet enforced.</source>
+            <translation>推送所有警报（通知、托盘、邮件同时进行）。发出即不管 — 非 2xx 响应只会记录日志，绝不阻塞主窗口。钉钉 / 飞书需要自定义机器人的 Webhook URL；可选的签名密钥目前尚未启用。</translation>
+        </message>
+        <message>
+            <source>Test Webhook</source>
+            <translation>测试 Webhook</translation>
+        </message>
+        <message>
+            <source>Enter a webhook URL before sending a test.</source>
+            <translation>发送测试前请输入 Webhook URL。</translation>
+        </message>
+        <message>
+            <source>The webhook URL is not valid.</source>
+            <translation>Webhook URL 无效。</translation>
+        </message>
+        <message>
+            <source>Webhook delivered successfully (HTTP 2xx).</source>
+            <translation>Webhook 推送成功 (HTTP 2xx)。</translation>
+        </message>
+        <message>
+            <source>Test Webhook Failed</source>
+            <translation>测试 Webhook 失败</translation>
         </message>
     </context>
     <context>

@@ -1,4 +1,4 @@
-#include "realsmtpserver.h"
+#include "support/realsmtpserver.h"
 #include "samples.h"
 #include "services/email/alertemail.h"
 #include "services/email/emailsenders.h"
@@ -14,23 +14,10 @@ namespace {
 
 QStringList headerValues(const QJsonObject& message, const QString& name)
 {
-    QStringList values;
-    for (const QJsonValue& pair : message.value("headers").toArray()) {
-        if (pair.toArray().at(0).toString().compare(name, Qt::CaseInsensitive) == 0)
-            values << pair.toArray().at(1).toString();
-    }
-    return values;
+    return RealSmtpServer::headerValues(message, name);
 }
-
-QList<QJsonObject> parts(const QJsonObject& message)
-{
-    QList<QJsonObject> out;
-    for (const QJsonValue& part : message.value("parts").toArray())
-        out << part.toObject();
-    return out;
-}
-
-QByteArray payload(const QJsonObject& part) { return QByteArray::fromBase64(part.value("payload").toString().toLatin1()); }
+QList<QJsonObject> parts(const QJsonObject& message) { return RealSmtpServer::parts(message); }
+QByteArray payload(const QJsonObject& part) { return RealSmtpServer::payload(part); }
 
 QStringList strings(const QJsonValue& array)
 {

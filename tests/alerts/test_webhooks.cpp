@@ -1,5 +1,5 @@
 #include "app/settings/appsettings.h"
-#include "httpreceiver.h"
+#include "support/httpreceiver.h"
 #include "samples.h"
 #include "services/common/redactedurl.h"
 #include "services/webhooks/webhooksender.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/filecontents.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,18 +10,8 @@
 // Small file-tree helpers for the backup tests.
 namespace backupfixture {
 
-inline bool writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testsupport::readFile;
+using testsupport::writeFile;
 
 // Every file and folder below root as relative paths, folders ending in "/", sorted.
 inline QStringList treeOf(const QString& root)

@@ -1,6 +1,6 @@
 #include "peers.h"
 
-#include "alerts/realsmtpserver.h"
+#include "support/realsmtpserver.h"
 #include "services/nas/snmpclient.h"
 
 #include <QDir>

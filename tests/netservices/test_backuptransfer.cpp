@@ -1,4 +1,4 @@
-#include "alerts/realsmtpserver.h"
+#include "support/realsmtpserver.h"
 #include "backupfixture.h"
 #include "peers.h"
 #include "services/backup/backupjobs.h"

@@ -4,16 +4,17 @@
 #include "services/reports/batchreportentry.h"
 #include "services/reports/reportsources.h"
 #include "support/diskbuilder.h"
+#include "support/filesizelimit.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
-#include <csignal>
-#include <sys/resource.h>
 
 // Drives, history and report sources for the health-report tests. The report
 // time and every value read from a drive are fixed so the goldens stay stable.
 namespace reporttest {
+
+using testsupport::FileSizeLimit;
 
 inline QDateTime at(int day, int hour, int minute, int second = 0)
 {
@@ -206,25 +207,5 @@ inline QString golden(const QString& name, const QString& actual)
         return QStringLiteral("missing golden file ") + file.fileName();
     return QString::fromUtf8(file.readAll());
 }
-
-// Caps the size of files this process may write, so a write runs out of room
-// the way it does on a full disk (EFBIG instead of ENOSPC); restored on scope exit.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-};
 
 } // namespace reporttest

@@ -2,6 +2,7 @@
 #include "services/reports/reporthtml.h"
 #include "services/reports/reportmarkdown.h"
 #include "services/reports/reportwriters.h"
+#include "support/filecontents.h"
 #include "support/testregistry.h"
 
 #include <QImage>
@@ -12,17 +13,11 @@ using namespace reporttest;
 
 namespace {
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testsupport::readFile;
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
+    QVERIFY(testsupport::writeFile(path, bytes));
 }
 
 // Runs a poppler tool and returns its standard output, or fails the test.

@@ -1,6 +1,7 @@
 #include "app/shell/integration.h"
 #include "reportfixtures.h"
 #include "services/reports/testreport.h"
+#include "support/filecontents.h"
 #include "support/testregistry.h"
 
 #include <QCoreApplication>
@@ -40,11 +41,7 @@ QString head(int diskCount)
              QSysInfo::kernelVersion(), QString::number(diskCount));
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testsupport::readFile;
 
 } // namespace
 

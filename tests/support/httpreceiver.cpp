@@ -1,4 +1,4 @@
-#include "httpreceiver.h"
+#include "support/httpreceiver.h"
 
 #include <QTcpSocket>
 

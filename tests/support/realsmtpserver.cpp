@@ -1,7 +1,8 @@
-#include "realsmtpserver.h"
+#include "support/realsmtpserver.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
 
@@ -50,7 +51,7 @@ bool RealSmtpServer::start(QString* error)
     }
     QDir(dir_.path()).mkdir("mail");
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(python(), {QStringLiteral(KESTROVA_SOURCE_DIR "/tests/alerts/smtp_server.py"), cert, key,
+    process_.start(python(), {QStringLiteral(KESTROVA_SOURCE_DIR "/tests/support/smtp_server.py"), cert, key,
                               dir_.filePath("mail"), user, password});
     while (!process_.canReadLine()) {
         if (!process_.waitForReadyRead(10000)) {
@@ -81,4 +82,27 @@ QJsonObject RealSmtpServer::message(int n) const
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QStringList RealSmtpServer::headerValues(const QJsonObject& message, const QString& name)
+{
+    QStringList values;
+    for (const QJsonValue& pair : message.value("headers").toArray()) {
+        if (pair.toArray().at(0).toString().compare(name, Qt::CaseInsensitive) == 0)
+            values << pair.toArray().at(1).toString();
+    }
+    return values;
+}
+
+QList<QJsonObject> RealSmtpServer::parts(const QJsonObject& message)
+{
+    QList<QJsonObject> out;
+    for (const QJsonValue& part : message.value("parts").toArray())
+        out << part.toObject();
+    return out;
+}
+
+QByteArray RealSmtpServer::payload(const QJsonObject& part)
+{
+    return QByteArray::fromBase64(part.value("payload").toString().toLatin1());
 }

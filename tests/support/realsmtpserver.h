@@ -4,6 +4,7 @@
 #include <QList>
 #include <QProcess>
 #include <QSslCertificate>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // The aiosmtpd server of smtp_server.py on 127.0.0.1, with a throw-away certificate
@@ -26,6 +27,12 @@ public:
     int messageCount() const;
     // The record of the n-th accepted message (1-based).
     QJsonObject message(int n) const;
+
+    // Reading a message record: the values of one header (name in any letter
+    // case), the leaf MIME parts in order, and a part's decoded payload.
+    static QStringList headerValues(const QJsonObject& message, const QString& name);
+    static QList<QJsonObject> parts(const QJsonObject& message);
+    static QByteArray payload(const QJsonObject& part);
 
     static QString python();
 
