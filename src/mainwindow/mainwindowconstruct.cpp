@@ -92,6 +92,7 @@ void Kestrova::buildForm()
     ui.setupUi(this);
     applyTabIcons();
     setupDetailTabs();
+    buildVendorTab();
     setupViewMenu();
     setupToolBarIcons();
 
