@@ -44,9 +44,9 @@ struct Recorder {
     }
 };
 
-Recorder runJob(const DiskInfo& disk, SmartSelfTestMode mode, const std::atomic<bool>* cancel = nullptr)
+Recorder runJob(const DiskInfo& disk, SmartSelfTestMode mode, SharedCancelFlag cancel = {})
 {
-    SmartSelfTestWorker worker(cancel);
+    SmartSelfTestWorker worker(std::move(cancel));
     Recorder r;
     r.attach(worker);
     worker.startTest(disk, mode);
@@ -224,8 +224,7 @@ private Q_SLOTS:
     void cancelBeforeTheFirstPoll()
     {
         SimJobs sim;
-        const std::atomic<bool> cancel{true};
-        const Recorder r = runJob(sim.disk(0), SmartSelfTestExtended, &cancel);
+        const Recorder r = runJob(sim.disk(0), SmartSelfTestExtended, std::make_shared<std::atomic<bool>>(true));
         QCOMPARE(r.progress.size(), 1);
         const SmartSelfTestResult& result = r.finished.first();
         QVERIFY(result.cancelled && result.started);

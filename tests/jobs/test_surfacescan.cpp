@@ -216,6 +216,18 @@ private Q_SLOTS:
         QCOMPARE(progress.last().at(2).toString(), QStringLiteral("Scanning LBA 15360 / 16383 (100%)"));
     }
 
+    void workerReadsTheSharedFlag()
+    {
+        SimJobs sim({scanDrive(64 * MiB)});
+        auto cancel = std::make_shared<std::atomic<bool>>(true);
+        BadSectorScanWorker worker(cancel);
+        QSignalSpy finished(&worker, &BadSectorScanWorker::scanFinished);
+        worker.startScan(scanDisk(64 * MiB), BadSectorScanQuick);
+        const auto r = finished.first().first().value<BadSectorScanResult>();
+        QVERIFY(r.cancelled);
+        QCOMPARE(r.summary, QStringLiteral("Scan cancelled. Checked 0 sectors (0%), 0 errors, 0 slow."));
+    }
+
     void startFailures()
     {
         SimJobs sim({scanDrive(64 * MiB)});

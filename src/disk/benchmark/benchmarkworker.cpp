@@ -4,7 +4,7 @@
 
 void BenchmarkWorker::startBenchmark(const DiskInfo& disk, int fileSizeMB)
 {
-    const BenchmarkResult result = runBenchmark(disk, BenchmarkOptions{fileSizeMB, 4096}, m_cancel,
+    const BenchmarkResult result = runBenchmark(disk, BenchmarkOptions{fileSizeMB, 4096}, m_cancel.get(),
                                                 [this](int percent, const QString& message) {
                                                     Q_EMIT benchmarkProgress(percent, message);
                                                 });

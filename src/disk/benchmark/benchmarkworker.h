@@ -11,8 +11,8 @@
 class BenchmarkWorker : public QObject {
     Q_OBJECT
 public:
-    explicit BenchmarkWorker(CancelFlag cancel = nullptr) : m_cancel(cancel) {}
-    void setCancelFlag(CancelFlag cancel) { m_cancel = cancel; }
+    explicit BenchmarkWorker(SharedCancelFlag cancel = {}) : m_cancel(std::move(cancel)) {}
+    void setCancelFlag(SharedCancelFlag cancel) { m_cancel = std::move(cancel); }
 
 Q_SIGNALS:
     void benchmarkProgress(int percent, QString message);
@@ -23,5 +23,5 @@ public Q_SLOTS:
     void startBenchmark(const DiskInfo& disk, int fileSizeMB);
 
 private:
-    CancelFlag m_cancel;
+    SharedCancelFlag m_cancel;
 };

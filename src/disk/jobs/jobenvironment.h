@@ -26,8 +26,11 @@ struct JobEnvironment {
 
 JobEnvironment currentJobEnvironment();
 
-// A job's cancel flag: owned by the window, only read by the jobs; may be null.
+// A job's cancel flag: written by the window, only read by the jobs; may be
+// null. Workers share its ownership, so a job that outlives the window's
+// bounded wait at shutdown still reads a live flag.
 using CancelFlag = const std::atomic<bool>*;
+using SharedCancelFlag = std::shared_ptr<const std::atomic<bool>>;
 inline bool isCancelled(CancelFlag cancel) { return cancel && cancel->load(); }
 
 // Opens the whole disk of a device path ("\\.\PhysicalDrive%1") for raw

@@ -37,7 +37,7 @@ void SmartSelfTestWorker::startTest(const DiskInfo& disk, SmartSelfTestMode mode
     const int limit = mode == SmartSelfTestExtended ? ExtendedLimitSeconds : ShortLimitSeconds;
     platform::JobClock& clock = platform::currentBackend().jobClock();
     for (int elapsed = 0;;) {
-        if (isCancelled(m_cancel)) {
+        if (isCancelled(m_cancel.get())) {
             result.cancelled = true;
             result.message = QCoreApplication::translate("SmartSelfTestWorker", "Self-test monitoring cancelled.");
             break;

@@ -13,8 +13,8 @@
 class SmartSelfTestWorker : public QObject {
     Q_OBJECT
 public:
-    explicit SmartSelfTestWorker(CancelFlag cancel = nullptr) : m_cancel(cancel) {}
-    void setCancelFlag(CancelFlag cancel) { m_cancel = cancel; }
+    explicit SmartSelfTestWorker(SharedCancelFlag cancel = {}) : m_cancel(std::move(cancel)) {}
+    void setCancelFlag(SharedCancelFlag cancel) { m_cancel = std::move(cancel); }
 
 Q_SIGNALS:
     void testProgress(int percent, QString message);
@@ -25,5 +25,5 @@ public Q_SLOTS:
     void startTest(const DiskInfo& disk, SmartSelfTestMode mode);
 
 private:
-    CancelFlag m_cancel;
+    SharedCancelFlag m_cancel;
 };

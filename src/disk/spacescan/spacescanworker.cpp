@@ -9,8 +9,8 @@ void SpaceScanWorker::startScan(const QString& rootPath, int topLimit, SpaceScan
     const auto progress = [this](int percent, const QString& message) { Q_EMIT scanProgress(percent, message); };
     const SpaceScanResult result =
         mode == SpaceScanDeep
-            ? deepSpaceScan(rootPath, limit, quint64(qMax(1, minFileSizeMb)) * 1048576, m_cancel, progress)
-            : quickSpaceScan(rootPath, limit, m_cancel, progress);
+            ? deepSpaceScan(rootPath, limit, quint64(qMax(1, minFileSizeMb)) * 1048576, m_cancel.get(), progress)
+            : quickSpaceScan(rootPath, limit, m_cancel.get(), progress);
     Q_EMIT scanProgress(100, result.summary);
     Q_EMIT scanFinished(result);
 }

@@ -9,8 +9,8 @@
 class SpaceScanWorker : public QObject {
     Q_OBJECT
 public:
-    explicit SpaceScanWorker(CancelFlag cancel = nullptr) : m_cancel(cancel) {}
-    void setCancelFlag(CancelFlag cancel) { m_cancel = cancel; }
+    explicit SpaceScanWorker(SharedCancelFlag cancel = {}) : m_cancel(std::move(cancel)) {}
+    void setCancelFlag(SharedCancelFlag cancel) { m_cancel = std::move(cancel); }
 
 Q_SIGNALS:
     void scanProgress(int percent, QString message);
@@ -22,5 +22,5 @@ public Q_SLOTS:
     void startScan(const QString& rootPath, int topLimit, SpaceScanMode mode, int minFileSizeMb);
 
 private:
-    CancelFlag m_cancel;
+    SharedCancelFlag m_cancel;
 };

@@ -12,9 +12,9 @@
 class BadSectorScanWorker : public QObject {
     Q_OBJECT
 public:
-    explicit BadSectorScanWorker(CancelFlag cancel = nullptr) : m_cancel(cancel) {}
+    explicit BadSectorScanWorker(SharedCancelFlag cancel = {}) : m_cancel(std::move(cancel)) {}
     // Set before the thread starts; the worker only reads the flag.
-    void setCancelFlag(CancelFlag cancel) { m_cancel = cancel; }
+    void setCancelFlag(SharedCancelFlag cancel) { m_cancel = std::move(cancel); }
 
 Q_SIGNALS:
     void scanProgress(quint64 current, quint64 total, QString message);
@@ -25,5 +25,5 @@ public Q_SLOTS:
     void startScan(const DiskInfo& disk, BadSectorScanMode mode);
 
 private:
-    CancelFlag m_cancel;
+    SharedCancelFlag m_cancel;
 };
