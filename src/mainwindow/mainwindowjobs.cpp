@@ -76,8 +76,8 @@ void Kestrova::startSectorScan(BadSectorScanMode mode)
     auto* worker = new BadSectorScanWorker;
     connect(worker, &BadSectorScanWorker::scanProgress, this, &Kestrova::onSectorScanProgress);
     connect(worker, &BadSectorScanWorker::scanFinished, this, &Kestrova::onSectorScanFinished);
-    sectorScanJob.start(worker, [disk = *disk, mode](BadSectorScanWorker* scan, const std::atomic_bool* cancel) {
-        scan->setCancelFlag(cancel);
+    worker->setCancelFlag(sectorScanJob.cancelFlag());
+    sectorScanJob.start(worker, [disk = *disk, mode](BadSectorScanWorker* scan, const std::atomic_bool*) {
         scan->startScan(disk, mode);
     });
 }
@@ -152,8 +152,8 @@ void Kestrova::onStartBenchmark()
     connect(worker, &BenchmarkWorker::benchmarkProgress, this, &Kestrova::onBenchmarkProgress);
     connect(worker, &BenchmarkWorker::benchmarkFinished, this, &Kestrova::onBenchmarkFinished);
     const int sizeMB = ui.spinBenchmarkSize->value();
-    benchmarkJob.start(worker, [disk = *disk, sizeMB](BenchmarkWorker* bench, const std::atomic_bool* cancel) {
-        bench->setCancelFlag(cancel);
+    worker->setCancelFlag(benchmarkJob.cancelFlag());
+    benchmarkJob.start(worker, [disk = *disk, sizeMB](BenchmarkWorker* bench, const std::atomic_bool*) {
         bench->startBenchmark(disk, sizeMB);
     });
 }
@@ -247,8 +247,8 @@ void Kestrova::onScanStorage()
     const int topLimit = ui.spinStorageTopCount->value();
     const SpaceScanMode mode = deep ? SpaceScanDeep : SpaceScanQuick;
     const int minimumMb = ui.spinStorageMinSizeMb->value();
-    storageScanJob.start(worker, [root, topLimit, mode, minimumMb](SpaceScanWorker* scan, const std::atomic_bool* cancel) {
-        scan->setCancelFlag(cancel);
+    worker->setCancelFlag(storageScanJob.cancelFlag());
+    storageScanJob.start(worker, [root, topLimit, mode, minimumMb](SpaceScanWorker* scan, const std::atomic_bool*) {
         scan->startScan(root, topLimit, mode, minimumMb);
     });
 }

@@ -93,8 +93,8 @@ void Kestrova::startSelfTest(SmartSelfTestMode mode, const DiskInfo* disk, bool 
     auto* worker = new SmartSelfTestWorker;
     connect(worker, &SmartSelfTestWorker::testProgress, this, &Kestrova::onSelfTestProgress);
     connect(worker, &SmartSelfTestWorker::testFinished, this, &Kestrova::onSelfTestFinished);
-    selfTestJob.start(worker, [target, mode](SmartSelfTestWorker* test, const std::atomic_bool* cancel) {
-        test->setCancelFlag(cancel);
+    worker->setCancelFlag(selfTestJob.cancelFlag());
+    selfTestJob.start(worker, [target, mode](SmartSelfTestWorker* test, const std::atomic_bool*) {
         test->startTest(target, mode);
     });
 }

@@ -32,7 +32,7 @@ QByteArray fixtureFarmLog()
         const QStringList at = it.key().split(QLatin1Char(':'));
         const quint64 value = it.value().isString() ? it.value().toString().toULongLong(nullptr, 0)
                                                     : quint64(it.value().toDouble());
-        platform::bytes::put64(log, at[0].toInt() * 16384 + at[1].toInt(), value | 0xC000000000000000ULL);
+        bytes::put64(log, at[0].toInt() * 16384 + at[1].toInt(), value | 0xC000000000000000ULL);
     }
     return log;
 }

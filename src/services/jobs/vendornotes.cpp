@@ -9,10 +9,10 @@
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Kestrova", text);
-}
+// The notes are texts of the main window's tab.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Kestrova)
+};
 
 QString statusText(const QString& status)
 {
@@ -30,16 +30,16 @@ void appendVendorBlock(QStringList& lines, const DiskInfo& disk, const VendorNot
     if (isSeagateDrive(disk)) {
         lines << QString();
         if (!sources.elevated)
-            lines << tr("Run as Administrator to read Seagate FARM log 0xA6.");
+            lines << Text::tr("Run as Administrator to read Seagate FARM log 0xA6.");
         else if (!nvme && sources.farmLines)
             lines << sources.farmLines();
-        lines << QString() << tr("Overlapping SMART attributes (Orq-style vendor view):");
+        lines << QString() << Text::tr("Overlapping SMART attributes (Orq-style vendor view):");
     } else if (VendorReliabilitySummary::isWesternDigital(model)) {
         lines << QString() << VendorReliabilitySummary::westernDigitalSummary(disk);
     } else if (model.contains(QLatin1String("TOSHIBA"))) {
         lines << QString() << VendorReliabilitySummary::toshibaSummary(disk);
     } else if (nvme) {
-        lines << QString() << tr("NVMe — vendor log pages (Intel, Samsung, Micron, etc.): partial via health log only.");
+        lines << QString() << Text::tr("NVMe — vendor log pages (Intel, Samsung, Micron, etc.): partial via health log only.");
     }
 }
 
@@ -56,15 +56,15 @@ QStringList vendorNoteLines(const DiskInfo& disk, const VendorNoteSources& sourc
 {
     QStringList lines;
     const QString model = disk.model.trimmed();
-    lines << tr("Disk #%1 — %2").arg(QString::number(disk.index), model.isEmpty() ? tr("Unknown") : model);
-    lines << tr("Serial: %1").arg(disk.serial.isEmpty() ? tr("N/A") : disk.serial);
-    lines << tr("Bus: %1 · Media: %2")
+    lines << Text::tr("Disk #%1 — %2").arg(QString::number(disk.index), model.isEmpty() ? Text::tr("Unknown") : model);
+    lines << Text::tr("Serial: %1").arg(disk.serial.isEmpty() ? Text::tr("N/A") : disk.serial);
+    lines << Text::tr("Bus: %1 · Media: %2")
                  .arg(LocalizedStrings::busTypeText(disk.busType), LocalizedStrings::mediaTypeText(disk.mediaType));
     if (!disk.controllerVendor.isEmpty())
-        lines << tr("Controller / vendor string: %1").arg(disk.controllerVendor);
+        lines << Text::tr("Controller / vendor string: %1").arg(disk.controllerVendor);
     appendVendorBlock(lines, disk, sources);
 
-    lines << QString() << tr("SMART attributes often used for vendor / reliability analysis:");
+    lines << QString() << Text::tr("SMART attributes often used for vendor / reliability analysis:");
     bool matched = false;
     for (const SmartAttribute& attribute : disk.attributes) {
         if (!isVendorDigestAttribute(attribute.id))
@@ -72,11 +72,11 @@ QStringList vendorNoteLines(const DiskInfo& disk, const VendorNoteSources& sourc
         matched = true;
         const qint64 raw = qint64(attribute.raw) + sources.rawOffsets.value(attribute.id, 0);
         // One substitution, so a name or status holding "%1" stays as it is.
-        lines << tr("  ID %1 %2 — raw %3 — %4")
+        lines << Text::tr("  ID %1 %2 — raw %3 — %4")
                      .arg(QString::number(attribute.id), LocalizedStrings::attributeName(attribute.id, attribute.name),
                           QString::number(raw), statusText(attribute.status));
     }
     if (!matched)
-        lines << tr("  (no matching attributes on this disk)");
+        lines << Text::tr("  (no matching attributes on this disk)");
     return lines;
 }
