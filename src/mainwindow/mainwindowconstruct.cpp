@@ -12,6 +12,7 @@
 #include "platform/desktop/devicechangemonitor.h"
 #include "platform/desktop/globalhotkeys.h"
 #include "services/alerts/monitorservice.h"
+#include "services/time/sntpclient.h"
 #include "services/webstatus/webstatusserver.h"
 #include "views/prompter.h"
 
@@ -64,6 +65,11 @@ Kestrova::Kestrova(QWidget* parent)
     applyMonitorInterval();
 
     webStatusServer = new WebStatusServer(this);
+
+    // Asked for once at start; the outcome shows nowhere (setting the clock needs
+    // privileges the program may not have).
+    if (settings.ntpSyncOnStartup)
+        syncSystemClockFromNtp(settings.ntpServer);
 
     schedulerTimer = new QTimer(this);
     schedulerTimer->setInterval(60000);

@@ -1,5 +1,7 @@
 #include "services/common/jobrunner.h"
 
+#include "services/common/threadrelease.h"
+
 JobRunner::JobRunner(QObject* owner, int waitMs)
     : m_owner(owner)
     , m_waitMs(waitMs)
@@ -38,12 +40,9 @@ void JobRunner::finish()
     m_worker.clear();
     if (!thread)
         return;
-    thread->quit();
-    if (!thread->wait(m_waitMs)) {
-        // Still working (a read hanging on a failing disk): never destroyed while
-        // running; it deletes itself through its finished signal.
-        thread->setParent(nullptr);
-    }
+    // A thread still working (a read hanging on a failing disk) is never destroyed
+    // while it runs.
+    quitAndReleaseThread(thread, m_waitMs);
 }
 
 void JobRunner::shutdown()
