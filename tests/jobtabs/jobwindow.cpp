@@ -223,6 +223,16 @@ QList<platform::SimDriveSpec> drivesWithScratchDisk(const QString& volumeRoot)
                   "unreadable": [{"first": 40000, "count": 2}]}
     })";
     drives << testsupport::simDrive(QByteArray(scratch).replace("ROOT", root).constData());
+    // The SSD (drive 1) aborts self-test commands.
+    for (platform::SimDriveSpec& drive : drives) {
+        if (drive.driveNumber != 1)
+            continue;
+        QJsonObject ata = drive.document.value(QLatin1String("ata")).toObject();
+        QJsonObject smart = ata.value(QLatin1String("smart")).toObject();
+        smart.insert(QLatin1String("selfTest"), QJsonObject{{QLatin1String("refused"), true}});
+        ata.insert(QLatin1String("smart"), smart);
+        drive.document.insert(QLatin1String("ata"), ata);
+    }
     return drives;
 }
 

@@ -77,7 +77,8 @@ private:
 
 // The drive fixtures of tests/fixtures/drives plus drive 6, a small Toshiba hard
 // disk (64 MiB, serial "../X/7") with a slow range at sector 2048, two unreadable
-// sectors at 40000 and a volume mounted at `volumeRoot` without a size.
+// sectors at 40000 and a volume mounted at `volumeRoot` without a size; the SSD
+// (drive 1) aborts self-test commands.
 QList<platform::SimDriveSpec> drivesWithScratchDisk(const QString& volumeRoot);
 
 // The scripted prompter, and something to do while a file dialog is open (where

@@ -313,7 +313,7 @@ private Q_SLOTS:
         QTRY_VERIFY(ui.selfTestStatus->text().startsWith(QLatin1String("Self-test in progress ("))); // the first poll
         QVERIFY(ui.selfTestProgress->value() > 0);
         env->prompter.answerButton(QMessageBox::Yes);
-        ui.btnExtendedSelfTest->click(); // asked, then refused silently
+        window->onExtendedSelfTest(); // asked (the button is disabled), then refused silently
         QCOMPARE(env->prompter.boxes.size(), 1);
         QCOMPARE(env->prompter.boxes.at(0).defaultButton, QMessageBox::No);
 

@@ -115,7 +115,8 @@ private Q_SLOTS:
         QCOMPARE(env->backend->farmReads(), 69);
     }
 
-    // Drive 6: a Toshiba summary, and raw 3 of attribute 5 with a calibration offset of -3 shows 0.
+    // Drive 6: a Toshiba summary, and raw 3 of attribute 5 with a calibration offset of -3 shows 0
+    // (its status comes from the stored raw value: a reallocated sector is a warning).
     void digestAddsTheCalibrationOffset()
     {
         auto window = env->makeWindow();
@@ -129,7 +130,7 @@ private Q_SLOTS:
         const QStringList lines = notes(*window)->toPlainText().split('\n');
         QVERIFY(lines.contains("Toshiba — SMART reliability summary (read-only, not Storage Diagnostic Tool):"));
         QCOMPARE(lines.mid(lines.indexOf("SMART attributes often used for vendor / reliability analysis:") + 1),
-                 (QStringList{"  ID 5 Reallocated Sectors Count — raw 0 — OK", "  ID 9 Power-On Hours — raw 1200 — OK"}));
+                 (QStringList{"  ID 5 Reallocated Sectors Count — raw 0 — Warning", "  ID 9 Power-On Hours — raw 1200 — OK"}));
         QCOMPARE(env->backend->farmReads(), 0);
     }
 
