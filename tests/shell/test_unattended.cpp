@@ -9,6 +9,22 @@
 
 using shelltest::exited;
 
+namespace {
+
+// bits: task, taskMonitorOnly, run, runMonitorOnly, service
+UnattendedStatus statusOf(int fields)
+{
+    UnattendedStatus s;
+    s.taskRegistered = fields & 1;
+    s.taskMonitorOnly = fields & 2;
+    s.runEntryPresent = fields & 4;
+    s.runEntryMonitorOnly = fields & 8;
+    s.serviceInstalled = fields & 16;
+    return s;
+}
+
+} // namespace
+
 class UnattendedTest : public QObject {
     Q_OBJECT
 
@@ -38,12 +54,7 @@ private Q_SLOTS:
         QFETCH(int, fields);
         QFETCH(bool, ready);
         QFETCH(QString, text);
-        UnattendedStatus s;
-        s.taskRegistered = fields & 1;
-        s.taskMonitorOnly = fields & 2;
-        s.runEntryPresent = fields & 4;
-        s.runEntryMonitorOnly = fields & 8;
-        s.serviceInstalled = fields & 16;
+        const UnattendedStatus s = statusOf(fields);
         QCOMPARE(s.isReady(), ready);
         QCOMPARE(unattendedStatusText(s), text);
         // The dialog's labels show the same words to a Chinese user.
@@ -73,12 +84,7 @@ private Q_SLOTS:
     {
         QFETCH(int, fields);
         QFETCH(QString, text);
-        UnattendedStatus s;
-        s.taskRegistered = fields & 1;
-        s.taskMonitorOnly = fields & 2;
-        s.runEntryPresent = fields & 4;
-        s.runEntryMonitorOnly = fields & 8;
-        s.serviceInstalled = fields & 16;
+        const UnattendedStatus s = statusOf(fields);
         QCOMPARE(unattendedStatusDisplayText(s), text);
     }
 
