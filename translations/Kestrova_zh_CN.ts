@@ -541,14 +541,6 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
             <source>No critical SMART indicators detected.</source>
             <translation>未检测到严重的 SMART 指标。</translation>
         </message>
-        <message>
-            <source>No health data could be read: Kestrova needs to run as root to read SMART data.</source>
-            <translation>无法读取健康数据：Kestrova 需要以 root 身份运行才能读取 SMART 数据。</translation>
-        </message>
-        <message>
-            <source>No health data could be read from this disk (no SMART data, NVMe health log or failure prediction).</source>
-            <translation>无法读取此磁盘的健康数据（没有 SMART 数据、NVMe 健康日志或故障预测）。</translation>
-        </message>
     </context>
     <context>
         <name>Kestrova</name>
@@ -1129,8 +1121,292 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
             <translation>退出</translation>
         </message>
         <message>
-            <source>%1 — N/A · %2</source>
-            <translation>%1 — 不适用 · %2</translation>
+            <source>Select a disk first.</source>
+            <translation>请先选择一个磁盘。</translation>
+        </message>
+        <message>
+            <source>No accessible drive letter is mapped to this physical disk.</source>
+            <translation>此物理磁盘上没有可访问的卷。</translation>
+        </message>
+        <message>
+            <source>Starting deep large-file scan on %1...</source>
+            <translation>正在 %1 上开始深度大文件扫描...</translation>
+        </message>
+        <message>
+            <source>Starting space analysis on %1...</source>
+            <translation>正在 %1 上开始空间分析...</translation>
+        </message>
+        <message>
+            <source>Cancelling scan...</source>
+            <translation>正在取消扫描...</translation>
+        </message>
+        <message>
+            <source>Folder</source>
+            <translation>文件夹</translation>
+        </message>
+        <message>
+            <source>File</source>
+            <translation>文件</translation>
+        </message>
+        <message>
+            <source>Export Report</source>
+            <translation>导出报告</translation>
+        </message>
+        <message>
+            <source>Export PDF Report</source>
+            <translation>导出 PDF 报告</translation>
+        </message>
+        <message>
+            <source>Export Markdown Report</source>
+            <translation>导出 Markdown 报告</translation>
+        </message>
+        <message>
+            <source>Export Complete</source>
+            <translation>导出完成</translation>
+        </message>
+        <message>
+            <source>Report saved to:
+%1</source>
+            <translation>报告已保存到：
+%1</translation>
+        </message>
+        <message>
+            <source>Export Failed</source>
+            <translation>导出失败</translation>
+        </message>
+        <message>
+            <source>No disks scanned yet.</source>
+            <translation>尚未扫描任何磁盘。</translation>
+        </message>
+        <message>
+            <source>Export Batch PDF Report</source>
+            <translation>导出批量 PDF 报告</translation>
+        </message>
+        <message>
+            <source>Export Batch Markdown Report</source>
+            <translation>导出批量 Markdown 报告</translation>
+        </message>
+        <message>
+            <source>Batch report saved to:
+%1</source>
+            <translation>批量报告已保存到：
+%1</translation>
+        </message>
+        <message>
+            <source>Extended Self-Test</source>
+            <translation>扩展自检</translation>
+        </message>
+        <message>
+            <source>Extended self-tests can take several hours and may reduce disk performance while running. Continue?</source>
+            <translation>扩展自检可能需要数小时，运行期间可能降低磁盘性能。是否继续？</translation>
+        </message>
+        <message>
+            <source>SMART Self-Test</source>
+            <translation>SMART 自检</translation>
+        </message>
+        <message>
+            <source>Aborting self-test...</source>
+            <translation>正在中止自检...</translation>
+        </message>
+        <message>
+            <source>SMART is not supported on the selected drive.</source>
+            <translation>所选驱动器不支持 SMART。</translation>
+        </message>
+        <message>
+            <source>Starting %1 on %2...</source>
+            <translation>正在 %2 上开始%1...</translation>
+        </message>
+        <message>
+            <source>Disk #%1</source>
+            <translation>磁盘 #%1</translation>
+        </message>
+        <message>
+            <source>Self-test aborted.</source>
+            <translation>自检已中止。</translation>
+        </message>
+        <message>
+            <source>extended</source>
+            <translation>扩展</translation>
+        </message>
+        <message>
+            <source>short</source>
+            <translation>简短</translation>
+        </message>
+        <message>
+            <source>Scheduled self-test finished</source>
+            <translation>计划自检已完成</translation>
+        </message>
+        <message>
+            <source>Monitored-disk SMART %1 self-test queue completed.</source>
+            <translation>受监控磁盘的 SMART %1自检队列已完成。</translation>
+        </message>
+        <message>
+            <source>Monitored-disk SMART %1 self-test queue finished.</source>
+            <translation>受监控磁盘的 SMART %1自检队列已结束。</translation>
+        </message>
+        <message>
+            <source>Scheduled SMART %1 self-test started (%2 disk(s)).</source>
+            <translation>计划的 SMART %1自检已开始（%2 个磁盘）。</translation>
+        </message>
+        <message>
+            <source>Trigger: scheduled SMART %1 self-test (%2)</source>
+            <translation>触发：计划的 SMART %1 自检（%2）</translation>
+        </message>
+        <message>
+            <source>Test report saved: %1</source>
+            <translation>测试报告已保存：%1</translation>
+        </message>
+        <message>
+            <source>Test report save failed: %1</source>
+            <translation>测试报告保存失败：%1</translation>
+        </message>
+        <message>
+            <source>Test report emailed.</source>
+            <translation>测试报告已通过电子邮件发送。</translation>
+        </message>
+        <message>
+            <source>Test report email failed: %1</source>
+            <translation>测试报告邮件发送失败：%1</translation>
+        </message>
+        <message>
+            <source>Vendor-specific diagnostics (Orq: FARM / manufacturer pages). Seagate drives: partial FARM log 0xA6 decode when the disk is selected. Other vendors: related SMART summary.</source>
+            <translation>厂商专用诊断（Orq：FARM / 厂商页面）。希捷驱动器：选中磁盘时部分解码 FARM 日志 0xA6。其他厂商：相关 SMART 摘要。</translation>
+        </message>
+        <message>
+            <source>Select a disk to view vendor notes.</source>
+            <translation>选择一个磁盘以查看厂商说明。</translation>
+        </message>
+        <message>
+            <source>Save vendor / FARM report…</source>
+            <translation>保存厂商 / FARM 报告…</translation>
+        </message>
+        <message>
+            <source>Export raw Seagate FARM log (96 KB)…</source>
+            <translation>导出希捷 FARM 原始日志（96 KB）…</translation>
+        </message>
+        <message>
+            <source>Import FARM .bin…</source>
+            <translation>导入 FARM .bin…</translation>
+        </message>
+        <message>
+            <source>Export FARM summary JSON…</source>
+            <translation>导出 FARM 摘要 JSON…</translation>
+        </message>
+        <message>
+            <source>Nothing to save. Select a disk first.</source>
+            <translation>没有可保存的内容。请先选择一个磁盘。</translation>
+        </message>
+        <message>
+            <source>Save Vendor / FARM Report</source>
+            <translation>保存厂商 / FARM 报告</translation>
+        </message>
+        <message>
+            <source>Text files (*.txt);;All files (*.*)</source>
+            <translation>文本文件 (*.txt);;所有文件 (*.*)</translation>
+        </message>
+        <message>
+            <source>Vendor report saved: %1</source>
+            <translation>厂商报告已保存：%1</translation>
+        </message>
+        <message>
+            <source>Unable to write file.</source>
+            <translation>无法写入文件。</translation>
+        </message>
+        <message>
+            <source>Raw FARM export is supported for Seagate ATA drives only.</source>
+            <translation>原始 FARM 导出仅支持希捷 ATA 驱动器。</translation>
+        </message>
+        <message>
+            <source>Export Raw FARM Log</source>
+            <translation>导出 FARM 原始日志</translation>
+        </message>
+        <message>
+            <source>Binary (*.bin);;All files (*.*)</source>
+            <translation>二进制文件 (*.bin);;所有文件 (*.*)</translation>
+        </message>
+        <message>
+            <source>Reading FARM log (192 sectors)…</source>
+            <translation>正在读取 FARM 日志（192 个扇区）…</translation>
+        </message>
+        <message>
+            <source>Raw FARM log saved: %1</source>
+            <translation>FARM 原始日志已保存：%1</translation>
+        </message>
+        <message>
+            <source>Import FARM Binary Log</source>
+            <translation>导入 FARM 二进制日志</translation>
+        </message>
+        <message>
+            <source>FARM dump (*.bin);;All files (*.*)</source>
+            <translation>FARM 转储 (*.bin);;所有文件 (*.*)</translation>
+        </message>
+        <message>
+            <source>Unable to read file.</source>
+            <translation>无法读取文件。</translation>
+        </message>
+        <message>
+            <source>--- Imported FARM file ---</source>
+            <translation>--- 导入的 FARM 文件 ---</translation>
+        </message>
+        <message>
+            <source>FARM file decoded (%1 bytes).</source>
+            <translation>FARM 文件已解码（%1 字节）。</translation>
+        </message>
+        <message>
+            <source>Could not read FARM summary for JSON export.</source>
+            <translation>无法读取用于 JSON 导出的 FARM 摘要。</translation>
+        </message>
+        <message>
+            <source>Export FARM Summary JSON</source>
+            <translation>导出 FARM 摘要 JSON</translation>
+        </message>
+        <message>
+            <source>JSON (*.json);;All files (*.*)</source>
+            <translation>JSON (*.json);;所有文件 (*.*)</translation>
+        </message>
+        <message>
+            <source>FARM JSON saved: %1</source>
+            <translation>FARM JSON 已保存：%1</translation>
+        </message>
+        <message>
+            <source>Run as Administrator to read Seagate FARM log 0xA6.</source>
+            <translation>请以管理员身份运行以读取希捷 FARM 日志 0xA6。</translation>
+        </message>
+        <message>
+            <source>Overlapping SMART attributes (Orq-style vendor view):</source>
+            <translation>重叠的 SMART 属性（Orq 式厂商视图）：</translation>
+        </message>
+        <message>
+            <source>NVMe — vendor log pages (Intel, Samsung, Micron, etc.): partial via health log only.</source>
+            <translation>NVMe — 厂商日志页（Intel、Samsung、Micron 等）：仅通过健康日志部分提供。</translation>
+        </message>
+        <message>
+            <source>Disk #%1 — %2</source>
+            <translation>磁盘 #%1 — %2</translation>
+        </message>
+        <message>
+            <source>Serial: %1</source>
+            <translation>序列号：%1</translation>
+        </message>
+        <message>
+            <source>Bus: %1 · Media: %2</source>
+            <translation>总线：%1 · 介质：%2</translation>
+        </message>
+        <message>
+            <source>Controller / vendor string: %1</source>
+            <translation>控制器 / 厂商字符串：%1</translation>
+        </message>
+        <message>
+            <source>SMART attributes often used for vendor / reliability analysis:</source>
+            <translation>常用于厂商 / 可靠性分析的 SMART 属性：</translation>
+        </message>
+        <message>
+            <source>  ID %1 %2 — raw %3 — %4</source>
+            <translation>  ID %1 %2 — 原始值 %3 — %4</translation>
+        </message>
+        <message>
+            <source>  (no matching attributes on this disk)</source>
+            <translation>  （此磁盘上没有匹配的属性）</translation>
         </message>
     </context>
     <context>
@@ -2008,10 +2284,10 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
         <message>
             <source>%1
 Temperature: %2
-Health: %3</source>
+Health: %3%</source>
             <translation>%1
 温度：%2
-健康：%3</translation>
+健康：%3%</translation>
         </message>
         <message>
             <source>Every day</source>
@@ -3996,6 +4272,17 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
         <message>
             <source>Self-test monitoring timed out. The drive may still be running the test.</source>
             <translation>自检监视已超时。驱动器可能仍在执行自检。</translation>
+        </message>
+    </context>
+    <context>
+        <name>SmartStatus</name>
+        <message>
+            <source>OK</source>
+            <translation>正常</translation>
+        </message>
+        <message>
+            <source>Warning</source>
+            <translation>警告</translation>
         </message>
     </context>
     <context>

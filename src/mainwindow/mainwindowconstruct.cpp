@@ -103,6 +103,7 @@ void Kestrova::buildForm()
     ui.setupUi(this);
     applyTabIcons();
     setupDetailTabs();
+    buildVendorTab();
     setupViewMenu();
     setupToolBarIcons();
 

@@ -24,16 +24,22 @@ void Kestrova::showSelectedHistory(HistoryView* view)
 void Kestrova::onDiskSelectionChanged()
 {
     const int selected = selectedDiskIndex();
-    if (selected < 0)
+    if (selected < 0) {
         resetDetailViews();
-    else
+        refreshVendorNotes();
+    } else {
         renderDiskDetails(selected);
+    }
     refreshTabViews();
+    updateSectorScanButtons();
+    if (selected >= 0)
+        onRefreshSelfTestStatus();
 }
 
 void Kestrova::renderDiskDetails(int diskIndex)
 {
     Q_UNUSED(diskIndex);
+    refreshVendorNotes();
 }
 
 void Kestrova::resetDetailViews()
