@@ -6,11 +6,13 @@
 #include "disk/badsectorscanresult.h"
 #include "disk/benchmarkresult.h"
 #include "disk/diskinfo.h"
+#include "disk/selftest/smartselftest.h"
 #include "platform/desktop/devicechangemonitor.h"
 #include "platform/desktop/globalhotkeys.h"
 #include "services/alerts/windowsdiskeventrecord.h"
 #include "services/common/jobrunner.h"
 #include "services/remote/remoteagenthost.h"
+#include "services/reports/batchreportentry.h"
 #include "ui_kestrova.h"
 
 #include <QDateTime>
@@ -19,6 +21,7 @@
 #include <QMainWindow>
 #include <QSystemTrayIcon>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -28,6 +31,7 @@ class QJsonObject;
 class QLabel;
 class QLayout;
 class QListWidgetItem;
+class QPlainTextEdit;
 class QTimer;
 class MonitorService;
 class WebStatusServer;
@@ -44,7 +48,6 @@ class DiskTrayTemperatureIcons;
 class CriticalActionLatch;
 class QTreeWidgetItem;
 struct SpaceScanResult;
-struct SmartSelfTestResult;
 struct UpdateCheckResult;
 namespace TolvaneDetail {
 class VolumePieWidget;
@@ -204,9 +207,41 @@ private:
     void showSelectedHistory(HistoryView* view);
     void reloadSelectedDiskCharts(const QString& diskKey);
 
-    // Work of the job tabs, the self-test schedule and the update check.
+    // The job tabs (mainwindowjobs.cpp, mainwindowselftest.cpp).
+    std::optional<DiskInfo> selectedDisk() const;
+    void startSectorScan(BadSectorScanMode mode);
+    void updateSectorScanButtons();
+    void fillSectorScanTable(const BadSectorScanResult& result);
+    void showBenchmarkResult(const BenchmarkResult& result);
+    void applyBenchmarkControls();
     void refreshBenchmarkHistory();
+    void setStorageScanRunning(bool running);
+    void fillStorageResults(const SpaceScanResult& result);
+    void startSelfTest(SmartSelfTestMode mode, const DiskInfo* disk, bool fromQueue);
+    void applySelfTestControls();
+    void abortFollowedSelfTest();
+
+    // The self-test queue and schedule (mainwindowselftestqueue.cpp).
+    QString queueMonitoredSelfTests(int mode, int* queuedCount);
+    void advanceSelfTestQueue();
     void checkScheduledSelfTest();
+    void saveScheduledSelfTestReport();
+    void onQueuedSelfTestRequest(int mode);
+
+    // The Vendor / FARM tab (mainwindowvendor.cpp) and the report exports
+    // (mainwindowreports.cpp).
+    void buildVendorTab();
+    void refreshVendorNotes();
+    QStringList farmNoteLines(const DiskInfo& disk);
+    void saveVendorReport();
+    void exportRawFarmLog();
+    void importFarmBinary();
+    void exportFarmSummaryJson();
+    void exportHealthReport(bool pdf);
+    void exportBatchReport(bool pdf);
+    QList<BatchReportEntry> buildBatchReportEntries() const;
+
+    // The update check.
     void startUpdateCheck(bool silent);
 
     // Monitoring (mainwindowmonitoring.cpp, mainwindowalerts.cpp).
@@ -292,6 +327,12 @@ private:
     BenchmarkChartWidget* benchmarkChart = nullptr;
     QLabel* lastUpdatedLabel = nullptr;
     QWidget* vendorTab = nullptr; // the Vendor / FARM page, added after the form
+    QPlainTextEdit* vendorNotesEdit = nullptr;
+    // The FARM report lines of the disks read since the last scan (disk key ->
+    // lines): the log is read at most once per disk and scan, so rendering the
+    // tab again does not wake a disk that was spun down.
+    QHash<QString, QStringList> farmNotesByDisk;
+    QDateTime farmNotesScanAt;
     QDateTime lastScanAt;
     DiskTrayTemperatureIcons* trayTemperatureIcons = nullptr;
     QSystemTrayIcon* trayIcon = nullptr;
@@ -302,8 +343,16 @@ private:
     QAction* trayStatusWindowAction = nullptr;
     AlertConfig alertConfig;
     AppSettings settings;
-    BadSectorScanResult lastSectorScan;
-    bool hasSectorScanResult = false;
+    // The last surface scan of this run of each disk (disk key -> result), for
+    // that disk's report only.
+    QHash<QString, BadSectorScanResult> lastSectorScans;
+    // The disks the running jobs work on: results belong to them, whatever is
+    // selected when they end.
+    QString sectorScanDiskKey;
+    QString benchmarkDiskKey;
+    DiskInfo selfTestDisk;
+    SmartSelfTestMode selfTestMode = SmartSelfTestShort;
+    bool selfTestAbortSent = false; // Abort stopped the test the program followed
     bool darkTheme = false;
     bool adminElevated = false;
     bool scanInProgress = false;

@@ -104,6 +104,7 @@ void Kestrova::buildForm()
     ui.setupUi(this);
     applyTabIcons();
     setupDetailTabs();
+    buildVendorTab();
     setupViewMenu();
     setupToolBarIcons();
 

@@ -91,6 +91,7 @@ void Kestrova::renderDiskDetails(int diskIndex)
     populateInfoTree(disk);
     renderVolumes(diskIndex);
     setWindowTitle(diskWindowTitle(disk));
+    refreshVendorNotes();
 }
 
 void Kestrova::renderSmartTable(const DiskInfo& disk, const QString& diskKey)

@@ -27,15 +27,14 @@ void Kestrova::onDiskSelectionChanged()
     if (selected < 0) {
         resetDetailViews();
         setWindowTitle(tr("Kestrova - Disk Health Monitor"));
+        refreshVendorNotes();
     } else {
         renderDiskDetails(selected);
     }
     highlightSelectedDiskVolumes();
     refreshTabViews();
     bindPerformanceTab();
-    const bool canScan = selected >= 0 && !sectorScanRunning;
-    ui.btnQuickScan->setEnabled(canScan);
-    ui.btnDeepScan->setEnabled(canScan);
+    updateSectorScanButtons();
     if (selected >= 0)
         onRefreshSelfTestStatus();
 }

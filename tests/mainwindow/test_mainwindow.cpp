@@ -402,7 +402,7 @@ private Q_SLOTS:
         for (int i = 0; i < tabs->count(); ++i)
             (tabs->tabBar()->isTabVisible(i) ? visible : hidden) << tabs->tabText(i);
         QCOMPARE(visible, (QStringList{"Summary", "Temperature", "SMART", "Information", "Log", "Disk Performance", "Alerts"}));
-        QCOMPARE(hidden, (QStringList{"Self-Test", "Trends", "Bad Sectors", "Storage"}));
+        QCOMPARE(hidden, (QStringList{"Self-Test", "Trends", "Bad Sectors", "Storage", "Vendor / FARM"}));
         QCOMPARE(tabs->currentWidget(), access.ui().healthTab);
         QVERIFY(!tabs->usesScrollButtons());
         QCOMPARE(access.benchmarkTabIndex(), 5);
