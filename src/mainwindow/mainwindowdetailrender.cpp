@@ -11,6 +11,7 @@
 #include "mainwindow/details/diskdetailtexts.h"
 #include "mainwindow/details/infotreerows.h"
 #include "mainwindow/details/smartviewdata.h"
+#include "mainwindow/volumepiewidget.h"
 #include "views/gradientscalebar.h"
 
 #include <QChart>
@@ -58,7 +59,14 @@ void Kestrova::resetDetailViews()
     ui.summaryStatusText->clear();
     setGauge(performanceGauge, ui.performanceBar, 0);
     ui.infoTree->clear();
-    renderVolumes(-1); // "Volume: -", no rows, an empty donut
+    ui.storageVolumeLabel->setText(tr("Volume: -"));
+    ui.volumeInfoTable->setRowCount(0);
+    if (volumePieWidget) {
+        volumePieWidget->usedBytes = 0;
+        volumePieWidget->freeBytes = 0;
+        volumePieWidget->caption = tr("Select a physical disk");
+        volumePieWidget->update();
+    }
     for (QLabel* label : {ui.valueStorageTotal, ui.valueStorageUsed, ui.valueStorageFree})
         label->setText(QStringLiteral("-"));
     ui.storageTable->setRowCount(0);
@@ -121,7 +129,6 @@ void Kestrova::renderSmartTable(const DiskInfo& disk, const QString& diskKey)
         enabled->setTextAlignment(Qt::AlignCenter);
         ui.smartTable->setItem(row, 8, enabled);
     }
-    ui.smartTable->resizeColumnToContents(1);
 }
 
 // The first attribute's history; with fewer than two samples, flat lines over the
