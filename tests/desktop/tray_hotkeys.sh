@@ -88,6 +88,9 @@ matrix\windowsDiskEvent\tray=false
 [hotkey]
 showWindowEnabled=true
 
+[tray]
+balloonAfterFirstScan=false
+
 [update]
 checkOnStartup=false
 CONF
@@ -116,10 +119,16 @@ echo "tray icon: window $icon ($count icons)"
 window_title='^Kestrova - Disk Health Monitor$| - Kestrova$'
 xdotool search --onlyvisible --name "$window_title" >/dev/null 2>&1 && fail "the window is shown although it started minimized"
 
-# Its menu opens on a right click.
-xdotool mousemove --window "$icon" 8 8 click 3
+# Its menu opens on a right click. The per-disk temperature icons may be created before
+# the main one: try each icon (lowest id first) until a menu opens.
 menu_open() { [ "$(visible_windows | wc -l)" -gt "$count" ]; }
-wait_for 10 menu_open || fail "the tray menu did not open"
+opened=no
+for candidate in $(visible_windows | sort -n); do
+  xdotool mousemove --window "$candidate" 8 8 click 3
+  if wait_for 3 menu_open; then icon="$candidate"; opened=yes; break; fi
+  xdotool key Escape
+done
+[ "$opened" = yes ] || fail "the tray menu did not open"
 echo "tray menu opened"
 xdotool key Escape
 menu_closed() { [ "$(visible_windows | wc -l)" -le "$count" ]; }
