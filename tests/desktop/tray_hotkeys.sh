@@ -119,11 +119,12 @@ echo "tray icon: window $icon ($count icons)"
 window_title='^Kestrova - Disk Health Monitor$| - Kestrova$'
 xdotool search --onlyvisible --name "$window_title" >/dev/null 2>&1 && fail "the window is shown although it started minimized"
 
-# Its menu opens on a right click. The per-disk temperature icons may be created before
-# the main one: try each icon (lowest id first) until a menu opens.
+# Its menu opens on a right click. Try each icon (lowest id first) until a menu opens:
+# the per-disk temperature icons are tray icons too.
 menu_open() { [ "$(visible_windows | wc -l)" -gt "$count" ]; }
 opened=no
 for candidate in $(visible_windows | sort -n); do
+  count="$(visible_windows | wc -l)" # a balloon may have closed since the icons settled
   xdotool mousemove --window "$candidate" 8 8 click 3
   if wait_for 3 menu_open; then icon="$candidate"; opened=yes; break; fi
   xdotool key Escape
