@@ -151,7 +151,7 @@ jobs_sata_file() {
   for sector in ${jobs_bad_sectors//,/ }; do
     printf '[inject-error]\nevent = "read_aio"\nerrno = "5"\nsector = "%s"\nonce = "off"\n\n' "$sector" >> "$conf"
   done
-  echo "blkdebug:$conf:$cache/sata.img"
+  echo "blkdebug:$conf:$(disk_image sata)"
 }
 # ------------------------------------------------------------------------------
 
