@@ -5,6 +5,7 @@
 
 #include "app/shell/integration.h"
 #include "app/shell/theme.h"
+#include "views/chartsupport.h"
 
 #include <QChart>
 #include <QChartView>
@@ -176,30 +177,22 @@ void Kestrova::wrapBenchmarkTabInScrollArea()
     ui.benchmarkLayout->addWidget(scrollArea, 1);
 }
 
-// The SMART attribute history chart, coloured from the theme at construction.
+// The SMART attribute history chart on the window's background colour; its view
+// recolours it when the theme changes.
 void Kestrova::setupSmartChart()
 {
-    const ThemePalette& palette = currentThemePalette;
     smartChart = new QChart;
     smartChart->legend()->hide();
     smartChart->setMargins(QMargins(8, 8, 8, 8));
-    smartChart->setBackgroundBrush(palette[0]);
-    smartChart->setPlotAreaBackgroundBrush(palette[2]);
-    smartChart->setPlotAreaBackgroundVisible(true);
     auto* valueAxis = new QValueAxis;
     valueAxis->setLabelFormat(QStringLiteral("%.0f"));
-    valueAxis->setLabelsColor(palette[8]);
-    valueAxis->setGridLineColor(palette[15]);
     valueAxis->setRange(0, 255);
     smartChart->addAxis(valueAxis, Qt::AlignLeft);
     auto* timeAxis = new QDateTimeAxis;
     timeAxis->setFormat(QStringLiteral("MM-dd HH:mm"));
-    timeAxis->setLabelsColor(palette[8]);
-    timeAxis->setGridLineColor(palette[15]);
     timeAxis->setTickCount(5);
     smartChart->addAxis(timeAxis, Qt::AlignBottom);
-    auto* view = new QChartView(smartChart);
-    view->setRenderHint(QPainter::Antialiasing);
+    QChartView* view = makeThemedChartView(smartChart, 0);
     auto* layout = new QVBoxLayout(ui.smartChartHost);
     layout->addWidget(view);
 }

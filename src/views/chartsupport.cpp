@@ -16,15 +16,21 @@ namespace {
 class ThemedChartView : public QChartView
 {
 public:
-    using QChartView::QChartView;
+    ThemedChartView(QChart* chart, int backgroundSlot, QWidget* parent)
+        : QChartView(chart, parent), m_backgroundSlot(backgroundSlot)
+    {
+    }
 
 protected:
     void changeEvent(QEvent* event) override
     {
         QChartView::changeEvent(event);
         if (event->type() == QEvent::PaletteChange)
-            applyChartTheme(chart());
+            applyChartTheme(chart(), m_backgroundSlot);
     }
+
+private:
+    int m_backgroundSlot;
 };
 
 } // namespace
@@ -51,12 +57,12 @@ void clearChartView(QChartView* view)
         clearChart(view->chart());
 }
 
-void applyChartTheme(QChart* chart)
+void applyChartTheme(QChart* chart, int backgroundSlot)
 {
     if (!chart)
         return;
     const ThemePalette& palette = currentThemePalette;
-    chart->setBackgroundBrush(palette[1]);
+    chart->setBackgroundBrush(palette[backgroundSlot]);
     chart->setPlotAreaBackgroundBrush(palette[2]);
     chart->setPlotAreaBackgroundVisible(true);
     chart->setTitleBrush(palette[7]);
@@ -69,13 +75,19 @@ void applyChartTheme(QChart* chart)
     }
 }
 
+QChartView* makeThemedChartView(QChart* chart, int backgroundSlot, QWidget* parent)
+{
+    applyChartTheme(chart, backgroundSlot);
+    auto* view = new ThemedChartView(chart, backgroundSlot, parent);
+    view->setRenderHint(QPainter::Antialiasing);
+    return view;
+}
+
 QChartView* makeChartView(const QString& title, int minimumHeight, QWidget* parent)
 {
     auto* chart = new QChart;
     chart->setTitle(title);
-    applyChartTheme(chart);
-    auto* view = new ThemedChartView(chart, parent);
-    view->setRenderHint(QPainter::Antialiasing);
+    QChartView* view = makeThemedChartView(chart, 1, parent);
     view->setMinimumHeight(minimumHeight);
     return view;
 }

@@ -1,7 +1,9 @@
 // The decisions below the window: job-tab controls, the self-test queue and
 // schedule, the default file names and the vendor notes.
+#include "app/shell/language.h"
 #include "services/jobs/exportnames.h"
 #include "services/jobs/jobcontrols.h"
+#include "services/jobs/jobtexts.h"
 #include "services/jobs/selftestqueue.h"
 #include "services/jobs/vendornotes.h"
 #include "support/diskbuilder.h"
@@ -71,6 +73,38 @@ private Q_SLOTS:
             const SelfTestControls got = selfTestControls(c.running, c.mode);
             QCOMPARE((QList<bool>{got.shortTest, got.extendedTest, got.abort, got.refresh}), c.enabled);
         }
+    }
+
+    // The surface scan's English texts reach a Chinese user in Chinese, numbers and
+    // mode name in place; an English user and an unknown text keep them as written.
+    void surfaceScanTextsInTheProgramsLanguage_data()
+    {
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("chinese");
+        QTest::newRow("issues found") << "Quick Scan found 0 read errors and 1 slow sectors in 2048 sectors."
+                                      << "快速扫描发现 0 个读取错误和 1 个慢速扇区（共检查 2048 个扇区）。";
+        QTest::newRow("clean") << "Deep Scan completed: 8192 sectors checked, no issues found."
+                               << "深度扫描完成：已检查 8192 个扇区，未发现问题。";
+        QTest::newRow("progress") << "Scanning LBA 1024 / 8191 (12%)" << "正在扫描 LBA 1024 / 8191（12%）";
+        QTest::newRow("cancelled") << "Scan cancelled. Checked 64 sectors (3%), 2 errors, 0 slow."
+                                   << "扫描已取消。已检查 64 个扇区（3%），2 个错误，0 个慢速。";
+        QTest::newRow("starting") << "Starting Deep Scan..." << "正在启动深度扫描...";
+        QTest::newRow("unknown") << "Scanning LBA 5 of 6" << "Scanning LBA 5 of 6";
+    }
+    void surfaceScanTextsInTheProgramsLanguage()
+    {
+        QFETCH(QString, english);
+        QFETCH(QString, chinese);
+        QCOMPARE(displayedSurfaceScanText(english), english);
+        QVERIFY(installTranslator(qApp, QStringLiteral("zh_CN")));
+        const QString shown = displayedSurfaceScanText(english);
+        const QString kinds = QStringList{displayedSectorIssueKind(QStringLiteral("Read Error")),
+                                          displayedSectorIssueKind(QStringLiteral("Slow Sector")),
+                                          displayedSectorIssueKind(QStringLiteral("Slow Block"))}
+                                  .join(QLatin1Char('/'));
+        QVERIFY(installTranslator(qApp, QStringLiteral("en")));
+        QCOMPARE(shown, chinese);
+        QCOMPARE(kinds, QStringLiteral("读取错误/慢速扇区/慢速块"));
     }
 
     // The refusal codes in the order they are tested.
