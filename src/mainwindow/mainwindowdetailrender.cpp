@@ -121,7 +121,7 @@ void Kestrova::renderSmartTable(const DiskInfo& disk, const QString& diskKey)
         enabled->setTextAlignment(Qt::AlignCenter);
         ui.smartTable->setItem(row, 8, enabled);
     }
-    ui.smartTable->resizeColumnToContents(1);
+    ui.smartTable->resizeColumnsToContents();
 }
 
 // The first attribute's history; with fewer than two samples, flat lines over the
