@@ -4413,6 +4413,37 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
     </message>
 </context>
 <context>
+    <name>SpaceScan</name>
+    <message>
+        <source>Volume path not accessible.</source>
+        <translation>无法访问卷路径。</translation>
+    </message>
+    <message>
+        <source>Scanning %1...</source>
+        <translation>正在扫描 %1…</translation>
+    </message>
+    <message>
+        <source>Scanned %1 files, found %2 large files...</source>
+        <translation>已扫描 %1 个文件，找到 %2 个大文件…</translation>
+    </message>
+    <message>
+        <source>Scanned %1 top-level items on %2 (%3 used / %4 total).</source>
+        <translation>已扫描 %2 上的 %1 个顶层项目（已用 %3 / 共 %4）。</translation>
+    </message>
+    <message>
+        <source>Scanned %1 top-level items on %2 (%3 used / %4 total). Scan cancelled.</source>
+        <translation>已扫描 %2 上的 %1 个顶层项目（已用 %3 / 共 %4）。扫描已取消。</translation>
+    </message>
+    <message>
+        <source>Deep scan on %1: %2 files scanned, %3 large files (&gt;=%4) listed (%5 used / %6 total).</source>
+        <translation>%1 深度扫描：已扫描 %2 个文件，列出 %3 个大文件（&gt;=%4）（已用 %5 / 共 %6）。</translation>
+    </message>
+    <message>
+        <source>Deep scan on %1: %2 files scanned, %3 large files (&gt;=%4) listed (%5 used / %6 total). Scan cancelled.</source>
+        <translation>%1 深度扫描：已扫描 %2 个文件，列出 %3 个大文件（&gt;=%4）（已用 %5 / 共 %6）。扫描已取消。</translation>
+    </message>
+</context>
+<context>
     <name>StatusWindowDialog</name>
     <message>
         <source>Kestrova Status</source>

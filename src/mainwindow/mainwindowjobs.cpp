@@ -264,8 +264,8 @@ void Kestrova::onStorageScanFinished(const SpaceScanResult& result)
 {
     fillStorageResults(result);
     ui.storageProgress->setValue(100);
-    ui.storageStatus->setText(result.summary);
-    statusBar()->showMessage(result.summary, 8000);
+    ui.storageStatus->setText(displayedSpaceScanText(result.summary));
+    statusBar()->showMessage(displayedSpaceScanText(result.summary), 8000);
     setStorageScanRunning(false);
     storageScanJob.finish();
 }
@@ -301,4 +301,7 @@ void Kestrova::fillStorageResults(const SpaceScanResult& result)
         table->setItem(row, 2, cell(formatBytes(entry.sizeBytes)));
         table->setItem(row, 3, cell(entry.path));
     }
+    // Name, kind and size whole; the path takes the rest of the width.
+    for (int column = 0; column < 3; ++column)
+        table->resizeColumnToContents(column);
 }

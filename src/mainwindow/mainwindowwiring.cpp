@@ -70,7 +70,7 @@ void Kestrova::onBenchmarkProgress(int percent, const QString& message)
 void Kestrova::onStorageScanProgress(int percent, const QString& message)
 {
     ui.storageProgress->setValue(percent);
-    ui.storageStatus->setText(message);
+    ui.storageStatus->setText(displayedSpaceScanText(message));
 }
 
 void Kestrova::onSelfTestProgress(int percent, const QString& message)

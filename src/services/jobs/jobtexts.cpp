@@ -1,15 +1,16 @@
 #include "services/jobs/jobtexts.h"
 
+#include "services/text/placeholders.h"
+
 #include <QCoreApplication>
+#include <QList>
 #include <QRegularExpression>
 #include <QStringList>
 
 namespace {
 
-const char kContext[] = "SurfaceScan";
-
-// Every text the engine and the tab build, with numbers and mode name as %1, %2, ...
-const char* const kTemplates[] = {
+// Every text an engine or its tab builds, with numbers, names and mode as %1, %2, ...
+const char* const kSurfaceTemplates[] = {
     QT_TRANSLATE_NOOP("SurfaceScan", "Starting %1..."),
     QT_TRANSLATE_NOOP("SurfaceScan", "Cancelling scan..."),
     QT_TRANSLATE_NOOP("SurfaceScan", "Unable to determine disk size."),
@@ -24,34 +25,38 @@ const char* const kTemplates[] = {
                                      "checked; %4 read errors, %5 slow sectors."),
 };
 
-// Words that stand inside the templates: the mode names and the issue kinds.
-const char* const kWords[] = {
+// Words that stand inside the surface-scan templates: the mode names and the issue kinds.
+const char* const kSurfaceWords[] = {
     QT_TRANSLATE_NOOP("SurfaceScan", "Quick Scan"), QT_TRANSLATE_NOOP("SurfaceScan", "Deep Scan"),
     QT_TRANSLATE_NOOP("SurfaceScan", "Read Error"), QT_TRANSLATE_NOOP("SurfaceScan", "Slow Sector"),
     QT_TRANSLATE_NOOP("SurfaceScan", "Slow Block"),
 };
 
-QString translatedWord(const QString& word)
-{
-    for (const char* known : kWords) {
-        if (word == QLatin1String(known))
-            return QCoreApplication::translate(kContext, known);
-    }
-    return word;
-}
+// A cancelled scan's summary is the finished one followed by " Scan cancelled.".
+const char* const kSpaceTemplates[] = {
+    QT_TRANSLATE_NOOP("SpaceScan", "Volume path not accessible."),
+    QT_TRANSLATE_NOOP("SpaceScan", "Scanning %1..."),
+    QT_TRANSLATE_NOOP("SpaceScan", "Scanned %1 files, found %2 large files..."),
+    QT_TRANSLATE_NOOP("SpaceScan", "Scanned %1 top-level items on %2 (%3 used / %4 total)."),
+    QT_TRANSLATE_NOOP("SpaceScan", "Scanned %1 top-level items on %2 (%3 used / %4 total). Scan cancelled."),
+    QT_TRANSLATE_NOOP("SpaceScan", "Deep scan on %1: %2 files scanned, %3 large files (>=%4) listed (%5 used / %6 total)."),
+    QT_TRANSLATE_NOOP("SpaceScan", "Deep scan on %1: %2 files scanned, %3 large files (>=%4) listed (%5 used / %6 "
+                                   "total). Scan cancelled."),
+};
 
-// "^...$" with each %N of the template as a lazy capture, everything else literal.
-QRegularExpression patternOf(const QString& pattern)
+// A %1, %2, ... place of a template.
+const QRegularExpression& placeMarker()
 {
     static const QRegularExpression marker(QStringLiteral("%(\\d)"));
-    QString regex;
-    qsizetype from = 0;
-    for (auto it = marker.globalMatch(pattern); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        regex += QRegularExpression::escape(pattern.mid(from, m.capturedStart() - from)) + QStringLiteral("(.+?)");
-        from = m.capturedEnd();
-    }
-    regex += QRegularExpression::escape(pattern.mid(from));
+    return marker;
+}
+
+// "^...$" with each place of the template as a lazy capture, everything else literal.
+QRegularExpression patternOf(const QString& pattern)
+{
+    const QString regex = replacePlaceholders(
+        pattern, placeMarker(), [](const QRegularExpressionMatch&) { return QStringLiteral("(.+?)"); },
+        [](const QString& part) { return QRegularExpression::escape(part); });
     return QRegularExpression(QLatin1Char('^') + regex + QLatin1Char('$'),
                               QRegularExpression::DotMatchesEverythingOption);
 }
@@ -59,43 +64,78 @@ QRegularExpression patternOf(const QString& pattern)
 // Fills %1, %2, ... in one pass, so a value holding "%2" is left as it is.
 QString filled(const QString& translated, const QStringList& values)
 {
-    static const QRegularExpression marker(QStringLiteral("%(\\d)"));
-    QString out;
-    qsizetype from = 0;
-    for (auto it = marker.globalMatch(translated); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const int index = m.captured(1).toInt() - 1;
-        out += translated.mid(from, m.capturedStart() - from);
-        out += index >= 0 && index < values.size() ? values.at(index) : m.captured();
-        from = m.capturedEnd();
+    return replacePlaceholders(translated, placeMarker(), [&values](const QRegularExpressionMatch& match) {
+        const int index = match.captured(1).toInt() - 1;
+        return index >= 0 && index < values.size() ? values.at(index) : match.captured();
+    });
+}
+
+// The templates of one engine in one translation context, and the words that may
+// fill their places.
+class TextCatalogue {
+public:
+    TextCatalogue(const char* context, const QList<const char*>& templates, const QList<const char*>& words = {})
+        : m_context(context), m_words(words)
+    {
+        for (const char* source : templates)
+            m_templates.append({source, patternOf(QLatin1String(source))});
     }
-    return out + translated.mid(from);
+
+    QString displayed(const QString& text) const
+    {
+        for (const auto& [source, pattern] : m_templates) {
+            const QRegularExpressionMatch match = pattern.match(text);
+            if (!match.hasMatch())
+                continue;
+            QStringList values;
+            for (int group = 1; group <= match.lastCapturedIndex(); ++group)
+                values << word(match.captured(group));
+            return filled(QCoreApplication::translate(m_context, source), values);
+        }
+        return text;
+    }
+
+    QString word(const QString& text) const
+    {
+        for (const char* known : m_words) {
+            if (text == QLatin1String(known))
+                return QCoreApplication::translate(m_context, known);
+        }
+        return text;
+    }
+
+private:
+    const char* m_context;
+    QList<const char*> m_words;
+    QList<std::pair<const char*, QRegularExpression>> m_templates;
+};
+
+template <size_t Count>
+QList<const char*> listOf(const char* const (&texts)[Count])
+{
+    return QList<const char*>(std::begin(texts), std::end(texts));
+}
+
+const TextCatalogue& surfaceScanTexts()
+{
+    static const TextCatalogue catalogue("SurfaceScan", listOf(kSurfaceTemplates), listOf(kSurfaceWords));
+    return catalogue;
 }
 
 } // namespace
 
 QString displayedSurfaceScanText(const QString& text)
 {
-    static const QList<QRegularExpression> patterns = [] {
-        QList<QRegularExpression> all;
-        for (const char* source : kTemplates)
-            all << patternOf(QLatin1String(source));
-        return all;
-    }();
-    for (int i = 0; i < patterns.size(); ++i) {
-        const char* source = kTemplates[i];
-        const QRegularExpressionMatch match = patterns.at(i).match(text);
-        if (!match.hasMatch())
-            continue;
-        QStringList values;
-        for (int group = 1; group <= match.lastCapturedIndex(); ++group)
-            values << translatedWord(match.captured(group));
-        return filled(QCoreApplication::translate(kContext, source), values);
-    }
-    return text;
+    return surfaceScanTexts().displayed(text);
 }
 
 QString displayedSectorIssueKind(const QString& kind)
 {
-    return translatedWord(kind);
+    return surfaceScanTexts().word(kind);
+}
+
+QString displayedSpaceScanText(const QString& text)
+{
+    static const TextCatalogue catalogue("SpaceScan", listOf(kSpaceTemplates));
+    return catalogue.displayed(text);
 }
