@@ -1420,6 +1420,94 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
         <source>%1 — N/A · %2</source>
         <translation>%1 — 不适用 · %2</translation>
     </message>
+    <message>
+        <source>Kestrova Scheduled Backup</source>
+        <translation>Kestrova 计划备份</translation>
+    </message>
+    <message>
+        <source>SMART status: -</source>
+        <translation>SMART 状态：-</translation>
+    </message>
+    <message>
+        <source>Score: -</source>
+        <translation>评分：-</translation>
+    </message>
+    <message>
+        <source>Level: -</source>
+        <translation>等级：-</translation>
+    </message>
+    <message>
+        <source>Temperature: -</source>
+        <translation>温度：-</translation>
+    </message>
+    <message>
+        <source>Estimated remaining life: -</source>
+        <translation>预计剩余寿命：-</translation>
+    </message>
+    <message>
+        <source>Ready.</source>
+        <translation>就绪。</translation>
+    </message>
+    <message>
+        <source>Score: %1 / 100</source>
+        <translation>评分：%1 / 100</translation>
+    </message>
+    <message>
+        <source>Level: %1</source>
+        <translation>等级：%1</translation>
+    </message>
+    <message>
+        <source>Failure risk: %1</source>
+        <translation>故障风险：%1</translation>
+    </message>
+    <message>
+        <source>No summary available.</source>
+        <translation>暂无摘要。</translation>
+    </message>
+    <message>
+        <source>Select a physical disk</source>
+        <translation>请选择一个物理磁盘</translation>
+    </message>
+    <message>
+        <source>Volume: -</source>
+        <translation>卷：-</translation>
+    </message>
+    <message>
+        <source>(no letter)</source>
+        <translation>（无盘符）</translation>
+    </message>
+    <message>
+        <source>Volume: no mapped drive letter</source>
+        <translation>卷：未分配盘符</translation>
+    </message>
+    <message>
+        <source>Volume: %1</source>
+        <translation>卷：%1</translation>
+    </message>
+    <message>
+        <source>Used vs Free (all volumes)</source>
+        <translation>已用与可用（所有卷）</translation>
+    </message>
+    <message>
+        <source>Kestrova</source>
+        <translation>Kestrova</translation>
+    </message>
+    <message>
+        <source>Monitoring %1 drive(s).</source>
+        <translation>正在监控 %1 个驱动器。</translation>
+    </message>
+    <message>
+        <source>Scheduled tasks</source>
+        <translation>计划任务</translation>
+    </message>
+    <message>
+        <source>Message log cleared.</source>
+        <translation>消息日志已清空。</translation>
+    </message>
+    <message>
+        <source>All messages marked as acknowledged.</source>
+        <translation>所有消息已标记为已确认。</translation>
+    </message>
 </context>
 <context>
     <name>KestrovaClass</name>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/history/alertrecord.h"
 #include "app/settings/alertconfig.h"
 #include "app/settings/appsettings.h"
 #include "disk/badsectorscanresult.h"
@@ -26,6 +27,7 @@ class QAction;
 class QActionGroup;
 class QBoxLayout;
 class QChart;
+class QJsonObject;
 class QLabel;
 class QLayout;
 class QListWidgetItem;
@@ -43,6 +45,8 @@ class DiskPerformanceTabWidget;
 class BenchmarkChartWidget;
 class GradientScaleBar;
 class DiskTrayTemperatureIcons;
+class CriticalActionLatch;
+class QTreeWidgetItem;
 struct SpaceScanResult;
 struct UpdateCheckResult;
 namespace TolvaneDetail {
@@ -180,9 +184,17 @@ private:
     void onDiskTrayActivated(const QString& diskKey);
     void onStartupUpdateCheckTimer();
 
-    // Details of the selected disk (mainwindowdetails.cpp).
+    // Details of the selected disk (mainwindowdetails.cpp, mainwindowdetailrender.cpp,
+    // mainwindowdetailviews.cpp).
     void renderDiskDetails(int diskIndex);
     void resetDetailViews();
+    void renderSmartTable(const DiskInfo& disk, const QString& diskKey);
+    void renderSummary(const DiskInfo& disk);
+    void refreshSmartChart(const DiskInfo& disk, const QString& diskKey);
+    void populateInfoTree(const DiskInfo& disk);
+    QTreeWidgetItem* addInfoTreeGroup(const QString& title);
+    void addInfoTreeRow(QTreeWidgetItem* group, const QString& label, const QString& value, const QColor& valueColour);
+    void renderVolumes(int diskIndex);
     void bindPerformanceTab();
     void refreshLivePerformanceCharts();
     void refreshTabViews();
@@ -232,12 +244,33 @@ private:
     // The update check.
     void startUpdateCheck(bool silent);
 
-    // Monitoring (mainwindowmonitoring.cpp).
+    // Monitoring (mainwindowmonitoring.cpp, mainwindowalerts.cpp).
     void startDiskScan();
     void endScan();
     QList<DiskInfo> filterScannedDisks(const QList<DiskInfo>& scanned) const;
+    void acceptScanResult(quint64 generation, const QList<DiskInfo>& scanned);
+    void rejectScanResult(quint64 generation, const QString& error);
+    void processScanResults(const QList<DiskInfo>& list);
+    void handleAlerts(const QList<AlertRecord>& alerts);
+    void sendScheduledStatusEmailIfNeeded();
+    void runScheduledBackupIfDue();
+    void configureDiskEventMonitor();
+
+    // Overview panels, status window and message log (mainwindowoverview.cpp,
+    // mainwindowoverviewdialogs.cpp).
     void populateDiskList(const QList<DiskInfo>& list, bool selectFirstRow);
+    void populateVolumeList();
+    void highlightSelectedDiskVolumes();
     void refreshRecentAlertsTable();
+    void updateTitleAndTray();
+    bool cachedUnattendedReady();
+    void warnScheduledTasksReadiness();
+    QHash<QString, QString> driveLabelsByDiskKey() const;
+    QJsonObject statusWindowHostStatus();
+    void refreshStatusWindow();
+    void refreshMessageLog();
+    void clearMessageLog();
+    void acknowledgeAllMessages();
     int selectedDiskIndex() const;
     int diskListRowOf(int diskIndex) const;
 
@@ -263,6 +296,11 @@ private:
     bool passwordUnlocked = false;
     bool spinDownAfterScan = false;
     bool panicBackupDone = false;
+    // Tells scans apart: only the result of the newest scan is taken.
+    quint64 scanGeneration = 0;
+    // The critical-alert actions already run for a lasting condition.
+    std::shared_ptr<CriticalActionLatch> criticalActionLatch;
+    bool scheduledTasksWarned = false;
     QTimer* schedulerTimer = nullptr;
     QList<DiskInfo> selfTestQueue;
     int selfTestQueueCompleted = 0;

@@ -70,6 +70,7 @@ Kestrova::Kestrova(QWidget* parent)
 
     diskEventMonitor = new WindowsDiskEventMonitor(this);
     connect(diskEventMonitor, &WindowsDiskEventMonitor::eventsDetected, this, &Kestrova::onWindowsDiskEvents);
+    configureDiskEventMonitor();
 
     // Asked for once at start; the outcome shows nowhere (setting the clock needs
     // privileges the program may not have).

@@ -26,24 +26,17 @@ void Kestrova::onDiskSelectionChanged()
     const int selected = selectedDiskIndex();
     if (selected < 0) {
         resetDetailViews();
+        setWindowTitle(tr("Kestrova - Disk Health Monitor"));
         refreshVendorNotes();
     } else {
         renderDiskDetails(selected);
     }
+    highlightSelectedDiskVolumes();
     refreshTabViews();
+    bindPerformanceTab();
     updateSectorScanButtons();
     if (selected >= 0)
         onRefreshSelfTestStatus();
-}
-
-void Kestrova::renderDiskDetails(int diskIndex)
-{
-    Q_UNUSED(diskIndex);
-    refreshVendorNotes();
-}
-
-void Kestrova::resetDetailViews()
-{
 }
 
 // The used/free donut beside the Storage tab's volume table.
@@ -91,10 +84,6 @@ void Kestrova::refreshSummaryHealthChart()
 void Kestrova::refreshBenchmarkChart()
 {
     showSelectedHistory(benchmarkChart);
-}
-
-void Kestrova::refreshMonitorLog()
-{
 }
 
 void Kestrova::refreshLivePerformanceCharts()

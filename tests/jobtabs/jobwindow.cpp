@@ -6,6 +6,7 @@
 #include "platform/storage/controlcodes.h"
 #include "platform/system/privilegecheck.h"
 #include "platform/system/systemports.h"
+#include "support/alertmatrixrows.h"
 #include "support/simdrives.h"
 
 #include <QCoreApplication>
@@ -255,9 +256,13 @@ Environment::Environment(bool elevated)
     windowPorts.systemTrayAvailable = [this] { return trayAvailable; };
     windowPorts.localNow = [this] { return now.isValid() ? now : QDateTime::currentDateTime(); };
     installWindowPorts(std::move(windowPorts));
+    // The simulated drives raise alerts at every scan: none of their pop-ups, balloons or
+    // e-mails among what the job tests count.
     storeSettings([](AppSettings& s) {
         s.checkUpdatesOnStartup = false;
         s.usbDrives = true;
+        for (AlertMatrixEntry* row : testsupport::alertMatrixRows(s.alertMatrix))
+            row->popup = row->tray = row->email = false;
     });
 }
 
@@ -276,7 +281,9 @@ std::unique_ptr<Kestrova> Environment::makeWindow(int select)
         qWarning("the first scan did not end");
     if (select >= 0 && !access.selectDrive(select))
         qWarning("drive %d is not listed", select);
-    prompter.boxes.clear(); // start-up boxes are not the test's
+    // Start-up boxes and the first scan's "Monitoring ... drive(s)." balloon are not the test's.
+    prompter.boxes.clear();
+    prompter.trayMessages.clear();
     return window;
 }
 

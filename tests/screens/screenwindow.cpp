@@ -3,6 +3,7 @@
 #include "app/settings/appsettings.h"
 #include "mainwindow/kestrova.h"
 #include "mainwindow/windowports.h"
+#include "support/alertmatrixrows.h"
 
 #include <QEventLoop>
 #include <QTabBar>
@@ -16,6 +17,9 @@ std::unique_ptr<Kestrova> scannedWindow(const ScreenContext& c, bool withTray)
     settings.darkTheme = c.dark; // the window applies the stored theme itself
     settings.language = c.language; // dates in the language of the texts
     settings.checkUpdatesOnStartup = false;
+    // The simulated drives raise alerts at the first scan: no modal alert boxes here.
+    for (AlertMatrixEntry* row : testsupport::alertMatrixRows(settings.alertMatrix))
+        row->popup = false;
     settings.save();
     WindowPorts ports;
     ports.systemTrayAvailable = [withTray] { return withTray; };

@@ -85,9 +85,9 @@ public:
 
     // True when a row with that id exists and was marked.
     bool setAlertAcknowledged(qint64 alertId);
-    // The message log's two bulk actions.
-    bool acknowledgeAllAlerts();
-    bool clearAlerts();
+    // The message log's two bulk actions; on failure the database's error text.
+    bool acknowledgeAllAlerts(QString* error = nullptr);
+    bool clearAlerts(QString* error = nullptr);
 
     // Writes a consistent copy of the database to the target. Refuses a target that
     // is the live database (or its journal files); never touches the live file.

@@ -4,6 +4,7 @@
 #include "app/history/historywritegroup.h"
 #include "disk/displaynames.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace historysql;
@@ -153,14 +154,22 @@ bool HistoryDatabase::setAlertAcknowledged(qint64 alertId)
         && q.numRowsAffected() > 0;
 }
 
-bool HistoryDatabase::acknowledgeAllAlerts()
+bool HistoryDatabase::acknowledgeAllAlerts(QString* error)
 {
     QSqlQuery q(database());
-    return q.exec(QStringLiteral("UPDATE alerts SET acknowledged = 1"));
+    if (q.exec(QStringLiteral("UPDATE alerts SET acknowledged = 1")))
+        return true;
+    if (error)
+        *error = q.lastError().text();
+    return false;
 }
 
-bool HistoryDatabase::clearAlerts()
+bool HistoryDatabase::clearAlerts(QString* error)
 {
     QSqlQuery q(database());
-    return q.exec(QStringLiteral("DELETE FROM alerts"));
+    if (q.exec(QStringLiteral("DELETE FROM alerts")))
+        return true;
+    if (error)
+        *error = q.lastError().text();
+    return false;
 }
