@@ -1,6 +1,5 @@
 #include "app/control/spindownsettings.h"
 
-#include "app/history/historydatabase.h"
 #include "app/prefs/diskprefs.h"
 #include "app/settings/appsettings.h"
 
@@ -8,8 +7,6 @@ int spinDownDisks(const QList<DiskInfo>& disks, const AppSettings& settings, QSt
 {
     SpinDownOptions options;
     options.skipUsbDrives = settings.spinDownSkipUsbDrives;
-    options.isShownInMainWindow = [](const DiskInfo& disk) {
-        return loadDiskPrefs(HistoryDatabase::diskKey(disk)).showInMainWindow;
-    };
+    options.isShownInMainWindow = isDiskShownInMainWindow;
     return spinDownDisks(disks, options, summary);
 }

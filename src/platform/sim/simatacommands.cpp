@@ -16,6 +16,8 @@ const QList<Entry>& commandTable()
         {ata::Smart, ata::SmartDisable, &smartDisable},
         {ata::Smart, ata::SmartReturnStatus, &smartReturnStatus},
         {ata::StandbyImmediate, AnyFeature, &standbyImmediate},
+        {ata::SetFeatures, ata::SetFeaturesEnableAcoustic, &enableAcousticManagement},
+        {ata::SetFeatures, ata::SetFeaturesDisableAcoustic, &disableAcousticManagement},
         {ata::SecuritySetPassword, AnyFeature, &securitySetPassword},
         {ata::SecurityUnlock, AnyFeature, &securityUnlock},
         {ata::SecurityErasePrepare, AnyFeature, &securityErasePrepare},
