@@ -13,7 +13,7 @@ packages=(
   python3 python3-aiosmtpd python3-onnx python3-pyftpdlib
   xz-utils
   qemu-system-x86 busybox-static smartmontools nvme-cli
-  fdisk btrfs-progs
+  fdisk btrfs-progs fio
 )
 
 # One package query for all of them: the installed ones are listed with their status.

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Boots a throw-away QEMU guest with an emulated AHCI SATA disk and an emulated
-# NVMe controller, and runs the Linux drive check of test_smart inside it
-# (class QemuGuestDrivesTest), which compares what the linux backend reads with
-# smartctl and nvme-cli. This machine's root is shared read-only over virtio-9p;
-# only the results folder is writable. No KVM needed (software emulation).
+# NVMe controller, and runs the Linux drive checks of test_smart inside it:
+# QemuGuestDrivesTest compares what the linux backend reads with smartctl and
+# nvme-cli; QemuGuestJobsTest runs the disk jobs (surface scan over read errors
+# injected at known sectors, self-tests, FARM log). This machine's root is
+# shared read-only over virtio-9p; only the results folder is writable. No KVM
+# needed (software emulation).
 #
 #   scripts/qemu-drives.sh <build-dir> <results-dir>
 #
@@ -87,7 +89,8 @@ busybox mount -t devtmpfs dev /dev
 for m in $(busybox cat /modules.order); do busybox insmod /modules/$m 2>/dev/null; done
 busybox sleep 2
 set -- $(busybox cat /proc/cmdline)
-for arg; do case "$arg" in kestrova.out=*) out="${arg#kestrova.out=}";; kestrova.test=*) test="${arg#kestrova.test=}";; esac; done
+for arg; do case "$arg" in kestrova.out=*) out="${arg#kestrova.out=}";; kestrova.test=*) test="${arg#kestrova.test=}";;
+  kestrova.classes=*) classes="${arg#kestrova.classes=}";; kestrova.badsectors=*) badsectors="${arg#kestrova.badsectors=}";; esac; done
 r=/mnt/root
 busybox mount -t 9p -o trans=virtio,version=9p2000.L,ro hostroot $r
 busybox mount -t proc proc $r/proc
@@ -97,10 +100,13 @@ busybox mount -t devtmpfs dev $r/dev
 busybox mount -t tmpfs scratch $r/run
 busybox mkdir -p $r$out
 busybox mount -t 9p -o trans=virtio,version=9p2000.L results $r$out
-busybox chroot $r /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/run TMPDIR=/run \
-  QT_QPA_PLATFORM=offscreen KESTROVA_PLATFORM=linux KESTROVA_QEMU_GUEST=1 \
-  $test -class QemuGuestDrivesTest > $r$out/guest.log 2>&1
-echo $? > $r$out/guest.rc
+rc=0
+for class in $(echo "$classes" | busybox tr , ' '); do
+  busybox chroot $r /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/run TMPDIR=/run \
+    QT_QPA_PLATFORM=offscreen KESTROVA_PLATFORM=linux KESTROVA_QEMU_GUEST=1 KESTROVA_QEMU_BAD_SECTORS="$badsectors" \
+    $test -class $class >> $r$out/guest.log 2>&1 || rc=1
+done
+echo $rc > $r$out/guest.rc
 busybox sync
 busybox poweroff -f
 INIT
@@ -113,12 +119,29 @@ fi
 # Blank disks; the emulated drives answer IDENTIFY, SMART and the NVMe health log.
 truncate -s 64M "$cache/sata.img" "$cache/nvme.img"
 
+# --- Disk jobs (QemuGuestJobsTest) --------------------------------------------
+# Reads of these LBAs of the SATA disk fail: QEMU's blkdebug layer returns EIO,
+# the emulated drive aborts the command and the guest's libata and sd report an
+# I/O error, as for an unreadable sector. Both lie in one 512 KiB block, so the
+# surface scan's sector-by-sector pass runs once.
+jobs_bad_sectors="20000,20001"
+jobs_sata_file() {
+  local conf="$cache/blkdebug.conf" sector
+  : > "$conf"
+  for sector in ${jobs_bad_sectors//,/ }; do
+    printf '[inject-error]\nevent = "read_aio"\nerrno = "5"\nsector = "%s"\nonce = "off"\n\n' "$sector" >> "$conf"
+  done
+  echo "blkdebug:$conf:$cache/sata.img"
+}
+guest_classes="QemuGuestDrivesTest,QemuGuestJobsTest"
+# ------------------------------------------------------------------------------
+
 timeout 240 qemu-system-x86_64 -machine q35 -m 1024 -smp 1 -nographic -no-reboot \
   -kernel "$kernel" -initrd "$initrd_image" \
-  -append "console=ttyS0 quiet panic=-1 kestrova.out=$out kestrova.test=$test_binary" \
+  -append "console=ttyS0 quiet panic=-1 kestrova.out=$out kestrova.test=$test_binary kestrova.classes=$guest_classes kestrova.badsectors=$jobs_bad_sectors" \
   -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap \
   -virtfs local,path="$out",mount_tag=results,security_model=none \
-  -drive if=none,id=sata0,file="$cache/sata.img",format=raw \
+  -drive if=none,id=sata0,file="$(jobs_sata_file)",format=raw \
   -device ide-hd,drive=sata0,bus=ide.0,serial=KQEMUSATA0001,model="Kestrova QEMU SATA Harness Disk",rotation_rate=7200 \
   -drive if=none,id=nvm0,file="$cache/nvme.img",format=raw \
   -device nvme,drive=nvm0,serial=KQEMUNVME0001 \

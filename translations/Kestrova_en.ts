@@ -45,6 +45,169 @@
         </message>
     </context>
     <context>
+        <name>Kestrova</name>
+        <message>
+            <source>字节</source>
+            <translation>字节</translation>
+        </message>
+        <message>
+            <source>SATA 版本</source>
+            <translation>SATA 版本</translation>
+        </message>
+        <message>
+            <source>逻辑驱动器</source>
+            <translation>逻辑驱动器</translation>
+        </message>
+        <message>
+            <source>无盘符</source>
+            <translation>无盘符</translation>
+        </message>
+        <message>
+            <source>卷</source>
+            <translation>卷</translation>
+        </message>
+        <message>
+            <source>未检测到</source>
+            <translation>未检测到</translation>
+        </message>
+        <message>
+            <source>硬盘摘要</source>
+            <translation>硬盘摘要</translation>
+        </message>
+        <message>
+            <source>磁盘号</source>
+            <translation>磁盘号</translation>
+        </message>
+        <message>
+            <source>型号</source>
+            <translation>型号</translation>
+        </message>
+        <message>
+            <source>序列号</source>
+            <translation>序列号</translation>
+        </message>
+        <message>
+            <source>固件</source>
+            <translation>固件</translation>
+        </message>
+        <message>
+            <source>接口</source>
+            <translation>接口</translation>
+        </message>
+        <message>
+            <source>总容量</source>
+            <translation>总容量</translation>
+        </message>
+        <message>
+            <source>控制器 / 链路</source>
+            <translation>控制器 / 链路</translation>
+        </message>
+        <message>
+            <source>ATA 信息</source>
+            <translation>ATA 信息</translation>
+        </message>
+        <message>
+            <source>介质类型</source>
+            <translation>介质类型</translation>
+        </message>
+        <message>
+            <source>设备路径</source>
+            <translation>设备路径</translation>
+        </message>
+        <message>
+            <source>逻辑扇区大小</source>
+            <translation>逻辑扇区大小</translation>
+        </message>
+        <message>
+            <source>物理扇区大小</source>
+            <translation>物理扇区大小</translation>
+        </message>
+        <message>
+            <source>SMART 支持</source>
+            <translation>SMART 支持</translation>
+        </message>
+        <message>
+            <source>SMART 已启用</source>
+            <translation>SMART 已启用</translation>
+        </message>
+        <message>
+            <source>Sanitize 允许 ACS-3 命令</source>
+            <translation>Sanitize 允许 ACS-3 命令</translation>
+        </message>
+        <message>
+            <source>状态</source>
+            <translation>状态</translation>
+        </message>
+        <message>
+            <source>SATA 功能</source>
+            <translation>SATA 功能</translation>
+        </message>
+        <message>
+            <source>NCQ 原生命令队列</source>
+            <translation>NCQ 原生命令队列</translation>
+        </message>
+        <message>
+            <source>TRIM / SSD 修剪</source>
+            <translation>TRIM / SSD 修剪</translation>
+        </message>
+        <message>
+            <source>Hot-Plug 热插拔</source>
+            <translation>Hot-Plug 热插拔</translation>
+        </message>
+        <message>
+            <source>DMA 直接内存访问</source>
+            <translation>DMA 直接内存访问</translation>
+        </message>
+        <message>
+            <source>DIPM 设备级电源管理</source>
+            <translation>DIPM 设备级电源管理</translation>
+        </message>
+        <message>
+            <source>HIPM 主机级电源管理</source>
+            <translation>HIPM 主机级电源管理</translation>
+        </message>
+        <message>
+            <source>声音管理配置</source>
+            <translation>声音管理配置</translation>
+        </message>
+        <message>
+            <source>支持声音管理</source>
+            <translation>支持声音管理</translation>
+        </message>
+        <message>
+            <source>当前级别</source>
+            <translation>当前级别</translation>
+        </message>
+        <message>
+            <source>磁盘信息</source>
+            <translation>磁盘信息</translation>
+        </message>
+        <message>
+            <source>家族 / 系列</source>
+            <translation>家族 / 系列</translation>
+        </message>
+        <message>
+            <source>外形规格</source>
+            <translation>外形规格</translation>
+        </message>
+        <message>
+            <source>M.2 / 2.5 英寸</source>
+            <translation>M.2 / 2.5 英寸</translation>
+        </message>
+        <message>
+            <source>旋转速度</source>
+            <translation>旋转速度</translation>
+        </message>
+        <message>
+            <source>缓存大小</source>
+            <translation>缓存大小</translation>
+        </message>
+        <message>
+            <source>未知</source>
+            <translation>未知</translation>
+        </message>
+    </context>
+    <context>
         <name>QWidget</name>
         <message>
             <source>健康:</source>

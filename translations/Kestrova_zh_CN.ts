@@ -543,6 +543,417 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
         </message>
     </context>
     <context>
+        <name>Kestrova</name>
+        <message>
+            <source>N/A</source>
+            <translation>不适用</translation>
+        </message>
+        <message>
+            <source>Rotational (RPM unknown)</source>
+            <translation>旋转式（转速未知）</translation>
+        </message>
+        <message>
+            <source>N/A (SSD)</source>
+            <translation>不适用（SSD）</translation>
+        </message>
+        <message>
+            <source>Excellent</source>
+            <translation>优秀</translation>
+        </message>
+        <message>
+            <source>Good</source>
+            <translation>良好</translation>
+        </message>
+        <message>
+            <source>Warning</source>
+            <translation>警告</translation>
+        </message>
+        <message>
+            <source>Critical</source>
+            <translation>危险</translation>
+        </message>
+        <message>
+            <source>%1 B logical / %2 B physical</source>
+            <translation>逻辑 %1 B / 物理 %2 B</translation>
+        </message>
+        <message>
+            <source>%1 KB</source>
+            <translation>%1 KB</translation>
+        </message>
+        <message>
+            <source>%1 MB</source>
+            <translation>%1 MB</translation>
+        </message>
+        <message>
+            <source>Unknown</source>
+            <translation>未知</translation>
+        </message>
+        <message>
+            <source>%1 hours</source>
+            <translation>%1 小时</translation>
+        </message>
+        <message>
+            <source>%1 C</source>
+            <translation>%1 °C</translation>
+        </message>
+        <message>
+            <source>NVMe drive (health log unavailable)</source>
+            <translation>NVMe 硬盘（无法读取健康日志）</translation>
+        </message>
+        <message>
+            <source>NVMe health log parsed</source>
+            <translation>已解析 NVMe 健康日志</translation>
+        </message>
+        <message>
+            <source>SMART supported and enabled</source>
+            <translation>支持并已启用 SMART</translation>
+        </message>
+        <message>
+            <source>SMART supported but disabled</source>
+            <translation>支持 SMART 但未启用</translation>
+        </message>
+        <message>
+            <source>SMART not supported or unavailable</source>
+            <translation>不支持 SMART 或无法读取</translation>
+        </message>
+        <message>
+            <source> | Windows predicts failure</source>
+            <translation> | 系统预测硬盘故障</translation>
+        </message>
+        <message>
+            <source>SMART status: %1</source>
+            <translation>SMART 状态：%1</translation>
+        </message>
+        <message>
+            <source>Temperature: %1 °C</source>
+            <translation>温度：%1 °C</translation>
+        </message>
+        <message>
+            <source>Temperature: N/A</source>
+            <translation>温度：不适用</translation>
+        </message>
+        <message>
+            <source>%1 days %2 hours</source>
+            <translation>%1 天 %2 小时</translation>
+        </message>
+        <message>
+            <source>Disk %1 - Kestrova</source>
+            <translation>磁盘 %1 - Kestrova</translation>
+        </message>
+        <message>
+            <source>Disk %1 %2%3 - Kestrova</source>
+            <translation>磁盘 %1 %2%3 - Kestrova</translation>
+        </message>
+        <message>
+            <source>Last updated: -</source>
+            <translation>最后更新：-</translation>
+        </message>
+        <message>
+            <source>Last updated: %1</source>
+            <translation>最后更新：%1</translation>
+        </message>
+        <message>
+            <source>Yes</source>
+            <translation>是</translation>
+        </message>
+        <message>
+            <source>No</source>
+            <translation>否</translation>
+        </message>
+        <message>
+            <source>字节</source>
+            <translation>字节</translation>
+        </message>
+        <message>
+            <source>SATA 版本</source>
+            <translation>SATA 版本</translation>
+        </message>
+        <message>
+            <source>逻辑驱动器</source>
+            <translation>逻辑驱动器</translation>
+        </message>
+        <message>
+            <source>无盘符</source>
+            <translation>无盘符</translation>
+        </message>
+        <message>
+            <source>卷</source>
+            <translation>卷</translation>
+        </message>
+        <message>
+            <source>未检测到</source>
+            <translation>未检测到</translation>
+        </message>
+        <message>
+            <source>硬盘摘要</source>
+            <translation>硬盘摘要</translation>
+        </message>
+        <message>
+            <source>磁盘号</source>
+            <translation>磁盘号</translation>
+        </message>
+        <message>
+            <source>型号</source>
+            <translation>型号</translation>
+        </message>
+        <message>
+            <source>序列号</source>
+            <translation>序列号</translation>
+        </message>
+        <message>
+            <source>固件</source>
+            <translation>固件</translation>
+        </message>
+        <message>
+            <source>接口</source>
+            <translation>接口</translation>
+        </message>
+        <message>
+            <source>总容量</source>
+            <translation>总容量</translation>
+        </message>
+        <message>
+            <source>控制器 / 链路</source>
+            <translation>控制器 / 链路</translation>
+        </message>
+        <message>
+            <source>ATA 信息</source>
+            <translation>ATA 信息</translation>
+        </message>
+        <message>
+            <source>介质类型</source>
+            <translation>介质类型</translation>
+        </message>
+        <message>
+            <source>设备路径</source>
+            <translation>设备路径</translation>
+        </message>
+        <message>
+            <source>逻辑扇区大小</source>
+            <translation>逻辑扇区大小</translation>
+        </message>
+        <message>
+            <source>物理扇区大小</source>
+            <translation>物理扇区大小</translation>
+        </message>
+        <message>
+            <source>SMART 支持</source>
+            <translation>SMART 支持</translation>
+        </message>
+        <message>
+            <source>SMART 已启用</source>
+            <translation>SMART 已启用</translation>
+        </message>
+        <message>
+            <source>Sanitize 允许 ACS-3 命令</source>
+            <translation>Sanitize 允许 ACS-3 命令</translation>
+        </message>
+        <message>
+            <source>状态</source>
+            <translation>状态</translation>
+        </message>
+        <message>
+            <source>SATA 功能</source>
+            <translation>SATA 功能</translation>
+        </message>
+        <message>
+            <source>NCQ 原生命令队列</source>
+            <translation>NCQ 原生命令队列</translation>
+        </message>
+        <message>
+            <source>TRIM / SSD 修剪</source>
+            <translation>TRIM / SSD 修剪</translation>
+        </message>
+        <message>
+            <source>Hot-Plug 热插拔</source>
+            <translation>Hot-Plug 热插拔</translation>
+        </message>
+        <message>
+            <source>DMA 直接内存访问</source>
+            <translation>DMA 直接内存访问</translation>
+        </message>
+        <message>
+            <source>DIPM 设备级电源管理</source>
+            <translation>DIPM 设备级电源管理</translation>
+        </message>
+        <message>
+            <source>HIPM 主机级电源管理</source>
+            <translation>HIPM 主机级电源管理</translation>
+        </message>
+        <message>
+            <source>Staggered Spin-Up</source>
+            <translation>Staggered Spin-Up 交错启动</translation>
+        </message>
+        <message>
+            <source>声音管理配置</source>
+            <translation>声音管理配置</translation>
+        </message>
+        <message>
+            <source>支持声音管理</source>
+            <translation>支持声音管理</translation>
+        </message>
+        <message>
+            <source>当前级别</source>
+            <translation>当前级别</translation>
+        </message>
+        <message>
+            <source>磁盘信息</source>
+            <translation>磁盘信息</translation>
+        </message>
+        <message>
+            <source>家族 / 系列</source>
+            <translation>家族 / 系列</translation>
+        </message>
+        <message>
+            <source>外形规格</source>
+            <translation>外形规格</translation>
+        </message>
+        <message>
+            <source>M.2 / 2.5 英寸</source>
+            <translation>M.2 / 2.5 英寸</translation>
+        </message>
+        <message>
+            <source>旋转速度</source>
+            <translation>旋转速度</translation>
+        </message>
+        <message>
+            <source>缓存大小</source>
+            <translation>缓存大小</translation>
+        </message>
+        <message>
+            <source>未知</source>
+            <translation>未知</translation>
+        </message>
+        <message>
+            <source>%1 °C</source>
+            <translation>%1 °C</translation>
+        </message>
+        <message>
+            <source>Monitor</source>
+            <translation>监控</translation>
+        </message>
+        <message>
+            <source>Health %1, temperature %2, reallocated sectors %3</source>
+            <translation>健康度 %1，温度 %2，重新分配扇区 %3</translation>
+        </message>
+        <message>
+            <source>PhysicalDrive%1</source>
+            <translation>PhysicalDrive%1</translation>
+        </message>
+        <message>
+            <source>Disk %1</source>
+            <translation>磁盘 %1</translation>
+        </message>
+        <message>
+            <source>Disk %1: %2</source>
+            <translation>磁盘 %1：%2</translation>
+        </message>
+        <message>
+            <source>No drive letter</source>
+            <translation>无盘符</translation>
+        </message>
+        <message>
+            <source>No drive letter · %1</source>
+            <translation>无盘符 · %1</translation>
+        </message>
+        <message>
+            <source>Disk ?</source>
+            <translation>磁盘 ?</translation>
+        </message>
+        <message>
+            <source>N/A · %1</source>
+            <translation>不适用 · %1</translation>
+        </message>
+        <message>
+            <source>Kestrova - Disk Health Monitor</source>
+            <translation>Kestrova - 硬盘健康监控</translation>
+        </message>
+        <message>
+            <source>Background monitor mode</source>
+            <translation>后台监控模式</translation>
+        </message>
+        <message>
+            <source>Local ops: unattended not ready</source>
+            <translation>本机：无人值守未就绪</translation>
+        </message>
+        <message>
+            <source>Local ops: unattended ready · background scan on</source>
+            <translation>本机：无人值守已就绪 · 后台扫描已开启</translation>
+        </message>
+        <message>
+            <source>Local ops: background scan off</source>
+            <translation>本机：后台扫描已关闭</translation>
+        </message>
+        <message>
+            <source>Not running as administrator</source>
+            <translation>未以管理员身份运行</translation>
+        </message>
+        <message>
+            <source>%1 — %2% · %3</source>
+            <translation>%1 — %2% · %3</translation>
+        </message>
+        <message>
+            <source>… and %1 more</source>
+            <translation>… 另有 %1 个</translation>
+        </message>
+        <message>
+            <source>No disks selected for monitoring.</source>
+            <translation>未选择要监控的硬盘。</translation>
+        </message>
+        <message>
+            <source>Remote: %1/%2 online, %3 critical disk(s)</source>
+            <translation>远程：%1/%2 在线，%3 个危险硬盘</translation>
+        </message>
+        <message>
+            <source>Remote unattended ready: %1/%2</source>
+            <translation>远程无人值守就绪：%1/%2</translation>
+        </message>
+        <message>
+            <source>Background disk scan is disabled. Enable it under Advanced Options for scheduled tasks to run.</source>
+            <translation>后台硬盘扫描已关闭。请在“高级选项”中开启，计划任务才能运行。</translation>
+        </message>
+        <message>
+            <source>Integration unattended setup is not ready. Scheduled tasks may not run when the main window is closed.</source>
+            <translation>集成中的无人值守设置尚未就绪。关闭主窗口后计划任务可能不会运行。</translation>
+        </message>
+        <message>
+            <source>Integration unattended setup is not ready and background disk scan is off. Scheduled e-mails, backups, and self-tests may not run.</source>
+            <translation>集成中的无人值守设置尚未就绪，且后台硬盘扫描已关闭。计划的邮件、备份和自检可能不会运行。</translation>
+        </message>
+        <message>
+            <source>Kestrova Alert</source>
+            <translation>Kestrova 警报</translation>
+        </message>
+        <message>
+            <source>Critical Alert</source>
+            <translation>严重警报</translation>
+        </message>
+        <message>
+            <source>A critical disk alert was detected. Proceed with the configured power action now?</source>
+            <translation>检测到严重的硬盘警报。现在执行已配置的电源操作吗？</translation>
+        </message>
+        <message>
+            <source>Power Action</source>
+            <translation>电源操作</translation>
+        </message>
+        <message>
+            <source>Kestrova Panic Backup</source>
+            <translation>Kestrova 紧急备份</translation>
+        </message>
+        <message>
+            <source>Copied to %1</source>
+            <translation>已复制到 %1</translation>
+        </message>
+        <message>
+            <source>Drive connected: %1</source>
+            <translation>硬盘已连接：%1</translation>
+        </message>
+        <message>
+            <source>Drive disconnected: %1</source>
+            <translation>硬盘已断开：%1</translation>
+        </message>
+    </context>
+    <context>
         <name>LifespanEstimator</name>
         <message>
             <source>Wear data available, but power-on hours are limited.</source>
@@ -1008,6 +1419,14 @@ Health: %3%</source>
         <message>
             <source>%1  ·  硬盘: %2</source>
             <translation>%1  ·  硬盘: %2</translation>
+        </message>
+        <message>
+            <source>Used %1</source>
+            <translation>已用 %1</translation>
+        </message>
+        <message>
+            <source>Free %1</source>
+            <translation>可用 %1</translation>
         </message>
     </context>
     <context>
@@ -1694,6 +2113,92 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
         <message>
             <source>Offset</source>
             <translation>偏移量</translation>
+        </message>
+    </context>
+    <context>
+        <name>SmartSelfTest</name>
+        <message>
+            <source>Extended self-test</source>
+            <translation>扩展自检</translation>
+        </message>
+        <message>
+            <source>Abort self-test</source>
+            <translation>中止自检</translation>
+        </message>
+        <message>
+            <source>Short self-test</source>
+            <translation>简短自检</translation>
+        </message>
+        <message>
+            <source>NVMe self-test command failed (error %1).</source>
+            <translation>NVMe 自检命令失败（错误 %1）。</translation>
+        </message>
+        <message>
+            <source>NVMe self-test rejected by driver (status %1).</source>
+            <translation>NVMe 自检被驱动程序拒绝（状态 %1）。</translation>
+        </message>
+        <message>
+            <source>Failed to read NVMe log page 0x%1.</source>
+            <translation>读取 NVMe 日志页 0x%1 失败。</translation>
+        </message>
+        <message>
+            <source>NVMe log page 0x%1 response was too short.</source>
+            <translation>NVMe 日志页 0x%1 的响应过短。</translation>
+        </message>
+        <message>
+            <source>Self-test status unavailable.</source>
+            <translation>无法获取自检状态。</translation>
+        </message>
+        <message>
+            <source>Self-test completed without error.</source>
+            <translation>自检已完成，未发现错误。</translation>
+        </message>
+        <message>
+            <source>Self-test in progress (%1% remaining)...</source>
+            <translation>自检进行中（剩余 %1%）...</translation>
+        </message>
+        <message>
+            <source>Self-test failed (status code 0x%1).</source>
+            <translation>自检失败（状态码 0x%1）。</translation>
+        </message>
+        <message>
+            <source>NVMe %1 self-test in progress (%2%)...</source>
+            <translation>NVMe %1自检进行中（%2%）...</translation>
+        </message>
+        <message>
+            <source>short</source>
+            <translation>简短</translation>
+        </message>
+        <message>
+            <source>extended</source>
+            <translation>扩展</translation>
+        </message>
+        <message>
+            <source>No NVMe self-test results recorded yet.</source>
+            <translation>尚无 NVMe 自检结果记录。</translation>
+        </message>
+        <message>
+            <source>NVMe self-test completed without error.</source>
+            <translation>NVMe 自检已完成，未发现错误。</translation>
+        </message>
+        <message>
+            <source>NVMe self-test failed (result code 0x%1).</source>
+            <translation>NVMe 自检失败（结果码 0x%1）。</translation>
+        </message>
+        <message>
+            <source>SMART is not supported on this drive.</source>
+            <translation>此驱动器不支持 SMART。</translation>
+        </message>
+    </context>
+    <context>
+        <name>SmartSelfTestWorker</name>
+        <message>
+            <source>Self-test monitoring cancelled.</source>
+            <translation>已取消自检监视。</translation>
+        </message>
+        <message>
+            <source>Self-test monitoring timed out. The drive may still be running the test.</source>
+            <translation>自检监视已超时。驱动器可能仍在执行自检。</translation>
         </message>
     </context>
     <context>

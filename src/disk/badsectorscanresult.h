@@ -16,7 +16,7 @@ struct SectorIssue {
 
 // The outcome of one surface scan.
 struct BadSectorScanResult {
-    qint32 mode = BadSectorScanQuick; // BadSectorScanMode
+    BadSectorScanMode mode = BadSectorScanQuick;
     quint64 sectorsChecked = 0;
     quint64 readErrors = 0;
     quint64 slowSectors = 0;
@@ -36,4 +36,5 @@ inline QString badSectorScanModeName(int mode)
     }
 }
 
+Q_DECLARE_METATYPE(BadSectorScanMode)
 Q_DECLARE_METATYPE(BadSectorScanResult)

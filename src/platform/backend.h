@@ -9,6 +9,8 @@ class StorageBackend;
 class WmiQuery;
 class VolumeSystem;
 class PerfCounters;
+class JobFiles;
+class JobClock;
 
 // The set of OS services the program uses, chosen once at start-up.
 class Backend {
@@ -19,6 +21,9 @@ public:
     virtual WmiQuery& wmi() = 0;
     virtual VolumeSystem& volumes() = 0;
     virtual PerfCounters& perfCounters() = 0;
+    // The disk jobs' test files and the clock their timings and waits run on.
+    virtual JobFiles& jobFiles() = 0;
+    virtual JobClock& jobClock() = 0;
 };
 
 // "sim" reads simulated drives from a fixture folder; "linux" talks to this machine.

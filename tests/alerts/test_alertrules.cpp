@@ -234,18 +234,27 @@ private Q_SLOTS:
         service.timer->stop();
     }
 
-    void alertEmailCooldownIsPerDiskAndType()
+    void alertEmailCooldownIsPerDiskTypeAndSeverity()
     {
         AlertEmailCooldown cooldown;
         AlertRecord a;
         a.diskKey = "S1";
         a.alertType = "temperature";
+        a.severity = "warning";
         AlertRecord otherDisk = a;
         otherDisk.diskKey = "S2";
+        AlertRecord otherType = a;
+        otherType.alertType = "health_score";
+        AlertRecord critical = a;
+        critical.severity = "critical";
         const QDateTime t0(QDate(2026, 3, 1), QTime(8, 0));
         QVERIFY(cooldown.allow(a, t0));
         QVERIFY(!cooldown.allow(a, t0.addSecs(1799)));
         QVERIFY(cooldown.allow(otherDisk, t0.addSecs(10)));
+        QVERIFY(cooldown.allow(otherType, t0.addSecs(10)));
+        // The warning's cool-down does not hold back the critical of the same type.
+        QVERIFY(cooldown.allow(critical, t0.addSecs(20)));
+        QVERIFY(!cooldown.allow(critical, t0.addSecs(30)));
         QVERIFY(cooldown.allow(a, t0.addSecs(1800)));
         QVERIFY(!cooldown.allow(a, t0.addSecs(1801)));
         QVERIFY(cooldown.allow(a, t0.addSecs(-3600)));   // the clock was set back an hour

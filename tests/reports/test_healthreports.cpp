@@ -3,6 +3,7 @@
 #include "services/reports/reporthtml.h"
 #include "services/reports/reportmarkdown.h"
 #include "services/reports/reportvalues.h"
+#include "support/simdrives.h"
 #include "support/testregistry.h"
 
 using namespace reporttest;
@@ -51,6 +52,29 @@ private Q_SLOTS:
         const QString markdown = buildReportMarkdown(sataHdd(), {}, {}, {}, nullptr, sources);
         QVERIFY(markdown.contains(QStringLiteral("| Estimated Remaining Life | %1 |\n").arg(expected.summary)));
         QVERIFY(markdown.contains(QStringLiteral("| Failure Risk | %1 |\n").arg(expected.riskLabel)));
+    }
+
+    // Unless told otherwise the self-test state is read from the drive itself:
+    // the simulated Seagate disk reports a finished, passed test once its
+    // short test has run.
+    void defaultSourcesAskTheDrive()
+    {
+        QString error;
+        platform::installBackend(platform::SimBackend::fromFolder(testsupport::driveFixtureDir(), &error));
+        DiskInfo disk = sataHdd();
+        disk.index = 0;
+        disk.devicePath = QStringLiteral("\\\\.\\PhysicalDrive0");
+        disk.busType = BusSata;
+        disk.smartSupported = true;
+        QVERIFY(SmartSelfTest::startTest(disk, SmartSelfTestShort, &error));
+        const DriveReportSources sources;
+        QCOMPARE(selfTestStatusText(disk, sources), QStringLiteral("Self-test in progress (70% remaining)... (30%)"));
+        for (int poll = 0; poll < 3; ++poll)
+            SmartSelfTest::queryStatus(disk);
+        QCOMPARE(selfTestStatusText(disk, sources), QStringLiteral("Self-test completed without error. [Passed]"));
+        disk.devicePath = QStringLiteral("\\\\.\\PhysicalDrive40");
+        QCOMPARE(selfTestStatusText(disk, sources), QStringLiteral("Failed to open device. Run as Administrator."));
+        platform::installBackend(nullptr);
     }
 
     // A value must never change the shape of the report: placeholder-like text

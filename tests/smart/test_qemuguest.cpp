@@ -1,5 +1,9 @@
 #include "disk/diskprobe.h"
+#include "disk/farm/farmlog.h"
+#include "disk/jobs/jobenvironment.h"
+#include "disk/selftest/smartselftestworker.h"
 #include "disk/smartreader.h"
+#include "disk/surfacescan/surfacescan.h"
 #include "platform/linux/linuxbackend.h"
 #include "platform/linux/linuxdrive.h"
 #include "support/testregistry.h"
@@ -8,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSignalSpy>
 
 using namespace platform;
 
@@ -137,5 +142,115 @@ private Q_SLOTS:
     }
 };
 
+// Also inside the guest: the disk jobs on the emulated drives. The SATA disk
+// fails reads of the sectors in KESTROVA_QEMU_BAD_SECTORS; QEMU runs an ATA
+// short self-test at once and refuses the abort (7Fh); its NVMe controller has
+// no Device Self-test; neither drive has a FARM log.
+class QemuGuestJobsTest : public QObject {
+    Q_OBJECT
+    std::shared_ptr<LinuxBackend> m_backend;
+    QList<DiskInfo> m_disks;
+
+    DiskInfo diskOnBus(int bus) const
+    {
+        for (const DiskInfo& d : m_disks)
+            if (d.busType == bus)
+                return d;
+        return {};
+    }
+
+    static SmartSelfTestResult runSelfTest(const DiskInfo& disk, SmartSelfTestMode mode)
+    {
+        SmartSelfTestWorker worker;
+        QSignalSpy finished(&worker, &SmartSelfTestWorker::testFinished);
+        worker.startTest(disk, mode);
+        return finished.size() == 1 ? finished.first().first().value<SmartSelfTestResult>() : SmartSelfTestResult();
+    }
+
+    int selfTestLogCount(const DiskInfo& disk)
+    {
+        const QJsonObject s = toolJson(QStringLiteral("smartctl"), {"-j", "-l", "selftest", nodeOf(*m_backend, disk.index)});
+        return s.value("ata_smart_self_test_log").toObject().value("standard").toObject().value("count").toInt();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("KESTROVA_QEMU_GUEST"))
+            return; // each test skips itself (a skip here would skip the classes after this one)
+        m_backend = std::make_shared<LinuxBackend>();
+        platform::installBackend(m_backend);
+        m_disks = enumeratePhysicalDisks(m_backend->storage());
+        for (DiskInfo& d : m_disks)
+            readSmart(m_backend->storage(), d);
+    }
+
+    void init()
+    {
+        if (!m_backend)
+            QSKIP("runs inside the QEMU guest of scripts/qemu-drives.sh");
+    }
+
+    void surfaceScanFindsTheInjectedErrors()
+    {
+        const DiskInfo disk = diskOnBus(BusSata);
+        QVERIFY(disk.index >= 0);
+        QList<quint64> expected;
+        for (const QString& lba : qEnvironmentVariable("KESTROVA_QEMU_BAD_SECTORS").split(',', Qt::SkipEmptyParts))
+            expected << lba.toULongLong();
+        QVERIFY(!expected.isEmpty());
+        const BadSectorScanResult r = runSurfaceScan(disk, BadSectorScanDeep, nullptr, {});
+        QList<quint64> found;
+        for (const SectorIssue& issue : r.issues)
+            if (issue.kind == QLatin1String("Read Error"))
+                found << issue.lba;
+        QCOMPARE(found, expected);
+        QCOMPARE(r.readErrors, quint64(expected.size()));
+        QCOMPARE(r.sectorsChecked, disk.sizeBytes / 512);
+    }
+
+    void shortSelfTestPassesAndIsLogged()
+    {
+        const DiskInfo disk = diskOnBus(BusSata);
+        const int before = selfTestLogCount(disk);
+        const SmartSelfTestResult r = runSelfTest(disk, SmartSelfTestShort);
+        QVERIFY(r.started);
+        QVERIFY(r.status.passed);
+        QCOMPARE(r.message, QStringLiteral("Self-test completed without error."));
+        QCOMPARE(selfTestLogCount(disk), before + 1);
+    }
+
+    void refusedAbortIsAFailure()
+    {
+        const SmartSelfTestResult r = runSelfTest(diskOnBus(BusSata), SmartSelfTestAbort);
+        QVERIFY(!r.started);
+        QCOMPARE(r.message, QStringLiteral("SMART self-test command failed (error 1117)."));
+    }
+
+    void nvmeWithoutDeviceSelfTestNeverPasses()
+    {
+        const DiskInfo disk = diskOnBus(BusNvme);
+        QVERIFY(disk.index >= 0);
+        const SmartSelfTestResult r = runSelfTest(disk, SmartSelfTestShort);
+        QVERIFY(!r.started);
+        QCOMPARE(r.message, QStringLiteral("NVMe self-test rejected by driver (status 2)."));
+        const SelfTestStatus status = SmartSelfTest::queryStatus(disk);
+        QCOMPARE(status.text, QStringLiteral("Failed to read NVMe log page 0x06."));
+        QVERIFY(!status.passed && !status.completed);
+    }
+
+    void noFarmLog()
+    {
+        const FarmLog log = readFarmLog(diskOnBus(BusSata));
+        QVERIFY(!log.readOk);
+        QVERIFY2(log.error == QLatin1String("READ LOG EXT 0xA6 (header) failed.")
+                     || log.error == QLatin1String("Not a FARM log (signature mismatch)."),
+                 qPrintable(log.error));
+    }
+
+    void cleanupTestCase() { platform::installBackend(nullptr); }
+};
+
 KESTROVA_TEST_CLASS(QemuGuestDrivesTest)
+KESTROVA_TEST_CLASS(QemuGuestJobsTest)
 #include "test_qemuguest.moc"

@@ -43,6 +43,24 @@ quint8 protocolOf(const AtaCommand& command)
     return ProtocolNonData;
 }
 
+// Commands that exist only in the 48-bit form. The storage stack's request
+// may leave out the "previous" registers (a zero high half), but the SATL must
+// still be told to send the extended registers (EXTEND), else it may refuse
+// the command or pass on a 28-bit task file.
+bool isExtendedOnly(quint8 command)
+{
+    switch (command) {
+    case 0x24: case 0x25: case 0x27: case 0x29: // READ SECTOR(S)/DMA/NATIVE MAX/MULTIPLE EXT
+    case 0x2F: case 0x47:                       // READ LOG EXT, READ LOG DMA EXT
+    case 0x34: case 0x35: case 0x37: case 0x39: // WRITE SECTOR(S)/DMA EXT, SET MAX ADDRESS EXT, WRITE MULTIPLE EXT
+    case 0x3F: case 0x57:                       // WRITE LOG EXT, WRITE LOG DMA EXT
+    case 0x42:                                  // READ VERIFY SECTOR(S) EXT
+        return true;
+    default:
+        return false;
+    }
+}
+
 quint8 senseKey(const QByteArray& sense)
 {
     const quint8 code = bytes::u8(sense, 0) & 0x7F;
@@ -61,8 +79,9 @@ std::array<quint8, CdbSize> encodeCdb(const AtaCommand& command)
 {
     const AtaTaskFile& t = command.current;
     const AtaTaskFile p = command.previous.value_or(AtaTaskFile{});
+    const bool extend = command.previous || isExtendedOnly(t.command);
     return {OperationCode,
-            quint8((protocolOf(command) << 1) | (command.previous ? 1 : 0)),
+            quint8((protocolOf(command) << 1) | (extend ? 1 : 0)),
             transferByte(command.direction),
             p.features, t.features,
             p.sectorCount, t.sectorCount,

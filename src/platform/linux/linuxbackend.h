@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/backend.h"
+#include "platform/jobs/jobclock.h"
+#include "platform/linux/linuxrawdevice.h"
 #include "platform/linux/linuxperfcounters.h"
 #include "platform/linux/linuxvolumes.h"
 #include "platform/storage/storagebackend.h"
@@ -72,6 +74,8 @@ public:
     WmiQuery& wmi() override { return m_wmi; }
     VolumeSystem& volumes() override { return m_volumes; }
     PerfCounters& perfCounters() override { return m_perfCounters; }
+    JobFiles& jobFiles() override { return m_jobFiles; }
+    JobClock& jobClock() override { return *m_clock; }
 
 private:
     LinuxDriveNumbers m_numbers;
@@ -79,6 +83,8 @@ private:
     LinuxWmi m_wmi;
     LinuxVolumes m_volumes;
     LinuxPerfCounters m_perfCounters;
+    LinuxJobFiles m_jobFiles;
+    std::shared_ptr<JobClock> m_clock = systemJobClock();
 };
 
 } // namespace platform

@@ -3,6 +3,8 @@
 #include "platform/bytes.h"
 #include "platform/errorcodes.h"
 #include "platform/linux/ata16.h"
+#include "platform/linux/linuxerrors.h"
+#include "platform/linux/linuxrawdevice.h"
 #include "platform/linux/nvmepassthru.h"
 #include "platform/linux/sysfsblock.h"
 
@@ -19,28 +21,6 @@ namespace {
 
 constexpr int SenseBufferSize = 32;
 constexpr int KelvinOffset = 273;
-
-quint32 errorFromErrno(int value)
-{
-    switch (value) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return error::AccessDenied;
-    case ENOENT:
-    case ENXIO:
-    case ENODEV:
-        return error::FileNotFound;
-    case ENOTTY:
-    case EINVAL:
-    case EOPNOTSUPP:
-        return error::NotSupported;
-    case ETIMEDOUT:
-        return error::SemaphoreTimeout;
-    default:
-        return error::IoDevice;
-    }
-}
 
 bool fail(quint32* error, quint32 code)
 {
@@ -169,6 +149,12 @@ bool LinuxDrive::readTemperatures(TemperatureReport* report, quint32* error)
             report->readings.append({qint16(kelvin - KelvinOffset), 0, 0});
     }
     return true;
+}
+
+// The jobs read the whole disk through a descriptor of their own (one per job).
+std::unique_ptr<RawDevice> LinuxDrive::openRaw(RawMode mode, quint32* error)
+{
+    return LinuxRawDevice::open(deviceNode(), mode, error);
 }
 
 } // namespace platform

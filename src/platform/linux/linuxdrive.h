@@ -19,6 +19,7 @@ public:
     bool executeAta(AtaCommand& command, quint32* error) override;
     bool executeNvmeAdmin(NvmeAdminCommand& command, quint32* error) override;
     bool readTemperatures(TemperatureReport* report, quint32* error) override;
+    std::unique_ptr<RawDevice> openRaw(RawMode mode, quint32* error) override;
     QString deviceNode() const { return QStringLiteral("/dev/") + m_name; }
 
 private:

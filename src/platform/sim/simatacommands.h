@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <optional>
 
 namespace platform {
 
@@ -43,9 +44,14 @@ void setChecksum(QByteArray& page);
 // A fixture number of an object member ("123", "0x7B" or a JSON number), else fallback.
 quint64 fixtureNumber(const QJsonObject& object, const char* key, quint64 fallback = 0);
 
+// Whether a SMART command (signature 4Fh/C2h) reaches a drive with the
+// feature set (and, when needsEnabled, with it switched on).
+bool smartAvailable(SimDrive& drive, const AtaCommand& command, bool needsEnabled);
+
 // Pages a drive sends, built from its fixture (also used by other command groups).
 QByteArray identifyPage(SimDrive& drive);
-QByteArray smartDataPage(const QJsonObject& smart);
+// The data page; selfTestStatus, when given, is the live self-test execution status (byte 363).
+QByteArray smartDataPage(const QJsonObject& smart, std::optional<quint8> selfTestStatus = std::nullopt);
 QByteArray smartThresholdPage(const QJsonObject& smart);
 
 // Handlers of the SMART feature set and IDENTIFY DEVICE (simatasmart.cpp, simataidentify.cpp).
@@ -55,6 +61,11 @@ bool smartReadThresholds(SimDrive& drive, AtaCommand& command, quint32* error);
 bool smartEnable(SimDrive& drive, AtaCommand& command, quint32* error);
 bool smartDisable(SimDrive& drive, AtaCommand& command, quint32* error);
 bool smartReturnStatus(SimDrive& drive, AtaCommand& command, quint32* error);
+
+// Handlers of the device self-test (simselftest.cpp) and READ LOG EXT (simatalogs.cpp).
+bool smartExecuteOffline(SimDrive& drive, AtaCommand& command, quint32* error);
+bool smartReadLog(SimDrive& drive, AtaCommand& command, quint32* error);
+bool readLogExt(SimDrive& drive, AtaCommand& command, quint32* error);
 
 // Handlers of STANDBY IMMEDIATE, acoustic management and the security feature set (simatacontrol.cpp).
 bool standbyImmediate(SimDrive& drive, AtaCommand& command, quint32* error);

@@ -15,18 +15,6 @@ constexpr int FirstAttribute = 2;
 
 QJsonObject smartOf(SimDrive& drive) { return drive.ataSection().value(QLatin1String("smart")).toObject(); }
 
-// Every SMART command carries the 4Fh/C2h signature; a drive without the
-// feature set, or with it switched off, refuses the command.
-bool smartAvailable(SimDrive& drive, const AtaCommand& command, bool needsEnabled)
-{
-    const QJsonObject smart = smartOf(drive);
-    if (smart.isEmpty() || !smart.value(QLatin1String("supported")).toBool(true))
-        return false;
-    if (command.current.lbaMid != ata::SmartLbaMid || command.current.lbaHigh != ata::SmartLbaHigh)
-        return false;
-    return !needsEnabled || drive.state().smartEnabled;
-}
-
 // "Pre-fail" attributes at or below their threshold make RETURN STATUS report
 // a threshold exceeded, unless the fixture decides with "thresholdExceeded".
 bool thresholdExceeded(const QJsonObject& smart)
@@ -52,13 +40,13 @@ void overrideBytes(QByteArray& page, const QJsonObject& overrides)
     }
 }
 
-bool readPage(SimDrive& drive, AtaCommand& command, quint32* error, QByteArray (*build)(const QJsonObject&))
+bool readThresholdPage(SimDrive& drive, AtaCommand& command, quint32* error)
 {
     if (!expectTransfer(command, DataDirection::In, ata::SectorSize, error))
         return false;
     if (!smartAvailable(drive, command, true))
         return abortAta(command);
-    command.data = build(smartOf(drive));
+    command.data = smartThresholdPage(smartOf(drive));
     return completeAta(command);
 }
 
@@ -78,9 +66,21 @@ QByteArray attributePage(const QJsonObject& smart, FillSlot fillSlot)
 
 } // namespace
 
+// Every SMART command carries the 4Fh/C2h signature; a drive without the
+// feature set, or with it switched off, refuses the command.
+bool smartAvailable(SimDrive& drive, const AtaCommand& command, bool needsEnabled)
+{
+    const QJsonObject smart = smartOf(drive);
+    if (smart.isEmpty() || !smart.value(QLatin1String("supported")).toBool(true))
+        return false;
+    if (command.current.lbaMid != ata::SmartLbaMid || command.current.lbaHigh != ata::SmartLbaHigh)
+        return false;
+    return !needsEnabled || drive.state().smartEnabled;
+}
+
 // SMART READ DATA: revision, 30 attribute slots of 12 bytes, then the
 // off-line and self-test fields (overridable by offset through "dataBytes").
-QByteArray smartDataPage(const QJsonObject& smart)
+QByteArray smartDataPage(const QJsonObject& smart, std::optional<quint8> selfTestStatus)
 {
     QByteArray page = attributePage(smart, [](QByteArray& p, int at, const QJsonObject& a) {
         bytes::put8(p, at, quint8(fixtureNumber(a, "id")));
@@ -101,6 +101,8 @@ QByteArray smartDataPage(const QJsonObject& smart)
     bytes::put8(page, 373, quint8(qMin<quint64>(extended, 0xFF)));
     bytes::put16(page, 375, quint16(extended));
     overrideBytes(page, smart.value(QLatin1String("dataBytes")).toObject());
+    if (selfTestStatus)
+        bytes::put8(page, 363, *selfTestStatus);
     setChecksum(page);
     return page;
 }
@@ -116,14 +118,9 @@ QByteArray smartThresholdPage(const QJsonObject& smart)
     return page;
 }
 
-bool smartReadData(SimDrive& drive, AtaCommand& command, quint32* error)
-{
-    return readPage(drive, command, error, &smartDataPage);
-}
-
 bool smartReadThresholds(SimDrive& drive, AtaCommand& command, quint32* error)
 {
-    return readPage(drive, command, error, &smartThresholdPage);
+    return readThresholdPage(drive, command, error);
 }
 
 namespace {

@@ -5,11 +5,11 @@
 
 namespace platform {
 
-SimStorage::SimStorage(QList<SimDriveSpec> drives)
+SimStorage::SimStorage(QList<SimDriveSpec> drives, std::shared_ptr<JobClock> clock)
     : m_drives(std::move(drives))
 {
     for (const SimDriveSpec& fixture : m_drives)
-        m_devices.append(std::make_shared<SimDrive>(fixture));
+        m_devices.append(std::make_shared<SimDrive>(fixture, clock));
 }
 
 std::unique_ptr<DeviceChannel> SimStorage::openDrive(int driveNumber, DriveAccess, quint32* error)
@@ -86,11 +86,13 @@ std::optional<QList<QVariantMap>> SimWmi::query(const QString& wmiNamespace, con
     return std::nullopt; // an unknown class or malformed query
 }
 
-SimBackend::SimBackend(QList<SimDriveSpec> drives, bool wmiAvailable)
-    : m_storage(drives)
+SimBackend::SimBackend(QList<SimDriveSpec> drives, bool wmiAvailable, std::shared_ptr<JobClock> clock)
+    : m_clock(std::move(clock))
+    , m_storage(drives, m_clock)
     , m_wmi(drives, wmiAvailable)
     , m_volumes(drives)
     , m_perfCounters(simPerfSeries(drives))
+    , m_jobFiles(drives, m_volumes, m_clock)
 {
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/backend.h"
+#include "platform/jobs/jobclock.h"
+#include "platform/sim/simjobfiles.h"
 #include "platform/sim/simdrivespec.h"
 #include "platform/sim/simperfcounters.h"
 #include "platform/sim/simvolumes.h"
@@ -17,7 +19,7 @@ class SimDrive;
 // command changes (SMART switched on, power mode, ...) outlasts one open.
 class SimStorage : public StorageBackend {
 public:
-    explicit SimStorage(QList<SimDriveSpec> drives);
+    explicit SimStorage(QList<SimDriveSpec> drives, std::shared_ptr<JobClock> clock = systemJobClock());
     std::unique_ptr<DeviceChannel> openDrive(int driveNumber, DriveAccess access, quint32* error) override;
     const QList<SimDriveSpec>& drives() const { return m_drives; }
 
@@ -45,7 +47,10 @@ private:
 
 class SimBackend : public Backend {
 public:
-    explicit SimBackend(QList<SimDriveSpec> drives, bool wmiAvailable = true);
+    // Job timings and waits run on `clock` (the machine's clock unless a test
+    // hands in one of its own).
+    explicit SimBackend(QList<SimDriveSpec> drives, bool wmiAvailable = true,
+                        std::shared_ptr<JobClock> clock = systemJobClock());
     static std::shared_ptr<SimBackend> fromFolder(const QString& folder, QString* error = nullptr);
 
     QString name() const override { return QStringLiteral("sim"); }
@@ -53,12 +58,17 @@ public:
     WmiQuery& wmi() override { return m_wmi; }
     VolumeSystem& volumes() override { return m_volumes; }
     PerfCounters& perfCounters() override { return m_perfCounters; }
+    JobFiles& jobFiles() override { return m_jobFiles; }
+    JobClock& jobClock() override { return *m_clock; }
+    SimJobFiles& simJobFiles() { return m_jobFiles; }
 
 private:
+    std::shared_ptr<JobClock> m_clock;
     SimStorage m_storage;
     SimWmi m_wmi;
     SimVolumes m_volumes;
     SimPerfCounters m_perfCounters;
+    SimJobFiles m_jobFiles;
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/errorcodes.h"
 #include "platform/sim/simatacommands.h"
 #include "platform/sim/simnvmecommands.h"
+#include "platform/sim/simsectors.h"
 #include "platform/storage/controlcodes.h"
 
 #include <QJsonArray>
@@ -67,8 +68,9 @@ std::optional<TemperatureReport> temperatureReportOf(const QJsonObject& document
 
 } // namespace
 
-SimDrive::SimDrive(SimDriveSpec fixture)
+SimDrive::SimDrive(SimDriveSpec fixture, std::shared_ptr<JobClock> clock)
     : m_fixture(std::move(fixture))
+    , m_clock(std::move(clock))
 {
     const QJsonObject smart = ataSection().value(QLatin1String("smart")).toObject();
     m_state.smartEnabled = smart.value(QLatin1String("enabled")).toBool(true);
@@ -121,6 +123,18 @@ bool SimDrive::acceptsControl(quint32 code) const
         if (controlCodeByName(name.toString()) == code)
             return false;
     return true;
+}
+
+std::unique_ptr<RawDevice> SimDrive::openRaw(RawMode, quint32* error)
+{
+    if (!m_fixture.identity.lengthBytes) {
+        if (error)
+            *error = error::InvalidFunction; // a drive without a medium to read
+        return nullptr;
+    }
+    if (error)
+        *error = error::Success;
+    return std::make_unique<SimRawDisk>(shared_from_this(), m_clock);
 }
 
 } // namespace platform

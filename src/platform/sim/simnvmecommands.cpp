@@ -18,6 +18,8 @@ const QList<Entry>& commandTable()
     static const QList<Entry> table = {
         {nvmeadmin::Identify, IdentifyController, &identifyController},
         {nvmeadmin::GetLogPage, nvmeadmin::LogHealth, &healthLog},
+        {nvmeadmin::DeviceSelfTest, AnySelector, &deviceSelfTest},
+        {nvmeadmin::GetLogPage, nvmeadmin::LogSelfTest, &selfTestLog},
     };
     return table;
 }
@@ -40,6 +42,12 @@ bool execute(SimDrive& drive, NvmeAdminCommand& command, quint32* error)
     if (!match)
         return fail(command, opcodeKnown ? nvmeadmin::InvalidField : nvmeadmin::InvalidOpcode);
     return match->handler(drive, command, error);
+}
+
+int requestedLogLength(const NvmeAdminCommand& command)
+{
+    const quint32 dwords = (command.cdw10 >> 16) | ((command.cdw11 & 0xFFFF) << 16);
+    return int(qMin<quint64>((quint64(dwords) + 1) * 4, 0x7FFFFFFF));
 }
 
 bool complete(NvmeAdminCommand& command)

@@ -33,6 +33,8 @@ bool execute(SimDrive& drive, NvmeAdminCommand& command, quint32* error);
 bool complete(NvmeAdminCommand& command);
 bool fail(NvmeAdminCommand& command, quint16 status);
 bool expectTransfer(const NvmeAdminCommand& command, DataDirection direction, int minLength, quint32* error);
+// Get Log Page: the length asked for by NUMDL (cdw10 bits 31:16) and NUMDU (cdw11 bits 15:0), zero-based dwords.
+int requestedLogLength(const NvmeAdminCommand& command);
 
 // Identify Controller and the SMART / Health Information log (simnvmehealth.cpp).
 bool identifyController(SimDrive& drive, NvmeAdminCommand& command, quint32* error);
@@ -42,6 +44,10 @@ bool healthLog(SimDrive& drive, NvmeAdminCommand& command, quint32* error);
 // bytes) and the SMART / Health Information log page (512 bytes).
 QByteArray identifyControllerData(const QJsonObject& nvme);
 QByteArray healthLogPage(const QJsonObject& nvme);
+
+// Device Self-test and its log (simselftest.cpp).
+bool deviceSelfTest(SimDrive& drive, NvmeAdminCommand& command, quint32* error);
+bool selfTestLog(SimDrive& drive, NvmeAdminCommand& command, quint32* error);
 
 } // namespace simnvme
 } // namespace platform

@@ -29,13 +29,6 @@ void putOui(QByteArray& data, const QString& oui)
         bytes::put8(data, 73 + i, quint8(parts.at(2 - i).toUInt(nullptr, 16)));
 }
 
-// Get Log Page: the dword count is NUMDL (cdw10 bits 31:16) and NUMDU (cdw11 bits 15:0), zero-based.
-int requestedLogLength(const NvmeAdminCommand& command)
-{
-    const quint32 dwords = (command.cdw10 >> 16) | ((command.cdw11 & 0xFFFF) << 16);
-    return int(qMin<quint64>((quint64(dwords) + 1) * 4, 0x7FFFFFFF));
-}
-
 } // namespace
 
 QByteArray identifyControllerData(const QJsonObject& nvme)

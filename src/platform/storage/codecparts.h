@@ -21,6 +21,7 @@ ControlReply ataPassThrough(Drive& drive, const QByteArray& input, int outputSiz
 ControlReply legacySmart(Drive& drive, quint32 code, const QByteArray& input, int outputSize);
 ControlReply predictFailure(Drive& drive, int outputSize);
 ControlReply protocolSpecificQuery(Drive& drive, const QByteArray& input, int outputSize);
+ControlReply protocolCommand(Drive& drive, const QByteArray& input, int outputSize);
 ControlReply temperatureQuery(Drive& drive, int outputSize);
 
 } // namespace platform::codec

@@ -142,6 +142,8 @@ ControlReply executeControl(Drive& drive, quint32 code, const QByteArray& input,
     case control::SmartRcvDriveDataEx:
     case control::SmartSendDriveCommand:
         return codec::legacySmart(drive, code, input, outputSize);
+    case control::StorageProtocolCommand:
+        return codec::protocolCommand(drive, input, outputSize);
     case control::StoragePredictFailure:
         return codec::predictFailure(drive, outputSize);
     case control::StorageQueryProperty:

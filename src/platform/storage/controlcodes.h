@@ -14,6 +14,7 @@ constexpr quint32 AtaPassThrough = 0x4D02C;
 constexpr quint32 SmartSendDriveCommand = 0x7C084;
 constexpr quint32 SmartRcvDriveData = 0x7C088;
 constexpr quint32 SmartRcvDriveDataEx = 0x7008C;
+constexpr quint32 StorageProtocolCommand = 0x2DD3C0;
 } // namespace platform::control
 
 // STORAGE_PROPERTY_ID values used with StorageQueryProperty.
@@ -94,6 +95,7 @@ constexpr quint8 SmartLbaMid = 0x4F;   // signature every SMART command carries
 constexpr quint8 SmartLbaHigh = 0xC2;
 constexpr quint8 SmartExceededLbaMid = 0xF4; // RETURN STATUS: a threshold is exceeded
 constexpr quint8 SmartExceededLbaHigh = 0x2C;
+constexpr quint8 ReadLogExt = 0x2F;
 constexpr quint8 StandbyImmediate = 0xE0;
 constexpr quint8 SecuritySetPassword = 0xF1;
 constexpr quint8 SecurityUnlock = 0xF2;

@@ -21,14 +21,9 @@ bool DeviceChannel::control(quint32 code, const QByteArray& input, int outputSiz
     return reply.ok;
 }
 
-bool DeviceChannel::readAt(quint64 offset, char* buffer, quint32 length, quint32* error)
+std::unique_ptr<RawDevice> DeviceChannel::openRaw(RawMode mode, quint32* error)
 {
-    return m_drive->readAt(offset, buffer, length, error);
-}
-
-bool DeviceChannel::writeAt(quint64 offset, const char* buffer, quint32 length, quint32* error)
-{
-    return m_drive->writeAt(offset, buffer, length, error);
+    return m_drive->openRaw(mode, error);
 }
 
 } // namespace platform

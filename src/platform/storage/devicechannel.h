@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/jobs/rawdevice.h"
+
 #include <QByteArray>
 #include <memory>
 
@@ -8,7 +10,7 @@ namespace platform {
 class Drive;
 
 // An open drive as the disk code sees it: control requests in the wire layout
-// of the storage stack (code + input bytes + output size), plus raw sector I/O.
+// of the storage stack (code + input bytes + output size), plus raw reads of the whole disk.
 // This is the "device handle" of the disk code; closing is destruction.
 class DeviceChannel {
 public:
@@ -21,8 +23,8 @@ public:
     virtual bool control(quint32 code, const QByteArray& input, int outputSize,
                  QByteArray* output, quint32* error = nullptr);
 
-    bool readAt(quint64 offset, char* buffer, quint32 length, quint32* error = nullptr);
-    bool writeAt(quint64 offset, const char* buffer, quint32 length, quint32* error = nullptr);
+    // The whole disk for the jobs' raw reads; one open per job.
+    std::unique_ptr<RawDevice> openRaw(RawMode mode, quint32* error = nullptr);
 
     Drive& drive() { return *m_drive; }
 

@@ -5,12 +5,7 @@
 namespace platform {
 
 namespace {
-bool unsupported(quint32* error)
-{
-    if (error)
-        *error = error::NotSupported;
-    return false;
-}
+bool unsupported(quint32* error) { return error::fail(error, error::NotSupported); }
 } // namespace
 
 NvmeAdminCommand nvmeadmin::healthLogCommand()
@@ -29,7 +24,10 @@ bool Drive::executeAta(AtaCommand&, quint32* error) { return unsupported(error);
 bool Drive::executeNvmeAdmin(NvmeAdminCommand&, quint32* error) { return unsupported(error); }
 bool Drive::readTemperatures(TemperatureReport*, quint32* error) { return unsupported(error); }
 bool Drive::acceptsControl(quint32) const { return true; }
-bool Drive::readAt(quint64, char*, quint32, quint32* error) { return unsupported(error); }
-bool Drive::writeAt(quint64, const char*, quint32, quint32* error) { return unsupported(error); }
+std::unique_ptr<RawDevice> Drive::openRaw(RawMode, quint32* error)
+{
+    unsupported(error);
+    return nullptr;
+}
 
 } // namespace platform

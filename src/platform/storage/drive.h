@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/jobs/rawdevice.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 
 // The typed side of the storage seam. Control requests in their wire layout are
@@ -84,10 +87,13 @@ namespace nvmeadmin {
 constexpr quint8 GetLogPage = 0x02;
 constexpr quint8 Identify = 0x06;
 constexpr quint8 GetFeatures = 0x0A;
+constexpr quint8 DeviceSelfTest = 0x14;
 constexpr quint8 LogHealth = 0x02;
+constexpr quint8 LogSelfTest = 0x06;
 constexpr quint32 AllNamespaces = 0xFFFFFFFF;
 constexpr quint16 InvalidOpcode = 0x0001;  // generic status: invalid command opcode
 constexpr quint16 InvalidField = 0x0002;   // generic status: invalid field in command
+constexpr quint16 SelfTestInProgress = 0x011D; // command specific: a device self-test is already running
 
 // Get Log Page of the controller-wide SMART / Health Information log (512 bytes).
 NvmeAdminCommand healthLogCommand();
@@ -128,9 +134,10 @@ public:
     // (a USB or RAID driver, for instance, refuses the SMART requests).
     virtual bool acceptsControl(quint32 code) const;
 
-    // Raw sector access for the disk jobs; offsets and lengths in bytes.
-    virtual bool readAt(quint64 offset, char* buffer, quint32 length, quint32* error);
-    virtual bool writeAt(quint64 offset, const char* buffer, quint32 length, quint32* error);
+    // The whole disk for the jobs' raw reads (jobs/rawdevice.h): unbuffered,
+    // or through the system cache when asked (for drivers that refuse the
+    // unbuffered form). Null with *error when it cannot be opened.
+    virtual std::unique_ptr<RawDevice> openRaw(RawMode mode, quint32* error);
 };
 
 } // namespace platform

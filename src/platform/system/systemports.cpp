@@ -26,6 +26,10 @@ SystemPorts createSystemPorts(const QString& platformName, const QString& stateF
         ports.power = std::make_shared<RecordingPowerControl>();
         ports.clock = std::make_shared<RecordingSystemClock>();
         ports.privileges = std::make_shared<FixedPrivilegeCheck>(qEnvironmentVariable("KESTROVA_SIM_ADMIN") != QLatin1String("0"));
+        auto log = std::make_shared<SimSystemLog>();
+        log->setFixtureFile(qEnvironmentVariable("KESTROVA_SIM_SYSTEM_LOG", root + QStringLiteral("/system-log.json")));
+        ports.systemLog = log;
+        ports.sound = std::make_shared<RecordingAlertSound>();
         return ports;
     }
     ports.autostart = std::make_shared<AutostartFolder>(stateFolder.isEmpty() ? QString() : stateFolder + QStringLiteral("/autostart"));
@@ -37,6 +41,8 @@ SystemPorts createSystemPorts(const QString& platformName, const QString& stateF
     ports.power = std::make_shared<LogindPowerControl>();
     ports.privileges = std::make_shared<LinuxPrivilegeCheck>();
     ports.clock = std::make_shared<LinuxSystemClock>();
+    ports.systemLog = std::make_shared<KernelSystemLog>();
+    ports.sound = std::make_shared<LinuxAlertSound>();
     return ports;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/system/alertsound.h"
 #include "platform/system/autostartfolder.h"
 #include "platform/system/powercontrol.h"
 #include "platform/system/privilegecheck.h"
 #include "platform/system/processrunner.h"
 #include "platform/system/systemclock.h"
+#include "platform/system/systemlog.h"
 
 #include <QString>
 #include <memory>
@@ -22,11 +24,16 @@ struct SystemPorts {
     std::shared_ptr<PowerControl> power;
     std::shared_ptr<PrivilegeCheck> privileges;
     std::shared_ptr<SystemClock> clock;
+    std::shared_ptr<SystemLog> systemLog; // the log of disk-related system events
+    std::shared_ptr<AlertSound> sound;
 };
 
 // "linux": the user's autostart folder, systemd units, logind, the real privileges
-// and clock. "sim": everything under stateFolder (no effect on this login), a power
-// recorder, a clock recorder and an elevated privilege switch (KESTROVA_SIM_ADMIN=0 turns it off).
+// and clock, the kernel log, the desktop's sound player. "sim": everything under
+// stateFolder (no effect on this login), a power recorder, a clock recorder, an
+// elevated privilege switch (KESTROVA_SIM_ADMIN=0 turns it off), a sound recorder and a
+// system log read from the JSON file KESTROVA_SIM_SYSTEM_LOG (default
+// "system-log.json" in stateFolder).
 SystemPorts createSystemPorts(const QString& platformName, const QString& stateFolder = QString());
 
 // The ports in use; created from KESTROVA_PLATFORM on first use.

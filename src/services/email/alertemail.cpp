@@ -6,7 +6,7 @@
 
 bool AlertEmailCooldown::allow(const AlertRecord& alert, const QDateTime& now)
 {
-    const QString key = alert.diskKey + QLatin1Char(':') + alert.alertType;
+    const QString key = alert.diskKey + QLatin1Char(':') + alert.alertType + QLatin1Char(':') + alert.severity;
     const auto last = lastAllowed_.constFind(key);
     // Only a time before now blocks: after the clock was set back, a "future" entry must not
     // silence the key for hours.
@@ -45,15 +45,27 @@ bool sendAlertEmail(const EmailSettings& settings, const AlertRecord& alert, QSt
     return sent;
 }
 
+bool alertEmailWanted(const AlertRecord& alert, const AlertMatrixEntry* matrixRow, const EmailSettings& settings,
+                      bool onlyProblemDisks)
+{
+    if (!matrixRow || !matrixRow->email || !settings.enabled)
+        return false;
+    return !onlyProblemDisks || alert.severity == AlertSeverities::critical;
+}
+
+QFuture<bool> startAlertEmail(const AlertRecord& alert, const EmailSettings& settings, AlertEmailCooldown& cooldown,
+                              const QDateTime& now, const SmtpOptions& options)
+{
+    if (!cooldown.allow(alert, now))
+        return {};
+    return QtConcurrent::run([settings, alert, options] { return sendAlertEmail(settings, alert, nullptr, options); });
+}
+
 QFuture<bool> dispatchAlertEmail(const AlertRecord& alert, const AlertMatrixEntry* matrixRow,
                                  const EmailSettings& settings, bool onlyProblemDisks, AlertEmailCooldown& cooldown,
                                  const QDateTime& now, const SmtpOptions& options)
 {
-    if (!matrixRow || !matrixRow->email || !settings.enabled)
+    if (!alertEmailWanted(alert, matrixRow, settings, onlyProblemDisks))
         return {};
-    if (onlyProblemDisks && alert.severity != AlertSeverities::critical)
-        return {};
-    if (!cooldown.allow(alert, now))
-        return {};
-    return QtConcurrent::run([settings, alert, options] { return sendAlertEmail(settings, alert, nullptr, options); });
+    return startAlertEmail(alert, settings, cooldown, now, options);
 }

@@ -9,8 +9,9 @@
 #include <QFuture>
 #include <QHash>
 
-// Damps repeated alert e-mails: at most one e-mail per disk and alert type
-// ("diskKey:alertType") every 1800 seconds. Used on the GUI thread only.
+// Damps repeated alert e-mails: at most one e-mail per disk, alert type and severity
+// ("diskKey:alertType:severity") every 1800 seconds, so a warning never holds back the
+// critical of the same type. Used on the GUI thread only.
 class AlertEmailCooldown {
 public:
     static constexpr qint64 cooldownSeconds = 1800;
@@ -30,11 +31,21 @@ bool shouldSendAlertEmail(const AlertRecord& alert);
 bool sendAlertEmail(const EmailSettings& settings, const AlertRecord& alert, QString* error = nullptr,
                     const SmtpOptions& options = {});
 
+// Whether the record asks for an alert e-mail at all: the matrix row exists with e-mail
+// on, e-mail is enabled, and the record is critical or onlyProblemDisks is off.
+bool alertEmailWanted(const AlertRecord& alert, const AlertMatrixEntry* matrixRow, const EmailSettings& settings,
+                      bool onlyProblemDisks);
+
+// Starts the record's cool-down and sends the e-mail on the global thread pool; an
+// invalid future while the key is cooling down.
+QFuture<bool> startAlertEmail(const AlertRecord& alert, const EmailSettings& settings,
+                              AlertEmailCooldown& cooldown = alertEmailCooldown(),
+                              const QDateTime& now = QDateTime::currentDateTime(), const SmtpOptions& options = {});
+
 // The alert e-mail of one record as the alert dispatch runs it. Every filter comes first
-// (matrix row asks for e-mail, e-mail enabled, only critical records when
-// onlyProblemDisks is set) and only an e-mail that passes them all starts the
-// cool-down and is sent on the global thread pool. Returns the running send, or an
-// invalid future when nothing was sent.
+// (alertEmailWanted) and only an e-mail that passes them all starts the cool-down and
+// is sent on the global thread pool. Returns the running send, or an invalid future
+// when nothing was sent.
 QFuture<bool> dispatchAlertEmail(const AlertRecord& alert, const AlertMatrixEntry* matrixRow,
                                  const EmailSettings& settings, bool onlyProblemDisks,
                                  AlertEmailCooldown& cooldown = alertEmailCooldown(),

@@ -3,6 +3,7 @@
 #include "disk/diskinfo.h"
 #include "disk/lifespan/lifespanestimate.h"
 #include "disk/lifespan/lifespanestimator.h"
+#include "disk/selftest/smartselftest.h"
 #include "disk/selfteststatus.h"
 
 #include <QDateTime>
@@ -10,12 +11,14 @@
 
 // What a health report reads besides the records handed to it: the drive's
 // remaining-life estimate and its device self-test state, both taken at report
-// time, and the clock that stamps the report. The self-test query opens the
-// drive, so the caller hands it in (SmartSelfTest::queryStatus); the estimate
-// and the clock default to the real estimator and the current local time.
+// time, and the clock that stamps the report. By default the self-test state
+// is read from the drive itself (SmartSelfTest::queryStatus), the estimate
+// from the real estimator and the time from the local clock; tests hand in
+// their own.
 struct DriveReportSources {
     using SelfTestQuery = std::function<SelfTestStatus(const DiskInfo&)>;
 
+    DriveReportSources() : querySelfTest(&SmartSelfTest::queryStatus) {}
     explicit DriveReportSources(SelfTestQuery selfTestQuery) : querySelfTest(std::move(selfTestQuery)) {}
 
     SelfTestQuery querySelfTest;

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "disk/diskinfo.h"
+#include "disk/volumes/volumeinfo.h"
+#include "services/remote/remoteagenthost.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+struct AppSettings;
+
+// The texts of the overview panels around the detail tabs.
+
+// The disk list row's title: the model, or "PhysicalDrive%1" with the drive index.
+QString diskListTitle(const DiskInfo& disk);
+// "Disk %1: %2" with the drive index and the trimmed model, or "Disk %1".
+QString driveLabel(const DiskInfo& disk);
+
+// One card of the volume list. A volume that is not valid, or has neither a root nor
+// a size, gets no card.
+bool volumeGetsCard(const VolumeInfo& volume);
+struct VolumeCardTexts {
+    QString title;
+    int usedPercent = 0;
+    QString barFormat;
+};
+VolumeCardTexts volumeCardTexts(const VolumeInfo& volume);
+
+// The text colour of a severity in the recent-alerts table (invalid: the default).
+QColor severityColour(const QString& severity);
+
+// What the main tray icon's tool tip is made of.
+struct TrayToolTipInput {
+    bool unattendedReady = false;
+    bool backgroundMonitorEnabled = false;
+    bool monitorOnly = false;
+    bool adminElevated = false;
+    bool showDiskStatus = false; // "tray/showDiskStatusInTooltip"
+    QList<DiskInfo> shownDisks; // the disks shown in the main window, in list order
+    bool remoteEnabled = false;
+    QList<RemoteAgentSnapshot> remoteSnapshots;
+};
+QString trayToolTip(const TrayToolTipInput& input);
+
+// Whether any scheduled work is configured (scheduled self-test, status e-mail or
+// backup, or the automatic report after a scheduled self-test).
+bool scheduledWorkConfigured(const AppSettings& settings);
+// The one-time tray warning about scheduled work that would not run unattended;
+// empty when everything is ready (the check then runs again after the next scan).
+QString scheduledTasksWarningText(bool unattendedReady, bool monitorEnabled);

@@ -1,0 +1,111 @@
+#include "mainwindow/windowalertchannels.h"
+
+#include "app/history/historydatabase.h"
+#include "app/settings/appsettings.h"
+#include "app/shell/integration.h"
+#include "platform/system/systemports.h"
+#include "services/alerts/alerttypes.h"
+#include "services/backup/backupjobs.h"
+#include "services/email/alertemail.h"
+#include "services/webhooks/webhooksender.h"
+#include "views/prompter.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QWidget>
+
+namespace {
+// The main window's translation context for the texts built here.
+class KestrovaText {
+    Q_DECLARE_TR_FUNCTIONS(Kestrova)
+};
+} // namespace
+
+WindowAlertChannels::WindowAlertChannels(QWidget* window, QSystemTrayIcon* trayIcon, const AppSettings& settings)
+    : m_window(window), m_trayIcon(trayIcon), m_settings(settings)
+{
+}
+
+void WindowAlertChannels::storeAlerts(const QList<AlertRecord>& records)
+{
+    HistoryDatabase& database = HistoryDatabase::instance();
+    const HistoryDatabase::WriteBatch batch(database);
+    for (const AlertRecord& record : records)
+        database.insertAlert(record);
+}
+
+void WindowAlertChannels::showTrayBalloon(const AlertRecord& record, bool critical)
+{
+    if (m_trayIcon)
+        prompts::trayMessage(m_trayIcon, KestrovaText::tr("Kestrova Alert"), record.message,
+                             critical ? QSystemTrayIcon::Critical : QSystemTrayIcon::Warning, 8000);
+}
+
+void WindowAlertChannels::playSound(bool critical, const QString& file)
+{
+    platform::AlertSound* sound = platform::systemPorts().sound.get();
+    const bool played = sound && (file.isEmpty() ? sound->playSystemSound(critical) : sound->playFile(file));
+    if (!played)
+        QApplication::beep();
+}
+
+void WindowAlertChannels::showPopup(const AlertRecord& record, bool critical)
+{
+    MessageBoxRequest request;
+    request.icon = critical ? QMessageBox::Critical : QMessageBox::Warning;
+    request.title = KestrovaText::tr("Kestrova Alert");
+    request.text = record.message;
+    request.buttons = QMessageBox::Ok;
+    request.stayOnTop = !m_window || !m_window->isVisible();
+    prompter().showMessageBox(m_window, request);
+}
+
+void WindowAlertChannels::sendEmail(const AlertRecord& record)
+{
+    startAlertEmail(record, m_settings.email);
+}
+
+void WindowAlertChannels::postWebhook(const AlertRecord& record)
+{
+    if (const auto sender = WebhookSender::forAlerts(m_settings))
+        sender->sendAlert(record, QString());
+}
+
+// The program gets its arguments as a list: no shell ever reads the alert's text.
+void WindowAlertChannels::startExternalProgram(const QString& program, const QStringList& arguments)
+{
+    QProcess::startDetached(program, arguments, QString());
+}
+
+bool WindowAlertChannels::confirmPowerAction()
+{
+    return prompts::question(
+               m_window, KestrovaText::tr("Critical Alert"),
+               KestrovaText::tr("A critical disk alert was detected. Proceed with the configured power action now?"),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+bool WindowAlertChannels::performPowerAction(int action, QString* error)
+{
+    return ::performPowerAction(action, error);
+}
+
+void WindowAlertChannels::showPowerActionFailure(const QString& error)
+{
+    prompts::warning(m_window, KestrovaText::tr("Power Action"), error);
+}
+
+void WindowAlertChannels::runPanicBackup()
+{
+    const QString folder = ::runPanicBackup(m_settings);
+    if (folder.isEmpty())
+        return;
+    QString error;
+    if (!emailBackupArchive(m_settings, folder, &error) && !error.isEmpty())
+        qWarning("Backup e-mail failed: %s", qUtf8Printable(error));
+    if (m_trayIcon)
+        prompts::trayMessage(m_trayIcon, KestrovaText::tr("Kestrova Panic Backup"),
+                             KestrovaText::tr("Copied to %1").arg(folder), QSystemTrayIcon::Warning, 10000);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/history/alertrecord.h"
+#include "app/settings/alertconfig.h"
+#include "disk/diskinfo.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSet>
+
+class HistoryDatabase;
+struct AppSettings;
+
+// The steps of one monitoring cycle that need no window, in the order the cycle runs
+// them on the GUI thread.
+
+// One disk profile and one sample (with its attribute rows) per disk, all in one write
+// batch: one commit per cycle.
+void recordCycleHistory(HistoryDatabase& database, const QList<DiskInfo>& disks);
+
+// The cycle's alert records: the rules against the previous states, then the drive
+// connected and disconnected records. *previousStates is replaced by the new list
+// (a later disk with the same key wins) before the caller dispatches anything, so a
+// cycle that runs while a modal alert box is open compares against this list, and
+// this cycle never puts its older list back afterwards.
+QList<AlertRecord> cycleAlerts(const QList<DiskInfo>& disks, const AlertConfig& config, const AppSettings& settings,
+                               QHash<QString, DiskInfo>* previousStates, const QDateTime& now);
+
+// The disk keys the alert rules looked at (the disks shown in the main window).
+QSet<QString> evaluatedDiskKeys(const QList<DiskInfo>& disks);
