@@ -334,6 +334,10 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
             <source>The drive still has the temporary security password set; remove it with that password before the next power cycle locks the drive.</source>
             <translation>驱动器仍设有临时安全密码；请在下次断电重启锁定驱动器之前，用该密码将其移除。</translation>
         </message>
+        <message>
+            <source>%1 is no longer the disk you confirmed (its serial number differs). Nothing was changed; rescan the disks and try again.</source>
+            <translation>%1 已不是您确认的磁盘（序列号不同）。未做任何更改；请重新扫描磁盘后再试。</translation>
+        </message>
     </context>
     <context>
         <name>DiskTempThresholdDialog</name>
@@ -951,6 +955,202 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
         <message>
             <source>Drive disconnected: %1</source>
             <translation>硬盘已断开：%1</translation>
+        </message>
+        <message>
+            <source>PhysicalDrive %1</source>
+            <translation>PhysicalDrive %1</translation>
+        </message>
+        <message>
+            <source>The temporary password must not be empty.</source>
+            <translation>临时密码不能为空。</translation>
+        </message>
+        <message>
+            <source>The two passwords differ.</source>
+            <translation>两次输入的密码不一致。</translation>
+        </message>
+        <message>
+            <source>The temporary password may be at most 32 bytes long.</source>
+            <translation>临时密码最长 32 字节。</translation>
+        </message>
+        <message>
+            <source>Reinitialize disk structure</source>
+            <translation>重新初始化磁盘结构</translation>
+        </message>
+        <message>
+            <source>This will prepare a diskpart script that runs CLEAN on disk %1 and removes all partitions.
+
+Continue?</source>
+            <translation>这将生成一个 diskpart 脚本，对磁盘 %1 执行 CLEAN 并删除所有分区。
+
+是否继续？</translation>
+        </message>
+        <message>
+            <source>Type the disk serial number to confirm partition removal on PhysicalDrive %1:
+%2</source>
+            <translation>请输入磁盘序列号以确认删除 PhysicalDrive %1 上的分区：
+%2</translation>
+        </message>
+        <message>
+            <source>A diskpart script was copied to the clipboard.
+
+1. Close programs using this disk.
+2. Open an elevated Command Prompt.
+3. Paste and run the script, or save it as .txt and run: diskpart /s script.txt
+
+Kestrova does not run CLEAN automatically — same safety model as Orq destructive operations.
+
+%1</source>
+            <translation>diskpart 脚本已复制到剪贴板。
+
+1. 关闭正在使用此磁盘的程序。
+2. 以管理员身份打开命令提示符。
+3. 粘贴并运行脚本，或将其另存为 .txt 后运行：diskpart /s script.txt
+
+Kestrova 不会自动执行 CLEAN —— 与 Orq 破坏性操作的安全模式相同。
+
+%1</translation>
+        </message>
+        <message>
+            <source>Secure erase</source>
+            <translation>安全擦除</translation>
+        </message>
+        <message>
+            <source>ATA enhanced secure erase will permanently destroy all data on:
+
+%1
+Serial: %2
+
+The operation can take hours and cannot be undone. The disk must not be frozen by BIOS/Opal security.
+
+Continue?</source>
+            <translation>ATA 增强型安全擦除将永久销毁以下磁盘上的全部数据：
+
+%1
+序列号：%2
+
+此操作可能持续数小时且无法撤销。磁盘不得被 BIOS/Opal 安全功能冻结。
+
+是否继续？</translation>
+        </message>
+        <message>
+            <source>Type the serial number to confirm:</source>
+            <translation>请输入序列号以确认：</translation>
+        </message>
+        <message>
+            <source>This disk reports no serial number. Type its name to confirm:
+%1</source>
+            <translation>此磁盘未报告序列号。请输入其名称以确认：
+%1</translation>
+        </message>
+        <message>
+            <source>Type the temporary password again:</source>
+            <translation>请再次输入临时密码：</translation>
+        </message>
+        <message>
+            <source>The drive needs a temporary security password for the erase; it is removed by the erase itself. Should the erase not complete, the drive stays locked with it until you unlock it.
+
+Temporary password:</source>
+            <translation>擦除需要为驱动器设置一个临时安全密码；擦除本身会将其清除。如果擦除未能完成，驱动器将保持用此密码锁定，直到您解锁为止。
+
+临时密码：</translation>
+        </message>
+        <message>
+            <source>No monitored disks (check Configuration).</source>
+            <translation>没有受监控的磁盘（请检查配置）。</translation>
+        </message>
+        <message>
+            <source>No alerts recorded.</source>
+            <translation>没有记录的警报。</translation>
+        </message>
+        <message>
+            <source>Last scan: %1</source>
+            <translation>上次扫描：%1</translation>
+        </message>
+        <message>
+            <source>Monitored: %1 | Lowest health: %2% | Warning: %3 | Critical: %4</source>
+            <translation>受监控：%1 | 最低健康度：%2% | 警告：%3 | 严重：%4</translation>
+        </message>
+        <message>
+            <source>Highest temperature: %1 °C</source>
+            <translation>最高温度：%1 °C</translation>
+        </message>
+        <message>
+            <source>Recent alerts</source>
+            <translation>最近的警报</translation>
+        </message>
+        <message>
+            <source>Time</source>
+            <translation>时间</translation>
+        </message>
+        <message>
+            <source>Drive</source>
+            <translation>驱动器</translation>
+        </message>
+        <message>
+            <source>Severity</source>
+            <translation>严重程度</translation>
+        </message>
+        <message>
+            <source>Message</source>
+            <translation>消息</translation>
+        </message>
+        <message>
+            <source>Remote host offline</source>
+            <translation>远程主机离线</translation>
+        </message>
+        <message>
+            <source>%1 is not responding.</source>
+            <translation>%1 没有响应。</translation>
+        </message>
+        <message>
+            <source>Remote disk critical</source>
+            <translation>远程磁盘严重</translation>
+        </message>
+        <message>
+            <source>%1 reports %2 critical disk(s).</source>
+            <translation>%1 报告 %2 个严重磁盘。</translation>
+        </message>
+        <message>
+            <source>Remote self-test finished</source>
+            <translation>远程自检已完成</translation>
+        </message>
+        <message>
+            <source>%1 completed its SMART self-test queue.</source>
+            <translation>%1 已完成其 SMART 自检队列。</translation>
+        </message>
+        <message>
+            <source>A newer version is available.</source>
+            <translation>有更新的版本可用。</translation>
+        </message>
+        <message>
+            <source>Update Available</source>
+            <translation>有可用更新</translation>
+        </message>
+        <message>
+            <source>A new version of Kestrova is available.
+
+Current: %1
+Latest: %2 (%3)
+
+%4</source>
+            <translation>Kestrova 有新版本可用。
+
+当前：%1
+最新：%2（%3）
+
+%4</translation>
+        </message>
+        <message>
+            <source>Download</source>
+            <translation>下载</translation>
+        </message>
+        <message>
+            <source>Skip This Version</source>
+            <translation>跳过此版本</translation>
+        </message>
+        <message>
+            <source>Later</source>
+            <translation>稍后</translation>
         </message>
     </context>
     <context>

@@ -77,7 +77,7 @@ MessageBoxRequest reinitializeScriptCopiedBox(const QString& script)
     box.title = KestrovaText::tr("Reinitialize disk structure");
     box.text = KestrovaText::tr("A diskpart script was copied to the clipboard.\n\n1. Close programs using this disk.\n"
                                 "2. Open an elevated Command Prompt.\n3. Paste and run the script, or save it as .txt "
-                                "and run: diskpart /s script.txt\n\nKestrova does not run CLEAN automatically \u2014 "
+                                "and run: diskpart /s script.txt\n\nKestrova does not run CLEAN automatically — "
                                 "same safety model as Orq destructive operations.\n\n%1")
                    .arg(script);
     return box;

@@ -86,7 +86,7 @@ QString buildStatusHtml(const StatusSnapshot& snapshot)
                      .arg(summary.warningDisks)
                      .arg(summary.criticalDisks));
     if (summary.highestTemperatureC >= 0)
-        html += meta(KestrovaText::tr("Highest temperature: %1 \u00B0C").arg(summary.highestTemperatureC));
+        html += meta(KestrovaText::tr("Highest temperature: %1 °C").arg(summary.highestTemperatureC));
     html += QString::fromUtf8(LinkLine);
     html += QStringLiteral("<table><tr><th>#</th><th>Model</th><th>Health</th><th>Temp</th><th>Serial</th></tr>");
     html += diskRows(snapshot.monitoredDisks);
