@@ -14,6 +14,7 @@ packages=(
   xz-utils
   qemu-system-x86 busybox-static smartmontools nvme-cli
   fdisk btrfs-progs fio
+  libx11-dev libxcb1-dev libudev-dev xvfb xauth trayer xdotool
 )
 
 # One package query for all of them: the installed ones are listed with their status.

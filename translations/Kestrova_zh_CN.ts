@@ -334,10 +334,6 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
             <source>The drive still has the temporary security password set; remove it with that password before the next power cycle locks the drive.</source>
             <translation>驱动器仍设有临时安全密码；请在下次断电重启锁定驱动器之前，用该密码将其移除。</translation>
         </message>
-        <message>
-            <source>%1 is no longer the disk you confirmed (its serial number differs). Nothing was changed; rescan the disks and try again.</source>
-            <translation>%1 已不是您确认的磁盘（序列号不同）。未做任何更改；请重新扫描磁盘后再试。</translation>
-        </message>
     </context>
     <context>
         <name>DiskTempThresholdDialog</name>
@@ -957,134 +953,619 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
             <translation>硬盘已断开：%1</translation>
         </message>
         <message>
-            <source>PhysicalDrive %1</source>
-            <translation>PhysicalDrive %1</translation>
+            <source>Database Error</source>
+            <translation>数据库错误</translation>
         </message>
         <message>
-            <source>The temporary password must not be empty.</source>
-            <translation>临时密码不能为空。</translation>
+            <source>Failed to initialize SQLite database. Trend logging disabled.</source>
+            <translation>无法初始化 SQLite 数据库。趋势记录已停用。</translation>
         </message>
         <message>
-            <source>The two passwords differ.</source>
-            <translation>两次输入的密码不一致。</translation>
+            <source>Running with administrator privileges | %1</source>
+            <translation>正在以管理员权限运行 | %1</translation>
         </message>
         <message>
-            <source>The temporary password may be at most 32 bytes long.</source>
-            <translation>临时密码最长 32 字节。</translation>
+            <source>Background monitor active</source>
+            <translation>后台监控已启用</translation>
         </message>
         <message>
-            <source>Reinitialize disk structure</source>
-            <translation>重新初始化磁盘结构</translation>
+            <source>Background monitor disabled</source>
+            <translation>后台监控已停用</translation>
         </message>
         <message>
-            <source>This will prepare a diskpart script that runs CLEAN on disk %1 and removes all partitions.
-
-Continue?</source>
-            <translation>这将生成一个 diskpart 脚本，对磁盘 %1 执行 CLEAN 并删除所有分区。
-
-是否继续？</translation>
+            <source>Warning: not running as administrator</source>
+            <translation>警告：未以管理员身份运行</translation>
         </message>
         <message>
-            <source>Type the disk serial number to confirm partition removal on PhysicalDrive %1:
-%2</source>
-            <translation>请输入磁盘序列号以确认删除 PhysicalDrive %1 上的分区：
-%2</translation>
+            <source>Administrator Required</source>
+            <translation>需要管理员权限</translation>
         </message>
         <message>
-            <source>A diskpart script was copied to the clipboard.
-
-1. Close programs using this disk.
-2. Open an elevated Command Prompt.
-3. Paste and run the script, or save it as .txt and run: diskpart /s script.txt
-
-Kestrova does not run CLEAN automatically — same safety model as Orq destructive operations.
-
-%1</source>
-            <translation>diskpart 脚本已复制到剪贴板。
-
-1. 关闭正在使用此磁盘的程序。
-2. 以管理员身份打开命令提示符。
-3. 粘贴并运行脚本，或将其另存为 .txt 后运行：diskpart /s script.txt
-
-Kestrova 不会自动执行 CLEAN —— 与 Orq 破坏性操作的安全模式相同。
-
-%1</translation>
+            <source>Disk Performance: select a physical disk in the list.</source>
+            <translation>磁盘性能：请在列表中选择一个物理磁盘。</translation>
         </message>
         <message>
-            <source>Secure erase</source>
-            <translation>安全擦除</translation>
+            <source>Disk Performance: monitoring PhysicalDrive %1.</source>
+            <translation>磁盘性能：正在监视物理磁盘 %1。</translation>
         </message>
         <message>
-            <source>ATA enhanced secure erase will permanently destroy all data on:
-
-%1
-Serial: %2
-
-The operation can take hours and cannot be undone. The disk must not be frozen by BIOS/Opal security.
-
-Continue?</source>
-            <translation>ATA 增强型安全擦除将永久销毁以下磁盘上的全部数据：
-
-%1
-序列号：%2
-
-此操作可能持续数小时且无法撤销。磁盘不得被 BIOS/Opal 安全功能冻结。
-
-是否继续？</translation>
+            <source>Disk Performance: failed to bind counters for PhysicalDrive %1.</source>
+            <translation>磁盘性能：无法绑定物理磁盘 %1 的计数器。</translation>
         </message>
         <message>
-            <source>Type the serial number to confirm:</source>
-            <translation>请输入序列号以确认：</translation>
+            <source>Theme</source>
+            <translation>主题</translation>
         </message>
         <message>
-            <source>This disk reports no serial number. Type its name to confirm:
-%1</source>
-            <translation>此磁盘未报告序列号。请输入其名称以确认：
-%1</translation>
+            <source>Light</source>
+            <translation>浅色</translation>
         </message>
         <message>
-            <source>Type the temporary password again:</source>
-            <translation>请再次输入临时密码：</translation>
+            <source>Dark</source>
+            <translation>深色</translation>
         </message>
         <message>
-            <source>The drive needs a temporary security password for the erase; it is removed by the erase itself. Should the erase not complete, the drive stays locked with it until you unlock it.
-
-Temporary password:</source>
-            <translation>擦除需要为驱动器设置一个临时安全密码；擦除本身会将其清除。如果擦除未能完成，驱动器将保持用此密码锁定，直到您解锁为止。
-
-临时密码：</translation>
+            <source>Status Window</source>
+            <translation>状态窗口</translation>
         </message>
         <message>
-            <source>No monitored disks (check Configuration).</source>
-            <translation>没有受监控的磁盘（请检查配置）。</translation>
+            <source>Message Log</source>
+            <translation>消息日志</translation>
         </message>
         <message>
-            <source>No alerts recorded.</source>
-            <translation>没有记录的警报。</translation>
+            <source>Log</source>
+            <translation>日志</translation>
         </message>
         <message>
-            <source>Last scan: %1</source>
-            <translation>上次扫描：%1</translation>
+            <source>Alerts</source>
+            <translation>警报</translation>
         </message>
         <message>
-            <source>Monitored: %1 | Lowest health: %2% | Warning: %3 | Critical: %4</source>
-            <translation>受监控：%1 | 最低健康度：%2% | 警告：%3 | 严重：%4</translation>
+            <source>Trends</source>
+            <translation>趋势</translation>
         </message>
         <message>
-            <source>Highest temperature: %1 °C</source>
-            <translation>最高温度：%1 °C</translation>
+            <source>Self-Test</source>
+            <translation>自检</translation>
         </message>
         <message>
-            <source>Recent alerts</source>
-            <translation>最近的警报</translation>
+            <source>Bad Sectors</source>
+            <translation>坏扇区</translation>
+        </message>
+        <message>
+            <source>Disk Performance</source>
+            <translation>磁盘性能</translation>
+        </message>
+        <message>
+            <source>Storage Analysis</source>
+            <translation>存储分析</translation>
+        </message>
+        <message>
+            <source>Vendor / FARM</source>
+            <translation>厂商 / FARM</translation>
+        </message>
+        <message>
+            <source>Password required. Use Show Window from the tray menu to unlock.</source>
+            <translation>需要密码。请使用托盘菜单中的“显示窗口”解锁。</translation>
+        </message>
+        <message>
+            <source>Background monitor active in the tray. Use Show Window to open the UI.</source>
+            <translation>后台监控正在托盘中运行。使用“显示窗口”打开界面。</translation>
+        </message>
+        <message>
+            <source>Running in the system tray. Double-click to restore.</source>
+            <translation>正在系统托盘中运行。双击以恢复。</translation>
+        </message>
+        <message>
+            <source>Password Required</source>
+            <translation>需要密码</translation>
+        </message>
+        <message>
+            <source>Enter the Kestrova password:</source>
+            <translation>请输入 Kestrova 密码：</translation>
+        </message>
+        <message>
+            <source>Incorrect password.</source>
+            <translation>密码错误。</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;Tolvane&lt;/b&gt; (Kestrova / Kestrova)&lt;br&gt;Windows native disk health monitoring tool.&lt;br&gt;&lt;br&gt;Version: MVP 2.14&lt;br&gt;Features: SMART &amp; NVMe self-test, enhanced reports, trends, benchmark, storage analysis, auto-update checker, </source>
+            <translation>&lt;b&gt;Tolvane&lt;/b&gt; (Kestrova / Kestrova)&lt;br&gt;原生磁盘健康监控工具。&lt;br&gt;&lt;br&gt;版本：MVP 2.14&lt;br&gt;功能：SMART 与 NVMe 自检、增强报告、趋势、基准测试、存储分析、自动更新检查、</translation>
+        </message>
+        <message>
+            <source>HTML email alerts, ONNX AI lifespan</source>
+            <translation>HTML 邮件警报、ONNX AI 寿命预测</translation>
+        </message>
+        <message>
+            <source>&lt;br&gt;%1&lt;br&gt;Database: %2</source>
+            <translation>&lt;br&gt;%1&lt;br&gt;数据库：%2</translation>
+        </message>
+        <message>
+            <source>About Kestrova</source>
+            <translation>关于 Kestrova</translation>
+        </message>
+        <message>
+            <source>Startup Setting</source>
+            <translation>启动设置</translation>
+        </message>
+        <message>
+            <source>Scan complete. %1 physical disk(s) scanned, %2 in list (%3 shown). Next auto-scan in %4 min.</source>
+            <translation>扫描完成。已扫描 %1 个物理磁盘，列表中 %2 个（显示 %3 个）。%4 分钟后自动扫描。</translation>
+        </message>
+        <message>
+            <source>All detected disks were hidden by Hard Disk Control (USB/RAID) settings.</source>
+            <translation>检测到的所有磁盘均已被“硬盘控制”（USB/RAID）设置隐藏。</translation>
+        </message>
+        <message>
+            <source>Scan Failed</source>
+            <translation>扫描失败</translation>
+        </message>
+        <message>
+            <source>Tolvane - Disk Health Monitor</source>
+            <translation>Tolvane - 磁盘健康监控</translation>
+        </message>
+        <message>
+            <source>Show Window</source>
+            <translation>显示窗口</translation>
+        </message>
+        <message>
+            <source>Refresh Now</source>
+            <translation>立即刷新</translation>
+        </message>
+        <message>
+            <source>Configuration...</source>
+            <translation>配置...</translation>
+        </message>
+        <message>
+            <source>Quit</source>
+            <translation>退出</translation>
+        </message>
+    </context>
+    <context>
+        <name>KestrovaClass</name>
+        <message>
+            <source>Kestrova - Disk Health Monitor</source>
+            <translation>Kestrova - 磁盘健康监控</translation>
+        </message>
+        <message>
+            <source>Physical Disks</source>
+            <translation>物理磁盘</translation>
+        </message>
+        <message>
+            <source>Logical Volumes</source>
+            <translation>逻辑卷</translation>
+        </message>
+        <message>
+            <source>Information</source>
+            <translation>信息</translation>
+        </message>
+        <message>
+            <source>Drive Information</source>
+            <translation>驱动器信息</translation>
+        </message>
+        <message>
+            <source>Model</source>
+            <translation>型号</translation>
+        </message>
+        <message>
+            <source>Serial Number</source>
+            <translation>序列号</translation>
+        </message>
+        <message>
+            <source>Firmware</source>
+            <translation>固件</translation>
+        </message>
+        <message>
+            <source>Capacity</source>
+            <translation>容量</translation>
+        </message>
+        <message>
+            <source>Interface</source>
+            <translation>接口</translation>
+        </message>
+        <message>
+            <source>Media Type</source>
+            <translation>介质类型</translation>
+        </message>
+        <message>
+            <source>Rotation Rate</source>
+            <translation>转速</translation>
+        </message>
+        <message>
+            <source>Sector Size</source>
+            <translation>扇区大小</translation>
+        </message>
+        <message>
+            <source>Cache</source>
+            <translation>缓存</translation>
+        </message>
+        <message>
+            <source>Transfer Mode</source>
+            <translation>传输模式</translation>
+        </message>
+        <message>
+            <source>Power-On Hours</source>
+            <translation>通电时间</translation>
+        </message>
+        <message>
+            <source>Temperature</source>
+            <translation>温度</translation>
+        </message>
+        <message>
+            <source>Device Path</source>
+            <translation>设备路径</translation>
+        </message>
+        <message>
+            <source>SMART</source>
+            <translation>SMART</translation>
+        </message>
+        <message>
+            <source>SMART status: -</source>
+            <translation>SMART 状态：-</translation>
+        </message>
+        <message>
+            <source>ID</source>
+            <translation>ID</translation>
+        </message>
+        <message>
+            <source>Attribute</source>
+            <translation>属性</translation>
+        </message>
+        <message>
+            <source>Threshold</source>
+            <translation>阈值</translation>
+        </message>
+        <message>
+            <source>Current</source>
+            <translation>当前值</translation>
+        </message>
+        <message>
+            <source>Worst</source>
+            <translation>最差值</translation>
+        </message>
+        <message>
+            <source>Status</source>
+            <translation>状态</translation>
+        </message>
+        <message>
+            <source>Raw</source>
+            <translation>原始值</translation>
+        </message>
+        <message>
+            <source>Offset</source>
+            <translation>偏移</translation>
+        </message>
+        <message>
+            <source>Enabled</source>
+            <translation>启用</translation>
+        </message>
+        <message>
+            <source>Summary</source>
+            <translation>概要</translation>
+        </message>
+        <message>
+            <source>Status Summary</source>
+            <translation>状态概要</translation>
+        </message>
+        <message>
+            <source>Performance</source>
+            <translation>性能</translation>
+        </message>
+        <message>
+            <source>%v%</source>
+            <translation>%v%</translation>
+        </message>
+        <message>
+            <source>Health</source>
+            <translation>健康度</translation>
+        </message>
+        <message>
+            <source>Score: -</source>
+            <translation>评分：-</translation>
+        </message>
+        <message>
+            <source>Level: -</source>
+            <translation>等级：-</translation>
+        </message>
+        <message>
+            <source>Temperature: -</source>
+            <translation>温度：-</translation>
+        </message>
+        <message>
+            <source>Estimated remaining life: -</source>
+            <translation>预计剩余寿命：-</translation>
+        </message>
+        <message>
+            <source>Drive Statistics</source>
+            <translation>驱动器统计</translation>
+        </message>
+        <message>
+            <source>Power-on time</source>
+            <translation>通电时间</translation>
+        </message>
+        <message>
+            <source>Estimated remaining life</source>
+            <translation>预计剩余寿命</translation>
+        </message>
+        <message>
+            <source>Lifetime writes</source>
+            <translation>累计写入</translation>
+        </message>
+        <message>
+            <source>Power cycle count</source>
+            <translation>通电次数</translation>
+        </message>
+        <message>
+            <source>Self-Test</source>
+            <translation>自检</translation>
+        </message>
+        <message>
+            <source>Run SMART short or extended self-tests on the selected drive. Requires SMART support and administrator privileges.</source>
+            <translation>对所选驱动器运行 SMART 短自检或扩展自检。需要 SMART 支持和管理员权限。</translation>
+        </message>
+        <message>
+            <source>Short Self-Test</source>
+            <translation>短自检</translation>
+        </message>
+        <message>
+            <source>Extended Self-Test</source>
+            <translation>扩展自检</translation>
+        </message>
+        <message>
+            <source>Abort Self-Test</source>
+            <translation>中止自检</translation>
+        </message>
+        <message>
+            <source>Refresh Status</source>
+            <translation>刷新状态</translation>
+        </message>
+        <message>
+            <source>Ready.</source>
+            <translation>就绪。</translation>
+        </message>
+        <message>
+            <source>Trends</source>
+            <translation>趋势</translation>
+        </message>
+        <message>
+            <source>Bad Sectors</source>
+            <translation>坏扇区</translation>
+        </message>
+        <message>
+            <source>Quick scan samples sectors across the disk. Deep scan is HDD-only and may take a long time on large drives.</source>
+            <translation>快速扫描在整个磁盘上抽样检查扇区。深度扫描仅适用于机械硬盘，在大容量驱动器上可能耗时很长。</translation>
+        </message>
+        <message>
+            <source>Quick Scan</source>
+            <translation>快速扫描</translation>
+        </message>
+        <message>
+            <source>Deep Scan (HDD)</source>
+            <translation>深度扫描（机械硬盘）</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>Ready</source>
+            <translation>就绪</translation>
+        </message>
+        <message>
+            <source>LBA</source>
+            <translation>LBA</translation>
+        </message>
+        <message>
+            <source>Latency (ms)</source>
+            <translation>延迟（毫秒）</translation>
+        </message>
+        <message>
+            <source>Disk Performance</source>
+            <translation>磁盘性能</translation>
+        </message>
+        <message>
+            <source>Benchmark Test</source>
+            <translation>基准测试</translation>
+        </message>
+        <message>
+            <source>Tests sequential and 4K random read/write using a temporary file on the selected disk volume.</source>
+            <translation>在所选磁盘卷上使用临时文件测试顺序和 4K 随机读写。</translation>
+        </message>
+        <message>
+            <source>Test size (MB):</source>
+            <translation>测试大小（MB）：</translation>
+        </message>
+        <message>
+            <source>Start Benchmark</source>
+            <translation>开始基准测试</translation>
+        </message>
+        <message>
+            <source>Latest Result</source>
+            <translation>最新结果</translation>
+        </message>
+        <message>
+            <source>Sequential Read</source>
+            <translation>顺序读取</translation>
+        </message>
+        <message>
+            <source>Sequential Write</source>
+            <translation>顺序写入</translation>
+        </message>
+        <message>
+            <source>4K QD1 Read</source>
+            <translation>4K QD1 读取</translation>
+        </message>
+        <message>
+            <source>4K QD1 Write</source>
+            <translation>4K QD1 写入</translation>
+        </message>
+        <message>
+            <source>4K QD32 Read</source>
+            <translation>4K QD32 读取</translation>
+        </message>
+        <message>
+            <source>4K QD32 Write</source>
+            <translation>4K QD32 写入</translation>
         </message>
         <message>
             <source>Time</source>
             <translation>时间</translation>
         </message>
         <message>
+            <source>Seq Read</source>
+            <translation>顺序读取</translation>
+        </message>
+        <message>
+            <source>Seq Write</source>
+            <translation>顺序写入</translation>
+        </message>
+        <message>
+            <source>4K QD32 Read IOPS</source>
+            <translation>4K QD32 读取 IOPS</translation>
+        </message>
+        <message>
+            <source>4K QD32 Write IOPS</source>
+            <translation>4K QD32 写入 IOPS</translation>
+        </message>
+        <message>
+            <source>Storage</source>
+            <translation>存储</translation>
+        </message>
+        <message>
+            <source>Volume Information</source>
+            <translation>卷信息</translation>
+        </message>
+        <message>
+            <source>All volumes/partitions mapped to this physical disk, including non–drive-letter partitions (EFI, recovery, OEM).</source>
+            <translation>映射到此物理磁盘的所有卷/分区，包括没有驱动器号的分区（EFI、恢复、OEM）。</translation>
+        </message>
+        <message>
             <source>Drive</source>
             <translation>驱动器</translation>
+        </message>
+        <message>
+            <source>Label</source>
+            <translation>卷标</translation>
+        </message>
+        <message>
+            <source>File System</source>
+            <translation>文件系统</translation>
+        </message>
+        <message>
+            <source>Device</source>
+            <translation>设备</translation>
+        </message>
+        <message>
+            <source>Style</source>
+            <translation>分区形式</translation>
+        </message>
+        <message>
+            <source>Type</source>
+            <translation>类型</translation>
+        </message>
+        <message>
+            <source>Active</source>
+            <translation>活动</translation>
+        </message>
+        <message>
+            <source>Alignment</source>
+            <translation>对齐</translation>
+        </message>
+        <message>
+            <source>Start Offset</source>
+            <translation>起始偏移</translation>
+        </message>
+        <message>
+            <source>Length</source>
+            <translation>长度</translation>
+        </message>
+        <message>
+            <source>Analyze top-level folders or run a deep scan for large files on the selected volume.</source>
+            <translation>分析所选卷的顶层文件夹，或深度扫描其中的大文件。</translation>
+        </message>
+        <message>
+            <source>Volume: -</source>
+            <translation>卷：-</translation>
+        </message>
+        <message>
+            <source>Scan mode:</source>
+            <translation>扫描模式：</translation>
+        </message>
+        <message>
+            <source>Top-level folders</source>
+            <translation>顶层文件夹</translation>
+        </message>
+        <message>
+            <source>Large files (deep scan)</source>
+            <translation>大文件（深度扫描）</translation>
+        </message>
+        <message>
+            <source>Min size (MB):</source>
+            <translation>最小大小（MB）：</translation>
+        </message>
+        <message>
+            <source> MB</source>
+            <translation> MB</translation>
+        </message>
+        <message>
+            <source>Top entries:</source>
+            <translation>条目数：</translation>
+        </message>
+        <message>
+            <source>Scan Space Usage</source>
+            <translation>扫描空间占用</translation>
+        </message>
+        <message>
+            <source>Volume Summary</source>
+            <translation>卷概要</translation>
+        </message>
+        <message>
+            <source>Total capacity:</source>
+            <translation>总容量：</translation>
+        </message>
+        <message>
+            <source>Used space:</source>
+            <translation>已用空间：</translation>
+        </message>
+        <message>
+            <source>Free space:</source>
+            <translation>可用空间：</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>名称</translation>
+        </message>
+        <message>
+            <source>Size</source>
+            <translation>大小</translation>
+        </message>
+        <message>
+            <source>Path</source>
+            <translation>路径</translation>
+        </message>
+        <message>
+            <source>Log</source>
+            <translation>日志</translation>
+        </message>
+        <message>
+            <source>Monitor samples and alert events for the selected disk (newest first).</source>
+            <translation>所选磁盘的监控样本和警报事件（最新的在前）。</translation>
+        </message>
+        <message>
+            <source>Category</source>
+            <translation>类别</translation>
+        </message>
+        <message>
+            <source>Details</source>
+            <translation>详情</translation>
+        </message>
+        <message>
+            <source>Alerts</source>
+            <translation>警报</translation>
+        </message>
+        <message>
+            <source>Recent alert history for selected disk</source>
+            <translation>所选磁盘的近期警报记录</translation>
         </message>
         <message>
             <source>Severity</source>
@@ -1095,62 +1576,84 @@ Temporary password:</source>
             <translation>消息</translation>
         </message>
         <message>
-            <source>Remote host offline</source>
-            <translation>远程主机离线</translation>
+            <source>File</source>
+            <translation>文件</translation>
         </message>
         <message>
-            <source>%1 is not responding.</source>
-            <translation>%1 没有响应。</translation>
+            <source>Disk</source>
+            <translation>磁盘</translation>
         </message>
         <message>
-            <source>Remote disk critical</source>
-            <translation>远程磁盘严重</translation>
+            <source>View</source>
+            <translation>视图</translation>
         </message>
         <message>
-            <source>%1 reports %2 critical disk(s).</source>
-            <translation>%1 报告 %2 个严重磁盘。</translation>
+            <source>Report</source>
+            <translation>报告</translation>
         </message>
         <message>
-            <source>Remote self-test finished</source>
-            <translation>远程自检已完成</translation>
+            <source>Config</source>
+            <translation>配置</translation>
         </message>
         <message>
-            <source>%1 completed its SMART self-test queue.</source>
-            <translation>%1 已完成其 SMART 自检队列。</translation>
+            <source>Help</source>
+            <translation>帮助</translation>
         </message>
         <message>
-            <source>A newer version is available.</source>
-            <translation>有更新的版本可用。</translation>
+            <source>Save Screenshot...</source>
+            <translation>保存截图...</translation>
         </message>
         <message>
-            <source>Update Available</source>
-            <translation>有可用更新</translation>
+            <source>Save a screenshot of the window</source>
+            <translation>保存窗口截图</translation>
         </message>
         <message>
-            <source>A new version of Kestrova is available.
-
-Current: %1
-Latest: %2 (%3)
-
-%4</source>
-            <translation>Kestrova 有新版本可用。
-
-当前：%1
-最新：%2（%3）
-
-%4</translation>
+            <source>Refresh</source>
+            <translation>刷新</translation>
         </message>
         <message>
-            <source>Download</source>
-            <translation>下载</translation>
+            <source>Export Markdown Report...</source>
+            <translation>导出 Markdown 报告...</translation>
         </message>
         <message>
-            <source>Skip This Version</source>
-            <translation>跳过此版本</translation>
+            <source>Export PDF Report...</source>
+            <translation>导出 PDF 报告...</translation>
         </message>
         <message>
-            <source>Later</source>
-            <translation>稍后</translation>
+            <source>Export All Disk Reports...</source>
+            <translation>导出所有磁盘报告...</translation>
+        </message>
+        <message>
+            <source>Export All Disk PDF...</source>
+            <translation>导出所有磁盘 PDF...</translation>
+        </message>
+        <message>
+            <source>Exit</source>
+            <translation>退出</translation>
+        </message>
+        <message>
+            <source>Settings...</source>
+            <translation>设置...</translation>
+        </message>
+        <message>
+            <source>Backup Database...</source>
+            <translation>备份数据库...</translation>
+        </message>
+        <message>
+            <source>Dark Theme</source>
+            <translation>深色主题</translation>
+        </message>
+        <message>
+            <source>Start with Windows</source>
+            <translation>开机时启动</translation>
+        </message>
+        <message>
+            <source>About</source>
+            <translation>关于</translation>
+        </message>
+        <message>
+            <source>Check for Updates...</source>
+            <translation>检查更新...</translation>
         </message>
     </context>
     <context>

@@ -1,21 +1,14 @@
+#include "app/shell/singleinstanceguard.h"
 #include "app/shell/startup.h"
-#include "disk/displaynames.h"
-#include "disk/diskscanworker.h"
+#include "mainwindow/kestrova.h"
 #include "platform/backend.h"
 
+#include <QApplication>
 #include <QTextStream>
 
 namespace {
 
-// The step that builds the main window (see MainWindowStep). Until the window is
-// part of the program it stays empty and the start ends in printWindowlessScan.
-MainWindowStep mainWindowStep()
-{
-    return {};
-}
-
-// KESTROVA_PLATFORM=sim|linux (and KESTROVA_SIM_DIR) choose the drives; the
-// window step begins with this too.
+// KESTROVA_PLATFORM=sim|linux (and KESTROVA_SIM_DIR) choose the drives.
 std::shared_ptr<platform::Backend> installPlatformBackend()
 {
     QString error;
@@ -27,40 +20,23 @@ std::shared_ptr<platform::Backend> installPlatformBackend()
     return backend;
 }
 
-// Without a window: one disk scan on the selected platform backend, each scored
-// record printed.
-int printWindowlessScan(const StartOptions&)
+// The main window on the selected platform backend; the event loop runs until Quit.
+int runMainWindow(SingleInstanceGuard& guard, const StartOptions& options)
 {
-    const auto backend = installPlatformBackend();
-    if (!backend)
+    if (!installPlatformBackend())
         return 1;
-    QTextStream out(stdout);
-    out << "[Kestrova] platform backend: " << backend->name() << '\n';
-
-    DiskScanWorker worker;
-    int exitCode = 0;
-    QObject::connect(&worker, &DiskScanWorker::scanProgress, [&](const QString& m) { out << "[Kestrova] " << m << '\n'; });
-    QObject::connect(&worker, &DiskScanWorker::scanFailed, [&](const QString& m) {
-        out << "[Kestrova] " << m << '\n';
-        exitCode = 2;
-    });
-    QObject::connect(&worker, &DiskScanWorker::scanFinished, [&](const QList<DiskInfo>& disks) {
-        for (const DiskInfo& d : disks) {
-            out << QStringLiteral("%1  %2  serial %3  fw %4  %5  %6  sectors %7/%8  temp %9 C\n")
-                       .arg(d.devicePath, d.model, d.serial, d.firmware, busTypeName(d.busType),
-                            formatBytes(d.sizeBytes), QString::number(d.logicalSectorSize),
-                            QString::number(d.physicalSectorSize), QString::number(d.temperatureC));
-            out << QStringLiteral("    health %1 (%2): %3\n")
-                       .arg(QString::number(d.healthScore), healthLevelName(d.healthLevel), d.healthSummary);
-        }
-    });
-    worker.startScan();
-    return exitCode;
+    Kestrova window;
+    QObject::connect(&guard, &SingleInstanceGuard::secondaryInstanceMessage, &window,
+                     &Kestrova::onSecondaryInstanceRequested);
+    window.startMinimized = options.minimized || options.monitorOnly;
+    window.monitorOnly = options.monitorOnly;
+    window.showOnStartup();
+    return QApplication::exec();
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    return runKestrova(argc, argv, mainWindowStep(), printWindowlessScan);
+    return runKestrova(argc, argv, runMainWindow);
 }

@@ -26,14 +26,26 @@ void prepareProgram(QProcess& process, const QString& home)
     process.setProcessEnvironment(env);
 }
 
-ProgramRun runProgram(const QStringList& arguments, const QString& home)
+ProgramRun runProgram(const QStringList& arguments, const QString& home, bool withDisplay = true)
 {
     QProcess process;
     prepareProgram(process, home);
+    if (!withDisplay) {
+        QProcessEnvironment env = process.processEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QLatin1String(name));
+        process.setProcessEnvironment(env);
+    }
     process.start(QStringLiteral(KESTROVA_EXECUTABLE), arguments);
     process.waitForFinished(20000);
     return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
             QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -138,6 +150,20 @@ private Q_SLOTS:
         QCOMPARE(runProgram({QStringLiteral("--uninstall-autostart")}, home.path()).out, QStringLiteral("[Kestrova] autostart removed\n"));
     }
 
+    // Without a display an interactive start says what it needs instead of aborting
+    // inside Qt; help and version still answer.
+    void withoutADisplayTheStartExplainsWhatItNeeds()
+    {
+        QTemporaryDir home;
+        const ProgramRun start = runProgram({}, home.path(), false);
+        QCOMPARE(start.exitCode, 1);
+        QVERIFY2(start.err.contains(QStringLiteral("needs a graphical session")), qPrintable(start.err));
+        QVERIFY2(start.err.contains(QStringLiteral("xvfb-run -a ./scripts/run.sh")), qPrintable(start.err));
+        const ProgramRun version = runProgram({QStringLiteral("--version")}, home.path(), false);
+        QCOMPARE(version.exitCode, 0);
+        QCOMPARE(version.out.trimmed(), QStringLiteral("Tolvane 2.14.0-mvp"));
+    }
+
     // "--service" keeps a monitor-only child running and ends with it on SIGTERM.
     void serviceModeRunsAChildUntilTerminated()
     {
@@ -146,11 +172,9 @@ private Q_SLOTS:
         prepareProgram(service, home.path());
         service.start(QStringLiteral(KESTROVA_EXECUTABLE), {QStringLiteral("--service")});
         QVERIFY(service.waitForStarted());
-        // The child (no window yet) reports its scan on the service's output.
-        QByteArray output;
-        QTRY_VERIFY_WITH_TIMEOUT((output += service.readAllStandardOutput()).contains("[Kestrova] platform backend: sim")
-                                     || service.state() != QProcess::Running,
-                                 10000);
+        // The child is the monitor-only program itself, and it stays.
+        const QString children = QStringLiteral("/proc/%1/task/%1/children").arg(service.processId());
+        QTRY_VERIFY_WITH_TIMEOUT(!readFile(children).trimmed().isEmpty() || service.state() != QProcess::Running, 10000);
         QCOMPARE(service.state(), QProcess::Running);
         service.terminate();
         QVERIFY(service.waitForFinished(10000));

@@ -37,6 +37,34 @@ private Q_SLOTS:
         QVERIFY(timer.elapsed() < 5000); // ended, not waited out
     }
 
+    // The program's background start keeps running: checked thirty times, it is never
+    // replaced, and stopping the supervisor ends it.
+    void monitorOnlyProgramStaysUp()
+    {
+        QTemporaryDir home;
+        const QList<QPair<const char*, QString>> environment = {
+            {"HOME", home.path()}, {"XDG_CONFIG_HOME", home.filePath(QStringLiteral("config"))},
+            {"XDG_DATA_HOME", home.filePath(QStringLiteral("data"))}, {"XDG_RUNTIME_DIR", home.path()},
+            {"TMPDIR", home.path()}, {"USERNAME", QStringLiteral("kestrova-supervisor-test")}};
+        QList<QPair<const char*, QByteArray>> saved;
+        for (const auto& [name, value] : environment) {
+            saved.append({name, qgetenv(name)});
+            qputenv(name, value.toLocal8Bit());
+        }
+        ServiceSupervisor supervisor(QStringLiteral(KESTROVA_EXECUTABLE), {QStringLiteral("--monitor-only")}, 100);
+        const bool started = supervisor.start();
+        QTest::qWait(3000);
+        const bool alive = supervisor.hasChild();
+        const int starts = supervisor.startCount();
+        supervisor.stop();
+        for (const auto& [name, value] : saved)
+            qputenv(name, value);
+        QVERIFY(started);
+        QVERIFY(alive);
+        QCOMPARE(starts, 1);
+        QVERIFY(!supervisor.hasChild());
+    }
+
     void firstStartFailureIsReported()
     {
         ServiceSupervisor supervisor(QStringLiteral("/nonexistent/kestrova"), {QStringLiteral("--monitor-only")}, 20);

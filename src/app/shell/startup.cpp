@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QSettings>
+#include <QTextStream>
 
 namespace {
 
@@ -22,29 +23,51 @@ QStringList localArguments(int argc, char* argv[])
     return arguments;
 }
 
-// Without a display a tray program cannot open its connection to the window
-// system; draw off-screen instead of aborting (service children, containers).
-void chooseOffscreenWithoutDisplay()
+bool hasDisplay()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 } // namespace
+
+bool mayStartWithoutDisplay(const QStringList& arguments)
+{
+    for (const char* option : {"--monitor-only", "-h", "--help", "--help-all", "-v", "--version"}) {
+        if (arguments.contains(QLatin1String(option)))
+            return true;
+    }
+    return false;
+}
+
+QString noDisplayMessage()
+{
+    return QStringLiteral("[Kestrova] No display: Kestrova is a desktop program and needs a graphical session "
+                          "(neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                          "[Kestrova] Without a screen, run it under a virtual one:  xvfb-run -a ./scripts/run.sh\n"
+                          "[Kestrova] or start the background monitor alone:  ./scripts/run.sh --monitor-only\n");
+}
 
 QByteArray secondaryInstanceMessageFor(const StartOptions& options)
 {
     return options.monitorOnly ? QByteArrayLiteral("noop") : QByteArrayLiteral("show");
 }
 
-int runKestrova(int argc, char* argv[], const MainWindowStep& windowStep, const WindowlessStep& withoutWindow)
+int runKestrova(int argc, char* argv[], const MainWindowStep& windowStep)
 {
-    const QString modeSwitch = selectModeSwitch(localArguments(argc, argv));
+    const QStringList arguments = localArguments(argc, argv);
+    const QString modeSwitch = selectModeSwitch(arguments);
     if (!modeSwitch.isEmpty())
         return runModeSwitch(modeSwitch, argc, argv);
 
-    chooseOffscreenWithoutDisplay();
+    // Qt would abort without a connection to a window system.
+    if (!hasDisplay()) {
+        if (!mayStartWithoutDisplay(arguments)) {
+            QTextStream(stderr) << noDisplayMessage();
+            return 1;
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tolvane"));
     QCoreApplication::setOrganizationName(QStringLiteral("Tolvane"));
@@ -81,7 +104,5 @@ int runKestrova(int argc, char* argv[], const MainWindowStep& windowStep, const 
         SingleInstanceGuard::sendToRunningInstance(secondaryInstanceMessageFor(options));
         return 0;
     }
-    if (windowStep)
-        return windowStep(guard, options);
-    return withoutWindow ? withoutWindow(options) : 0;
+    return windowStep(guard, options);
 }

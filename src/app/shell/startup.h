@@ -13,13 +13,18 @@ struct StartOptions {
 
 // The step that builds the main window, connects the guard's messages to it, lets
 // it choose its first appearance and runs the event loop; its result is the exit
-// code. Empty until the window exists: main then runs one disk scan and prints it.
+// code.
 using MainWindowStep = std::function<int(SingleInstanceGuard& guard, const StartOptions& options)>;
-using WindowlessStep = std::function<int(const StartOptions& options)>;
 
 // "show", or "noop" for a monitor-only start.
 QByteArray secondaryInstanceMessageFor(const StartOptions& options);
 
 // The whole start of the program: mode switches, application, options, portable
 // settings folder, settings, theme, translator, icon, single instance, window.
-int runKestrova(int argc, char* argv[], const MainWindowStep& windowStep, const WindowlessStep& withoutWindow);
+int runKestrova(int argc, char* argv[], const MainWindowStep& windowStep);
+
+// Without a display (no DISPLAY or WAYLAND_DISPLAY and no Qt platform chosen) only
+// starts that never show a window may go on, off-screen: help, version and the
+// monitor-only background start (the service's child). Others get this text.
+bool mayStartWithoutDisplay(const QStringList& arguments);
+QString noDisplayMessage();

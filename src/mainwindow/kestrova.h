@@ -1,0 +1,284 @@
+#pragma once
+
+#include "app/settings/alertconfig.h"
+#include "app/settings/appsettings.h"
+#include "disk/badsectorscanresult.h"
+#include "disk/benchmarkresult.h"
+#include "disk/diskinfo.h"
+#include "platform/desktop/devicechangemonitor.h"
+#include "platform/desktop/globalhotkeys.h"
+#include "services/alerts/windowsdiskeventrecord.h"
+#include "services/common/jobrunner.h"
+#include "services/remote/remoteagenthost.h"
+#include "ui_kestrova.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QSystemTrayIcon>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QBoxLayout;
+class QChart;
+class QLabel;
+class QLayout;
+class QListWidgetItem;
+class QTimer;
+class MonitorService;
+class WebStatusServer;
+class WindowsDiskEventMonitor;
+class StatusWindowDialog;
+class AlertLogDialog;
+class TrendChartWidget;
+class TemperatureTabWidget;
+class SummaryHealthChartWidget;
+class DiskPerformanceTabWidget;
+class BenchmarkChartWidget;
+class GradientScaleBar;
+class DiskTrayTemperatureIcons;
+struct SpaceScanResult;
+struct SmartSelfTestResult;
+struct UpdateCheckResult;
+namespace TolvaneDetail {
+class VolumePieWidget;
+}
+
+// The program's one main window. It owns the settings record, the disk list, the
+// job runners, the monitor timer, the status server, the tray icons and the views.
+// Its code is split by concern into the mainwindow*.cpp files of this folder.
+class Kestrova : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit Kestrova(QWidget* parent = nullptr);
+    ~Kestrova() override;
+
+    // The first appearance: shown, hidden in the tray, or hidden behind the
+    // start-up password. main calls it once, after setting the two flags below.
+    void showOnStartup();
+
+    bool startMinimized = false; // started with "minimized" or "monitor-only"
+    bool monitorOnly = false;    // started with "monitor-only"
+
+    // The global hot keys of the window (Ctrl+Alt+H/R/S/L).
+    enum HotKeyId { HotKeyShowWindow = 1, HotKeyRefresh = 2, HotKeyStatusWindow = 3, HotKeyMessageLog = 4 };
+
+public Q_SLOTS:
+    void onSecondaryInstanceRequested(const QByteArray& message);
+    void onRefreshTriggered();
+    void onExportReportTriggered();
+    void onExportPdfReportTriggered();
+    void onExportBatchReportTriggered();
+    void onExportBatchPdfReportTriggered();
+    void onDiskSelectionChanged();
+    void onScanProgress(const QString& message);
+    void onScanFinished(const QList<DiskInfo>& disks);
+    void onScanFailed(const QString& error);
+    void onAboutTriggered();
+    void onMonitorTick();
+    void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
+    void onShowWindowTriggered();
+    void onQuitTriggered();
+    void onQuickSectorScan();
+    void onDeepSectorScan();
+    void onCancelSectorScan();
+    void onSectorScanProgress(quint64 current, quint64 total, const QString& message);
+    void onSectorScanFinished(const BadSectorScanResult& result);
+    void onStartBenchmark();
+    void onCancelBenchmark();
+    void onBenchmarkProgress(int percent, const QString& message);
+    void onBenchmarkFinished(const BenchmarkResult& result);
+    void onScanStorage();
+    void onCancelStorageScan();
+    void onStorageScanProgress(int percent, const QString& message);
+    void onStorageScanFinished(const SpaceScanResult& result);
+    void onShortSelfTest();
+    void onExtendedSelfTest();
+    void onAbortSelfTest();
+    void onRefreshSelfTestStatus();
+    void onSelfTestProgress(int percent, const QString& message);
+    void onSelfTestFinished(const SmartSelfTestResult& result);
+    void onToggleTheme();
+    void onToggleStartup();
+    void onSettingsTriggered();
+    void onDiskListContextMenu(const QPoint& pos);
+    void onDiskListItemDoubleClicked(QListWidgetItem* item);
+    void openDiskTempThresholdDialog(int diskIndex);
+    void openSmartCalibrationDialog(int diskIndex);
+    void onBackupDatabaseTriggered();
+    void onCheckForUpdatesTriggered();
+    void onUpdateCheckFinished(const UpdateCheckResult& result);
+    void onCaptureScreenshotTriggered();
+    void onShowStatusWindowTriggered();
+    void onShowAlertLogTriggered();
+    void onWindowsDiskEvents(const QList<WindowsDiskEventRecord>& events);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    friend class KestrovaTestAccess; // tests reach the members below
+
+    // Lifecycle (mainwindowlifecycle.cpp).
+    void buildForm();
+    void syncStartupEntry();
+    void showStatusBarLastUpdated();
+    bool checkStartupPassword();
+    void showAndActivate();
+    void applyMonitorInterval();
+    void checkAdministrator();
+
+    // Hot keys and device changes (mainwindowhotkeys.cpp).
+    void registerHotKeys();
+    void unregisterHotKeys();
+    void runHotKey(int id);
+    void onDeviceChanged();
+
+    // Form and menus (mainwindowform.cpp).
+    void applyTabOrder();
+    void setupDetailTabs();
+    void setupViewMenu();
+    void propagateThemeChange();
+    void applyTabIcons();
+    void onShowTabRequested(QWidget* page);
+    void onThemeRequested(int mode);
+
+    // Form adjustments and the tray (mainwindowformadjust.cpp, mainwindowtray.cpp).
+    void setupToolBarIcons();
+    void replaceBarWithGauge(QBoxLayout* layout, QWidget* bar, GradientScaleBar** out);
+    void compactSummaryTab();
+    void styleSummaryRow(QLayout* row);
+    void adjustTabLayouts();
+    void wrapBenchmarkTabInScrollArea();
+    void setupChartWidgets();
+    void setupTrayTemperatureIcons();
+    void removeTrayTemperatureIcons();
+    void stopLivePerformance();
+    void setupSmartChart();
+    void setupTrayIcon();
+    void setupVolumeChart();
+    void retranslateTrayMenu();
+
+    // Wiring (mainwindowwiring.cpp).
+    void connectFormSignals();
+    void onSelectedTabChanged(int index);
+    void onVolumeItemClicked(QListWidgetItem* item);
+    void onDiskRowChanged(int row);
+    void onStorageModeChanged(int index);
+    void onLiveMonitoringRequested();
+    void onSchedulerTimer();
+    void onDiskTrayActivated(const QString& diskKey);
+    void onStartupUpdateCheckTimer();
+
+    // Details of the selected disk (mainwindowdetails.cpp).
+    void renderDiskDetails(int diskIndex);
+    void resetDetailViews();
+    void bindPerformanceTab();
+    void refreshLivePerformanceCharts();
+    void refreshTabViews();
+    void refreshTrendCharts();
+    void refreshTemperatureTab();
+    void refreshSummaryHealthChart();
+    void refreshMonitorLog();
+    void refreshBenchmarkChart();
+    template <class HistoryView>
+    void showSelectedHistory(HistoryView* view);
+    void reloadSelectedDiskCharts(const QString& diskKey);
+
+    // Work of the job tabs, the self-test schedule and the update check.
+    void refreshBenchmarkHistory();
+    void checkScheduledSelfTest();
+    void startUpdateCheck(bool silent);
+
+    // Monitoring (mainwindowmonitoring.cpp).
+    void startDiskScan();
+    void endScan();
+    QList<DiskInfo> filterScannedDisks(const QList<DiskInfo>& scanned) const;
+    void populateDiskList(const QList<DiskInfo>& list, bool selectFirstRow);
+    void refreshRecentAlertsTable();
+    int selectedDiskIndex() const;
+    int diskListRowOf(int diskIndex) const;
+
+    Ui_KestrovaClass ui;
+    QList<DiskInfo> disks;
+    QHash<QString, DiskInfo> previousStates;
+    // Each job's thread and worker (and, for the four cancellable jobs, its shared
+    // cancel flag) are held by its runner.
+    JobRunner scanJob{this, 3000};
+    JobRunner sectorScanJob{this, 5000};
+    JobRunner benchmarkJob{this, 5000};
+    JobRunner storageScanJob{this, 5000};
+    JobRunner selfTestJob{this, 5000};
+    TolvaneDetail::VolumePieWidget* volumePieWidget = nullptr;
+    JobRunner updateJob{this, 3000};
+    MonitorService* monitorService = nullptr;
+    WindowsDiskEventMonitor* diskEventMonitor = nullptr;
+    WebStatusServer* webStatusServer = nullptr;
+    StatusWindowDialog* statusWindow = nullptr;
+    AlertLogDialog* alertLogDialog = nullptr;
+    bool showStatusWindowAfterScan = false;
+    bool balloonAfterScan = false;
+    bool passwordUnlocked = false;
+    bool spinDownAfterScan = false;
+    bool panicBackupDone = false;
+    QTimer* schedulerTimer = nullptr;
+    QList<DiskInfo> selfTestQueue;
+    int selfTestQueueCompleted = 0;
+    bool selfTestQueueActive = false;
+    bool selfTestQueueScheduled = false;
+    int selfTestQueueMode = 0;
+    QTimer* remotePollTimer = nullptr;
+    QList<RemoteAgentSnapshot> remoteSnapshots;
+    bool statusMailCheckDue = false;
+    bool backupCheckDue = false;
+    QDateTime lastStatusEmailAt;
+    QDateTime unattendedCheckedAt;
+    bool unattendedReadyCached = false;
+    QAction* trayMessageLogAction = nullptr;
+    TrendChartWidget* trendChart = nullptr;
+    TemperatureTabWidget* temperatureTabWidget = nullptr;
+    GradientScaleBar* performanceGauge = nullptr;
+    GradientScaleBar* healthGauge = nullptr;
+    QChart* smartChart = nullptr;
+    SummaryHealthChartWidget* summaryHealthChart = nullptr;
+    DiskPerformanceTabWidget* performanceTab = nullptr;
+    int benchmarkTabIndex = -1;
+    bool liveStatusMessageShown = false;
+    BenchmarkChartWidget* benchmarkChart = nullptr;
+    QLabel* lastUpdatedLabel = nullptr;
+    QWidget* vendorTab = nullptr; // the Vendor / FARM page, added after the form
+    QDateTime lastScanAt;
+    DiskTrayTemperatureIcons* trayTemperatureIcons = nullptr;
+    QSystemTrayIcon* trayIcon = nullptr;
+    QAction* trayShowAction = nullptr;
+    QAction* trayRefreshAction = nullptr;
+    QAction* trayQuitAction = nullptr;
+    QAction* traySettingsAction = nullptr;
+    QAction* trayStatusWindowAction = nullptr;
+    AlertConfig alertConfig;
+    AppSettings settings;
+    BadSectorScanResult lastSectorScan;
+    bool hasSectorScanResult = false;
+    bool darkTheme = false;
+    bool adminElevated = false;
+    bool scanInProgress = false;
+    bool sectorScanRunning = false;
+    bool benchmarkRunning = false;
+    bool storageScanRunning = false;
+    bool selfTestRunning = false;
+    bool updateCheckRunning = false;
+    bool updateCheckSilent = false;
+    bool hotkeysRegistered = false;
+
+    // The View menu's theme pair and the platform's hot keys and disk events.
+    QAction* themeLightAction = nullptr;
+    QAction* themeDarkAction = nullptr;
+    std::unique_ptr<platform::GlobalHotKeys> hotKeys;
+    std::unique_ptr<platform::DeviceChangeMonitor> deviceChanges;
+};

@@ -1,0 +1,186 @@
+// The window's constructor: everything is built in one fixed order and the first
+// disk scan starts before the window is shown.
+#include "mainwindow/kestrova.h"
+
+#include "app/history/historydatabase.h"
+#include "app/shell/admincheck.h"
+#include "app/shell/autostart.h"
+#include "app/shell/integration.h"
+#include "app/shell/language.h"
+#include "app/shell/theme.h"
+#include "mainwindow/windowports.h"
+#include "platform/desktop/devicechangemonitor.h"
+#include "platform/desktop/globalhotkeys.h"
+#include "services/alerts/monitorservice.h"
+#include "services/time/sntpclient.h"
+#include "services/webstatus/webstatusserver.h"
+#include "views/prompter.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QSettings>
+#include <QTimer>
+
+Kestrova::Kestrova(QWidget* parent)
+    : QMainWindow(parent)
+{
+    // The theme stored last, before any widget exists.
+    const bool storedDark = QSettings().value(QStringLiteral("ui/darkTheme"), false).toBool();
+    currentThemeMode = storedDark ? 1 : 0;
+    currentThemePalette = storedDark ? darkThemePalette() : lightThemePalette();
+    applyTheme(qApp, storedDark);
+
+    buildForm();
+
+    settings = AppSettings::load();
+    syncStartupEntry();
+    lastStatusEmailAt = settings.lastScheduledStatusAt;
+    showStatusWindowAfterScan = settings.statusWindowShowOnStartup;
+    balloonAfterScan = settings.balloonAfterFirstScan;
+
+    darkTheme = settings.darkTheme;
+    ui.actionToggleTheme->setChecked(darkTheme);
+    applyTheme(qApp, darkTheme);
+    saveDarkThemeSetting(darkTheme);
+
+    if (!HistoryDatabase::instance().open())
+        prompts::warning(this, tr("Database Error"), tr("Failed to initialize SQLite database. Trend logging disabled."));
+
+    setupChartWidgets();
+    setupTrayIcon();
+    setupTrayTemperatureIcons();
+    adjustTabLayouts();
+
+    lastUpdatedLabel = new QLabel(this);
+    statusBar()->addPermanentWidget(lastUpdatedLabel);
+    showStatusBarLastUpdated();
+
+    ui.actionStartWithWindows->setChecked(settings.startWithWindows);
+    alertConfig = settings.alerts;
+
+    monitorService = new MonitorService(this);
+    connect(monitorService, &MonitorService::monitorTick, this, &Kestrova::onMonitorTick);
+    applyMonitorInterval();
+
+    webStatusServer = new WebStatusServer(this);
+
+    // Asked for once at start; the outcome shows nowhere (setting the clock needs
+    // privileges the program may not have).
+    if (settings.ntpSyncOnStartup)
+        syncSystemClockFromNtp(settings.ntpServer);
+
+    schedulerTimer = new QTimer(this);
+    schedulerTimer->setInterval(60000);
+    connect(schedulerTimer, &QTimer::timeout, this, &Kestrova::onSchedulerTimer);
+    schedulerTimer->start();
+
+    checkAdministrator();
+    ui.spinStorageMinSizeMb->setEnabled(ui.comboStorageScanMode->currentIndex() == 1);
+
+    // Global hot keys and disk arrivals/removals come through the platform.
+    hotKeys = windowPorts().makeHotKeys();
+    connect(hotKeys.get(), &platform::GlobalHotKeys::activated, this, &Kestrova::runHotKey);
+    deviceChanges = windowPorts().makeDeviceMonitor();
+    connect(deviceChanges.get(), &platform::DeviceChangeMonitor::deviceArrived, this, &Kestrova::onDeviceChanged);
+    connect(deviceChanges.get(), &platform::DeviceChangeMonitor::deviceRemoved, this, &Kestrova::onDeviceChanged);
+
+    connectFormSignals();
+    startDiskScan();
+    if (settings.checkUpdatesOnStartup)
+        windowPorts().singleShot(4000, this, [this] { onStartupUpdateCheckTimer(); });
+}
+
+// The form, its tabs and menus, and the fixed adjustments of its widgets.
+void Kestrova::buildForm()
+{
+    ui.setupUi(this);
+    applyTabIcons();
+    setupDetailTabs();
+    setupViewMenu();
+    setupToolBarIcons();
+
+    ui.diskListLayout->setStretch(0, 1);
+    ui.diskVolumeSplitter->setStretchFactor(0, 3);
+    ui.diskVolumeSplitter->setStretchFactor(1, 2);
+    ui.diskListWidget->setSpacing(4);
+    ui.diskListWidget->setUniformItemSizes(false);
+    replaceBarWithGauge(ui.performanceRowLayout, ui.performanceBar, &performanceGauge);
+    replaceBarWithGauge(ui.healthRowLayout, ui.healthScoreBar, &healthGauge);
+    compactSummaryTab();
+    ui.infoTree->setColumnCount(2);
+    ui.infoTree->setAlternatingRowColors(true);
+
+    const QIcon icon = loadAssetIcon(QStringLiteral("app-icon.png"));
+    if (!icon.isNull())
+        setWindowIcon(icon);
+    ui.diskListPanel->setMinimumWidth(240);
+    ui.diskListPanel->setMaximumWidth(340);
+    ui.mainSplitter->setChildrenCollapsible(false);
+    ui.mainSplitter->setStretchFactor(0, 0);
+    ui.mainSplitter->setStretchFactor(1, 1);
+    ui.mainSplitter->setSizes({300, 800});
+    ui.detailTabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    ui.detailTabs->setMinimumSize(0, 0);
+    ui.smartTable->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    ui.smartTable->setMinimumHeight(160);
+
+    setupSmartChart();
+
+    ui.infoTree->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    ui.infoTree->setMinimumHeight(120);
+    for (QTableWidget* table : {ui.logTable, ui.smartTable, ui.alertsTable, ui.sectorScanTable,
+                                ui.benchmarkHistoryTable, ui.storageTable}) {
+        table->horizontalHeader()->setStretchLastSection(true);
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table->setAlternatingRowColors(true);
+    }
+    for (QProgressBar* bar : {ui.sectorScanProgress, ui.benchmarkProgress, ui.storageProgress, ui.selfTestProgress}) {
+        bar->setRange(0, 100);
+        bar->setValue(0);
+    }
+}
+
+// "Start with Windows" follows the autostart entry as it really is.
+void Kestrova::syncStartupEntry()
+{
+    const bool present = isStartupEntryPresent();
+    const bool usesMonitorOnly = present && startupEntryUsesMonitorOnly();
+    const bool changed = present != settings.startWithWindows
+        || (present && usesMonitorOnly != settings.startWithWindowsMonitorOnly);
+    settings.startWithWindows = present;
+    if (present)
+        settings.startWithWindowsMonitorOnly = usesMonitorOnly;
+    if (changed)
+        settings.save();
+}
+
+void Kestrova::showStatusBarLastUpdated()
+{
+    // The weekday in the program's language.
+    const QLocale locale(normalizeLanguageCode(settings.language));
+    lastUpdatedLabel->setText(lastScanAt.isValid()
+                                  ? tr("Last updated: %1").arg(locale.toString(lastScanAt, QStringLiteral("yyyy/MM/dd dddd hh:mm:ss")))
+                                  : tr("Last updated: -"));
+}
+
+void Kestrova::applyMonitorInterval()
+{
+    if (monitorService)
+        monitorService->configure(settings.monitorEnabled, settings.intervalMinutes);
+}
+
+void Kestrova::checkAdministrator()
+{
+    adminElevated = AdminCheck::isRunningAsAdmin();
+    if (adminElevated) {
+        statusBar()->showMessage(tr("Running with administrator privileges | %1")
+                                     .arg(settings.monitorEnabled ? tr("Background monitor active")
+                                                                  : tr("Background monitor disabled")));
+        return;
+    }
+    statusBar()->showMessage(tr("Warning: not running as administrator"));
+    prompts::warning(this, tr("Administrator Required"), AdminCheck::requirementMessage());
+}

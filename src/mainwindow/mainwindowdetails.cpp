@@ -1,0 +1,108 @@
+// The selected disk's detail views and history charts.
+#include "mainwindow/kestrova.h"
+
+#include "app/history/historydatabase.h"
+#include "views/benchmarkchartwidget.h"
+#include "views/diskperformancetabwidget.h"
+#include "views/livesparklinewidget.h"
+#include "views/summaryhealthchartwidget.h"
+#include "views/temperaturetabwidget.h"
+#include "views/trendchartwidget.h"
+
+// A history view shows the selected disk's history, or nothing without a selection.
+template <class HistoryView>
+void Kestrova::showSelectedHistory(HistoryView* view)
+{
+    const int selected = selectedDiskIndex();
+    if (selected < 0)
+        view->clear();
+    else
+        view->loadHistory(HistoryDatabase::diskKey(disks.at(selected)));
+}
+
+void Kestrova::onDiskSelectionChanged()
+{
+    const int selected = selectedDiskIndex();
+    if (selected < 0)
+        resetDetailViews();
+    else
+        renderDiskDetails(selected);
+    refreshTabViews();
+}
+
+void Kestrova::renderDiskDetails(int diskIndex)
+{
+    Q_UNUSED(diskIndex);
+}
+
+void Kestrova::resetDetailViews()
+{
+}
+
+void Kestrova::setupVolumeChart()
+{
+}
+
+// After a tab change, in this order.
+void Kestrova::refreshTabViews()
+{
+    refreshTrendCharts();
+    refreshTemperatureTab();
+    refreshSummaryHealthChart();
+    refreshMonitorLog();
+    refreshRecentAlertsTable();
+    refreshBenchmarkHistory();
+    refreshBenchmarkChart();
+}
+
+void Kestrova::refreshTrendCharts()
+{
+    showSelectedHistory(trendChart);
+}
+
+void Kestrova::refreshTemperatureTab()
+{
+    const int selected = selectedDiskIndex();
+    if (selected < 0)
+        temperatureTabWidget->clear();
+    else
+        temperatureTabWidget->setDisk(disks.at(selected), HistoryDatabase::diskKey(disks.at(selected)));
+}
+
+void Kestrova::refreshSummaryHealthChart()
+{
+    showSelectedHistory(summaryHealthChart);
+}
+
+void Kestrova::refreshBenchmarkChart()
+{
+    showSelectedHistory(benchmarkChart);
+}
+
+void Kestrova::refreshMonitorLog()
+{
+}
+
+void Kestrova::refreshLivePerformanceCharts()
+{
+    performanceTab->activityChart()->update();
+    performanceTab->speedChart()->update();
+}
+
+// Binds the live view to the selected disk while the Disk Performance tab is current.
+void Kestrova::bindPerformanceTab()
+{
+    if (!performanceTab || ui.detailTabs->currentIndex() != benchmarkTabIndex)
+        return;
+    const int selected = selectedDiskIndex();
+    if (selected < 0) {
+        performanceTab->clearDisk();
+        statusBar()->showMessage(tr("Disk Performance: select a physical disk in the list."));
+    } else if (performanceTab->setDisk(disks.at(selected))) {
+        statusBar()->showMessage(tr("Disk Performance: monitoring PhysicalDrive %1.").arg(disks.at(selected).index));
+    } else {
+        statusBar()->showMessage(
+            tr("Disk Performance: failed to bind counters for PhysicalDrive %1.").arg(disks.at(selected).index));
+    }
+    liveStatusMessageShown = true;
+}

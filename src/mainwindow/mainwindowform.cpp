@@ -1,0 +1,141 @@
+// The detail tabs' fixed order and visibility, the View menu's entries and the
+// theme switch that re-colours and re-icons the window.
+#include "mainwindow/kestrova.h"
+
+#include "app/history/historydatabase.h"
+#include "app/shell/theme.h"
+
+#include <QActionGroup>
+#include <QMenu>
+#include <QTabBar>
+
+namespace {
+
+struct DetailTab {
+    QWidget* page;
+    bool visibleAtStart;
+};
+
+} // namespace
+
+// Positions 0..11 of the detail tabs; a page that does not exist yet (null) keeps
+// its position counted.
+static QList<DetailTab> detailTabTable(const Ui_KestrovaClass& ui, QWidget* vendorTab)
+{
+    return {{ui.healthTab, true},      {ui.temperatureTab, true}, {ui.smartTab, true},     {ui.overviewTab, true},
+            {ui.logTab, true},         {ui.benchmarkTab, true},   {ui.alertsTab, true},    {ui.selfTestTab, false},
+            {ui.trendsTab, false},     {ui.sectorScanTab, false}, {ui.storageTab, false},  {vendorTab, false}};
+}
+
+void Kestrova::applyTabOrder()
+{
+    const QList<DetailTab> table = detailTabTable(ui, vendorTab);
+    for (int position = 0; position < table.size(); ++position) {
+        if (!table.at(position).page)
+            continue;
+        const int index = ui.detailTabs->indexOf(table.at(position).page);
+        if (index >= 0 && index != position)
+            ui.detailTabs->tabBar()->moveTab(index, position);
+    }
+}
+
+void Kestrova::setupDetailTabs()
+{
+    applyTabOrder();
+    const QList<DetailTab> table = detailTabTable(ui, vendorTab);
+    for (int index = 0; index < ui.detailTabs->count(); ++index) {
+        bool visible = true;
+        for (const DetailTab& tab : table) {
+            if (tab.page && tab.page == ui.detailTabs->widget(index))
+                visible = tab.visibleAtStart;
+        }
+        ui.detailTabs->tabBar()->setTabVisible(index, visible);
+    }
+    ui.detailTabs->setUsesScrollButtons(false);
+    ui.detailTabs->setCurrentWidget(ui.healthTab);
+    benchmarkTabIndex = ui.detailTabs->indexOf(ui.benchmarkTab);
+}
+
+void Kestrova::setupViewMenu()
+{
+    QMenu* themeMenu = ui.menuView->addMenu(tr("Theme"));
+    auto* group = new QActionGroup(this);
+    group->setExclusive(true);
+    themeLightAction = themeMenu->addAction(tr("Light"));
+    themeDarkAction = themeMenu->addAction(tr("Dark"));
+    for (QAction* action : {themeLightAction, themeDarkAction}) {
+        action->setCheckable(true);
+        group->addAction(action);
+    }
+    themeDarkAction->setChecked(currentThemeMode == 1);
+    themeLightAction->setChecked(currentThemeMode != 1);
+    connect(themeLightAction, &QAction::triggered, this, [this] { onThemeRequested(0); });
+    connect(themeDarkAction, &QAction::triggered, this, [this] { onThemeRequested(1); });
+
+    ui.menuView->addSeparator();
+    connect(ui.menuView->addAction(tr("Status Window")), &QAction::triggered, this, &Kestrova::onShowStatusWindowTriggered);
+    connect(ui.menuView->addAction(tr("Message Log")), &QAction::triggered, this, &Kestrova::onShowAlertLogTriggered);
+
+    const QList<QPair<QString, QWidget*>> tabEntries = {
+        {tr("Log"), ui.logTab},           {tr("Alerts"), ui.alertsTab},       {tr("Trends"), ui.trendsTab},
+        {tr("Self-Test"), ui.selfTestTab}, {tr("Bad Sectors"), ui.sectorScanTab}, {tr("Disk Performance"), ui.benchmarkTab},
+        {tr("Storage Analysis"), ui.storageTab}, {tr("Vendor / FARM"), vendorTab}};
+    for (const auto& [caption, page] : tabEntries) {
+        if (!page)
+            continue;
+        connect(ui.menuView->addAction(caption), &QAction::triggered, this, [this, page = page] { onShowTabRequested(page); });
+    }
+}
+
+// A shown tab stays visible for the rest of the run.
+void Kestrova::onShowTabRequested(QWidget* page)
+{
+    const int index = ui.detailTabs->indexOf(page);
+    if (index < 0)
+        return;
+    ui.detailTabs->tabBar()->setTabVisible(index, true);
+    ui.detailTabs->setCurrentIndex(index);
+}
+
+// View > Theme > Light / Dark. The window's own record follows, so that a later
+// save of the settings keeps the chosen theme.
+void Kestrova::onThemeRequested(int mode)
+{
+    setThemeMode(mode);
+    darkTheme = currentThemeMode == 1;
+    settings.darkTheme = darkTheme;
+    themeLightAction->setChecked(currentThemeMode != 1);
+    themeDarkAction->setChecked(currentThemeMode == 1);
+    propagateThemeChange();
+}
+
+static void updateWidgetTree(QWidget* widget)
+{
+    widget->update();
+    for (QObject* child : widget->children()) {
+        if (auto* childWidget = qobject_cast<QWidget*>(child))
+            updateWidgetTree(childWidget);
+    }
+}
+
+void Kestrova::propagateThemeChange()
+{
+    updateWidgetTree(this);
+    const int selected = selectedDiskIndex();
+    if (selected >= 0 && selected < disks.size()) {
+        const QString key = HistoryDatabase::diskKey(disks.at(selected));
+        reloadSelectedDiskCharts(key);
+        renderDiskDetails(selected);
+    }
+    applyTabIcons();
+}
+
+// Each page's "iconBase" names its light and dark images.
+void Kestrova::applyTabIcons()
+{
+    for (int index = 0; index < ui.detailTabs->count(); ++index) {
+        const QString base = ui.detailTabs->widget(index)->property("iconBase").toString();
+        if (!base.isEmpty())
+            ui.detailTabs->setTabIcon(index, QIcon(themedAssetPath(base)));
+    }
+}

@@ -1,0 +1,176 @@
+// Adjustments of the form after it is built: tool-bar icons, the compact Summary
+// tab with its gauges, tab stretches, the scrolling benchmark tools and the SMART
+// attribute chart.
+#include "mainwindow/kestrova.h"
+
+#include "app/shell/integration.h"
+#include "app/shell/theme.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QDateTimeAxis>
+#include <QScrollArea>
+#include <QValueAxis>
+
+void Kestrova::setupToolBarIcons()
+{
+    const struct {
+        QAction* action;
+        const char* file;
+        QStyle::StandardPixmap fallback;
+    } icons[] = {
+        {ui.actionRefresh, "toolbar-refresh.png", QStyle::SP_BrowserReload},
+        {ui.actionExportReport, "toolbar-export.png", QStyle::SP_FileDialogDetailedView},
+        {ui.actionSettings, "toolbar-settings.png", QStyle::SP_FileDialogContentsView},
+        {ui.actionCaptureScreenshot, "toolbar-screenshot.png", QStyle::SP_DialogSaveButton},
+    };
+    for (const auto& entry : icons) {
+        QIcon icon = loadAssetIcon(QLatin1String(entry.file));
+        if (icon.isNull())
+            icon = style()->standardIcon(entry.fallback);
+        entry.action->setIcon(icon);
+    }
+    ui.mainToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ui.mainToolBar->setMovable(false);
+}
+
+void Kestrova::styleSummaryRow(QLayout* row)
+{
+    auto* box = qobject_cast<QBoxLayout*>(row);
+    if (!box)
+        return;
+    box->setContentsMargins(0, 2, 0, 2);
+    box->setSpacing(8);
+    if (box->count() == 0)
+        return;
+    if (auto* first = qobject_cast<QLabel*>(box->itemAt(0)->widget()))
+        first->setMinimumWidth(92);
+    if (auto* last = qobject_cast<QLabel*>(box->itemAt(box->count() - 1)->widget())) {
+        last->setMinimumWidth(60);
+        last->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
+void Kestrova::compactSummaryTab()
+{
+    for (QWidget* label : {static_cast<QWidget*>(ui.healthScoreLabel), static_cast<QWidget*>(ui.healthLevelLabel),
+                           static_cast<QWidget*>(ui.summaryTemperatureLabel), static_cast<QWidget*>(ui.healthLifespanLabel),
+                           static_cast<QWidget*>(ui.healthLifespanDetailLabel)})
+        label->hide();
+    ui.healthSpacer->changeSize(0, 0);
+    const QString flatGroup = QStringLiteral(
+        "QGroupBox { border: none; padding: 0px; margin: 0px; } QGroupBox::title { subcontrol-origin: none; }");
+    for (QGroupBox* group : {ui.healthGroup, ui.summaryStatsGroup}) {
+        group->setTitle(QString());
+        group->setStyleSheet(flatGroup);
+    }
+    ui.summaryStatsForm->setVerticalSpacing(4);
+    ui.summaryStatsForm->setHorizontalSpacing(12);
+    ui.summaryStatsForm->setContentsMargins(0, 0, 0, 4);
+    styleSummaryRow(ui.performanceRowLayout);
+    styleSummaryRow(ui.healthRowLayout);
+    ui.summaryStatusText->setMinimumHeight(88);
+    ui.summaryStatusText->setMaximumHeight(120);
+    ui.summaryStatusText->setStyleSheet(QStringLiteral(
+        "QPlainTextEdit {   background-color: rgba(34, 150, 70, 0.12);   border: 1px solid rgba(34, 150, 70, 0.35);"
+        "   border-radius: 4px;   padding: 8px 10px;   color: #14532d;   font-size: 12px; }"));
+
+    // Rebuild the tab's column: the status text leaves its group and sits between the
+    // two groups; the chart takes the rest.
+    ui.healthGroupLayout->removeWidget(ui.summaryStatusText);
+    QVBoxLayout* layout = ui.healthLayout;
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        QWidget* widget = item->widget();
+        const bool kept = widget == ui.healthGroup || widget == ui.summaryStatusText || widget == ui.summaryStatsGroup
+            || widget == ui.summaryHealthChartHost;
+        if (!kept && widget)
+            widget->deleteLater();
+        delete item;
+    }
+    ui.healthSpacer = nullptr; // deleted with its layout item
+    layout->addWidget(ui.healthGroup);
+    layout->addWidget(ui.summaryStatusText);
+    layout->addWidget(ui.summaryStatsGroup);
+    layout->addWidget(ui.summaryHealthChartHost, 1);
+    ui.summaryHealthChartHost->setMinimumHeight(220);
+}
+
+void Kestrova::adjustTabLayouts()
+{
+    for (int index = 0; index < ui.detailTabs->count(); ++index)
+        ui.detailTabs->widget(index)->setMinimumSize(0, 0);
+    ui.healthLayout->setStretchFactor(ui.summaryHealthChartHost, 1);
+    ui.temperatureLayout->setStretchFactor(ui.temperatureContainer, 1);
+    ui.overviewLayout->setStretchFactor(ui.infoTree, 1);
+    ui.smartLayout->setStretch(1, 1);
+    ui.benchmarkHistoryTable->setMaximumHeight(220);
+    ui.logTable->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    ui.logTable->setMinimumHeight(160);
+    ui.logLayout->setStretch(1, 1);
+    ui.trendsLayout->setStretch(0, 1);
+    for (QAbstractScrollArea* view : std::initializer_list<QAbstractScrollArea*>{ui.benchmarkHistoryTable, ui.infoTree,
+                                                                                ui.smartTable, ui.logTable})
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    wrapBenchmarkTabInScrollArea();
+}
+
+// The live performance view keeps its place; the benchmark tools scroll below it.
+void Kestrova::wrapBenchmarkTabInScrollArea()
+{
+    auto* scrollArea = new QScrollArea(ui.benchmarkTab);
+    scrollArea->setObjectName(QStringLiteral("benchmarkTabScrollArea"));
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scrollArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* content = new QWidget;
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(ui.benchmarkLayout->spacing());
+
+    QList<QWidget*> moved;
+    for (int i = 0; i < ui.benchmarkLayout->count(); ++i) {
+        QWidget* widget = ui.benchmarkLayout->itemAt(i)->widget();
+        if (widget && widget != ui.performanceMonitorContainer)
+            moved << widget;
+    }
+    for (QWidget* widget : moved) {
+        ui.benchmarkLayout->removeWidget(widget);
+        widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        contentLayout->addWidget(widget);
+    }
+    scrollArea->setWidget(content);
+    ui.benchmarkLayout->removeWidget(ui.performanceMonitorContainer);
+    ui.benchmarkLayout->setContentsMargins(0, 0, 0, 0);
+    ui.benchmarkLayout->addWidget(ui.performanceMonitorContainer, 2);
+    ui.benchmarkLayout->addWidget(scrollArea, 1);
+}
+
+// The SMART attribute history chart, coloured from the theme at construction.
+void Kestrova::setupSmartChart()
+{
+    const ThemePalette& palette = currentThemePalette;
+    smartChart = new QChart;
+    smartChart->legend()->hide();
+    smartChart->setMargins(QMargins(8, 8, 8, 8));
+    smartChart->setBackgroundBrush(palette[0]);
+    smartChart->setPlotAreaBackgroundBrush(palette[2]);
+    smartChart->setPlotAreaBackgroundVisible(true);
+    auto* valueAxis = new QValueAxis;
+    valueAxis->setLabelFormat(QStringLiteral("%.0f"));
+    valueAxis->setLabelsColor(palette[8]);
+    valueAxis->setGridLineColor(palette[15]);
+    valueAxis->setRange(0, 255);
+    smartChart->addAxis(valueAxis, Qt::AlignLeft);
+    auto* timeAxis = new QDateTimeAxis;
+    timeAxis->setFormat(QStringLiteral("MM-dd HH:mm"));
+    timeAxis->setLabelsColor(palette[8]);
+    timeAxis->setGridLineColor(palette[15]);
+    timeAxis->setTickCount(5);
+    smartChart->addAxis(timeAxis, Qt::AlignBottom);
+    auto* view = new QChartView(smartChart);
+    view->setRenderHint(QPainter::Antialiasing);
+    auto* layout = new QVBoxLayout(ui.smartChartHost);
+    layout->addWidget(view);
+}

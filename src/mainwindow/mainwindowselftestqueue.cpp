@@ -1,0 +1,6 @@
+// The self-test queue and its weekly schedule.
+#include "mainwindow/kestrova.h"
+
+void Kestrova::checkScheduledSelfTest()
+{
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+namespace platform {
+class GlobalHotKeys;
+class DeviceChangeMonitor;
+}
+
+// What the main window takes from its surroundings besides settings and disks:
+// the platform's global hot keys and disk events, and single-shot timers (the
+// delayed refresh after a disk event, the start-up update check). The program uses
+// the platform's and QTimer's; tests install fakes and a clock they advance.
+struct WindowPorts {
+    std::function<std::unique_ptr<platform::GlobalHotKeys>()> makeHotKeys;
+    std::function<std::unique_ptr<platform::DeviceChangeMonitor>()> makeDeviceMonitor;
+    // Calls `call` once after `msecs`, unless `context` is destroyed first.
+    std::function<void(int msecs, QObject* context, std::function<void()> call)> singleShot;
+    // Whether the desktop shows tray icons (QSystemTrayIcon::isSystemTrayAvailable).
+    std::function<bool()> systemTrayAvailable;
+};
+
+// The ports in use: the installed ones, else the program's.
+const WindowPorts& windowPorts();
+// Installs ports for the windows built afterwards (tests); empty members keep the
+// program's. resetWindowPorts() restores the program's.
+void installWindowPorts(WindowPorts ports);
+void resetWindowPorts();

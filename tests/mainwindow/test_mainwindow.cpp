@@ -1,0 +1,554 @@
+#include "mainwindow/kestrova.h"
+#include "mainwindow/windowports.h"
+#include "platform/backend.h"
+#include "platform/desktop/devicechangemonitor.h"
+#include "platform/desktop/globalhotkeys.h"
+#include "platform/system/systemports.h"
+#include "support/scriptedprompter.h"
+#include "support/simdrives.h"
+#include "support/tempsettingsstore.h"
+#include "support/testregistry.h"
+
+#include <QMenu>
+#include <QMetaMethod>
+#include <QScrollArea>
+#include <QTabBar>
+#include <map>
+
+namespace {
+
+// Hot keys that record what the window binds; the test presses them.
+class FakeHotKeys : public platform::GlobalHotKeys {
+public:
+    bool registerHotKey(int id, Qt::KeyboardModifiers modifiers, int key) override
+    {
+        bound[id] = {modifiers, key};
+        return true;
+    }
+    void unregisterHotKey(int id) override { bound.erase(id); }
+    void press(int id) { Q_EMIT activated(id); }
+    std::map<int, std::pair<Qt::KeyboardModifiers, int>> bound;
+};
+
+class FakeDeviceMonitor : public platform::DeviceChangeMonitor {
+public:
+    void arrive() { Q_EMIT deviceArrived(); }
+    void remove() { Q_EMIT deviceRemoved(); }
+};
+
+// Single shots on a clock the test advances.
+struct ManualClock {
+    struct Pending {
+        qint64 due;
+        QPointer<QObject> context;
+        std::function<void()> call;
+    };
+    qint64 now = 0;
+    QList<Pending> pending;
+
+    void advanceTo(qint64 time)
+    {
+        now = time;
+        for (int i = 0; i < pending.size();) {
+            if (pending.at(i).due > now) {
+                ++i;
+                continue;
+            }
+            const Pending due = pending.takeAt(i);
+            if (due.context)
+                due.call();
+        }
+    }
+    QList<qint64> dueTimes() const
+    {
+        QList<qint64> times;
+        for (const Pending& p : pending)
+            times << p.due;
+        return times;
+    }
+};
+
+// Records whether the window was visible when the password was asked.
+class PasswordPrompter : public ScriptedPrompter {
+public:
+    QList<bool> windowVisibleAtPrompt;
+    std::optional<QString> getText(QWidget* parent, const TextInputRequest& request) override
+    {
+        windowVisibleAtPrompt << (parent && parent->isVisible());
+        return ScriptedPrompter::getText(parent, request);
+    }
+};
+
+} // namespace
+
+// The window's private members, for the tests.
+class KestrovaTestAccess {
+public:
+    explicit KestrovaTestAccess(Kestrova& window) : w(window) {}
+    Ui_KestrovaClass& ui() { return w.ui; }
+    AppSettings& settings() { return w.settings; }
+    QSystemTrayIcon* tray() { return w.trayIcon; }
+    QMenu* trayMenu() { return w.trayIcon ? w.trayIcon->contextMenu() : nullptr; }
+    bool scanInProgress() { return w.scanInProgress; }
+    bool passwordUnlocked() { return w.passwordUnlocked; }
+    int benchmarkTabIndex() { return w.benchmarkTabIndex; }
+    bool checkStartupPassword() { return w.checkStartupPassword(); }
+    QList<DiskInfo> disks() { return w.disks; }
+    JobRunner& sectorScanJob() { return w.sectorScanJob; }
+    bool hotkeysRegistered() { return w.hotkeysRegistered; }
+    QAction* viewMenuAction(const QString& text)
+    {
+        for (QAction* action : w.ui.menuView->actions()) {
+            if (action->text() == text)
+                return action;
+            if (action->menu()) {
+                for (QAction* sub : action->menu()->actions()) {
+                    if (sub->text() == text)
+                        return sub;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    Kestrova& w;
+};
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TempStore> store;
+    std::unique_ptr<QTemporaryDir> data;
+    std::unique_ptr<PasswordPrompter> prompter;
+    ManualClock clock;
+    FakeHotKeys* hotKeys = nullptr;
+    FakeDeviceMonitor* devices = nullptr;
+    bool trayAvailable = false;
+
+    void installPorts()
+    {
+        WindowPorts ports;
+        ports.makeHotKeys = [this] {
+            auto keys = std::make_unique<FakeHotKeys>();
+            hotKeys = keys.get();
+            return std::unique_ptr<platform::GlobalHotKeys>(std::move(keys));
+        };
+        ports.makeDeviceMonitor = [this] {
+            auto monitor = std::make_unique<FakeDeviceMonitor>();
+            devices = monitor.get();
+            return std::unique_ptr<platform::DeviceChangeMonitor>(std::move(monitor));
+        };
+        ports.singleShot = [this](int msecs, QObject* context, std::function<void()> call) {
+            clock.pending.append({clock.now + msecs, context, std::move(call)});
+        };
+        ports.systemTrayAvailable = [this] { return trayAvailable; };
+        installWindowPorts(std::move(ports));
+    }
+
+    // Settings written before the window reads them.
+    void storeSettings(const std::function<void(AppSettings&)>& change)
+    {
+        AppSettings s = AppSettings::load();
+        change(s);
+        s.save();
+    }
+
+    std::unique_ptr<Kestrova> makeWindow()
+    {
+        auto window = std::make_unique<Kestrova>();
+        KestrovaTestAccess access(*window);
+        [[maybe_unused]] bool settled = QTest::qWaitFor([&] { return !access.scanInProgress(); }, 10000);
+        return window;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        platform::installBackend(platform::createBackend(QStringLiteral("sim"), testsupport::driveFixtureDir()));
+    }
+
+    void init()
+    {
+        store = std::make_unique<testsupport::TempStore>();
+        data = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", data->path().toLocal8Bit());
+        platform::installSystemPorts(platform::createSystemPorts(QStringLiteral("sim"), data->filePath(QStringLiteral("sim"))));
+        prompter = std::make_unique<PasswordPrompter>();
+        clock = ManualClock();
+        trayAvailable = false;
+        installPorts();
+        storeSettings([](AppSettings& s) { s.checkUpdatesOnStartup = false; });
+    }
+
+    void cleanup()
+    {
+        prompter.reset();
+        resetWindowPorts();
+        store.reset();
+    }
+
+    // Runs first: the history database of the process has not been opened yet.
+    void unopenableDatabaseIsReportedAndStartGoesOn()
+    {
+        QFile blocker(data->filePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        qputenv("XDG_DATA_HOME", blocker.fileName().toLocal8Bit()); // a file where a folder must be
+        auto window = makeWindow();
+        QCOMPARE(prompter->boxes.size(), 1);
+        QCOMPARE(prompter->boxes.at(0).title, QStringLiteral("Database Error"));
+        QCOMPARE(prompter->boxes.at(0).text, QStringLiteral("Failed to initialize SQLite database. Trend logging disabled."));
+        QCOMPARE(prompter->boxes.at(0).icon, QMessageBox::Warning);
+        KestrovaTestAccess access(*window);
+        QCOMPARE(access.disks().size(), 6); // the six simulated drives were scanned all the same
+        QCOMPARE(access.ui().diskListWidget->count(), 6);
+    }
+
+    void notElevatedWarnsThroughThePrompter()
+    {
+        auto ports = platform::createSystemPorts(QStringLiteral("sim"), data->filePath(QStringLiteral("sim")));
+        ports.privileges = std::make_shared<platform::FixedPrivilegeCheck>(false);
+        platform::installSystemPorts(ports);
+        auto window = makeWindow();
+        QCOMPARE(prompter->boxes.size(), 1);
+        QCOMPARE(prompter->boxes.at(0).title, QStringLiteral("Administrator Required"));
+        QCOMPARE(prompter->boxes.at(0).icon, QMessageBox::Warning);
+        QCOMPARE(prompter->boxes.at(0).text,
+                 QStringLiteral("Tolvane requires administrator privileges to access physical disks.\n\n"
+                                "Please restart the application as Administrator."));
+    }
+
+    void showOnStartupDecisions_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("typed"); // "<cancel>" cancels the prompt
+        QTest::addColumn<bool>("minimized");
+        QTest::addColumn<bool>("monitorOnly");
+        QTest::addColumn<bool>("tray");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("balloon");
+
+        const QString trayText = QStringLiteral("Running in the system tray. Double-click to restore.");
+        const QString monitorText = QStringLiteral("Background monitor active in the tray. Use Show Window to open the UI.");
+        const QString lockedText = QStringLiteral("Password required. Use Show Window from the tray menu to unlock.");
+        QTest::newRow("plain start") << "" << "" << false << false << true << true << "";
+        QTest::newRow("minimized, tray") << "" << "" << true << false << true << false << trayText;
+        QTest::newRow("monitor-only, tray") << "" << "" << false << true << true << false << monitorText;
+        QTest::newRow("minimized, no tray") << "" << "" << true << false << false << true << "";
+        QTest::newRow("monitor-only, no tray") << "" << "" << false << true << false << true << "";
+        QTest::newRow("password right") << "s3cret" << "s3cret" << false << false << true << true << "";
+        QTest::newRow("password right, minimized") << "s3cret" << "s3cret" << true << false << true << false << trayText;
+        QTest::newRow("password wrong") << "s3cret" << "S3cret" << false << false << true << false << lockedText;
+        QTest::newRow("password cancelled") << "s3cret" << "<cancel>" << false << false << true << false << lockedText;
+        QTest::newRow("password wrong, no tray") << "s3cret" << "nope" << false << false << false << false << "";
+    }
+
+    void showOnStartupDecisions()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, typed);
+        QFETCH(bool, minimized);
+        QFETCH(bool, monitorOnly);
+        QFETCH(bool, tray);
+        QFETCH(bool, shown);
+        QFETCH(QString, balloon);
+        trayAvailable = tray;
+        storeSettings([&](AppSettings& s) { s.startupPassword = password; });
+        auto window = makeWindow();
+        window->startMinimized = minimized || monitorOnly;
+        window->monitorOnly = monitorOnly;
+        if (typed == QLatin1String("<cancel>"))
+            prompter->cancelText();
+        else if (!password.isEmpty())
+            prompter->answerText(typed);
+        window->showOnStartup();
+
+        QCOMPARE(window->isVisible(), shown);
+        QCOMPARE(prompter->textPrompts.size(), password.isEmpty() ? 0 : 1);
+        if (!password.isEmpty()) {
+            QCOMPARE(prompter->textPrompts.at(0).title, QStringLiteral("Password Required"));
+            QCOMPARE(prompter->textPrompts.at(0).label, QStringLiteral("Enter the Kestrova password:"));
+            QCOMPARE(prompter->textPrompts.at(0).echoMode, QLineEdit::Password);
+            QCOMPARE(prompter->windowVisibleAtPrompt, QList<bool>{false}); // asked before anything is shown
+        }
+        const bool wrong = !password.isEmpty() && typed != password && typed != QLatin1String("<cancel>");
+        QCOMPARE(prompter->boxTexts(), wrong ? QStringList{QStringLiteral("Incorrect password.")} : QStringList{});
+        QCOMPARE(prompter->trayMessages.size(), balloon.isEmpty() ? 0 : 1);
+        if (!balloon.isEmpty()) {
+            QCOMPARE(prompter->trayMessages.at(0).title, QStringLiteral("Kestrova"));
+            QCOMPARE(prompter->trayMessages.at(0).text, balloon);
+            QCOMPARE(prompter->trayMessages.at(0).msecs, balloon.startsWith(QLatin1String("Password")) ? 6000 : 5000);
+        }
+    }
+
+    void passwordHoldsForTheRunOnceTyped()
+    {
+        storeSettings([](AppSettings& s) { s.startupPassword = QStringLiteral("pw"); });
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        prompter->answerText(QStringLiteral("PW"));
+        QVERIFY(!access.checkStartupPassword()); // case matters, one try per call
+        QVERIFY(!access.passwordUnlocked());
+        prompter->answerText(QStringLiteral("pw"));
+        QVERIFY(access.checkStartupPassword());
+        QVERIFY(access.checkStartupPassword()); // not asked again
+        QCOMPARE(prompter->textPrompts.size(), 2);
+    }
+
+    void secondInstanceMessages()
+    {
+        auto window = makeWindow();
+        QVERIFY(!window->isVisible());
+        window->onSecondaryInstanceRequested("noop");
+        QVERIFY(!window->isVisible());
+        window->onSecondaryInstanceRequested("open");
+        QVERIFY(!window->isVisible());
+        window->onSecondaryInstanceRequested("show");
+        QVERIFY(window->isVisible());
+        window->hide();
+        window->onSecondaryInstanceRequested(QByteArray());
+        QVERIFY(window->isVisible());
+
+        // With a start-up password nothing shows before it was typed.
+        storeSettings([](AppSettings& s) { s.startupPassword = QStringLiteral("pw"); });
+        auto locked = makeWindow();
+        locked->onSecondaryInstanceRequested("show"); // prompt cancelled
+        QVERIFY(!locked->isVisible());
+    }
+
+    void eachDeviceEventRefreshes2500msLater()
+    {
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        QVERIFY(devices);
+        devices->arrive();
+        clock.advanceTo(1000);
+        devices->remove();
+        QCOMPARE(clock.dueTimes(), (QList<qint64>{2500, 3500}));
+        clock.advanceTo(2499);
+        QVERIFY(!access.scanInProgress());
+        clock.advanceTo(2500);
+        QVERIFY(access.scanInProgress()); // the first refresh started a scan
+        QTRY_VERIFY(!access.scanInProgress());
+        clock.advanceTo(3500);
+        QVERIFY(access.scanInProgress()); // and the second one another
+        QTRY_VERIFY(!access.scanInProgress());
+        QVERIFY(clock.pending.isEmpty());
+    }
+
+    void hotKeysFollowTheSettingsAndRunTheirActions()
+    {
+        storeSettings([](AppSettings& s) {
+            s.hotkeyShowWindowEnabled = true;
+            s.hotkeyRefreshEnabled = true;
+            s.hotkeyMessageLogEnabled = true;
+            s.minimizeToTrayOnClose = false;
+        });
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        QVERIFY(hotKeys->bound.empty()); // bound when the window is shown
+        window->showOnStartup();
+        const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+        QCOMPARE(hotKeys->bound.size(), size_t(3));
+        QCOMPARE(hotKeys->bound.at(Kestrova::HotKeyShowWindow), std::make_pair(ctrlAlt, int(Qt::Key_H)));
+        QCOMPARE(hotKeys->bound.at(Kestrova::HotKeyRefresh), std::make_pair(ctrlAlt, int(Qt::Key_R)));
+        QCOMPARE(hotKeys->bound.at(Kestrova::HotKeyMessageLog), std::make_pair(ctrlAlt, int(Qt::Key_L)));
+        QVERIFY(access.hotkeysRegistered());
+
+        hotKeys->press(Kestrova::HotKeyRefresh);
+        QVERIFY(access.scanInProgress());
+        QTRY_VERIFY(!access.scanInProgress());
+        hotKeys->press(7); // unknown ids are ignored
+        window->hide();
+        hotKeys->press(Kestrova::HotKeyShowWindow);
+        QVERIFY(window->isVisible());
+
+        window->close(); // no tray: the window closes and lets its keys go
+        QVERIFY(hotKeys->bound.empty());
+        QVERIFY(!access.hotkeysRegistered());
+    }
+
+    void freshStartTabs()
+    {
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        QTabWidget* tabs = access.ui().detailTabs;
+        QStringList visible;
+        QStringList hidden;
+        for (int i = 0; i < tabs->count(); ++i)
+            (tabs->tabBar()->isTabVisible(i) ? visible : hidden) << tabs->tabText(i);
+        QCOMPARE(visible, (QStringList{"Summary", "Temperature", "SMART", "Information", "Log", "Disk Performance", "Alerts"}));
+        QCOMPARE(hidden, (QStringList{"Self-Test", "Trends", "Bad Sectors", "Storage"}));
+        QCOMPARE(tabs->currentWidget(), access.ui().healthTab);
+        QVERIFY(!tabs->usesScrollButtons());
+        QCOMPARE(access.benchmarkTabIndex(), 5);
+        for (int i = 0; i < tabs->count(); ++i)
+            QVERIFY2(!tabs->tabIcon(i).isNull(), qPrintable(tabs->tabText(i)));
+    }
+
+    void viewEntryRevealsAHiddenTab()
+    {
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        QTabWidget* tabs = access.ui().detailTabs;
+        QAction* storage = access.viewMenuAction(QStringLiteral("Storage Analysis"));
+        QVERIFY(storage);
+        storage->trigger();
+        QCOMPARE(tabs->indexOf(access.ui().storageTab), 10);
+        QVERIFY(tabs->tabBar()->isTabVisible(10));
+        QCOMPARE(tabs->currentIndex(), 10);
+        tabs->setCurrentIndex(0);
+        storage->trigger(); // again: only made current
+        QCOMPARE(tabs->currentIndex(), 10);
+        QVERIFY(!tabs->tabBar()->isTabVisible(tabs->indexOf(access.ui().trendsTab)));
+    }
+
+    void themeEntriesUpdateTheWindowsRecord()
+    {
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        QAction* dark = access.viewMenuAction(QStringLiteral("Dark"));
+        QAction* light = access.viewMenuAction(QStringLiteral("Light"));
+        QVERIFY(dark && light);
+        QVERIFY(light->isChecked());
+        dark->trigger();
+        QVERIFY(dark->isChecked());
+        QVERIFY(!light->isChecked());
+        QVERIFY(access.settings().darkTheme);
+        QVERIFY(!access.ui().actionToggleTheme->isChecked()); // the two controls stay independent
+        access.settings().save(); // a later save keeps the chosen theme
+        QVERIFY(AppSettings::load().darkTheme);
+        light->trigger();
+        QVERIFY(!access.settings().darkTheme);
+    }
+
+    void startWithWindowsRunsOnlyWhenTriggered()
+    {
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        QAction* startup = access.ui().actionStartWithWindows;
+        QVERIFY(!startup->isChecked());
+        startup->setChecked(true); // set by code: no change to the autostart entry
+        QVERIFY(!platform::systemPorts().autostart->command(QStringLiteral("Tolvane.desktop")).has_value()
+                || !access.settings().startWithWindows);
+        QVERIFY(!access.settings().startWithWindows);
+        startup->setChecked(false);
+        startup->trigger(); // the user's choice: checked, entry written
+        QVERIFY(startup->isChecked());
+        QVERIFY(access.settings().startWithWindows);
+    }
+
+    void slotsInMetaObjectOrder()
+    {
+        const QStringList expected = {
+            "onSecondaryInstanceRequested(QByteArray)", "onRefreshTriggered()", "onExportReportTriggered()",
+            "onExportPdfReportTriggered()", "onExportBatchReportTriggered()", "onExportBatchPdfReportTriggered()",
+            "onDiskSelectionChanged()", "onScanProgress(QString)", "onScanFinished(QList<DiskInfo>)",
+            "onScanFailed(QString)", "onAboutTriggered()", "onMonitorTick()",
+            "onTrayActivated(QSystemTrayIcon::ActivationReason)", "onShowWindowTriggered()", "onQuitTriggered()",
+            "onQuickSectorScan()", "onDeepSectorScan()", "onCancelSectorScan()",
+            "onSectorScanProgress(qulonglong,qulonglong,QString)", // the meta-object's name of quint64
+            "onSectorScanFinished(BadSectorScanResult)",
+            "onStartBenchmark()", "onCancelBenchmark()", "onBenchmarkProgress(int,QString)",
+            "onBenchmarkFinished(BenchmarkResult)", "onScanStorage()", "onCancelStorageScan()",
+            "onStorageScanProgress(int,QString)", "onStorageScanFinished(SpaceScanResult)", "onShortSelfTest()",
+            "onExtendedSelfTest()", "onAbortSelfTest()", "onRefreshSelfTestStatus()", "onSelfTestProgress(int,QString)",
+            "onSelfTestFinished(SmartSelfTestResult)", "onToggleTheme()", "onToggleStartup()", "onSettingsTriggered()",
+            "onDiskListContextMenu(QPoint)", "onDiskListItemDoubleClicked(QListWidgetItem*)",
+            "openDiskTempThresholdDialog(int)", "openSmartCalibrationDialog(int)", "onBackupDatabaseTriggered()",
+            "onCheckForUpdatesTriggered()", "onUpdateCheckFinished(UpdateCheckResult)",
+            "onCaptureScreenshotTriggered()", "onShowStatusWindowTriggered()", "onShowAlertLogTriggered()",
+            "onWindowsDiskEvents(QList<WindowsDiskEventRecord>)"};
+        const QMetaObject& meta = Kestrova::staticMetaObject;
+        QCOMPARE(QLatin1String(meta.className()), QLatin1String("Kestrova"));
+        QCOMPARE(meta.superClass(), &QMainWindow::staticMetaObject);
+        QStringList normalized;
+        for (const QString& signature : expected)
+            normalized << QString::fromLatin1(QMetaObject::normalizedSignature(qPrintable(signature)));
+        QStringList found;
+        for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+            QVERIFY(meta.method(i).methodType() == QMetaMethod::Slot);
+            found << QString::fromLatin1(meta.method(i).methodSignature());
+        }
+        QCOMPARE(found, normalized);
+        QCOMPARE(meta.propertyCount(), meta.propertyOffset());
+    }
+
+    void progressSlots()
+    {
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        Ui_KestrovaClass& ui = access.ui();
+        window->onSectorScanProgress(1, 4, QStringLiteral("quarter"));
+        QCOMPARE(ui.sectorScanProgress->value(), 25);
+        window->onSectorScanProgress(3, 0, QStringLiteral("total unknown"));
+        QCOMPARE(ui.sectorScanProgress->value(), 25); // only the label follows
+        QCOMPARE(ui.sectorScanStatus->text(), QStringLiteral("total unknown"));
+        window->onSectorScanProgress(quint64(1) << 40, quint64(1) << 41, QStringLiteral("big"));
+        QCOMPARE(ui.sectorScanProgress->value(), 50);
+        window->onBenchmarkProgress(40, QStringLiteral("b"));
+        window->onStorageScanProgress(60, QStringLiteral("s"));
+        window->onSelfTestProgress(80, QStringLiteral("t"));
+        QCOMPARE(ui.benchmarkProgress->value(), 40);
+        QCOMPARE(ui.storageProgress->value(), 60);
+        QCOMPARE(ui.selfTestProgress->value(), 80);
+        QCOMPARE(ui.benchmarkStatus->text() + ui.storageStatus->text() + ui.selfTestStatus->text(), QStringLiteral("bst"));
+    }
+
+    void formAdjustments()
+    {
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        Ui_KestrovaClass& ui = access.ui();
+        QList<QWidget*> summary;
+        for (int i = 0; i < ui.healthLayout->count(); ++i)
+            summary << ui.healthLayout->itemAt(i)->widget();
+        QCOMPARE(summary, (QList<QWidget*>{ui.healthGroup, ui.summaryStatusText, ui.summaryStatsGroup, ui.summaryHealthChartHost}));
+        QVERIFY(ui.healthScoreLabel->isHidden());
+        QVERIFY(ui.performanceBar->isHidden());
+        auto* scroll = ui.benchmarkTab->findChild<QScrollArea*>(QStringLiteral("benchmarkTabScrollArea"));
+        QVERIFY(scroll);
+        QCOMPARE(ui.benchmarkLayout->count(), 2);
+        QCOMPARE(ui.benchmarkLayout->itemAt(0)->widget(), ui.performanceMonitorContainer);
+        QCOMPARE(ui.benchmarkLayout->itemAt(1)->widget(), scroll);
+        QVERIFY(scroll->widget()->isAncestorOf(ui.benchmarkHistoryTable));
+        for (QAction* action : ui.mainToolBar->actions())
+            QVERIFY(!action->icon().isNull());
+        QVERIFY(!ui.mainToolBar->isMovable());
+    }
+
+    void trayMenuEntries()
+    {
+        trayAvailable = true;
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        QVERIFY(access.tray());
+        QCOMPARE(access.tray()->toolTip(), QStringLiteral("Tolvane - Disk Health Monitor"));
+        QStringList texts;
+        for (QAction* action : access.trayMenu()->actions())
+            texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+        QCOMPARE(texts, (QStringList{"Show Window", "Refresh Now", "Configuration...", "Status Window", "Message Log", "|", "Quit"}));
+    }
+
+    void destructorCancelsARunningJob()
+    {
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        auto* worker = new QObject;
+        std::atomic_bool sawCancel{false};
+        std::atomic_bool entered{false};
+        QVERIFY(access.sectorScanJob().start(worker, [&](QObject*, const std::atomic_bool* cancel) {
+            entered = true;
+            while (!cancel->load())
+                QThread::msleep(1);
+            sawCancel = true;
+        }));
+        QTRY_VERIFY(entered.load());
+        window.reset();
+        QVERIFY(sawCancel.load());
+    }
+};
+
+KESTROVA_TEST_CLASS(MainWindowTest)
+#include "test_mainwindow.moc"
