@@ -65,6 +65,9 @@ Kestrova::Kestrova(QWidget* parent)
     applyMonitorInterval();
 
     webStatusServer = new WebStatusServer(this);
+    setWebStatusCallbacks();
+    restartWebStatus();
+    configureRemotePolling();
 
     // Asked for once at start; the outcome shows nowhere (setting the clock needs
     // privileges the program may not have).

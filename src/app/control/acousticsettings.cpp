@@ -1,6 +1,6 @@
 #include "app/control/acousticsettings.h"
 
-#include "app/prefs/diskprefs.h"
+#include "app/prefs/diskshown.h"
 #include "app/settings/appsettings.h"
 
 int applyAcousticLevel(const QList<DiskInfo>& disks, int level, const AppSettings& settings)

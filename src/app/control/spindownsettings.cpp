@@ -1,6 +1,6 @@
 #include "app/control/spindownsettings.h"
 
-#include "app/prefs/diskprefs.h"
+#include "app/prefs/diskshown.h"
 #include "app/settings/appsettings.h"
 
 int spinDownDisks(const QList<DiskInfo>& disks, const AppSettings& settings, QString* summary)

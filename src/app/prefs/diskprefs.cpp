@@ -1,6 +1,7 @@
 #include "app/prefs/diskprefs.h"
 
 #include "app/history/historydatabase.h"
+#include "app/prefs/diskshown.h"
 
 #include <QSettings>
 #include <QtGlobal>

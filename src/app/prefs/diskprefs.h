@@ -3,8 +3,6 @@
 #include <QHash>
 #include <QString>
 
-struct DiskInfo;
-
 // Preferences of one disk, kept in the settings store under diskPrefsGroup(key)
 // and read afresh at each use (no cache).
 struct DiskPrefs {
@@ -30,8 +28,6 @@ QString diskPrefsGroup(const QString& diskKey);
 
 // Read from a fresh default settings store; missing keys give the defaults.
 DiskPrefs loadDiskPrefs(const QString& diskKey);
-// The "show in main window" preference of a disk (by its disk key), read afresh.
-bool isDiskShownInMainWindow(const DiskInfo& disk);
 void saveDiskPrefs(const QString& diskKey, const DiskPrefs& prefs);
 
 // Custom limits bounded (warning 20..100, critical at most 110 and above the

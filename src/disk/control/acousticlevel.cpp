@@ -3,6 +3,7 @@
 #include "disk/control/atarequest.h"
 #include "disk/control/devicepath.h"
 #include "disk/control/hddeligibility.h"
+#include "platform/storage/acousticcodes.h"
 #include "platform/storage/devicechannel.h"
 
 namespace {

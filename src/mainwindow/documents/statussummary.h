@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/prefs/diskprefs.h"
+#include "app/prefs/diskshown.h"
 #include "disk/diskinfo.h"
 
 #include <QList>

@@ -2,6 +2,7 @@
 
 #include "platform/errorcodes.h"
 #include "platform/sim/simdrivespec.h"
+#include "platform/storage/acousticcodes.h"
 #include "platform/storage/controlcodes.h"
 
 namespace platform::simata {

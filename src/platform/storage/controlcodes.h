@@ -103,8 +103,5 @@ constexpr quint8 SecurityErasePrepare = 0xF3;
 constexpr quint8 SecurityEraseUnit = 0xF4;
 constexpr quint8 SecurityFreezeLock = 0xF5;
 constexpr quint8 SecurityDisablePassword = 0xF6;
-constexpr quint8 SetFeatures = 0xEF;
-constexpr quint8 SetFeaturesEnableAcoustic = 0x42;  // level in the sector count
-constexpr quint8 SetFeaturesDisableAcoustic = 0xC2;
 constexpr int SectorSize = 512;
 } // namespace platform::ata
