@@ -5,12 +5,13 @@
 # nvme-cli; QemuGuestJobsTest runs the disk jobs (surface scan over read errors
 # injected at known sectors, self-tests, FARM log). This machine's root is
 # shared read-only over virtio-9p; only the results folder is writable. No KVM
-# needed (software emulation).
+# needed: KVM is used when /dev/kvm is usable, software emulation otherwise
+# (about a minute).
 #
 #   scripts/qemu-drives.sh <build-dir> <results-dir>
 #
 # Exit codes: 0 passed, 1 failed, 77 skipped (qemu, busybox or the kernel
-# package not available). The kernel is fetched once with apt-get download into
+# package not available, or KESTROVA_QEMU=off). The kernel is fetched once with apt-get download into
 # $KESTROVA_QEMU_CACHE (default <build-dir>/qemu).
 set -euo pipefail
 
@@ -24,6 +25,7 @@ kver="${KESTROVA_QEMU_KERNEL:-${current_kernel:-6.1.0-58-amd64}}"
 test_binary="$build/tests/smart/test_smart"
 
 skip() { echo "SKIP: $*"; exit 77; }
+[ "${KESTROVA_QEMU:-}" != off ] || skip "KESTROVA_QEMU=off"
 command -v qemu-system-x86_64 >/dev/null || skip "qemu-system-x86_64 not installed"
 command -v smartctl >/dev/null || skip "smartctl not installed"
 command -v nvme >/dev/null || skip "nvme-cli not installed"
@@ -136,7 +138,9 @@ jobs_sata_file() {
 guest_classes="QemuGuestDrivesTest,QemuGuestJobsTest"
 # ------------------------------------------------------------------------------
 
-timeout 240 qemu-system-x86_64 -machine q35 -m 1024 -smp 1 -nographic -no-reboot \
+accel=(-accel tcg)
+[ -r /dev/kvm ] && [ -w /dev/kvm ] && accel=(-accel kvm -cpu host)
+timeout 240 qemu-system-x86_64 -machine q35 "${accel[@]}" -m 1024 -smp 1 -nographic -no-reboot \
   -kernel "$kernel" -initrd "$initrd_image" \
   -append "console=ttyS0 quiet panic=-1 kestrova.out=$out kestrova.test=$test_binary kestrova.classes=$guest_classes kestrova.badsectors=$jobs_bad_sectors" \
   -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap \

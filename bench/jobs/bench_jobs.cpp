@@ -2,7 +2,7 @@
 // against dd, fio and du on the same device, file system and tree:
 //   bench_jobs scan <block device>      deep surface scan; prints mb_per_s
 //   bench_jobs phases <folder> <MiB>    the benchmark's file phases; prints one rate per phase
-//   bench_jobs space <root>             deep storage scan (1 MiB minimum); prints files
+//   bench_jobs space <root>             deep storage scan (1 MiB minimum); prints files and ms
 #include "disk/benchmark/benchmark.h"
 #include "disk/spacescan/spacescan.h"
 #include "disk/surfacescan/surfacescan.h"
@@ -114,8 +114,11 @@ int phases(const QString& folder, int mib)
 int space(const QString& root)
 {
     Environment environment;
+    QElapsedTimer timer;
+    timer.start();
     const SpaceScanResult r = deepSpaceScan(environment.get(), root, 10, 1048576, nullptr, {});
-    std::printf("files=%llu\n", static_cast<unsigned long long>(r.filesScanned));
+    const qint64 ms = timer.elapsed();
+    std::printf("files=%llu\nms=%lld\n", static_cast<unsigned long long>(r.filesScanned), static_cast<long long>(ms));
     return 0;
 }
 

@@ -11,6 +11,7 @@ constexpr quint32 FileNotFound = 2;
 constexpr quint32 PathNotFound = 3;
 constexpr quint32 AccessDenied = 5;
 constexpr quint32 InvalidHandle = 6;
+constexpr quint32 NotEnoughMemory = 8;
 constexpr quint32 NotReady = 21;
 constexpr quint32 Crc = 23;
 constexpr quint32 NotSupported = 50;

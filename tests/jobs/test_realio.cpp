@@ -132,11 +132,11 @@ class RealIoTest : public QObject {
     QTemporaryDir m_dir;
 
     // An ext4 file system of `mib` MiB mounted at <dir>/<name>; the loop device stays attached in `loop`.
-    QString mountExt4(LoopDevice& loop, const QString& name, int mib)
+    QString mountExt4(LoopDevice& loop, const QString& name, int mib, const QStringList& features = {})
     {
         const QString image = m_dir.filePath(name + ".img");
         const QString where = m_dir.filePath(name);
-        if (!makeImage(image, quint64(mib) * MiB) || run("mkfs.ext4", {"-q", "-F", image}).exitCode != 0
+        if (!makeImage(image, quint64(mib) * MiB) || run("mkfs.ext4", features + QStringList{"-q", "-F", image}).exitCode != 0
             || !QDir().mkpath(where) || !loop.attach(image) || !loop.mount({loop.node}, where))
             return QString();
         return where;
@@ -228,6 +228,29 @@ private Q_SLOTS:
         QCOMPARE(cancelled.rand4kReadMBps, 0.0);
         QCOMPARE(cancelled.rand4kQd32WriteIops, 0.0);
         QVERIFY(!QFileInfo::exists(testFile));
+    }
+
+    // A file system that cannot preallocate blocks (ext4 without extents, as
+    // made for ext3): the test file is filled with zeros instead of the run
+    // falling back to the raw read alone.
+    void benchmarkWithoutPreallocation()
+    {
+        LoopDevice loop;
+        const QString mnt = mountExt4(loop, "noextents", 64, {"-O", "^extent,^64bit"});
+        QVERIFY(!mnt.isEmpty());
+        LoopMachine machine(loop);
+        const BenchmarkResult r = runBenchmark(machine.environment(), machine.disk(loop), BenchmarkOptions{16, 64}, nullptr, {});
+        QVERIFY2(r.seqWriteMBps > 0 && r.rand4kWriteMBps > 0 && r.rand4kQd32WriteIops > 0, qPrintable(r.summary));
+        QVERIFY(!QFileInfo::exists(mnt + "/Kestrova_bench.tmp"));
+
+        // The zero fill gives the file its exact length, whole blocks or not.
+        platform::LinuxJobFiles files;
+        const QString path = mnt + "/odd.tmp";
+        auto file = files.createNew(path, nullptr);
+        QVERIFY(file);
+        QVERIFY(file->allocate(3 * MiB + 1000, nullptr));
+        QCOMPARE(QFileInfo(path).size(), qint64(3 * MiB + 1000));
+        QVERIFY(files.removeCreated(path, *file, nullptr));
     }
 
     // The walk against find and df on a file system with a nested mount, a

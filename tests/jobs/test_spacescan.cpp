@@ -11,6 +11,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using jobtest::environmentOf;
 
@@ -102,6 +105,32 @@ private Q_SLOTS:
         QCOMPARE(directorySize(tmp.path(), nullptr), realio::findFileBytes(tmp.path()));
         QCOMPARE(directorySize(tmp.filePath("dir1"), nullptr), quint64(300));
         QCOMPARE(directorySize(tmp.filePath("missing"), nullptr), quint64(0));
+    }
+
+    // A tree whose paths outgrow the system's limit (4096 bytes): 40 levels of
+    // 200-character names, made level by level relative to the one above.
+    void pathsLongerThanTheLimit()
+    {
+        QTemporaryDir tmp;
+        int fd = ::open(QFile::encodeName(tmp.path()).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(fd >= 0);
+        const QByteArray name(200, 'n');
+        for (int level = 0; level < 40; ++level) {
+            QCOMPARE(::mkdirat(fd, name.constData(), 0700), 0);
+            const int child = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY);
+            ::close(fd);
+            QVERIFY(child >= 0);
+            fd = child;
+        }
+        const int file = ::openat(fd, "bottom", O_WRONLY | O_CREAT, 0600);
+        QVERIFY(file >= 0);
+        QCOMPARE(::ftruncate(file, 4321), 0);
+        ::close(file);
+        ::close(fd);
+        QCOMPARE(realio::findFileBytes(tmp.path()), quint64(4321));
+        QCOMPARE(directorySize(tmp.path(), nullptr), quint64(4321));
+        // QTemporaryDir cannot remove what it cannot name: rm can.
+        QCOMPARE(realio::run(QStringLiteral("rm"), {QStringLiteral("-rf"), tmp.path()}).exitCode, 0);
     }
 
     void deepScanListsLargeFiles()

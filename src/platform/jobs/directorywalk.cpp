@@ -40,6 +40,21 @@ int openDirectory(const QByteArray& path, bool followLink = false)
     return fd;
 }
 
+// Opens a subfolder relative to its parent's descriptor, so that neither a
+// path longer than the system's limit nor a folder on the way replaced by a
+// link meanwhile can send the walk elsewhere. Only when descriptors run out
+// (a very deep tree holds one per level) is the full path used instead.
+int openSubfolder(int parentFd, const char* name, const QByteArray& path)
+{
+    int fd;
+    do
+        fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE))
+        fd = openDirectory(path);
+    return fd;
+}
+
 class Walker {
 public:
     Walker(const std::function<bool(const WalkEntry&)>& visit, bool recursive, dev_t device)
@@ -48,12 +63,17 @@ public:
     // Walks the open directory fd (closed here) at `folder`; false once the visitor said stop.
     bool walk(int fd, const QByteArray& folder, std::vector<DirectoryId>& ancestors)
     {
+        DIR* dir = ::fdopendir(fd);
+        if (!dir) {
+            ::close(fd);
+            return true;
+        }
         std::vector<QByteArray> subfolders;
-        if (!listAndVisit(fd, folder, subfolders))
-            return false;
-        for (const QByteArray& name : subfolders) {
-            const QByteArray path = folder + '/' + name;
-            const int child = openDirectory(path);
+        bool more = listAndVisit(dir, folder, subfolders);
+        // The folder stays open while its subfolders are walked: they are opened relative to it.
+        for (size_t i = 0; more && i < subfolders.size(); ++i) {
+            const QByteArray path = folder + '/' + subfolders[i];
+            const int child = openSubfolder(::dirfd(dir), subfolders[i].constData(), path);
             if (child < 0)
                 continue; // not permitted, or gone meanwhile: skipped
             struct stat st {};
@@ -62,12 +82,11 @@ public:
                 continue;
             }
             ancestors.push_back({st.st_dev, st.st_ino});
-            const bool more = walk(child, path, ancestors);
+            more = walk(child, path, ancestors);
             ancestors.pop_back();
-            if (!more)
-                return false;
         }
-        return true;
+        ::closedir(dir);
+        return more;
     }
 
 private:
@@ -80,13 +99,8 @@ private:
     }
 
     // Visits every entry of one directory; remembers its subdirectories for later.
-    bool listAndVisit(int fd, const QByteArray& folder, std::vector<QByteArray>& subfolders)
+    bool listAndVisit(DIR* dir, const QByteArray& folder, std::vector<QByteArray>& subfolders)
     {
-        DIR* dir = ::fdopendir(fd);
-        if (!dir) {
-            ::close(fd);
-            return true;
-        }
         const int dirFd = ::dirfd(dir);
         bool more = true;
         WalkEntry entry;
@@ -117,7 +131,6 @@ private:
                 subfolders.emplace_back(name);
             more = m_visit(entry);
         }
-        ::closedir(dir);
         return more;
     }
 

@@ -101,12 +101,41 @@ bool LinuxRawDevice::write(quint64 offset, const char* buffer, quint32 length, q
 
 bool LinuxRawDevice::allocate(quint64 length, quint32* error)
 {
+    // fallocate(2) is the call posix_fallocate makes; its fallback of one-byte
+    // writes cannot work on a direct-I/O descriptor, so ours writes zeros in
+    // whole blocks instead, for file systems that cannot preallocate (ext4
+    // without extents, exFAT on older kernels).
     int result;
     do
-        result = ::posix_fallocate(m_fd, 0, off_t(length));
-    while (result == EINTR);
-    if (result != 0)
-        return error::fail(error, transferErrorFromErrno(result));
+        result = ::fallocate(m_fd, 0, 0, off_t(length));
+    while (result != 0 && errno == EINTR);
+    if (result == 0)
+        return true;
+    if (errno != EOPNOTSUPP)
+        return error::fail(error, transferErrorFromErrno(errno));
+    return writeZeros(length, error);
+}
+
+bool LinuxRawDevice::writeZeros(quint64 length, quint32* error)
+{
+    constexpr quint32 ChunkBytes = 1048576;
+    AlignedBuffer zeros(ChunkBytes);
+    if (zeros.isNull())
+        return error::fail(error, error::NotEnoughMemory);
+    // Direct transfers move whole blocks: the tail is written up to the next
+    // block and the file cut back to its length afterwards.
+    const quint64 padded = (length + RawBufferAlignment - 1) / RawBufferAlignment * RawBufferAlignment;
+    for (quint64 offset = 0; offset < padded;) {
+        const quint32 chunk = quint32(qMin<quint64>(ChunkBytes, padded - offset));
+        quint32 written = 0;
+        if (!write(offset, zeros.data(), chunk, &written, error))
+            return false;
+        if (written == 0)
+            return error::fail(error, error::DiskFull);
+        offset += written;
+    }
+    if (padded != length && ::ftruncate(m_fd, off_t(length)) != 0)
+        return error::fail(error, transferErrorFromErrno(errno));
     return true;
 }
 

@@ -30,6 +30,7 @@ public:
 private:
     explicit LinuxRawDevice(int fd) : m_fd(fd) {}
     bool ensureQueue(int depth);
+    bool writeZeros(quint64 length, quint32* error);
 
     int m_fd = -1;
     unsigned long m_queue = 0; // aio_context_t
