@@ -171,7 +171,9 @@ protected Q_SLOTS:
         platform::installBackend(windowtest::drives());
         store = std::make_unique<testsupport::TempStore>();
         data = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", data->path().toLocal8Bit());
+        // The history database is opened once per process: its folder lives as long.
+        static const QTemporaryDir historyFolder;
+        qputenv("XDG_DATA_HOME", historyFolder.path().toLocal8Bit());
         platform::installSystemPorts(platform::createSystemPorts(QStringLiteral("sim"), data->filePath(QStringLiteral("sim"))));
         prompter = std::make_unique<ScriptedPrompter>();
         singleShots.clear();
