@@ -2415,6 +2415,34 @@ Health: %3%</source>
             <source>Sunday</source>
             <translation>星期日</translation>
         </message>
+        <message>
+            <source>Kestrova host lists (*.kvhosts);;Text files (*.txt);;All files (*.*)</source>
+            <translation>Kestrova 主机列表 (*.kvhosts);;文本文件 (*.txt);;所有文件 (*.*)</translation>
+        </message>
+        <message>
+            <source>Could not write file:
+%1</source>
+            <translation>无法写入文件：
+%1</translation>
+        </message>
+        <message>
+            <source>Import host list</source>
+            <translation>导入主机列表</translation>
+        </message>
+        <message>
+            <source>Kestrova host lists (*.kvhosts *.txt);;All files (*.*)</source>
+            <translation>Kestrova 主机列表 (*.kvhosts *.txt);;所有文件 (*.*)</translation>
+        </message>
+        <message>
+            <source>Could not read file:
+%1</source>
+            <translation>无法读取文件：
+%1</translation>
+        </message>
+        <message>
+            <source>Replace the current list with the imported file?</source>
+            <translation>用导入的文件替换当前列表？</translation>
+        </message>
     </context>
     <context>
         <name>QPlatformTheme</name>
@@ -3166,6 +3194,1060 @@ Double-click a row here or in the main window disk list to set custom temperatur
             <source>Test Webhook Failed</source>
             <translation>测试 Webhook 失败</translation>
         </message>
+        <message>
+            <source>Enable periodic disk scan</source>
+            <translation>启用定期磁盘扫描</translation>
+        </message>
+        <message>
+            <source>Periodic background disk scans trigger scheduled status e-mails, backups, SMART self-tests, and auto-saved test reports. Requires unattended monitoring (Integration) when the main window is closed.</source>
+            <translation>定期后台磁盘扫描会触发定时状态邮件、备份、SMART 自检和自动保存的测试报告。主窗口关闭时需要无人值守监控（集成）。</translation>
+        </message>
+        <message>
+            <source>Synchronize clock via NTP on startup</source>
+            <translation>启动时通过 NTP 同步时钟</translation>
+        </message>
+        <message>
+            <source>Leave empty for default user settings location</source>
+            <translation>留空则使用默认的用户设置位置</translation>
+        </message>
+        <message>
+            <source>Run scheduled SMART self-test (hour below)</source>
+            <translation>运行计划 SMART 自检（下方的小时）</translation>
+        </message>
+        <message>
+            <source>Queues SMART self-tests on monitored disks once per day at the chosen hour. Requires administrator rights and an active Kestrova process (tray/monitor-only counts).</source>
+            <translation>每天在所选小时对受监控磁盘排队执行 SMART 自检。需要管理员权限和正在运行的 Kestrova 进程（托盘/仅监控模式也算）。</translation>
+        </message>
+        <message>
+            <source>Use extended self-test (hours per disk; Orq-style long test)</source>
+            <translation>使用扩展自检（每块磁盘需数小时；Orq 式长测试）</translation>
+        </message>
+        <message>
+            <source>Extended tests take much longer than short tests and increase drive activity. Use for periodic deep checks, not daily on large fleets.</source>
+            <translation>扩展自检比简短自检耗时长得多，并会增加磁盘活动。适合定期深度检查，不宜在大量磁盘上每天运行。</translation>
+        </message>
+        <message>
+            <source>Detection frequency:</source>
+            <translation>检测频率：</translation>
+        </message>
+        <message>
+            <source>NTP server:</source>
+            <translation>NTP 服务器：</translation>
+        </message>
+        <message>
+            <source>Portable data folder:</source>
+            <translation>便携数据文件夹：</translation>
+        </message>
+        <message>
+            <source>Self-test hour (0-23):</source>
+            <translation>自检小时 (0-23)：</translation>
+        </message>
+        <message>
+            <source>Self-test weekday:</source>
+            <translation>自检星期：</translation>
+        </message>
+        <message>
+            <source>The file also changes settings that can start programs on this computer or open the status server to the network:
+
+%1
+
+Apply these settings too?</source>
+            <translation>该文件还会更改可在本机启动程序或将状态服务器开放到网络的设置：
+
+%1
+
+是否也应用这些设置？</translation>
+        </message>
+        <message>
+            <source>Not applied without your confirmation: %1</source>
+            <translation>未经你确认而未应用：%1</translation>
+        </message>
+        <message>
+            <source>Backup Configuration</source>
+            <translation>备份配置</translation>
+        </message>
+        <message>
+            <source>Configuration (*.ini);;All files (*.*)</source>
+            <translation>配置文件 (*.ini);;所有文件 (*.*)</translation>
+        </message>
+        <message>
+            <source>Configuration saved to:
+%1</source>
+            <translation>配置已保存到：
+%1</translation>
+        </message>
+        <message>
+            <source>Restore Configuration</source>
+            <translation>恢复配置</translation>
+        </message>
+        <message>
+            <source>Imported settings will replace your current configuration. Restart Tolvane after confirming the dialog with OK.
+
+Continue?</source>
+            <translation>导入的设置将替换当前配置。在对话框中点击“确定”后请重新启动 Tolvane。
+
+是否继续？</translation>
+        </message>
+        <message>
+            <source>Configuration imported. Click OK to close this dialog, then restart Tolvane to apply all settings.</source>
+            <translation>配置已导入。点击“确定”关闭此对话框，然后重新启动 Tolvane 以应用所有设置。</translation>
+        </message>
+        <message>
+            <source>Export .ebk Project</source>
+            <translation>导出 .ebk 项目</translation>
+        </message>
+        <message>
+            <source>Kestrova project (*.ebk)</source>
+            <translation>Kestrova 项目 (*.ebk)</translation>
+        </message>
+        <message>
+            <source>Export .ebk</source>
+            <translation>导出 .ebk</translation>
+        </message>
+        <message>
+            <source>Project saved to:
+%1</source>
+            <translation>项目已保存到：
+%1</translation>
+        </message>
+        <message>
+            <source>Import .ebk</source>
+            <translation>导入 .ebk</translation>
+        </message>
+        <message>
+            <source>Import .ebk Project</source>
+            <translation>导入 .ebk 项目</translation>
+        </message>
+        <message>
+            <source>Project imported. The pages now show the imported settings; restart Kestrova to apply all of them.</source>
+            <translation>项目已导入。各页面现在显示导入的设置；重新启动 Kestrova 以全部应用。</translation>
+        </message>
+        <message>
+            <source>Scheduled Backup</source>
+            <translation>计划备份</translation>
+        </message>
+        <message>
+            <source>Add at least one backup path.</source>
+            <translation>请至少添加一个备份路径。</translation>
+        </message>
+        <message>
+            <source>Backup failed.</source>
+            <translation>备份失败。</translation>
+        </message>
+        <message>
+            <source>Backup copied to:
+%1</source>
+            <translation>备份已复制到：
+%1</translation>
+        </message>
+        <message>
+            <source>Detect and monitor USB / removable drives</source>
+            <translation>检测并监控 USB / 可移动驱动器</translation>
+        </message>
+        <message>
+            <source>Detect and monitor RAID / virtual RAID volumes</source>
+            <translation>检测并监控 RAID / 虚拟 RAID 卷</translation>
+        </message>
+        <message>
+            <source>Show health and temperature in tray icon tooltip</source>
+            <translation>在托盘图标提示中显示健康度和温度</translation>
+        </message>
+        <message>
+            <source>Show drive health status icons in Windows Explorer</source>
+            <translation>在 Windows 资源管理器中显示驱动器健康状态图标</translation>
+        </message>
+        <message>
+            <source>Spin down monitored HDDs after each background detection pass</source>
+            <translation>每次后台检测后让受监控的机械硬盘停转</translation>
+        </message>
+        <message>
+            <source>Do not spin down USB / removable HDDs</source>
+            <translation>不让 USB / 可移动机械硬盘停转</translation>
+        </message>
+        <message>
+            <source>Enable acoustic management (ATA, Orq-style)</source>
+            <translation>启用噪音管理（ATA，Orq 式）</translation>
+        </message>
+        <message>
+            <source>Spin down eligible HDDs now</source>
+            <translation>立即让符合条件的机械硬盘停转</translation>
+        </message>
+        <message>
+            <source>Explorer drive icons (registry DriveIcons, not a shell extension): only volumes on disks checked for monitoring in Hard Disk Drives get colored icons. Disable to restore Windows defaults.</source>
+            <translation>资源管理器驱动器图标（注册表 DriveIcons，非外壳扩展）：只有“硬盘驱动器”中勾选监控的磁盘上的卷才会显示彩色图标。关闭即可恢复 Windows 默认图标。</translation>
+        </message>
+        <message>
+            <source>Spin down if idle for:</source>
+            <translation>空闲多久后停转：</translation>
+        </message>
+        <message>
+            <source>Acoustic level (0-255):</source>
+            <translation>噪音级别 (0-255)：</translation>
+        </message>
+        <message>
+            <source>Sends ATA STANDBY IMMEDIATE to internal SATA HDDs after scheduled background scans (not manual refresh). Requires administrator rights. SSD and NVMe drives are skipped. Use with care on multi-user systems.</source>
+            <translation>在计划后台扫描后（手动刷新除外）向内部 SATA 机械硬盘发送 ATA STANDBY IMMEDIATE。需要管理员权限。SSD 和 NVMe 驱动器会被跳过。在多用户系统上请谨慎使用。</translation>
+        </message>
+        <message>
+            <source>Global hotkey: Ctrl+Alt+H to show / hide main window</source>
+            <translation>全局热键：Ctrl+Alt+H 显示 / 隐藏主窗口</translation>
+        </message>
+        <message>
+            <source>Global hotkey: Ctrl+Alt+R to refresh disk detection</source>
+            <translation>全局热键：Ctrl+Alt+R 刷新磁盘检测</translation>
+        </message>
+        <message>
+            <source>Global hotkey: Ctrl+Alt+S to open status window</source>
+            <translation>全局热键：Ctrl+Alt+S 打开状态窗口</translation>
+        </message>
+        <message>
+            <source>Global hotkey: Ctrl+Alt+L to open message log</source>
+            <translation>全局热键：Ctrl+Alt+L 打开消息日志</translation>
+        </message>
+        <message>
+            <source>Show status window automatically after the first disk scan</source>
+            <translation>首次磁盘扫描后自动显示状态窗口</translation>
+        </message>
+        <message>
+            <source>Hotkeys work while Kestrova is running. The main window must have been shown at least once.</source>
+            <translation>热键在 Kestrova 运行时有效。主窗口必须至少显示过一次。</translation>
+        </message>
+        <message>
+            <source>Enable local WebStatus (HTTP)</source>
+            <translation>启用本地 WebStatus (HTTP)</translation>
+        </message>
+        <message>
+            <source>Allow connections from localhost only (recommended)</source>
+            <translation>仅允许来自本机的连接（推荐）</translation>
+        </message>
+        <message>
+            <source>Leave empty for no password</source>
+            <translation>留空表示无密码</translation>
+        </message>
+        <message>
+            <source>Poll remote Kestrova instances (Agent v1 over HTTP)</source>
+            <translation>轮询远程 Kestrova 实例（Agent v1，HTTP）</translation>
+        </message>
+        <message>
+            <source>Tray notification when a remote host goes offline or reports new critical disks</source>
+            <translation>远程主机离线或报告新的严重磁盘时显示托盘通知</translation>
+        </message>
+        <message>
+            <source>One host per line:
+Office-PC|http://192.168.1.20:7630|optionalWebStatusPassword
+# lines starting with # are ignored</source>
+            <translation>每行一个主机：
+Office-PC|http://192.168.1.20:7630|optionalWebStatusPassword
+# 以 # 开头的行会被忽略</translation>
+        </message>
+        <message>
+            <source>Poll NAS / appliances via SNMP v2c (sysDescr probe)</source>
+            <translation>通过 SNMP v2c 轮询 NAS / 设备（sysDescr 探测）</translation>
+        </message>
+        <message>
+            <source>SNMP: Storage-1|192.168.1.30|public
+Synology: DS-Office|synology|http://192.168.1.31:5000|user|password
+QNAP: TS-Backup|qnap|https://192.168.1.32:8080|user|password</source>
+            <translation>SNMP：Storage-1|192.168.1.30|public
+Synology：DS-Office|synology|http://192.168.1.31:5000|user|password
+QNAP：TS-Backup|qnap|https://192.168.1.32:8080|user|password</translation>
+        </message>
+        <message>
+            <source>Unattended monitoring (Orq Service-style)</source>
+            <translation>无人值守监控（Orq 服务式）</translation>
+        </message>
+        <message>
+            <source>One-click setup (logon task + startup monitor)</source>
+            <translation>一键配置（登录任务 + 启动监控）</translation>
+        </message>
+        <message>
+            <source>Refresh status</source>
+            <translation>刷新状态</translation>
+        </message>
+        <message>
+            <source>Uses --monitor-only (tray, no main window). Scheduled SMART self-tests, status e-mails, and backup projects run while that process is active — same requirement as Orq when the GUI is closed.</source>
+            <translation>使用 --monitor-only（托盘，无主窗口）。计划 SMART 自检、状态邮件和备份项目在该进程运行时执行——与 Orq 关闭界面后的要求相同。</translation>
+        </message>
+        <message>
+            <source>TCP port:</source>
+            <translation>TCP 端口：</translation>
+        </message>
+        <message>
+            <source>Access password:</source>
+            <translation>访问密码：</translation>
+        </message>
+        <message>
+            <source>Open WebStatus in browser</source>
+            <translation>在浏览器中打开 WebStatus</translation>
+        </message>
+        <message>
+            <source>Open API help in browser</source>
+            <translation>在浏览器中打开 API 帮助</translation>
+        </message>
+        <message>
+            <source>WebStatus is plain HTTP. For HTTPS on the LAN, terminate TLS with a reverse proxy (nginx, IIS, Caddy) and forward to this port. Remote clients keep using the same access password via Basic auth or ?key=.</source>
+            <translation>WebStatus 使用明文 HTTP。如需在局域网中使用 HTTPS，请用反向代理（nginx、IIS、Caddy）终止 TLS 并转发到此端口。远程客户端仍通过 Basic 认证或 ?key= 使用同一访问密码。</translation>
+        </message>
+        <message>
+            <source>Remote monitoring (Orq-style network status)</source>
+            <translation>远程监控（Orq 式网络状态）</translation>
+        </message>
+        <message>
+            <source>Poll interval:</source>
+            <translation>轮询间隔：</translation>
+        </message>
+        <message>
+            <source>Export host list…</source>
+            <translation>导出主机列表…</translation>
+        </message>
+        <message>
+            <source>Import host list…</source>
+            <translation>导入主机列表…</translation>
+        </message>
+        <message>
+            <source>Copy PowerShell JSON probe command</source>
+            <translation>复制 PowerShell JSON 探测命令</translation>
+        </message>
+        <message>
+            <source>Copy remote Agent invoke command</source>
+            <translation>复制远程 Agent 调用命令</translation>
+        </message>
+        <message>
+            <source>Test first remote host now</source>
+            <translation>立即测试第一个远程主机</translation>
+        </message>
+        <message>
+            <source>Request refresh on first remote host</source>
+            <translation>请求第一个远程主机刷新</translation>
+        </message>
+        <message>
+            <source>Request SMART short self-test on first remote host</source>
+            <translation>请求第一个远程主机执行 SMART 简短自检</translation>
+        </message>
+        <message>
+            <source>Request SMART extended self-test on first remote host</source>
+            <translation>请求第一个远程主机执行 SMART 扩展自检</translation>
+        </message>
+        <message>
+            <source>Apply acoustic level on first remote host (Hard Disk Control level)</source>
+            <translation>在第一个远程主机上应用噪音级别（硬盘控制中的级别）</translation>
+        </message>
+        <message>
+            <source>Query self-test status on first remote host</source>
+            <translation>查询第一个远程主机的自检状态</translation>
+        </message>
+        <message>
+            <source>Each remote PC must run Kestrova with WebStatus enabled (Integration). Uncheck "localhost only" on the remote side if you poll from another machine. This client uses /agent/v1/ping and /status.json — not Orq proprietary agents.</source>
+            <translation>每台远程电脑都必须运行 Kestrova 并启用 WebStatus（集成）。如从另一台机器轮询，请在远程端取消“仅本机”。本客户端使用 /agent/v1/ping 和 /status.json——而非 Orq 专有代理。</translation>
+        </message>
+        <message>
+            <source>NAS / SNMP (preview)</source>
+            <translation>NAS / SNMP（预览）</translation>
+        </message>
+        <message>
+            <source>Export NAS list…</source>
+            <translation>导出 NAS 列表…</translation>
+        </message>
+        <message>
+            <source>Import NAS list…</source>
+            <translation>导入 NAS 列表…</translation>
+        </message>
+        <message>
+            <source>Test first NAS SNMP host</source>
+            <translation>测试第一个 NAS SNMP 主机</translation>
+        </message>
+        <message>
+            <source>SNMP sysDescr, Synology/QTS per-disk summary, or QNAP disk_list when available. Uses the same poll interval as remote monitoring.</source>
+            <translation>SNMP sysDescr、Synology/QTS 逐盘摘要，或在可用时使用 QNAP disk_list。与远程监控使用相同的轮询间隔。</translation>
+        </message>
+        <message>
+            <source>Monitoring checklist (draft until you click OK)</source>
+            <translation>监控检查清单（点击“确定”前为草稿）</translation>
+        </message>
+        <message>
+            <source>For scheduled self-tests and auto-saved reports, unattended status above should be Ready. Remote polling needs WebStatus on each agent PC. JSON field &lt;code&gt;host&lt;/code&gt; in /status.json mirrors these flags for scripts.</source>
+            <translation>对于计划自检和自动保存的报告，上方的无人值守状态应为“就绪”。远程轮询需要每台代理电脑启用 WebStatus。/status.json 中的 JSON 字段 &lt;code&gt;host&lt;/code&gt; 为脚本提供这些标志。</translation>
+        </message>
+        <message>
+            <source>Copy Task Scheduler launch command</source>
+            <translation>复制任务计划程序启动命令</translation>
+        </message>
+        <message>
+            <source>Copy background monitor command</source>
+            <translation>复制后台监控命令</translation>
+        </message>
+        <message>
+            <source>Copy schtasks create command (on logon)</source>
+            <translation>复制 schtasks 创建命令（登录时）</translation>
+        </message>
+        <message>
+            <source>Register logon task (Task Scheduler)</source>
+            <translation>注册登录任务（任务计划程序）</translation>
+        </message>
+        <message>
+            <source>Remove logon task</source>
+            <translation>删除登录任务</translation>
+        </message>
+        <message>
+            <source>Copy schtasks query XML command</source>
+            <translation>复制 schtasks 查询 XML 命令</translation>
+        </message>
+        <message>
+            <source>Export registered task XML…</source>
+            <translation>导出已注册任务的 XML…</translation>
+        </message>
+        <message>
+            <source>Copy sc create KestrovaService command</source>
+            <translation>复制 sc create KestrovaService 命令</translation>
+        </message>
+        <message>
+            <source>Copy NSSM service install script</source>
+            <translation>复制 NSSM 服务安装脚本</translation>
+        </message>
+        <message>
+            <source>Copy NSSM remove script</source>
+            <translation>复制 NSSM 删除脚本</translation>
+        </message>
+        <message>
+            <source>WebStatus: HTML at http://127.0.0.1:%1/ — JSON at http://127.0.0.1:%1/status.json — API help at http://127.0.0.1:%1/help.html while Kestrova is running.</source>
+            <translation>WebStatus：HTML 位于 http://127.0.0.1:%1/ —— JSON 位于 http://127.0.0.1:%1/status.json —— API 帮助位于 http://127.0.0.1:%1/help.html（Kestrova 运行时）。</translation>
+        </message>
+        <message>
+            <source>Export remote host list</source>
+            <translation>导出远程主机列表</translation>
+        </message>
+        <message>
+            <source>Host list saved.</source>
+            <translation>主机列表已保存。</translation>
+        </message>
+        <message>
+            <source>Import remote host list</source>
+            <translation>导入远程主机列表</translation>
+        </message>
+        <message>
+            <source>Host list imported.</source>
+            <translation>主机列表已导入。</translation>
+        </message>
+        <message>
+            <source>Export NAS host list</source>
+            <translation>导出 NAS 主机列表</translation>
+        </message>
+        <message>
+            <source>NAS list saved.</source>
+            <translation>NAS 列表已保存。</translation>
+        </message>
+        <message>
+            <source>Import NAS host list</source>
+            <translation>导入 NAS 主机列表</translation>
+        </message>
+        <message>
+            <source>NAS list imported.</source>
+            <translation>NAS 列表已导入。</translation>
+        </message>
+        <message>
+            <source>Monitoring probe</source>
+            <translation>监控探测</translation>
+        </message>
+        <message>
+            <source>PowerShell command copied (PRTG/Zabbix/Nagios can run the same script):
+
+%1</source>
+            <translation>PowerShell 命令已复制（PRTG/Zabbix/Nagios 可运行同一脚本）：
+
+%1</translation>
+        </message>
+        <message>
+            <source>Remote Agent</source>
+            <translation>远程 Agent</translation>
+        </message>
+        <message>
+            <source>PowerShell command copied. Change -Action to refresh, selftest-short, selftest-extended, selftest-status, or acoustic:
+
+%1</source>
+            <translation>PowerShell 命令已复制。可将 -Action 改为 refresh、selftest-short、selftest-extended、selftest-status 或 acoustic：
+
+%1</translation>
+        </message>
+        <message>
+            <source>Remote Monitoring</source>
+            <translation>远程监控</translation>
+        </message>
+        <message>
+            <source>Add at least one remote Kestrova host line.</source>
+            <translation>请至少添加一行远程 Kestrova 主机。</translation>
+        </message>
+        <message>
+            <source>Host "%1" replied:
+%2</source>
+            <translation>主机“%1”回复：
+%2</translation>
+        </message>
+        <message>
+            <source>Add at least one host line (Label|URL|optional password).</source>
+            <translation>请至少添加一行主机（标签|URL|可选密码）。</translation>
+        </message>
+        <message>
+            <source>Host "%1" responded.
+Monitored disks: %2
+Lowest health: %3%
+Warnings/Critical: %4 / %5</source>
+            <translation>主机“%1”已响应。
+受监控磁盘：%2
+最低健康度：%3%
+警告/严重：%4 / %5</translation>
+        </message>
+        <message>
+            <source>Background scan (remote): %1</source>
+            <translation>后台扫描（远程）：%1</translation>
+        </message>
+        <message>
+            <source>on</source>
+            <translation>开</translation>
+        </message>
+        <message>
+            <source>off</source>
+            <translation>关</translation>
+        </message>
+        <message>
+            <source>Unattended (host block): %1</source>
+            <translation>无人值守（主机信息）：%1</translation>
+        </message>
+        <message>
+            <source>ready</source>
+            <translation>就绪</translation>
+        </message>
+        <message>
+            <source>not ready</source>
+            <translation>未就绪</translation>
+        </message>
+        <message>
+            <source>Unattended: unknown (upgrade remote Kestrova)</source>
+            <translation>无人值守：未知（请升级远程 Kestrova）</translation>
+        </message>
+        <message>
+            <source>Remote Refresh</source>
+            <translation>远程刷新</translation>
+        </message>
+        <message>
+            <source>Remote Self-Test</source>
+            <translation>远程自检</translation>
+        </message>
+        <message>
+            <source>Remote SMART Self-Test</source>
+            <translation>远程 SMART 自检</translation>
+        </message>
+        <message>
+            <source>Start SMART short self-test on all monitored disks at "%1"?
+Tests run on the remote PC and may take several minutes per disk.</source>
+            <translation>在“%1”的所有受监控磁盘上开始 SMART 简短自检？
+测试在远程电脑上运行，每块磁盘可能需要几分钟。</translation>
+        </message>
+        <message>
+            <source>Remote SMART Extended Self-Test</source>
+            <translation>远程 SMART 扩展自检</translation>
+        </message>
+        <message>
+            <source>Start SMART extended self-test on all monitored disks at "%1"?
+
+This can take several hours per disk and reduces performance while running.</source>
+            <translation>在“%1”的所有受监控磁盘上开始 SMART 扩展自检？
+
+每块磁盘可能需要数小时，运行期间会降低性能。</translation>
+        </message>
+        <message>
+            <source>Remote Acoustic</source>
+            <translation>远程噪音管理</translation>
+        </message>
+        <message>
+            <source>Remote Self-Test Status</source>
+            <translation>远程自检状态</translation>
+        </message>
+        <message>
+            <source>NAS SNMP</source>
+            <translation>NAS SNMP</translation>
+        </message>
+        <message>
+            <source>Add at least one line: Label|IP|community</source>
+            <translation>请至少添加一行：标签|IP|团体名</translation>
+        </message>
+        <message>
+            <source>%1
+Disks: %2 (non-normal: %3)</source>
+            <translation>%1
+磁盘：%2（非正常：%3）</translation>
+        </message>
+        <message>
+            <source>Host "%1" [%2]:
+%3</source>
+            <translation>主机“%1” [%2]：
+%3</translation>
+        </message>
+        <message>
+            <source>Run external program on critical alerts</source>
+            <translation>严重警报时运行外部程序</translation>
+        </message>
+        <message>
+            <source>Optional arguments: %MESSAGE% %DISKKEY% %SEVERITY%</source>
+            <translation>可选参数：%MESSAGE% %DISKKEY% %SEVERITY%</translation>
+        </message>
+        <message>
+            <source>No action</source>
+            <translation>不执行操作</translation>
+        </message>
+        <message>
+            <source>Shut down computer</source>
+            <translation>关闭计算机</translation>
+        </message>
+        <message>
+            <source>Restart computer</source>
+            <translation>重新启动计算机</translation>
+        </message>
+        <message>
+            <source>Standby / sleep</source>
+            <translation>待机 / 睡眠</translation>
+        </message>
+        <message>
+            <source>Hibernate computer</source>
+            <translation>休眠计算机</translation>
+        </message>
+        <message>
+            <source>Ask for confirmation before power action</source>
+            <translation>执行电源操作前请求确认</translation>
+        </message>
+        <message>
+            <source>Program:</source>
+            <translation>程序：</translation>
+        </message>
+        <message>
+            <source>Arguments:</source>
+            <translation>参数：</translation>
+        </message>
+        <message>
+            <source>On critical alert:</source>
+            <translation>严重警报时：</translation>
+        </message>
+        <message>
+            <source>Power actions run once per alert batch when at least one critical alert is delivered. Administrator privileges are required.</source>
+            <translation>当至少有一条严重警报送达时，每批警报只执行一次电源操作。需要管理员权限。</translation>
+        </message>
+        <message>
+            <source>Background detection uses the interval on the Detection page. Scheduled status e-mails are configured under E-mail Configuration. Use Update → Export .ebk for Orq-style project backup (Kestrova format v1).</source>
+            <translation>后台检测使用“检测”页面上的间隔。定时状态邮件在“电子邮件配置”中设置。使用“更新 → 导出 .ebk”进行 Orq 式项目备份（Kestrova 格式 v1）。</translation>
+        </message>
+        <message>
+            <source>Scheduled task "%1" is registered.</source>
+            <translation>计划任务“%1”已注册。</translation>
+        </message>
+        <message>
+            <source>Scheduled task "%1" is not registered.</source>
+            <translation>计划任务“%1”未注册。</translation>
+        </message>
+        <message>
+            <source>Register uses Preferences → "background monitor mode" when checked; otherwise --minimized. May require administrator approval.</source>
+            <translation>注册时，如勾选了“首选项 → 后台监控模式”则使用该模式，否则使用 --minimized。可能需要管理员批准。</translation>
+        </message>
+        <message>
+            <source>Current user Run entry (HKCU\...\Run\Tolvane): %1</source>
+            <translation>当前用户 Run 项 (HKCU\...\Run\Tolvane)：%1</translation>
+        </message>
+        <message>
+            <source>Start with Windows (Run registry) is off. Enable it under Preferences or the View menu.</source>
+            <translation>随 Windows 启动（Run 注册表项）已关闭。可在“首选项”或“查看”菜单中启用。</translation>
+        </message>
+        <message>
+            <source>✓ Start with Windows (monitor-only draft)</source>
+            <translation>✓ 随 Windows 启动（仅监控草稿）</translation>
+        </message>
+        <message>
+            <source>⚠ Start with Windows — enable monitor-only for unattended ops</source>
+            <translation>⚠ 随 Windows 启动——请启用仅监控模式以便无人值守运行</translation>
+        </message>
+        <message>
+            <source>○ Start with Windows off</source>
+            <translation>○ 随 Windows 启动已关闭</translation>
+        </message>
+        <message>
+            <source>✓ Background detection (every %1 min)</source>
+            <translation>✓ 后台检测（每 %1 分钟）</translation>
+        </message>
+        <message>
+            <source>✗ Background detection off — timed tasks will not run</source>
+            <translation>✗ 后台检测已关闭——定时任务不会运行</translation>
+        </message>
+        <message>
+            <source>✓ WebStatus enabled (password set)</source>
+            <translation>✓ WebStatus 已启用（已设置密码）</translation>
+        </message>
+        <message>
+            <source>⚠ WebStatus enabled — set access password for LAN/remote</source>
+            <translation>⚠ WebStatus 已启用——请为局域网/远程访问设置密码</translation>
+        </message>
+        <message>
+            <source>✗ WebStatus disabled</source>
+            <translation>✗ WebStatus 已禁用</translation>
+        </message>
+        <message>
+            <source>✓ Scheduled SMART self-test (%1) at hour %2</source>
+            <translation>✓ 计划 SMART 自检（%1），时间 %2 点</translation>
+        </message>
+        <message>
+            <source>extended</source>
+            <translation>扩展</translation>
+        </message>
+        <message>
+            <source>short</source>
+            <translation>简短</translation>
+        </message>
+        <message>
+            <source>○ Scheduled self-test off</source>
+            <translation>○ 计划自检已关闭</translation>
+        </message>
+        <message>
+            <source>✓ Scheduled status e-mail</source>
+            <translation>✓ 定时状态邮件</translation>
+        </message>
+        <message>
+            <source>○ Scheduled status e-mail off</source>
+            <translation>○ 定时状态邮件已关闭</translation>
+        </message>
+        <message>
+            <source>✓ Scheduled backup project enabled</source>
+            <translation>✓ 计划备份项目已启用</translation>
+        </message>
+        <message>
+            <source>○ Scheduled backup off</source>
+            <translation>○ 计划备份已关闭</translation>
+        </message>
+        <message>
+            <source>⚠ Auto-save reports on — choose a folder (Send Test Report page)</source>
+            <translation>⚠ 自动保存报告已开启——请选择文件夹（发送测试报告页面）</translation>
+        </message>
+        <message>
+            <source>✓ Auto-save test reports after scheduled queue</source>
+            <translation>✓ 计划队列后自动保存测试报告</translation>
+        </message>
+        <message>
+            <source>✓ E-mail report after auto-save (needs SMTP on E-mail page)</source>
+            <translation>✓ 自动保存后通过邮件发送报告（需在电子邮件页面配置 SMTP）</translation>
+        </message>
+        <message>
+            <source>○ Auto-save test reports off</source>
+            <translation>○ 自动保存测试报告已关闭</translation>
+        </message>
+        <message>
+            <source>✓ Remote monitoring (%1 host line(s))</source>
+            <translation>✓ 远程监控（%1 行主机）</translation>
+        </message>
+        <message>
+            <source>⚠ Remote monitoring on — add at least one host line</source>
+            <translation>⚠ 远程监控已开启——请至少添加一行主机</translation>
+        </message>
+        <message>
+            <source>○ Remote monitoring off</source>
+            <translation>○ 远程监控已关闭</translation>
+        </message>
+        <message>
+            <source>Background disk detection is off — scheduled status e-mails, backups, SMART self-tests, and auto-saved test reports will not run until you enable "Enable periodic disk scan" above.</source>
+            <translation>后台磁盘检测已关闭——在启用上方的“启用定期磁盘扫描”之前，定时状态邮件、备份、SMART 自检和自动保存的测试报告都不会运行。</translation>
+        </message>
+        <message>
+            <source>Unattended monitoring is ready — scheduled status e-mails, self-tests, and backups can run while the main window is closed (tray / service).</source>
+            <translation>无人值守监控已就绪——主窗口关闭时（托盘 / 服务），定时状态邮件、自检和备份可以运行。</translation>
+        </message>
+        <message>
+            <source>Unattended monitoring is not ready — timed tasks need Integration → one-click setup or KestrovaService. Opening Kestrova only sometimes is not enough.</source>
+            <translation>无人值守监控未就绪——定时任务需要“集成 → 一键配置”或 KestrovaService。仅偶尔打开 Kestrova 是不够的。</translation>
+        </message>
+        <message>
+            <source>Draft (after OK): Run key will include --monitor-only for logon startup.</source>
+            <translation>草稿（确定后）：Run 项将包含 --monitor-only，用于登录时启动。</translation>
+        </message>
+        <message>
+            <source>Enable "background monitor mode" above or Integration → one-click setup for scheduled tasks.</source>
+            <translation>请启用上方的“后台监控模式”，或使用“集成 → 一键配置”以运行定时任务。</translation>
+        </message>
+        <message>
+            <source>Unattended monitoring</source>
+            <translation>无人值守监控</translation>
+        </message>
+        <message>
+            <source>Register a logon Task Scheduler job and enable "Start with Windows" using background monitor mode (--monitor-only)?
+
+You may need to approve administrator access for the task.</source>
+            <translation>注册登录时运行的任务计划程序作业，并以后台监控模式 (--monitor-only) 启用“随 Windows 启动”？
+
+你可能需要批准该任务的管理员访问权限。</translation>
+        </message>
+        <message>
+            <source>Setup completed.
+
+%1</source>
+            <translation>配置完成。
+
+%1</translation>
+        </message>
+        <message>
+            <source>Setup partially failed.
+
+%1</source>
+            <translation>配置部分失败。
+
+%1</translation>
+        </message>
+        <message>
+            <source>Task Scheduler</source>
+            <translation>任务计划程序</translation>
+        </message>
+        <message>
+            <source>Logon task registered as "%1".
+
+%2</source>
+            <translation>登录任务已注册为“%1”。
+
+%2</translation>
+        </message>
+        <message>
+            <source>Logon task removed.
+
+%1</source>
+            <translation>登录任务已删除。
+
+%1</translation>
+        </message>
+        <message>
+            <source>Export Task XML</source>
+            <translation>导出任务 XML</translation>
+        </message>
+        <message>
+            <source>XML (*.xml);;All files (*.*)</source>
+            <translation>XML (*.xml);;所有文件 (*.*)</translation>
+        </message>
+        <message>
+            <source>Task XML saved to:
+%1</source>
+            <translation>任务 XML 已保存到：
+%1</translation>
+        </message>
+        <message>
+            <source>Launch command copied to clipboard:
+
+%1</source>
+            <translation>启动命令已复制到剪贴板：
+
+%1</translation>
+        </message>
+        <message>
+            <source>Background Monitor</source>
+            <translation>后台监控</translation>
+        </message>
+        <message>
+            <source>Background monitor command copied (run at logon with Task Scheduler):
+
+%1
+
+Kestrova stays in the tray and keeps detecting disks; open the UI from the tray when needed.</source>
+            <translation>后台监控命令已复制（用任务计划程序在登录时运行）：
+
+%1
+
+Kestrova 会驻留在托盘中并持续检测磁盘；需要时可从托盘打开界面。</translation>
+        </message>
+        <message>
+            <source>schtasks command copied (run in an elevated Command Prompt if registration fails):
+
+%1</source>
+            <translation>schtasks 命令已复制（如注册失败，请在管理员命令提示符中运行）：
+
+%1</translation>
+        </message>
+        <message>
+            <source>Query XML command copied:
+
+%1</source>
+            <translation>查询 XML 命令已复制：
+
+%1</translation>
+        </message>
+        <message>
+            <source>Windows Service</source>
+            <translation>Windows 服务</translation>
+        </message>
+        <message>
+            <source>KestrovaService install commands copied to clipboard.</source>
+            <translation>KestrovaService 安装命令已复制到剪贴板。</translation>
+        </message>
+        <message>
+            <source>Windows Service (NSSM)</source>
+            <translation>Windows 服务 (NSSM)</translation>
+        </message>
+        <message>
+            <source>Install script copied. Run in an elevated Command Prompt after installing NSSM (https://nssm.cc/download).
+
+%1</source>
+            <translation>安装脚本已复制。安装 NSSM (https://nssm.cc/download) 后请在管理员命令提示符中运行。
+
+%1</translation>
+        </message>
+        <message>
+            <source>Remove script copied:
+
+%1</source>
+            <translation>删除脚本已复制：
+
+%1</translation>
+        </message>
+        <message>
+            <source>Check for new version on startup</source>
+            <translation>启动时检查新版本</translation>
+        </message>
+        <message>
+            <source>Check for new version now</source>
+            <translation>立即检查新版本</translation>
+        </message>
+        <message>
+            <source>Panic backup on critical alert (Orq-style)</source>
+            <translation>严重警报时紧急备份（Orq 式）</translation>
+        </message>
+        <message>
+            <source>One folder path per line to copy on critical alert</source>
+            <translation>每行一个在严重警报时复制的文件夹路径</translation>
+        </message>
+        <message>
+            <source>Upload panic backup to FTP</source>
+            <translation>将紧急备份上传到 FTP</translation>
+        </message>
+        <message>
+            <source>Enable scheduled backup project (Orq-style)</source>
+            <translation>启用计划备份项目（Orq 式）</translation>
+        </message>
+        <message>
+            <source>Copies configured folders on schedule after background detection. Requires Integration unattended monitoring (monitor-only / logon task / service), same as Orq backup projects.</source>
+            <translation>后台检测后按计划复制所配置的文件夹。需要“集成”中的无人值守监控（仅监控 / 登录任务 / 服务），与 Orq 备份项目相同。</translation>
+        </message>
+        <message>
+            <source>One folder or file path per line (copied on schedule)</source>
+            <translation>每行一个文件夹或文件路径（按计划复制）</translation>
+        </message>
+        <message>
+            <source>Run scheduled backup only when a monitored disk has warnings</source>
+            <translation>仅当受监控磁盘有警告时才运行计划备份</translation>
+        </message>
+        <message>
+            <source>Upload scheduled backup to FTP (uses FTP host above)</source>
+            <translation>将计划备份上传到 FTP（使用上方的 FTP 主机）</translation>
+        </message>
+        <message>
+            <source>Create ZIP archive after panic / scheduled folder backup</source>
+            <translation>紧急 / 计划文件夹备份后创建 ZIP 压缩包</translation>
+        </message>
+        <message>
+            <source>Optional: custom command with {dest} and {archive} (default: PowerShell Compress-Archive)</source>
+            <translation>可选：使用 {dest} 和 {archive} 的自定义命令（默认：PowerShell Compress-Archive）</translation>
+        </message>
+        <message>
+            <source>E-mail backup ZIP to configured SMTP recipient</source>
+            <translation>通过邮件将备份 ZIP 发送给已配置的 SMTP 收件人</translation>
+        </message>
+        <message>
+            <source> MB</source>
+            <translation> MB</translation>
+        </message>
+        <message>
+            <source>Software updates</source>
+            <translation>软件更新</translation>
+        </message>
+        <message>
+            <source>Last check date:</source>
+            <translation>上次检查日期：</translation>
+        </message>
+        <message>
+            <source>Backup configuration</source>
+            <translation>备份配置</translation>
+        </message>
+        <message>
+            <source>Restore configuration</source>
+            <translation>恢复配置</translation>
+        </message>
+        <message>
+            <source>Backup / restore current configuration</source>
+            <translation>备份 / 恢复当前配置</translation>
+        </message>
+        <message>
+            <source>Export .ebk project</source>
+            <translation>导出 .ebk 项目</translation>
+        </message>
+        <message>
+            <source>Import .ebk project</source>
+            <translation>导入 .ebk 项目</translation>
+        </message>
+        <message>
+            <source>Orq-style emergency backup project (.ebk)</source>
+            <translation>Orq 式应急备份项目 (.ebk)</translation>
+        </message>
+        <message>
+            <source>Panic backup paths</source>
+            <translation>紧急备份路径</translation>
+        </message>
+        <message>
+            <source>Destination folder (optional):</source>
+            <translation>目标文件夹（可选）：</translation>
+        </message>
+        <message>
+            <source>FTP host:</source>
+            <translation>FTP 主机：</translation>
+        </message>
+        <message>
+            <source>Scheduled backup project</source>
+            <translation>计划备份项目</translation>
+        </message>
+        <message>
+            <source>Run at hour (0–23):</source>
+            <translation>运行小时 (0–23)：</translation>
+        </message>
+        <message>
+            <source>Min interval:</source>
+            <translation>最小间隔：</translation>
+        </message>
+        <message>
+            <source>Run on weekday:</source>
+            <translation>运行星期：</translation>
+        </message>
+        <message>
+            <source>Max attachment size:</source>
+            <translation>附件大小上限：</translation>
+        </message>
+        <message>
+            <source>Run scheduled backup now</source>
+            <translation>立即运行计划备份</translation>
+        </message>
+        <message>
+            <source>Requires background detection. Runs once per scheduled hour when Kestrova is running (same limitation as Orq GUI scheduler).</source>
+            <translation>需要后台检测。Kestrova 运行时每个计划小时运行一次（与 Orq 图形界面调度器的限制相同）。</translation>
+        </message>
+        <message>
+            <source>Update Check</source>
+            <translation>更新检查</translation>
+        </message>
+        <message>
+            <source>Unable to check for updates.
+%1</source>
+            <translation>无法检查更新。
+%1</translation>
+        </message>
+        <message>
+            <source>Update Available</source>
+            <translation>有可用更新</translation>
+        </message>
+        <message>
+            <source>A newer version is available: %1
+Release notes: %2</source>
+            <translation>有更新的版本可用：%1
+发行说明：%2</translation>
+        </message>
+        <message>
+            <source>Tolvane %1 is up to date.</source>
+            <translation>Tolvane %1 已是最新版本。</translation>
+        </message>
     </context>
     <context>
         <name>SmartCalibrationDialog</name>
@@ -3563,6 +4645,13 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
         <message>
             <source>重映射扇区历史</source>
             <translation>重映射扇区历史</translation>
+        </message>
+    </context>
+    <context>
+        <name>UnattendedMonitoring</name>
+        <message>
+            <source>Kestrova is a GUI program, not a native Windows service binary. NSSM (Non-Sucking Service Manager) can wrap the executable for boot-time start, but the tray UI may not appear in Session 0. For interactive tray monitoring, prefer "Start with Windows" or Task Scheduler.</source>
+            <translation>Kestrova 是图形界面程序，而不是原生的 Windows 服务程序。NSSM（Non-Sucking Service Manager）可以包装该程序以便开机启动，但托盘界面可能不会出现在会话 0 中。如需交互式托盘监控，请优先使用“随 Windows 启动”或任务计划程序。</translation>
         </message>
     </context>
     <context>

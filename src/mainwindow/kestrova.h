@@ -130,6 +130,7 @@ private:
 
     // Lifecycle (mainwindowlifecycle.cpp).
     void buildForm();
+    void fitEmptyTableHeaders();
     void syncStartupEntry();
     void showStatusBarLastUpdated();
     bool checkStartupPassword();

@@ -12,6 +12,7 @@
 #include "platform/desktop/devicechangemonitor.h"
 #include "platform/desktop/globalhotkeys.h"
 #include "services/alerts/monitorservice.h"
+#include "services/alerts/windowsdiskeventmonitor.h"
 #include "services/time/sntpclient.h"
 #include "services/webstatus/webstatusserver.h"
 #include "views/prompter.h"
@@ -52,6 +53,7 @@ Kestrova::Kestrova(QWidget* parent)
     setupTrayIcon();
     setupTrayTemperatureIcons();
     adjustTabLayouts();
+    fitEmptyTableHeaders();
 
     lastUpdatedLabel = new QLabel(this);
     statusBar()->addPermanentWidget(lastUpdatedLabel);
@@ -68,6 +70,9 @@ Kestrova::Kestrova(QWidget* parent)
     setWebStatusCallbacks();
     restartWebStatus();
     configureRemotePolling();
+
+    diskEventMonitor = new WindowsDiskEventMonitor(this);
+    connect(diskEventMonitor, &WindowsDiskEventMonitor::eventsDetected, this, &Kestrova::onWindowsDiskEvents);
 
     // Asked for once at start; the outcome shows nowhere (setting the clock needs
     // privileges the program may not have).
@@ -143,6 +148,16 @@ void Kestrova::buildForm()
     for (QProgressBar* bar : {ui.sectorScanProgress, ui.benchmarkProgress, ui.storageProgress, ui.selfTestProgress}) {
         bar->setRange(0, 100);
         bar->setValue(0);
+    }
+}
+
+// Columns of a table without rows are as wide as their captions (the defaults cut
+// longer ones, such as "Latency (ms)"); a table with rows keeps its widths.
+void Kestrova::fitEmptyTableHeaders()
+{
+    for (QTableWidget* table : ui.centralWidget->findChildren<QTableWidget*>()) {
+        if (table->rowCount() == 0)
+            table->resizeColumnsToContents();
     }
 }
 

@@ -2,6 +2,7 @@
 #include "mainwindow/kestrova.h"
 
 #include "app/history/historydatabase.h"
+#include "mainwindow/volumepiewidget.h"
 #include "views/benchmarkchartwidget.h"
 #include "views/diskperformancetabwidget.h"
 #include "views/livesparklinewidget.h"
@@ -39,8 +40,15 @@ void Kestrova::resetDetailViews()
 {
 }
 
+// The used/free donut beside the Storage tab's volume table.
 void Kestrova::setupVolumeChart()
 {
+    volumePieWidget = new TolvaneDetail::VolumePieWidget(ui.storagePieHost);
+    volumePieWidget->setMinimumSize(240, 240);
+    volumePieWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* layout = new QVBoxLayout(ui.storagePieHost);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(volumePieWidget);
 }
 
 // After a tab change, in this order.

@@ -144,13 +144,17 @@ void Kestrova::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) {
         const int selected = selectedDiskIndex();
         ui.retranslateUi(this);
+        fitEmptyTableHeaders();
         retranslateTrayMenu();
         for (DiskInfo& disk : disks)
             HealthScorer::evaluate(disk); // summaries in the new language
         populateDiskList(disks, selected < 0);
         const int row = diskListRowOf(selected);
-        if (selected >= 0 && row >= 0)
+        if (selected >= 0 && row >= 0) {
             ui.diskListWidget->setCurrentRow(row);
+            renderDiskDetails(selected);
+        }
+        refreshRecentAlertsTable();
         showStatusBarLastUpdated();
     }
     QMainWindow::changeEvent(event);

@@ -35,12 +35,12 @@ const QList<SettingsDialog::PageEntry>& SettingsDialog::pageTable()
         {QT_TR_NOOP("Message Settings"), &D::layoutMessagesPage, true, nullptr},
         {QT_TR_NOOP("E-mail Configuration"), &D::layoutEmailPage, true, &D::refreshReadinessHints},
         {QT_TR_NOOP("Webhook"), &D::layoutWebhookPage, true, nullptr},
-        {QT_TR_NOOP("Update"), nullptr, true, &D::refreshReadinessHints},
-        {QT_TR_NOOP("Advanced Options"), nullptr, true, &D::refreshReadinessHints},
-        {QT_TR_NOOP("Hard Disk Control"), nullptr, true, nullptr},
-        {QT_TR_NOOP("Hot Keys"), nullptr, true, nullptr},
-        {QT_TR_NOOP("Operations"), nullptr, true, nullptr},
-        {QT_TR_NOOP("Integration"), nullptr, true, &D::refreshUnattendedStatus},
+        {QT_TR_NOOP("Update"), &D::layoutUpdatePage, true, &D::refreshReadinessHints},
+        {QT_TR_NOOP("Advanced Options"), &D::layoutAdvancedPage, true, &D::refreshReadinessHints},
+        {QT_TR_NOOP("Hard Disk Control"), &D::layoutDiskControlPage, true, nullptr},
+        {QT_TR_NOOP("Hot Keys"), &D::layoutHotKeysPage, true, nullptr},
+        {QT_TR_NOOP("Operations"), &D::layoutOperationsPage, true, nullptr},
+        {QT_TR_NOOP("Integration"), &D::layoutIntegrationPage, true, &D::refreshUnattendedStatus},
         {QT_TR_NOOP("Send Test Report"), &D::layoutTestReportPage, false, &D::refreshReadinessHints},
     };
     return pages;
@@ -55,42 +55,18 @@ SettingsDialog::SettingsDialog(const AppSettings& settings, const QList<DiskInfo
     setMinimumSize(680, 480);
     setMaximumHeight(800);
 
-    // Every control exists before the first page is laid out, so handlers that
-    // read controls of other pages can be connected while the controls are made.
-    createDrivesControls();
-    createPreferencesControls();
-    createThresholdsControls();
-    createAlertsControls();
-    createMessagesControls();
-    createEmailControls();
-    createWebhookControls();
-    createTestReportControls();
-    intervalSpin_ = createSpinBox(1, 120, stored_.intervalMinutes, tr(" min"), "detectionIntervalSpin", this);
-    intervalSpin_->hide();
-    syncDetectionIntervalLabel(stored_.intervalMinutes);
-    refreshLastUpdateCheckLabel();
-
     navigation_ = new QListWidget(this);
     navigation_->setObjectName(QStringLiteral("settingsNavigation"));
     navigation_->setMinimumWidth(180);
     navigation_->setMaximumWidth(260);
     navigation_->setSpacing(2);
     navigation_->setFrameShape(QFrame::StyledPanel);
+    for (const PageEntry& entry : pageTable())
+        navigation_->addItem(tr(entry.name));
     stack_ = new QStackedWidget(this);
     stack_->setObjectName(QStringLiteral("settingsPages"));
-    for (const PageEntry& entry : pageTable()) {
-        const QString name = tr(entry.name);
-        navigation_->addItem(name);
-        auto* page = new QWidget;
-        auto* layout = new QVBoxLayout(page);
-        layout->setContentsMargins(8, 8, 8, 8);
-        layout->addWidget(createPageHeader(name, page));
-        if (entry.layoutContent)
-            (this->*entry.layoutContent)(page, layout);
-        if (entry.trailingStretch)
-            layout->addStretch();
-        stack_->addWidget(wrapPageInScrollArea(page));
-    }
+    createControls();
+    buildPages();
     navigation_->setCurrentRow(0);
     connect(navigation_, &QListWidget::currentRowChanged, stack_, &QStackedWidget::setCurrentIndex);
     connect(navigation_, &QListWidget::currentRowChanged, this, &SettingsDialog::onPageChanged);
@@ -116,6 +92,94 @@ SettingsDialog::SettingsDialog(const AppSettings& settings, const QList<DiskInfo
     layout->addWidget(buttons, 0);
 }
 
+void SettingsDialog::createControls()
+{
+    // Every control exists before the first page is laid out, so handlers that
+    // read controls of other pages can be connected while the controls are made.
+    createDrivesControls();
+    createPreferencesControls();
+    createThresholdsControls();
+    createAlertsControls();
+    createMessagesControls();
+    createEmailControls();
+    createWebhookControls();
+    createTestReportControls();
+    createUpdateControls();
+    createAdvancedControls();
+    createDiskControlControls();
+    createHotKeysControls();
+    createOperationsControls();
+    intervalSpin_ = createSpinBox(1, 120, stored_.intervalMinutes, tr(" min"), "detectionIntervalSpin", this);
+    intervalSpin_->hide();
+    syncDetectionIntervalLabel(stored_.intervalMinutes);
+    refreshLastUpdateCheckLabel();
+    // Last: its status refresh fills the readiness labels of the other pages.
+    createIntegrationControls();
+}
+
+void SettingsDialog::buildPages()
+{
+    for (const PageEntry& entry : pageTable()) {
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(8, 8, 8, 8);
+        layout->addWidget(createPageHeader(tr(entry.name), page));
+        if (entry.layoutContent)
+            (this->*entry.layoutContent)(page, layout);
+        if (entry.trailingStretch)
+            layout->addStretch();
+        stack_->addWidget(wrapPageInScrollArea(page));
+    }
+}
+
+void SettingsDialog::reloadPagesFromStore()
+{
+    // The old pages may hold the button whose click is still being handled: they
+    // leave the dialog now and are deleted once control is back in the event loop.
+    const auto retire = [](QWidget* widget) {
+        widget->hide();
+        widget->setParent(nullptr);
+        widget->deleteLater();
+    };
+    while (stack_->count() > 0) {
+        QWidget* page = stack_->widget(0);
+        stack_->removeWidget(page);
+        retire(page);
+    }
+    retire(intervalSpin_);
+    drives_ = {};
+    preferences_ = {};
+    thresholds_ = {};
+    alerts_ = {};
+    messages_ = {};
+    email_ = {};
+    webhook_ = {};
+    testReport_ = {};
+    update_ = {};
+    advanced_ = {};
+    diskControl_ = {};
+    hotKeys_ = {};
+    operations_ = {};
+    integration_ = {};
+    detectionIntervalLabel_ = nullptr;
+    lastUpdateCheckLabel_ = nullptr;
+
+    const QDateTime checkedHere = lastUpdateCheck_;
+    stored_ = AppSettings::load();
+    // A check made in this dialog is newer than the time the store holds.
+    lastUpdateCheck_ = qMax(checkedHere, stored_.lastUpdateCheckAt);
+    const int row = navigation_->currentRow();
+    createControls();
+    buildPages();
+    stack_->setCurrentIndex(row);
+}
+
+void SettingsDialog::markStoreChanged()
+{
+    storeChanged_ = true;
+    Q_EMIT storeChanged();
+}
+
 SettingsDialog::~SettingsDialog()
 {
     // The thread is a child of the dialog: one still running after the wait is
@@ -133,6 +197,12 @@ AppSettings SettingsDialog::settings() const
     readBackEmail(record);
     readBackWebhook(record);
     readBackTestReport(record);
+    readBackUpdate(record);
+    readBackAdvanced(record);
+    readBackDiskControl(record);
+    readBackHotKeys(record);
+    readBackOperations(record);
+    readBackIntegration(record);
     record.intervalMinutes = intervalSpin_->value();
     record.lastUpdateCheckAt = lastUpdateCheck_;
     return record;

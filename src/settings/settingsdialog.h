@@ -2,14 +2,17 @@
 
 #include "app/settings/appsettings.h"
 #include "disk/diskinfo.h"
+#include "services/update/updatecheck.h"
 #include "settings/settingsdialogcontrols.h"
 
 #include <QDateTime>
 #include <QDialog>
 #include <QList>
+#include <functional>
 
 class QLabel;
 class QListWidget;
+class QPlainTextEdit;
 class QSpinBox;
 class QStackedWidget;
 class QTableWidget;
@@ -39,6 +42,16 @@ public:
     // The e-mail account as entered.
     EmailSettings emailSettings() const;
 
+    // True once an action of the dialog wrote to the settings store before OK: a
+    // restored configuration or imported project (the pages then show the store),
+    // an exported project or a scheduled backup run now. The caller's own copy of
+    // the record is stale then and must be reloaded, even after Cancel.
+    bool storeWasChanged() const { return storeChanged_; }
+
+Q_SIGNALS:
+    // Emitted each time an action has written to the settings store (see storeWasChanged).
+    void storeChanged();
+
 public Q_SLOTS:
     void onSendTestEmail();
     void onEmailEnabledToggled(bool enabled);
@@ -50,6 +63,27 @@ public Q_SLOTS:
     void syncDetectionIntervalLabel(int minutes);
     void refreshTestReportText();
     void refreshLastUpdateCheckLabel();
+
+    // Update
+    void onCheckForUpdatesNow();
+    void onUpdateCheckFinished(UpdateCheckResult result);
+    void onBackupConfiguration();
+    void onRestoreConfiguration();
+    void onExportEbkProject();
+    void onImportEbkProject();
+    void onRunScheduledBackupNow();
+
+    // Hard Disk Control
+    void onSpinDownNow();
+
+    // Integration: the first remote agent and NAS box of the lists as typed
+    void onTestRemoteMonitoring();
+    void onRequestRemoteRefresh();
+    void onRequestRemoteShortSelfTest();
+    void onRequestRemoteExtendedSelfTest();
+    void onRequestRemoteAcoustic();
+    void onQueryRemoteSelfTestStatus();
+    void onTestNasSnmpMonitoring();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -66,6 +100,11 @@ private:
     struct PageEntry;
     static const QList<PageEntry>& pageTable();
 
+    void createControls();
+    void buildPages();
+    // After a restore or import: every page is built again from the store.
+    void reloadPagesFromStore();
+    void markStoreChanged();
     void onPageChanged(int row);
     void onDetectionIntervalSliderChanged(int minutes);
 
@@ -100,8 +139,63 @@ private:
     void browseCriticalAlertSound();
     void browseWarningAlertSound();
 
+    // Update
+    void createUpdateControls();
+    void layoutUpdatePage(QWidget* page, QVBoxLayout* layout);
+    void readBackUpdate(AppSettings& record) const;
+    // Applies an imported file's values only after the user confirmed the listed keys.
+    std::function<bool(const QStringList&)> confirmImportedKeys(const QString& title);
+    // After a successful restore or import: the pages reloaded, the caller told, the box shown.
+    void showImported(const QString& title, QString text, const QStringList& heldBack);
+
+    // Advanced Options
+    void createAdvancedControls();
+    void layoutAdvancedPage(QWidget* page, QVBoxLayout* layout);
+    void readBackAdvanced(AppSettings& record) const;
+    void onMonitorEnabledToggled(bool enabled);
+
+    // Hard Disk Control
+    void createDiskControlControls();
+    void layoutDiskControlPage(QWidget* page, QVBoxLayout* layout);
+    void readBackDiskControl(AppSettings& record) const;
+
+    // Hot Keys
+    void createHotKeysControls();
+    void layoutHotKeysPage(QWidget* page, QVBoxLayout* layout);
+    void readBackHotKeys(AppSettings& record) const;
+
     // Operations
+    void createOperationsControls();
+    void layoutOperationsPage(QWidget* page, QVBoxLayout* layout);
+    void readBackOperations(AppSettings& record) const;
     void browseExternalProgram();
+
+    // Integration
+    void createIntegrationControls();
+    void layoutIntegrationPage(QWidget* page, QVBoxLayout* layout);
+    void readBackIntegration(AppSettings& record) const;
+    void setReadinessHint(QLabel* label, bool relevant, bool ready);
+    bool anyScheduledFeatureOn() const;
+    void runOneClickUnattendedSetup();
+    void registerLogonTask();
+    void removeLogonTask();
+    void exportRegisteredTaskXml();
+    void copyTaskSchedulerLaunchCommand();
+    void copyBackgroundMonitorCommand();
+    void copySchtasksCreateCommand();
+    void copySchtasksQueryXmlCommand();
+    void copyNssmInstallScript();
+    void copyNssmRemoveScript();
+    void copyScCreateCommand();
+    void copyToClipboard(const QString& text, const QString& title, const QString& message);
+    void openWebStatusInBrowser();
+    void openApiHelpInBrowser();
+    void exportRemoteHostList();
+    void importRemoteHostList();
+    void exportNasHostList();
+    void importNasHostList();
+    void copyPowerShellProbeCommand();
+    void copyRemoteAgentInvokeCommand();
 
     // E-mail Configuration
     void createEmailControls();
@@ -127,6 +221,8 @@ private:
     QDateTime lastUpdateCheck_;
     QThread* updateThread_ = nullptr;
     UpdateCheckWorker* updateWorker_ = nullptr;
+    bool updateCheckInProgress_ = false;
+    bool storeChanged_ = false;
 
     QListWidget* navigation_ = nullptr;
     QStackedWidget* stack_ = nullptr;
@@ -143,7 +239,12 @@ private:
     EmailPageControls email_;
     WebhookPageControls webhook_;
     TestReportPageControls testReport_;
+    UpdatePageControls update_;
+    AdvancedPageControls advanced_;
+    DiskControlPageControls diskControl_;
+    HotKeysPageControls hotKeys_;
     OperationsPageControls operations_;
+    IntegrationPageControls integration_;
 };
 
 // Writes the drive table's two check states into each listed disk's preferences

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QSlider;
 class QSpinBox;
 class QTableWidget;
 
@@ -104,6 +105,85 @@ struct TestReportPageControls {
     QPushButton* email = nullptr;
 };
 
+struct UpdatePageControls {
+    QCheckBox* checkOnStartup = nullptr;
+    QPushButton* checkNow = nullptr;
+    QCheckBox* panicEnabled = nullptr;
+    QPlainTextEdit* panicPaths = nullptr;
+    QLineEdit* panicDestination = nullptr;
+    QCheckBox* ftpEnabled = nullptr;
+    QLineEdit* ftpHost = nullptr;
+    QCheckBox* scheduledEnabled = nullptr;
+    QPlainTextEdit* scheduledPaths = nullptr;
+    QLineEdit* scheduledDestination = nullptr;
+    QSpinBox* scheduledHour = nullptr;
+    QSpinBox* scheduledMinIntervalHours = nullptr;
+    QComboBox* scheduledDayOfWeek = nullptr;
+    QCheckBox* onlyOnProblemDisks = nullptr;
+    QCheckBox* uploadFtp = nullptr;
+    QCheckBox* archiveAfterCopy = nullptr;
+    QLineEdit* archiveCommand = nullptr;
+    QCheckBox* emailAttachment = nullptr;
+    QSpinBox* emailAttachmentMaxMb = nullptr;
+    QLabel* readinessHint = nullptr;
+};
+
+struct AdvancedPageControls {
+    QCheckBox* monitorEnabled = nullptr;
+    QSlider* interval = nullptr;
+    QCheckBox* ntpSync = nullptr;
+    QLineEdit* ntpServer = nullptr;
+    QLineEdit* portableDataFolder = nullptr;
+    QCheckBox* scheduledSelfTest = nullptr;
+    QCheckBox* extendedSelfTest = nullptr;
+    QSpinBox* selfTestHour = nullptr;
+    QComboBox* selfTestDayOfWeek = nullptr;
+    QLabel* detectionOffHint = nullptr;
+};
+
+struct DiskControlPageControls {
+    QCheckBox* usbDrives = nullptr;
+    QCheckBox* raidDrives = nullptr;
+    QCheckBox* tooltipStatus = nullptr;
+    QCheckBox* explorerIcons = nullptr;
+    QCheckBox* spinDownAfterDetection = nullptr;
+    QCheckBox* spinDownSkipUsb = nullptr;
+    QSpinBox* spinDownIdleMinutes = nullptr;
+    QCheckBox* acousticEnabled = nullptr;
+    QSpinBox* acousticLevel = nullptr;
+    QPushButton* spinDownNow = nullptr;
+};
+
+struct HotKeysPageControls {
+    QCheckBox* showWindow = nullptr;
+    QCheckBox* refresh = nullptr;
+    QCheckBox* statusWindow = nullptr;
+    QCheckBox* messageLog = nullptr;
+    QCheckBox* statusWindowOnStartup = nullptr;
+};
+
 struct OperationsPageControls {
+    QCheckBox* runExternal = nullptr;
     QLineEdit* externalProgramPath = nullptr;
+    QPushButton* browse = nullptr;
+    QLineEdit* externalProgramArguments = nullptr;
+    QComboBox* powerAction = nullptr;
+    QCheckBox* powerActionConfirm = nullptr;
+};
+
+struct IntegrationPageControls {
+    QLabel* unattendedStatusLabel = nullptr;
+    QCheckBox* webStatusEnabledCheck = nullptr;
+    QSpinBox* webStatusPortSpin = nullptr;
+    QCheckBox* webStatusLocalhostOnlyCheck = nullptr;
+    QLineEdit* webStatusPasswordEdit = nullptr;
+    QCheckBox* remoteEnabledCheck = nullptr;
+    QCheckBox* remoteNotifyTrayCheck = nullptr;
+    QSpinBox* remotePollMinutesSpin = nullptr;
+    QPlainTextEdit* remoteHostsEdit = nullptr;
+    QCheckBox* nasSnmpEnabledCheck = nullptr;
+    QPlainTextEdit* nasHostsEdit = nullptr;
+    QLabel* monitoringChecklistLabel = nullptr;
+    QLabel* logonTaskStatusLabel = nullptr;
+    QLabel* runEntryStatusLabel = nullptr;
 };

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QHeaderView>
 #include <QSpinBox>
@@ -156,6 +157,22 @@ QSpinBox* createSpinBox(int min, int max, int value, const QString& suffix, cons
     spin->setSuffix(suffix);
     spin->setValue(value); // the range clamps a stored value that lies outside it
     return spin;
+}
+
+QPlainTextEdit* createLineListEdit(const QStringList& lines, const QString& placeholder, const char* objectName,
+                                   QWidget* parent)
+{
+    auto* edit = new QPlainTextEdit(lines.join(QLatin1Char('\n')), parent);
+    edit->setObjectName(QLatin1String(objectName));
+    edit->setPlaceholderText(placeholder);
+    edit->setMinimumHeight(70);
+    edit->setMaximumHeight(110);
+    return edit;
+}
+
+bool isTicked(const QCheckBox* box)
+{
+    return box && box->isChecked();
 }
 
 void pickFileInto(QLineEdit* edit, const QString& title, const QString& filter, QWidget* parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class QCheckBox;
@@ -48,6 +49,15 @@ QCheckBox* createCheckBox(const QString& text, bool checked, const char* objectN
 QLineEdit* createLineEdit(const QString& text, const char* objectName, QWidget* parent);
 QSpinBox* createSpinBox(int min, int max, int value, const QString& suffix, const char* objectName,
                         QWidget* parent);
+
+// A few lines of text, one entry a line (path and host lists), with the list joined
+// by line feeds and a placeholder showing the form.
+class QPlainTextEdit;
+QPlainTextEdit* createLineListEdit(const QStringList& lines, const QString& placeholder, const char* objectName,
+                                   QWidget* parent);
+
+// Whether a check box exists and is ticked (a box of a page not built yet counts as clear).
+bool isTicked(const QCheckBox* box);
 
 // An open-file picker that starts at the edit's text and, when a file is chosen,
 // puts its path into the edit; a cancelled picker leaves the edit as it was.

@@ -1,5 +1,7 @@
 #include "settings/wrappingcheckbox.h"
 
+#include "settings/wrappedtext.h"
+
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTextLayout>
@@ -8,25 +10,6 @@
 namespace {
 
 constexpr int kMinimumTextWidth = 120;
-
-// Lays the caption out in lines of at most width pixels (fallback fonts included,
-// so a line of CJK text gets its real height).
-void layOut(QTextLayout& layout, const QString& text, const QFont& font, int width)
-{
-    layout.setText(text);
-    layout.setFont(font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    qreal y = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    layout.endLayout();
-}
 
 } // namespace
 
@@ -70,7 +53,7 @@ bool WrappingCheckBox::hasHeightForWidth() const
 int WrappingCheckBox::heightForWidth(int width) const
 {
     QTextLayout layout;
-    layOut(layout, text(), font(), qMax(1, width - textLeft()));
+    layOutWrappedText(layout, text(), font(), qMax(1, width - textLeft()));
     const int textHeight = int(std::ceil(layout.boundingRect().height()));
     return qMax(QCheckBox::sizeHint().height(), qMax(textHeight, indicatorHeight()) + 2);
 }
@@ -82,7 +65,7 @@ void WrappingCheckBox::paintEvent(QPaintEvent*)
     initStyleOption(&option);
     const int left = textLeft();
     QTextLayout layout;
-    layOut(layout, text(), font(), qMax(1, width() - left));
+    layOutWrappedText(layout, text(), font(), qMax(1, width() - left));
     const QRectF block = layout.boundingRect();
     const QPointF origin(left, std::floor((height() - block.height()) / 2));
 

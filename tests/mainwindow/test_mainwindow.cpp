@@ -1,4 +1,7 @@
+#include "app/history/historydatabase.h"
+#include "disk/lifespan/onnxlifespanpredictor.h"
 #include "mainwindow/kestrova.h"
+#include "mainwindow/volumepiewidget.h"
 #include "mainwindow/windowports.h"
 #include "platform/backend.h"
 #include "platform/desktop/devicechangemonitor.h"
@@ -9,7 +12,9 @@
 #include "support/tempsettingsstore.h"
 #include "support/testregistry.h"
 
+#include <QCloseEvent>
 #include <QMenu>
+#include <QTranslator>
 #include <QMetaMethod>
 #include <QScrollArea>
 #include <QTabBar>
@@ -79,6 +84,16 @@ public:
     }
 };
 
+// Marks every text it is asked for, so a test sees which texts were set again.
+class MarkingTranslator : public QTranslator {
+public:
+    QString translate(const char*, const char* sourceText, const char*, int) const override
+    {
+        return QStringLiteral("[") + QString::fromUtf8(sourceText) + QStringLiteral("]");
+    }
+    bool isEmpty() const override { return false; }
+};
+
 } // namespace
 
 // The window's private members, for the tests.
@@ -96,6 +111,7 @@ public:
     QList<DiskInfo> disks() { return w.disks; }
     JobRunner& sectorScanJob() { return w.sectorScanJob; }
     bool hotkeysRegistered() { return w.hotkeysRegistered; }
+    QWidget* volumePieWidget() { return w.volumePieWidget; }
     QAction* viewMenuAction(const QString& text)
     {
         for (QAction* action : w.ui.menuView->actions()) {
@@ -439,6 +455,108 @@ private Q_SLOTS:
         QVERIFY(access.settings().startWithWindows);
     }
 
+    void aboutBoxNamesModelAndDatabase()
+    {
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        access.ui().actionAbout->trigger();
+        QCOMPARE(prompter->boxes.size(), 1);
+        QVERIFY(prompter->boxes.at(0).about);
+        QCOMPARE(prompter->boxes.at(0).title, QStringLiteral("About Kestrova"));
+        QVERIFY(!HistoryDatabase::instance().databasePath().isEmpty());
+        QCOMPARE(prompter->boxes.at(0).text,
+                 QStringLiteral("<b>Tolvane</b> (Kestrova / Kestrova)<br>Windows native disk health monitoring tool.<br><br>"
+                                "Version: MVP 2.14<br>Features: SMART & NVMe self-test, enhanced reports, trends, benchmark, "
+                                "storage analysis, auto-update checker, HTML email alerts, ONNX AI lifespan<br>")
+                     + OnnxLifespanPredictor::modelInfoText() + QStringLiteral("<br>Database: ")
+                     + HistoryDatabase::instance().databasePath());
+    }
+
+    void startWithWindowsFailureRestoresTheCheck()
+    {
+        QFile blocker(data->filePath(QStringLiteral("not-a-folder")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        auto ports = platform::createSystemPorts(QStringLiteral("sim"), data->filePath(QStringLiteral("sim")));
+        ports.autostart = std::make_shared<platform::AutostartFolder>(blocker.fileName()); // a file where a folder must be
+        platform::installSystemPorts(ports);
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        QAction* startup = access.ui().actionStartWithWindows;
+        startup->trigger();
+        QVERIFY(!startup->isChecked());
+        QVERIFY(!access.settings().startWithWindows);
+        QCOMPARE(prompter->boxes.size(), 1);
+        QCOMPARE(prompter->boxes.at(0).title, QStringLiteral("Startup Setting"));
+        QCOMPARE(prompter->boxes.at(0).text, QStringLiteral("Failed to update startup registry entry."));
+    }
+
+    void closingHidesToTrayOnlyWhenAsked()
+    {
+        trayAvailable = true;
+        storeSettings([](AppSettings& s) { s.minimizeToTrayOnClose = true; });
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        window->showOnStartup();
+        QVERIFY(window->isVisible());
+        QCloseEvent hideToTray;
+        QApplication::sendEvent(window.get(), &hideToTray);
+        QVERIFY(!hideToTray.isAccepted());
+        QVERIFY(!window->isVisible());
+        QCOMPARE(prompter->trayMessages.size(), 1);
+        QCOMPARE(prompter->trayMessages.at(0).text, QStringLiteral("Running in the system tray. Double-click to restore."));
+        QCOMPARE(prompter->trayMessages.at(0).msecs, 3000);
+
+        access.settings().minimizeToTrayOnClose = false;
+        window->showNormal();
+        QVERIFY(window->close()); // really closed; the tray icon and the monitor stay
+        QVERIFY(!window->isVisible());
+        QVERIFY(access.tray()->isVisible());
+        QCOMPARE(prompter->trayMessages.size(), 1);
+    }
+
+    void passwordGuardsTrayAndHotKey()
+    {
+        trayAvailable = true;
+        storeSettings([](AppSettings& s) {
+            s.startupPassword = QStringLiteral("pw");
+            s.hotkeyShowWindowEnabled = true;
+            s.doubleClickToggleMainWindow = false;
+        });
+        auto window = makeWindow();
+        prompter->cancelText();
+        window->showOnStartup(); // hidden behind the password
+        QVERIFY(!window->isVisible());
+        QVERIFY(hotKeys->bound.count(Kestrova::HotKeyShowWindow)); // the hot key can still unlock
+        window->onTrayActivated(QSystemTrayIcon::DoubleClick);
+        hotKeys->press(Kestrova::HotKeyShowWindow);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(prompter->textPrompts.size(), 3); // asked each time, never shown
+        prompter->answerText(QStringLiteral("pw"));
+        window->onTrayActivated(QSystemTrayIcon::DoubleClick);
+        QVERIFY(window->isVisible());
+        window->onTrayActivated(QSystemTrayIcon::Context); // other reasons do nothing
+        QVERIFY(window->isVisible());
+        QCOMPARE(prompter->textPrompts.size(), 4);
+    }
+
+    void languageChangeSetsTheFormsTextsAgain()
+    {
+        trayAvailable = true;
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        MarkingTranslator translator;
+        QCoreApplication::installTranslator(&translator); // sends LanguageChange to every widget
+        QCoreApplication::processEvents();
+        QCOMPARE(window->windowTitle(), QStringLiteral("[Kestrova - Disk Health Monitor]"));
+        QCOMPARE(access.ui().actionRefresh->text(), QStringLiteral("[Refresh]"));
+        QCOMPARE(access.trayMenu()->actions().constFirst()->text(), QStringLiteral("[Show Window]"));
+        QCOMPARE(access.trayMenu()->actions().constLast()->text(), QStringLiteral("[Quit]"));
+        QVERIFY(access.viewMenuAction(QStringLiteral("Storage Analysis"))); // View entries keep their first texts
+        QCOMPARE(access.ui().diskListWidget->count(), 6);
+        QCoreApplication::removeTranslator(&translator);
+    }
+
     void slotsInMetaObjectOrder()
     {
         const QStringList expected = {
@@ -516,6 +634,10 @@ private Q_SLOTS:
         for (QAction* action : ui.mainToolBar->actions())
             QVERIFY(!action->icon().isNull());
         QVERIFY(!ui.mainToolBar->isMovable());
+        QWidget* pie = access.volumePieWidget(); // the volume chart, with or without a tray
+        QVERIFY(pie);
+        QCOMPARE(pie->parentWidget(), ui.storagePieHost);
+        QCOMPARE(pie->minimumSize(), QSize(240, 240));
     }
 
     void trayMenuEntries()

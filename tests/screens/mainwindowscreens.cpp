@@ -20,6 +20,7 @@ std::unique_ptr<Kestrova> scannedWindow(const ScreenContext& c, bool withTray = 
 {
     AppSettings settings = AppSettings::load();
     settings.darkTheme = c.dark; // the window applies the stored theme itself
+    settings.language = c.language; // dates in the language of the texts
     settings.checkUpdatesOnStartup = false;
     settings.save();
     WindowPorts ports;

@@ -5,6 +5,10 @@
 #include "settings/settingsdialog.h"
 
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 
@@ -30,7 +34,13 @@ struct Page {
 };
 
 const Page kPages[] = {{0, "drives"},   {1, "preferences"}, {2, "thresholds"}, {3, "alerts"},
-                       {4, "messages"}, {5, "email"},       {6, "webhook"},    {13, "test-report"}};
+                       {4, "messages"}, {5, "email"},       {6, "webhook"},    {7, "update"},
+                       {8, "advanced"}, {9, "disk-control"}, {10, "hot-keys"}, {11, "operations"},
+                       {12, "integration"}, {13, "test-report"}};
+
+// Long pages are also shown scrolled: to a quarter, half, three quarters and the end.
+const Page kLongPages[] = {{7, "update"}, {12, "integration"}};
+const int kScrollQuarters[] = {1, 2, 3, 4};
 
 const bool registered = [] {
     for (const Page& page : kPages) {
@@ -43,6 +53,26 @@ const bool registered = [] {
         const QString name = QStringLiteral("settings-%1-%2").arg(row, 2, 10, QLatin1Char('0')).arg(page.name);
         screens::registry().push_back({name, QSize(760, 540), build});
         screens::registry().push_back({name + QStringLiteral("-min"), QSize(680, 480), build});
+    }
+    for (const Page& page : kLongPages) {
+        for (const int quarter : kScrollQuarters) {
+            const int row = page.row;
+            const auto build = [row, quarter](const screens::ScreenContext& c) -> std::unique_ptr<QWidget> {
+                auto dialog = std::make_unique<SettingsDialog>(shownSettings(), c.disks);
+                dialog->findChild<QListWidget*>(QStringLiteral("settingsNavigation"))->setCurrentRow(row);
+                auto* area = qobject_cast<QScrollArea*>(
+                    dialog->findChild<QStackedWidget*>(QStringLiteral("settingsPages"))->widget(row));
+                // Once shown and laid out, the scroll range is known.
+                QTimer::singleShot(50, area, [area, quarter] {
+                    QScrollBar* bar = area->verticalScrollBar();
+                    bar->setValue(bar->maximum() * quarter / 4);
+                });
+                return dialog;
+            };
+            screens::registry().push_back(
+                {QStringLiteral("settings-%1-%2-scrolled-%3").arg(row, 2, 10, QLatin1Char('0')).arg(page.name).arg(quarter),
+                 QSize(760, 540), build});
+        }
     }
     return true;
 }();

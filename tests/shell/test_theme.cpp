@@ -4,12 +4,35 @@
 #include "support/testregistry.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QSettings>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QTableWidget>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <QTemporaryDir>
+
+namespace {
+
+// The largest lightness step between any pixel of the area and the given background pixel.
+int largestContrast(const QImage& image, const QRect& area, const QPoint& background)
+{
+    const int reference = image.pixelColor(background).lightness();
+    int largest = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            largest = std::max(largest, std::abs(image.pixelColor(x, y).lightness() - reference));
+    return largest;
+}
+
+// A frame this much lighter or darker than its surroundings is plainly visible.
+constexpr int kVisibleContrast = 40;
+
+} // namespace
 
 class ThemeLanguageTest : public QObject {
     Q_OBJECT
@@ -87,6 +110,41 @@ private Q_SLOTS:
             QCOMPARE(QApplication::palette().color(role), standard.color(role));
         QCOMPARE(qApp->styleSheet(), themeStyleSheet(false));
         QCOMPARE(currentThemePalette[0], QColor("#f8fafc"));
+    }
+
+    // An unchecked box must be seen on both themes, alone and inside a table.
+    void uncheckedBoxesStayVisible_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void uncheckedBoxesStayVisible()
+    {
+        QFETCH(bool, dark);
+        applyTheme(qApp, dark);
+
+        QCheckBox box(QStringLiteral("Enable periodic disk scan"));
+        box.resize(box.sizeHint() + QSize(40, 10));
+        QStyleOptionButton option;
+        option.initFrom(&box);
+        const QRect indicator = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
+        QVERIFY(indicator.isValid());
+        const QImage boxImage = box.grab().toImage();
+        QVERIFY2(largestContrast(boxImage, indicator, QPoint(box.width() - 2, 1)) >= kVisibleContrast,
+                 "check box frame blends into the background");
+
+        QTableWidget table(1, 1);
+        table.resize(200, 120);
+        auto* item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        table.setItem(0, 0, item);
+        const QRect cell = table.visualItemRect(item);
+        const QImage tableImage = table.viewport()->grab().toImage();
+        QVERIFY2(largestContrast(tableImage, cell.adjusted(1, 1, -1, -1), cell.topRight() + QPoint(-2, 2))
+                     >= kVisibleContrast,
+                 "table check box frame blends into the background");
     }
 
     void setThemeModeSavesOnlyOnChange()

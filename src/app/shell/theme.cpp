@@ -1,12 +1,12 @@
 #include "app/shell/theme.h"
 
+#include "app/shell/themestyle.h"
 #include "platform/system/windowframe.h"
 
 #include <QApplication>
 #include <QPalette>
 #include <QSettings>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QWidget>
 
@@ -64,7 +64,7 @@ void applyTheme(QApplication* application, bool dark)
     currentThemePalette = dark ? darkThemePalette() : lightThemePalette();
     if (!application)
         return;
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new ThemeStyle);
     QApplication::setPalette(dark ? darkApplicationPalette() : QApplication::style()->standardPalette());
     application->setStyleSheet(themeStyleSheet(dark));
     applyDarkTitleBars(dark);

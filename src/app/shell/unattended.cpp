@@ -81,7 +81,10 @@ QString scServiceScript()
 
 QString serviceModeHint()
 {
-    return QStringLiteral("Kestrova is a GUI program, not a native Windows service binary. NSSM (Non-Sucking Service "
-                          "Manager) can wrap the executable for boot-time start, but the tray UI may not appear in "
-                          "Session 0. For interactive tray monitoring, prefer \"Start with Windows\" or Task Scheduler.");
+    // Shown on the Integration page: in the user's language.
+    return QCoreApplication::translate(
+        "UnattendedMonitoring",
+        "Kestrova is a GUI program, not a native Windows service binary. NSSM (Non-Sucking Service Manager) can wrap "
+        "the executable for boot-time start, but the tray UI may not appear in Session 0. For interactive tray "
+        "monitoring, prefer \"Start with Windows\" or Task Scheduler.");
 }

@@ -1,0 +1,339 @@
+// The Integration page: unattended status, checklist, readiness hints, the logon
+// task and the copied command texts. The system is the simulated one: logon tasks
+// are entries of the test's autostart folder, services unit files of its own.
+#include "app/shell/autostart.h"
+#include "app/shell/unattended.h"
+#include "settingsfixture.h"
+#include "support/testregistry.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+
+using namespace settingstest;
+
+namespace {
+
+const QString readyStyle = QStringLiteral("color: #2e7d32; font-weight: 600;");
+const QString notReadyStyle = QStringLiteral("color: #c62828; font-weight: 600;");
+const QString registerNote = QStringLiteral(
+    "Register uses Preferences → \"background monitor mode\" when checked; otherwise --minimized. May require "
+    "administrator approval.");
+
+// Counts the tools the page starts and can make the task registration fail.
+class CountingRunner : public platform::ProcessRunner {
+public:
+    explicit CountingRunner(std::shared_ptr<platform::ProcessRunner> inner) : inner_(std::move(inner)) {}
+    platform::ProcessResult run(const QString& program, const QStringList& arguments, int timeoutMs) override
+    {
+        ++calls;
+        if (failCreate && arguments.contains(QLatin1String("/Create")))
+            return platform::ProcessResult{};
+        return inner_->run(program, arguments, timeoutMs);
+    }
+    int calls = 0;
+    bool failCreate = false;
+
+private:
+    std::shared_ptr<platform::ProcessRunner> inner_;
+};
+
+void click(const QObject* dialog, const char* button)
+{
+    child<QPushButton>(dialog, button)->click();
+}
+
+QString text(const QObject* dialog, const char* label)
+{
+    return child<QLabel>(dialog, label)->text();
+}
+
+} // namespace
+
+class SettingsIntegrationTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<DialogEnvironment> env;
+    std::shared_ptr<CountingRunner> runner;
+
+    void installService(const QString& name)
+    {
+        QDir().mkpath(env->systemDir.filePath("units"));
+        QFile unit(env->systemDir.filePath("units/" + name + ".service"));
+        QVERIFY(unit.open(QIODevice::WriteOnly));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        env = std::make_unique<DialogEnvironment>();
+        runner = std::make_shared<CountingRunner>(platform::systemPorts().processes);
+        platform::systemPorts().processes = runner;
+    }
+    void cleanup()
+    {
+        runner.reset();
+        env.reset();
+    }
+
+    void unattendedStatus_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("ready");
+        QTest::addColumn<bool>("taskRegistered");
+        QTest::newRow("nothing set") << "" << false << false;
+        QTest::newRow("task without monitor-only") << "task" << false << true;
+        QTest::newRow("Run value with monitor-only") << "run" << true << false;
+        QTest::newRow("service") << "service" << true << false;
+    }
+    void unattendedStatus()
+    {
+        QFETCH(QString, setup);
+        QFETCH(bool, ready);
+        QFETCH(bool, taskRegistered);
+        if (setup == "task")
+            QVERIFY(createLogonTask(false));
+        if (setup == "run")
+            env->writeRunValue("\"/opt/kestrova/kestrova\" --monitor-only");
+        if (setup == "service")
+            installService("KestrovaService");
+        SettingsDialog dialog(AppSettings(), {});
+        auto* status = child<QLabel>(&dialog, "unattendedStatusLabel");
+        QCOMPARE(status->text(), unattendedStatusText(queryUnattendedStatus()));
+        QCOMPARE(status->styleSheet(), ready ? readyStyle : notReadyStyle);
+        QCOMPARE(child<QLabel>(&dialog, "preferencesUnattendedLabel")->styleSheet(), ready ? readyStyle : notReadyStyle);
+        const QString task = taskRegistered ? "Scheduled task \"KestrovaBackgroundMonitor\" is registered."
+                                            : "Scheduled task \"KestrovaBackgroundMonitor\" is not registered.";
+        QCOMPARE(text(&dialog, "logonTaskStatusLabel"), task + " " + registerNote);
+        QCOMPARE(text(&dialog, "runEntryStatusLabel"),
+                 setup == "run" ? QStringLiteral("Current user Run entry (HKCU\\...\\Run\\Tolvane): "
+                                                 "\"/opt/kestrova/kestrova\" --monitor-only")
+                                : QStringLiteral("Start with Windows (Run registry) is off. Enable it under "
+                                                 "Preferences or the View menu."));
+    }
+
+    void preferencesLabelNotesTheDraft()
+    {
+        SettingsDialog dialog(AppSettings(), {});
+        child<QCheckBox>(&dialog, "startWithWindowsCheck")->setChecked(true);
+        child<QCheckBox>(&dialog, "monitorOnlyCheck")->setChecked(true);
+        auto* label = child<QLabel>(&dialog, "preferencesUnattendedLabel");
+        QVERIFY(label->text().endsWith("\n\nDraft (after OK): Run key will include --monitor-only for logon startup."));
+        QCOMPARE(label->styleSheet(), notReadyStyle);
+        child<QCheckBox>(&dialog, "monitorOnlyCheck")->setChecked(false);
+        QVERIFY(label->text().endsWith(
+            "\n\nEnable \"background monitor mode\" above or Integration → one-click setup for scheduled tasks."));
+    }
+
+    // Which readiness hints show for the scheduled features ticked.
+    void readinessHints_data()
+    {
+        QTest::addColumn<QStringList>("ticked");
+        QTest::addColumn<bool>("email");
+        QTest::addColumn<bool>("backup");
+        QTest::addColumn<bool>("report");
+        QTest::addColumn<bool>("detectionOff");
+        QTest::newRow("none") << QStringList() << false << false << false << false;
+        QTest::newRow("backup only") << QStringList{"scheduledBackupCheck"} << true << true << false << false;
+        QTest::newRow("backup, scan off") << QStringList{"scheduledBackupCheck", "-monitorEnabledCheck"} << true
+                                          << true << false << true;
+        QTest::newRow("status e-mail") << QStringList{"scheduledStatusReportCheck"} << true << false << false << false;
+        QTest::newRow("self-test, scan off") << QStringList{"scheduledSelfTestCheck", "-monitorEnabledCheck"} << true
+                                             << false << false << true;
+        QTest::newRow("auto-save after self-test") << QStringList{"autoSaveReportCheck", "autoSaveAfterSelfTestCheck"} << true
+                                                   << false << true << false;
+        QTest::newRow("auto-save alone") << QStringList{"autoSaveReportCheck", "-autoSaveAfterSelfTestCheck"} << false << false
+                                         << false << false;
+        QTest::newRow("scan off alone") << QStringList{"-monitorEnabledCheck"} << false << false << false << false;
+    }
+    void readinessHints()
+    {
+        QFETCH(QStringList, ticked);
+        QFETCH(bool, email);
+        QFETCH(bool, backup);
+        QFETCH(bool, report);
+        QFETCH(bool, detectionOff);
+        AppSettings stored;
+        stored.autoSaveReportAfterScheduledSelfTest = false;
+        SettingsDialog dialog(stored, {});
+        const int callsBefore = runner->calls;
+        for (const QString& name : ticked) {
+            const bool off = name.startsWith('-');
+            child<QCheckBox>(&dialog, qPrintable(off ? name.mid(1) : name))->setChecked(!off);
+        }
+        const auto shown = [&dialog](const char* name) { return !child<QLabel>(&dialog, name)->isHidden(); };
+        QCOMPARE(shown("emailReadinessHint"), email);
+        QCOMPARE(shown("backupReadinessHint"), backup);
+        QCOMPARE(shown("reportReadinessHint"), report);
+        QCOMPARE(shown("detectionOffHint"), detectionOff);
+        if (email) {
+            QCOMPARE(text(&dialog, "emailReadinessHint"),
+                     QStringLiteral("Unattended monitoring is not ready — timed tasks need Integration → one-click "
+                                    "setup or KestrovaService. Opening Kestrova only sometimes is not enough."));
+            QCOMPARE(child<QLabel>(&dialog, "emailReadinessHint")->styleSheet(), notReadyStyle);
+        }
+        if (detectionOff)
+            QVERIFY(text(&dialog, "detectionOffHint").startsWith("Background disk detection is off — "));
+        if (!email) // nothing scheduled: the hints ask the system nothing
+            QCOMPARE(runner->calls, callsBefore);
+    }
+
+    void readyHintWithMonitorOnlyRunValue()
+    {
+        env->writeRunValue("\"/opt/kestrova/kestrova\" --monitor-only");
+        AppSettings stored;
+        stored.scheduledBackupEnabled = true;
+        SettingsDialog dialog(stored, {});
+        QCOMPARE(text(&dialog, "backupReadinessHint"),
+                 QStringLiteral("Unattended monitoring is ready — scheduled status e-mails, self-tests, and backups can "
+                                "run while the main window is closed (tray / service)."));
+        QCOMPARE(child<QLabel>(&dialog, "backupReadinessHint")->styleSheet(), readyStyle);
+    }
+
+    void checklistDescribesTheDraft()
+    {
+        AppSettings stored;
+        stored.intervalMinutes = 12;
+        stored.autoSaveReportAfterScheduledSelfTest = false;
+        SettingsDialog dialog(stored, {});
+        QCOMPARE(text(&dialog, "monitoringChecklistLabel"),
+                 QStringLiteral("○ Start with Windows off\n✓ Background detection (every 12 min)\n✗ WebStatus disabled\n"
+                                "○ Scheduled self-test off\n○ Scheduled status e-mail off\n○ Scheduled backup off\n"
+                                "○ Auto-save test reports off\n○ Remote monitoring off"));
+        child<QCheckBox>(&dialog, "startWithWindowsCheck")->setChecked(true);
+        child<QCheckBox>(&dialog, "webStatusEnabledCheck")->setChecked(true);
+        child<QCheckBox>(&dialog, "scheduledSelfTestCheck")->setChecked(true);
+        child<QCheckBox>(&dialog, "extendedSelfTestCheck")->setChecked(true);
+        child<QSpinBox>(&dialog, "selfTestHourSpin")->setValue(4);
+        child<QCheckBox>(&dialog, "autoSaveReportCheck")->setChecked(true);
+        child<QCheckBox>(&dialog, "autoEmailReportCheck")->setChecked(true);
+        child<QCheckBox>(&dialog, "remoteEnabledCheck")->setChecked(true);
+        child<QPlainTextEdit>(&dialog, "remoteHostsEdit")->setPlainText("# only comments\n\n# count too");
+        child<QSlider>(&dialog, "detectionIntervalSlider")->setValue(30); // rebuilds the checklist
+        QCOMPARE(text(&dialog, "monitoringChecklistLabel"),
+                 QStringLiteral("⚠ Start with Windows — enable monitor-only for unattended ops\n"
+                                "✓ Background detection (every 30 min)\n"
+                                "⚠ WebStatus enabled — set access password for LAN/remote\n"
+                                "✓ Scheduled SMART self-test (extended) at hour 4\n○ Scheduled status e-mail off\n"
+                                "○ Scheduled backup off\n"
+                                "⚠ Auto-save reports on — choose a folder (Send Test Report page)\n"
+                                "✓ E-mail report after auto-save (needs SMTP on E-mail page)\n"
+                                "✓ Remote monitoring (2 host line(s))"));
+    }
+
+    void webStatusAddressKeepsTheOpeningPort()
+    {
+        AppSettings stored;
+        stored.webStatusPort = 8123;
+        SettingsDialog dialog(stored, {});
+        child<QSpinBox>(&dialog, "webStatusPortSpin")->setValue(9000);
+        const QString hint = text(&dialog, "webStatusAddressesHint");
+        QVERIFY(hint.startsWith("WebStatus: HTML at http://127.0.0.1:8123/"));
+        QVERIFY(hint.contains("http://127.0.0.1:8123/status.json") && hint.contains("http://127.0.0.1:8123/help.html"));
+        QVERIFY(!hint.contains("9000"));
+    }
+
+    void oneClickSetup_data()
+    {
+        QTest::addColumn<bool>("taskFails");
+        QTest::newRow("both steps succeed") << false;
+        QTest::newRow("task registration fails") << true;
+    }
+    void oneClickSetup()
+    {
+        QFETCH(bool, taskFails);
+        runner->failCreate = taskFails;
+        SettingsDialog dialog(AppSettings(), {});
+        env->prompter.answerButton(QMessageBox::Yes);
+        click(&dialog, "oneClickSetupButton");
+        QCOMPARE(env->prompter.boxes.at(0).defaultButton, QMessageBox::Yes);
+        QVERIFY(child<QCheckBox>(&dialog, "startWithWindowsCheck")->isChecked());
+        QVERIFY(child<QCheckBox>(&dialog, "monitorOnlyCheck")->isChecked());
+        const MessageBoxRequest result = env->prompter.boxes.at(1);
+        QCOMPARE(result.title, QStringLiteral("Unattended monitoring"));
+        QCOMPARE(result.icon, taskFails ? QMessageBox::Warning : QMessageBox::Information);
+        QVERIFY(result.text.startsWith(taskFails ? "Setup partially failed.\n\n" : "Setup completed.\n\n"));
+        QVERIFY(isStartupEntryPresent());
+        // The Run value with --monitor-only is in place either way.
+        QCOMPARE(child<QLabel>(&dialog, "unattendedStatusLabel")->styleSheet(), readyStyle);
+    }
+
+    void oneClickSetupDeclined()
+    {
+        SettingsDialog dialog(AppSettings(), {});
+        const int callsBefore = runner->calls;
+        env->prompter.answerButton(QMessageBox::No);
+        click(&dialog, "oneClickSetupButton");
+        QCOMPARE(env->prompter.boxes.size(), 1);
+        QVERIFY(!child<QCheckBox>(&dialog, "startWithWindowsCheck")->isChecked());
+        QVERIFY(!child<QCheckBox>(&dialog, "monitorOnlyCheck")->isChecked());
+        QVERIFY(!isStartupEntryPresent());
+        QCOMPARE(runner->calls, callsBefore);
+    }
+
+    void registerAndRemoveTheLogonTask()
+    {
+        SettingsDialog dialog(AppSettings(), {});
+        click(&dialog, "registerTaskButton");
+        QCOMPARE(env->prompter.boxes.at(0).title, QStringLiteral("Task Scheduler"));
+        QVERIFY(env->prompter.boxes.at(0).text.startsWith("Logon task registered as \"KestrovaBackgroundMonitor\".\n\n"));
+        QVERIFY(queryLogonTaskCommandLine().endsWith("--minimized"));
+        QVERIFY(text(&dialog, "logonTaskStatusLabel").startsWith("Scheduled task \"KestrovaBackgroundMonitor\" is registered."));
+        QCOMPARE(child<QLabel>(&dialog, "unattendedStatusLabel")->styleSheet(), notReadyStyle);
+
+        const QString xmlPath = env->systemDir.filePath("task.xml");
+        env->prompter.answerFile(xmlPath);
+        click(&dialog, "exportTaskXmlButton");
+        QCOMPARE(env->prompter.fileDialogs.at(0).directory, QStringLiteral("KestrovaBackgroundMonitor.xml"));
+        QCOMPARE(env->prompter.boxes.last().text, QStringLiteral("Task XML saved to:\n") + xmlPath);
+        QFile xml(xmlPath);
+        QVERIFY(xml.open(QIODevice::ReadOnly) && xml.size() > 0);
+
+        click(&dialog, "removeTaskButton");
+        QVERIFY(env->prompter.boxes.last().text.startsWith("Logon task removed.\n\n"));
+        QVERIFY(text(&dialog, "logonTaskStatusLabel").startsWith("Scheduled task \"KestrovaBackgroundMonitor\" is not registered."));
+        click(&dialog, "removeTaskButton"); // nothing left to remove
+        QCOMPARE(env->prompter.boxes.last().icon, QMessageBox::Warning);
+    }
+
+    void copiedCommandTexts()
+    {
+        SettingsDialog dialog(AppSettings(), {});
+        const QString program = QCoreApplication::applicationFilePath();
+        const QString launch = "\"" + program + "\" --minimized";
+        click(&dialog, "copyLaunchCommandButton");
+        QCOMPARE(QApplication::clipboard()->text(), launch);
+        QCOMPARE(env->prompter.boxes.last().text, "Launch command copied to clipboard:\n\n" + launch);
+
+        click(&dialog, "copyMonitorCommandButton");
+        QCOMPARE(QApplication::clipboard()->text(), "\"" + QDir::toNativeSeparators(program) + "\" --monitor-only");
+        QCOMPARE(env->prompter.boxes.last().title, QStringLiteral("Background Monitor"));
+
+        click(&dialog, "copySchtasksQueryButton");
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("schtasks /Query /TN \"KestrovaBackgroundMonitor\" /XML"));
+
+        click(&dialog, "copyNssmRemoveButton");
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("nssm stop Kestrova\r\nnssm remove Kestrova confirm"));
+        QCOMPARE(env->prompter.boxes.last().title, QStringLiteral("Windows Service (NSSM)"));
+
+        child<QCheckBox>(&dialog, "monitorOnlyCheck")->setChecked(false);
+        click(&dialog, "copySchtasksCreateButton");
+        QCOMPARE(QApplication::clipboard()->text(), logonTaskCreateCommandText(false));
+        QVERIFY(QApplication::clipboard()->text().contains("\\\"" + QDir::toNativeSeparators(program) + "\\\" --minimized"));
+
+        click(&dialog, "copyScCreateButton");
+        QCOMPARE(QApplication::clipboard()->text(), scServiceScript());
+        QCOMPARE(env->prompter.boxes.last().text, QStringLiteral("KestrovaService install commands copied to clipboard."));
+    }
+};
+
+KESTROVA_TEST_CLASS(SettingsIntegrationTest)
+#include "test_settingsintegration.moc"
