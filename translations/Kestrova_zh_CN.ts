@@ -4653,6 +4653,50 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
             <source>Kestrova is a GUI program, not a native Windows service binary. NSSM (Non-Sucking Service Manager) can wrap the executable for boot-time start, but the tray UI may not appear in Session 0. For interactive tray monitoring, prefer "Start with Windows" or Task Scheduler.</source>
             <translation>Kestrova 是图形界面程序，而不是原生的 Windows 服务程序。NSSM（Non-Sucking Service Manager）可以包装该程序以便开机启动，但托盘界面可能不会出现在会话 0 中。如需交互式托盘监控，请优先使用“随 Windows 启动”或任务计划程序。</translation>
         </message>
+        <message>
+            <source>logon task (--monitor-only)</source>
+            <translation>登录计划任务 (--monitor-only)</translation>
+        </message>
+        <message>
+            <source>start with Windows (--monitor-only)</source>
+            <translation>随 Windows 启动 (--monitor-only)</translation>
+        </message>
+        <message>
+            <source>Windows service</source>
+            <translation>Windows 服务</translation>
+        </message>
+        <message>
+            <source>Ready: %1. Scheduled self-tests, status e-mails and backups run while the Kestrova monitor process is running.</source>
+            <translation>就绪：%1。计划自测、定时邮件与备份在 Kestrova 监控进程运行时会执行。</translation>
+        </message>
+        <message>
+            <source>logon task without --monitor-only</source>
+            <translation>计划任务未使用 --monitor-only</translation>
+        </message>
+        <message>
+            <source>no logon task registered</source>
+            <translation>未注册登录计划任务</translation>
+        </message>
+        <message>
+            <source>startup entry without --monitor-only</source>
+            <translation>启动项未使用 --monitor-only</translation>
+        </message>
+        <message>
+            <source>start with Windows off</source>
+            <translation>未启用随 Windows 启动</translation>
+        </message>
+        <message>
+            <source>KestrovaService / NSSM service not installed</source>
+            <translation>未安装 KestrovaService / NSSM 服务</translation>
+        </message>
+        <message>
+            <source>Not ready: %1. Use "One-click setup" below.</source>
+            <translation>未就绪：%1。建议点击下方「一键配置无人值守」。</translation>
+        </message>
+        <message>
+            <source>; </source>
+            <translation>；</translation>
+        </message>
     </context>
     <context>
         <name>UpdateCheck</name>

@@ -35,7 +35,7 @@ void SettingsDialog::refreshUnattendedStatus()
     if (!c.unattendedStatusLabel)
         return;
     const UnattendedStatus status = queryUnattendedStatus();
-    c.unattendedStatusLabel->setText(unattendedStatusText(status));
+    c.unattendedStatusLabel->setText(unattendedStatusDisplayText(status));
     c.unattendedStatusLabel->setStyleSheet(status.isReady() ? readyStyle : notReadyStyle);
 
     refreshMonitoringChecklist();
@@ -163,7 +163,7 @@ void SettingsDialog::refreshPreferencesUnattendedLabel()
     if (!label)
         return;
     const UnattendedStatus status = queryUnattendedStatus();
-    QString text = unattendedStatusText(status);
+    QString text = unattendedStatusDisplayText(status);
     // Ready means a service, or a task or Run value with --monitor-only, is in place.
     if (!status.isReady() && isTicked(preferences_.startWithWindows)) {
         text += QStringLiteral("\n\n")

@@ -107,7 +107,7 @@ private Q_SLOTS:
             installService("KestrovaService");
         SettingsDialog dialog(AppSettings(), {});
         auto* status = child<QLabel>(&dialog, "unattendedStatusLabel");
-        QCOMPARE(status->text(), unattendedStatusText(queryUnattendedStatus()));
+        QCOMPARE(status->text(), unattendedStatusDisplayText(queryUnattendedStatus()));
         QCOMPARE(status->styleSheet(), ready ? readyStyle : notReadyStyle);
         QCOMPARE(child<QLabel>(&dialog, "preferencesUnattendedLabel")->styleSheet(), ready ? readyStyle : notReadyStyle);
         const QString task = taskRegistered ? "Scheduled task \"KestrovaBackgroundMonitor\" is registered."

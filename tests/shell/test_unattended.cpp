@@ -1,4 +1,5 @@
 #include "app/shell/autostart.h"
+#include "app/shell/language.h"
 #include "app/shell/unattended.h"
 #include "shelltestsupport.h"
 #include "support/testregistry.h"
@@ -7,6 +8,22 @@
 #include <QDir>
 
 using shelltest::exited;
+
+namespace {
+
+// bits: task, taskMonitorOnly, run, runMonitorOnly, service
+UnattendedStatus statusOf(int fields)
+{
+    UnattendedStatus s;
+    s.taskRegistered = fields & 1;
+    s.taskMonitorOnly = fields & 2;
+    s.runEntryPresent = fields & 4;
+    s.runEntryMonitorOnly = fields & 8;
+    s.serviceInstalled = fields & 16;
+    return s;
+}
+
+} // namespace
 
 class UnattendedTest : public QObject {
     Q_OBJECT
@@ -37,14 +54,38 @@ private Q_SLOTS:
         QFETCH(int, fields);
         QFETCH(bool, ready);
         QFETCH(QString, text);
-        UnattendedStatus s;
-        s.taskRegistered = fields & 1;
-        s.taskMonitorOnly = fields & 2;
-        s.runEntryPresent = fields & 4;
-        s.runEntryMonitorOnly = fields & 8;
-        s.serviceInstalled = fields & 16;
+        const UnattendedStatus s = statusOf(fields);
         QCOMPARE(s.isReady(), ready);
         QCOMPARE(unattendedStatusText(s), text);
+        // The dialog's labels show the same words to a Chinese user.
+        QVERIFY(installTranslator(qApp, QStringLiteral("zh_CN")));
+        const QString shown = unattendedStatusDisplayText(s);
+        QVERIFY(installTranslator(qApp, QStringLiteral("en")));
+        QCOMPARE(shown, text);
+    }
+
+    void statusInEnglish_data()
+    {
+        QTest::addColumn<int>("fields");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothing") << 0
+                                 << "Not ready: no logon task registered; start with Windows off; KestrovaService / "
+                                    "NSSM service not installed. Use \"One-click setup\" below.";
+        QTest::newRow("task and run value without monitor-only")
+            << 0b00101
+            << "Not ready: logon task without --monitor-only; startup entry without --monitor-only; KestrovaService / "
+               "NSSM service not installed. Use \"One-click setup\" below.";
+        QTest::newRow("all three") << 0b11111
+                                   << "Ready: logon task (--monitor-only) + start with Windows (--monitor-only) + "
+                                      "Windows service. Scheduled self-tests, status e-mails and backups run while "
+                                      "the Kestrova monitor process is running.";
+    }
+    void statusInEnglish()
+    {
+        QFETCH(int, fields);
+        QFETCH(QString, text);
+        const UnattendedStatus s = statusOf(fields);
+        QCOMPARE(unattendedStatusDisplayText(s), text);
     }
 
     void queryFillsEveryField()

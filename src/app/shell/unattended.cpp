@@ -79,6 +79,34 @@ QString scServiceScript()
     return lines.join(QStringLiteral("\r\n"));
 }
 
+namespace {
+
+class UnattendedMonitoring {
+    Q_DECLARE_TR_FUNCTIONS(UnattendedMonitoring)
+};
+
+} // namespace
+
+QString unattendedStatusDisplayText(const UnattendedStatus& status)
+{
+    QStringList parts;
+    if (status.isReady()) {
+        if (status.taskRegistered && status.taskMonitorOnly)
+            parts << UnattendedMonitoring::tr("logon task (--monitor-only)");
+        if (status.runEntryPresent && status.runEntryMonitorOnly)
+            parts << UnattendedMonitoring::tr("start with Windows (--monitor-only)");
+        if (status.serviceInstalled)
+            parts << UnattendedMonitoring::tr("Windows service");
+        return UnattendedMonitoring::tr("Ready: %1. Scheduled self-tests, status e-mails and backups run while the Kestrova monitor "
+                     "process is running.")
+            .arg(parts.join(QStringLiteral(" + ")));
+    }
+    parts << (status.taskRegistered ? UnattendedMonitoring::tr("logon task without --monitor-only") : UnattendedMonitoring::tr("no logon task registered"));
+    parts << (status.runEntryPresent ? UnattendedMonitoring::tr("startup entry without --monitor-only") : UnattendedMonitoring::tr("start with Windows off"));
+    parts << UnattendedMonitoring::tr("KestrovaService / NSSM service not installed");
+    return UnattendedMonitoring::tr("Not ready: %1. Use \"One-click setup\" below.").arg(parts.join(UnattendedMonitoring::tr("; ")));
+}
+
 QString serviceModeHint()
 {
     // Shown on the Integration page: in the user's language.

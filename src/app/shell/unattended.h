@@ -25,3 +25,6 @@ bool setupUnattendedMonitoring(QString* report = nullptr);
 QString nssmServiceScript(bool monitorOnly);
 QString scServiceScript();
 QString serviceModeHint();
+// unattendedStatusText in the user's language (its own Chinese wording under zh_CN),
+// for the status labels of the settings dialog.
+QString unattendedStatusDisplayText(const UnattendedStatus& status);
