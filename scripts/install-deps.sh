@@ -15,6 +15,7 @@ packages=(
   qemu-system-x86 busybox-static smartmontools nvme-cli
   fdisk btrfs-progs fio
   libx11-dev libxcb1-dev libudev-dev xvfb xauth trayer xdotool
+  clang libclang-rt-dev
 )
 
 # One package query for all of them: the installed ones are listed with their status.

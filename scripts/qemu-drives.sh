@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Boots a throw-away QEMU guest with an emulated AHCI SATA disk and an emulated
-# NVMe controller, and runs the Linux drive checks of test_smart inside it:
-# QemuGuestDrivesTest compares what the linux backend reads with smartctl and
-# nvme-cli; QemuGuestJobsTest runs the disk jobs (surface scan over read errors
-# injected at known sectors, self-tests, FARM log). This machine's root is
-# shared read-only over virtio-9p; only the results folder is writable. No KVM
-# needed: KVM is used when /dev/kvm is usable, software emulation otherwise
-# (about a minute).
+# Boots a throw-away QEMU guest with emulated drives and runs the Linux drive
+# checks of test_smart inside it. Two guest configurations:
+#   jobs     an AHCI SATA disk and an NVMe controller: QemuGuestDrivesTest compares
+#            what the linux backend reads with smartctl and nvme-cli;
+#            QemuGuestJobsTest runs the disk jobs (surface scan over read errors
+#            injected at known sectors, self-tests, FARM log).
+#   devices  a usb-storage disk, a virtio-blk disk, an NVMe controller with two
+#            namespaces (one with 4096-byte sectors), an AHCI SSD and a 512e AHCI
+#            disk: QemuGuestDevicesTest compares every disk with smartctl,
+#            nvme-cli and sysfs; QemuGuestUnprivilegedTest reads them again as
+#            the user nobody.
+# This machine's root is shared read-only over virtio-9p; only the results
+# folder is writable. No KVM needed: KVM is used when /dev/kvm is usable,
+# software emulation otherwise (about a minute).
 #
-#   scripts/qemu-drives.sh <build-dir> <results-dir>
+#   scripts/qemu-drives.sh <build-dir> <results-dir> [jobs|devices]   (default jobs)
 #
 # Exit codes: 0 passed, 1 failed, 77 skipped (qemu, busybox or the kernel
 # package not available, or KESTROVA_QEMU=off). The kernel is fetched once with apt-get download into
@@ -17,6 +23,7 @@ set -euo pipefail
 
 build="$(realpath "$1")"
 out="$(realpath -m "$2")"
+config="${3:-jobs}"
 cache="${KESTROVA_QEMU_CACHE:-$build/qemu}"
 # The kernel Debian currently ships (older point releases leave the mirrors).
 current_kernel="$(apt-cache depends linux-image-amd64 2>/dev/null | grep -o 'linux-image-[0-9][^ ]*-amd64' | head -1 || true)"
@@ -40,6 +47,9 @@ esac
 
 mkdir -p "$cache" "$out"
 rm -f "$out"/guest.rc "$out"/guest.log
+# Both guest configurations may start at once: one builds the kernel and initramfs, the other waits.
+exec 8>"$cache/.build.lock"
+flock 8
 
 # Kernel and initramfs are built once and kept in the cache.
 kernel="$cache/vmlinuz-$kver"
@@ -64,7 +74,7 @@ if [ ! -f "$kernel" ] || [ ! -f "$initrd_image" ]; then
     for dep in $(grep -E "^$path:" "$moddir/modules.dep" | cut -d: -f2 | tr ' ' '\n' | tac); do add_module "$dep"; done
     order+=("$path")
   }
-  for name in crc64_rocksoft_generic virtio_pci 9pnet_virtio 9p ahci sd_mod nvme; do
+  for name in crc64_rocksoft_generic virtio_pci 9pnet_virtio 9p ahci sd_mod nvme virtio_blk xhci-pci usb-storage; do
     path="$(grep -oE "^[^:]*/$name\.ko[^:]*" "$moddir/modules.dep" | head -1)"
     [ -n "$path" ] || skip "module $name not in the kernel package"
     add_module "$path"
@@ -89,10 +99,12 @@ busybox mount -t proc proc /proc
 busybox mount -t sysfs sys /sys
 busybox mount -t devtmpfs dev /dev
 for m in $(busybox cat /modules.order); do busybox insmod /modules/$m 2>/dev/null; done
-busybox sleep 2
+settle=2
 set -- $(busybox cat /proc/cmdline)
 for arg; do case "$arg" in kestrova.out=*) out="${arg#kestrova.out=}";; kestrova.test=*) test="${arg#kestrova.test=}";;
-  kestrova.classes=*) classes="${arg#kestrova.classes=}";; kestrova.badsectors=*) badsectors="${arg#kestrova.badsectors=}";; esac; done
+  kestrova.classes=*) classes="${arg#kestrova.classes=}";; kestrova.badsectors=*) badsectors="${arg#kestrova.badsectors=}";;
+  kestrova.config=*) config="${arg#kestrova.config=}";; kestrova.settle=*) settle="${arg#kestrova.settle=}";; esac; done
+busybox sleep $settle
 r=/mnt/root
 busybox mount -t 9p -o trans=virtio,version=9p2000.L,ro hostroot $r
 busybox mount -t proc proc $r/proc
@@ -102,11 +114,16 @@ busybox mount -t devtmpfs dev $r/dev
 busybox mount -t tmpfs scratch $r/run
 busybox mkdir -p $r$out
 busybox mount -t 9p -o trans=virtio,version=9p2000.L results $r$out
+busybox chmod 1777 $r/run
 rc=0
-for class in $(echo "$classes" | busybox tr , ' '); do
-  busybox chroot $r /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/run TMPDIR=/run \
-    QT_QPA_PLATFORM=offscreen KESTROVA_PLATFORM=linux KESTROVA_QEMU_GUEST=1 KESTROVA_QEMU_BAD_SECTORS="$badsectors" \
-    $test -class $class >> $r$out/guest.log 2>&1 || rc=1
+# "Class@nobody" runs that class as the unprivileged user nobody.
+for entry in $(echo "$classes" | busybox tr , ' '); do
+  class="${entry%@nobody}"
+  as=""
+  [ "$class" != "$entry" ] && as="/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups"
+  busybox chroot $r $as /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/run TMPDIR=/run \
+    QT_QPA_PLATFORM=offscreen KESTROVA_PLATFORM=linux KESTROVA_QEMU_GUEST=1 KESTROVA_QEMU_CONFIG="$config" \
+    KESTROVA_QEMU_BAD_SECTORS="$badsectors" $test -class $class >> $r$out/guest.log 2>&1 || rc=1
 done
 echo $rc > $r$out/guest.rc
 busybox sync
@@ -117,9 +134,10 @@ INIT
   cp "$kroot/boot/vmlinuz-$kver" "$kernel"
   rm -rf "$kroot" "$initrd" "$cache"/linux-image-"$kver"_*.deb
 fi
+flock -u 8
 
 # Blank disks; the emulated drives answer IDENTIFY, SMART and the NVMe health log.
-truncate -s 64M "$cache/sata.img" "$cache/nvme.img"
+disk_image() { truncate -s 64M "$cache/$1.img"; echo "$cache/$1.img"; }
 
 # --- Disk jobs (QemuGuestJobsTest) --------------------------------------------
 # Reads of these LBAs of the SATA disk fail: QEMU's blkdebug layer returns EIO,
@@ -133,22 +151,51 @@ jobs_sata_file() {
   for sector in ${jobs_bad_sectors//,/ }; do
     printf '[inject-error]\nevent = "read_aio"\nerrno = "5"\nsector = "%s"\nonce = "off"\n\n' "$sector" >> "$conf"
   done
-  echo "blkdebug:$conf:$cache/sata.img"
+  echo "blkdebug:$conf:$(disk_image sata)"
 }
-guest_classes="QemuGuestDrivesTest,QemuGuestJobsTest"
 # ------------------------------------------------------------------------------
+
+settle=2
+case "$config" in
+  jobs)
+    guest_classes="QemuGuestDrivesTest,QemuGuestJobsTest"
+    drives=(
+      -drive if=none,id=sata0,file="$(jobs_sata_file)",format=raw
+      -device ide-hd,drive=sata0,bus=ide.0,serial=KQEMUSATA0001,model="Kestrova QEMU SATA Harness Disk",rotation_rate=7200
+      -drive if=none,id=nvm0,file="$(disk_image nvme)",format=raw
+      -device nvme,drive=nvm0,serial=KQEMUNVME0001
+    ) ;;
+  devices)
+    # The serials are the ones test_qemudevices.cpp looks for.
+    guest_classes="QemuGuestDevicesTest,QemuGuestUnprivilegedTest@nobody"
+    settle=6 # usb-storage waits a moment before it scans the stick
+    drives=(
+      -device qemu-xhci,id=xhci
+      -drive if=none,id=usb0,file="$(disk_image usb)",format=raw
+      -device usb-storage,bus=xhci.0,drive=usb0,serial=KQEMUUSB0001
+      -drive if=none,id=vd0,file="$(disk_image virtio)",format=raw
+      -device virtio-blk-pci,drive=vd0,serial=KQEMUVIRTIO01
+      -device nvme,id=nvme1,serial=KQEMUNVME0002
+      -drive if=none,id=ns1,file="$(disk_image nvme-ns1)",format=raw
+      -device nvme-ns,bus=nvme1,drive=ns1,nsid=1
+      -drive if=none,id=ns2,file="$(disk_image nvme-ns2)",format=raw
+      -device nvme-ns,bus=nvme1,drive=ns2,nsid=2,logical_block_size=4096,physical_block_size=4096
+      -drive if=none,id=ssd0,file="$(disk_image ssd)",format=raw
+      -device ide-hd,drive=ssd0,bus=ide.1,serial=KQEMUSSD0001,model="Kestrova QEMU SSD",rotation_rate=1
+      -drive if=none,id=e512,file="$(disk_image 512e)",format=raw
+      -device ide-hd,drive=e512,bus=ide.2,serial=KQEMU512E0001,model="Kestrova QEMU 512e Disk",rotation_rate=7200,logical_block_size=512,physical_block_size=4096
+    ) ;;
+  *) echo "unknown guest configuration: $config (jobs or devices)"; exit 1 ;;
+esac
 
 accel=(-accel tcg)
 [ -r /dev/kvm ] && [ -w /dev/kvm ] && accel=(-accel kvm -cpu host)
 timeout 240 qemu-system-x86_64 -machine q35 "${accel[@]}" -m 1024 -smp 1 -nographic -no-reboot \
   -kernel "$kernel" -initrd "$initrd_image" \
-  -append "console=ttyS0 quiet panic=-1 kestrova.out=$out kestrova.test=$test_binary kestrova.classes=$guest_classes kestrova.badsectors=$jobs_bad_sectors" \
+  -append "console=ttyS0 quiet panic=-1 kestrova.out=$out kestrova.test=$test_binary kestrova.classes=$guest_classes kestrova.badsectors=$jobs_bad_sectors kestrova.config=$config kestrova.settle=$settle" \
   -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap \
   -virtfs local,path="$out",mount_tag=results,security_model=none \
-  -drive if=none,id=sata0,file="$(jobs_sata_file)",format=raw \
-  -device ide-hd,drive=sata0,bus=ide.0,serial=KQEMUSATA0001,model="Kestrova QEMU SATA Harness Disk",rotation_rate=7200 \
-  -drive if=none,id=nvm0,file="$cache/nvme.img",format=raw \
-  -device nvme,drive=nvm0,serial=KQEMUNVME0001 \
+  "${drives[@]}" \
   > "$out/console.log" 2>&1 || true
 
 [ -f "$out/guest.rc" ] || { echo "guest did not report (see $out/console.log)"; tail -20 "$out/console.log"; exit 1; }

@@ -8,7 +8,8 @@
 
 enum BusType : qint32 { BusUnknown = 0, BusSata = 1, BusNvme = 2, BusUsb = 3, BusRaid = 4, BusOther = 5 };
 enum MediaType : qint32 { MediaUnknown = 0, MediaHdd = 1, MediaSsd = 2 };
-enum HealthLevel : qint32 { HealthExcellent = 0, HealthGood = 1, HealthWarning = 2, HealthCritical = 3 };
+// HealthUnknown: no health data could be read (see hasHealthData); its name is "Unknown".
+enum HealthLevel : qint32 { HealthUnknown = -1, HealthExcellent = 0, HealthGood = 1, HealthWarning = 2, HealthCritical = 3 };
 
 // The record of one physical disk. Plain value type: the scan list, the main
 // window's list, job inputs and report inputs are all copies.
@@ -19,6 +20,10 @@ struct DiskInfo {
     QString devicePath;                // "\\.\PhysicalDrive%1"
     QString model;                     // at most 64 characters
     QString serial;                    // at most 64 characters
+    // Set by the probe from the platform's view of the drive; they give the disk
+    // key of a disk without a serial and of further NVMe namespaces (diskKey).
+    QString location;                  // where the disk is attached, stable across restarts; empty if unknown
+    quint32 nvmeNamespace = 0;         // NVMe namespace id; 0 when not NVMe or unknown
     QString firmware;                  // at most 32 characters
     quint64 sizeBytes = 0;
     qint32 busType = BusUnknown;       // BusType
@@ -53,10 +58,23 @@ struct DiskInfo {
     qint32 availableSparePercent = -1;
     qint32 criticalWarning = 0;
     QList<SmartAttribute> attributes;
-    qint32 healthScore = 0;
+    qint32 healthScore = 0;            // 0..100; -1 when the record carries no health data
     qint32 healthLevel = HealthExcellent; // HealthLevel
     QString healthSummary;
+
+    // How the health read went (set by readSmart, not stored).
+    bool predictFailureRead = false;   // the failure prediction could be read
+    bool healthReadDenied = false;     // the drive refused the health read for lack of rights
 };
+
+// Whether the record carries health data: SMART data or the NVMe health log
+// (smartSupported), or a failure prediction. A disk behind a bridge without
+// pass-through, a virtual disk, or any disk read without the rights has none;
+// such a record is not scored and takes part in no score or count comparison.
+inline bool hasHealthData(const DiskInfo& disk)
+{
+    return disk.smartSupported || disk.predictFailureRead || disk.predictFailure;
+}
 
 // A temperature counts only from 1 to 120 °C; everything else means "unknown".
 inline bool isValidTemperature(int celsius) { return celsius >= 1 && celsius <= 120; }

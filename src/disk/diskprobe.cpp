@@ -4,6 +4,8 @@
 #include "platform/backend.h"
 #include "platform/bytes.h"
 #include "platform/storage/controlcodes.h"
+#include "platform/storage/devicechannel.h"
+#include "platform/storage/drive.h"
 #include "platform/storage/storagebackend.h"
 
 namespace {
@@ -126,6 +128,10 @@ DiskInfo probePhysicalDisk(platform::StorageBackend& storage, int index)
     readDescriptor(*device, disk);
     readCapacity(*device, disk);
     readSectorSizes(*device, disk);
+    // Not among the storage stack's replies: asked of the platform's drive directly.
+    const platform::DriveIdentity identity = device->drive().identity();
+    disk.location = identity.location;
+    disk.nvmeNamespace = identity.nvmeNamespace;
     if (disk.model.isEmpty() && disk.sizeBytes == 0)
         return DiskInfo(); // such a drive counts as absent
     return disk;

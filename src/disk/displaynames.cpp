@@ -32,6 +32,13 @@ QString healthLevelName(int level)
     }
 }
 
+QString formatValueOrNa(int value, const QString& suffix)
+{
+    if (value < 0)
+        return QStringLiteral("N/A");
+    return QString::number(value) + suffix;
+}
+
 QString formatBytes(quint64 bytes)
 {
     constexpr quint64 KiB = 1024, MiB = KiB * 1024, GiB = MiB * 1024, TiB = GiB * 1024;

@@ -11,5 +11,9 @@ QString healthLevelName(int level);
 // Byte sizes in multiples of 1024 with two decimals: "%1 TB", "%1 GB", "%1 MB", else "%1 KB".
 QString formatBytes(quint64 bytes);
 
+// "N/A" below 0 (an unknown value, a disk without health data), else the
+// number followed by the suffix when one is given.
+QString formatValueOrNa(int value, const QString& suffix = QString());
+
 // Transfer rates: "N/A" for 0 or less, "%1 GB/s" from 1024 MB/s up, else "%1 MB/s"; two decimals.
 QString formatSpeed(double megabytesPerSecond);

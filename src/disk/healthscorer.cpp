@@ -28,6 +28,15 @@ int HealthScorer::levelForScore(int score)
 
 void HealthScorer::evaluate(DiskInfo& disk)
 {
+    // Nothing measured is not "healthy": such a disk gets no score and says why.
+    if (!hasHealthData(disk)) {
+        disk.healthScore = -1;
+        disk.healthLevel = HealthUnknown;
+        disk.healthSummary = disk.healthReadDenied
+            ? tr("No health data could be read: Kestrova needs to run as root to read SMART data.")
+            : tr("No health data could be read from this disk (no SMART data, NVMe health log or failure prediction).");
+        return;
+    }
     qint64 s = 100;
     QStringList findings;
 

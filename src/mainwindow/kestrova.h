@@ -1,16 +1,19 @@
 #pragma once
 
+#include "app/history/alertrecord.h"
 #include "app/settings/alertconfig.h"
 #include "app/settings/appsettings.h"
 #include "disk/badsectorscanresult.h"
 #include "disk/benchmarkresult.h"
 #include "disk/diskinfo.h"
+#include "disk/selftest/smartselftest.h"
 #include "platform/desktop/devicechangemonitor.h"
 #include "platform/desktop/globalhotkeys.h"
 #include "services/alerts/windowsdiskeventrecord.h"
 #include "services/common/jobrunner.h"
 #include "services/nas/nashosts.h"
 #include "services/remote/remoteagenthost.h"
+#include "services/reports/batchreportentry.h"
 #include "ui_kestrova.h"
 
 #include <QDateTime>
@@ -20,14 +23,17 @@
 #include <QMainWindow>
 #include <QSystemTrayIcon>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QActionGroup;
 class QBoxLayout;
 class QChart;
+class QJsonObject;
 class QLabel;
 class QLayout;
 class QListWidgetItem;
+class QPlainTextEdit;
 class QTimer;
 class MonitorService;
 class WebStatusServer;
@@ -41,8 +47,9 @@ class DiskPerformanceTabWidget;
 class BenchmarkChartWidget;
 class GradientScaleBar;
 class DiskTrayTemperatureIcons;
+class CriticalActionLatch;
+class QTreeWidgetItem;
 struct SpaceScanResult;
-struct SmartSelfTestResult;
 struct UpdateCheckResult;
 struct StatusSnapshot;
 namespace TolvaneDetail {
@@ -180,9 +187,17 @@ private:
     void onDiskTrayActivated(const QString& diskKey);
     void onStartupUpdateCheckTimer();
 
-    // Details of the selected disk (mainwindowdetails.cpp).
+    // Details of the selected disk (mainwindowdetails.cpp, mainwindowdetailrender.cpp,
+    // mainwindowdetailviews.cpp).
     void renderDiskDetails(int diskIndex);
     void resetDetailViews();
+    void renderSmartTable(const DiskInfo& disk, const QString& diskKey);
+    void renderSummary(const DiskInfo& disk);
+    void refreshSmartChart(const DiskInfo& disk, const QString& diskKey);
+    void populateInfoTree(const DiskInfo& disk);
+    QTreeWidgetItem* addInfoTreeGroup(const QString& title);
+    void addInfoTreeRow(QTreeWidgetItem* group, const QString& label, const QString& value, const QColor& valueColour);
+    void renderVolumes(int diskIndex);
     void bindPerformanceTab();
     void refreshLivePerformanceCharts();
     void refreshTabViews();
@@ -195,9 +210,41 @@ private:
     void showSelectedHistory(HistoryView* view);
     void reloadSelectedDiskCharts(const QString& diskKey);
 
-    // Work of the job tabs, the self-test schedule and the update check.
+    // The job tabs (mainwindowjobs.cpp, mainwindowselftest.cpp).
+    std::optional<DiskInfo> selectedDisk() const;
+    void startSectorScan(BadSectorScanMode mode);
+    void updateSectorScanButtons();
+    void fillSectorScanTable(const BadSectorScanResult& result);
+    void showBenchmarkResult(const BenchmarkResult& result);
+    void applyBenchmarkControls();
     void refreshBenchmarkHistory();
+    void setStorageScanRunning(bool running);
+    void fillStorageResults(const SpaceScanResult& result);
+    void startSelfTest(SmartSelfTestMode mode, const DiskInfo* disk, bool fromQueue);
+    void applySelfTestControls();
+    void abortFollowedSelfTest();
+
+    // The self-test queue and schedule (mainwindowselftestqueue.cpp).
+    QString queueMonitoredSelfTests(int mode, int* queuedCount);
+    void advanceSelfTestQueue();
     void checkScheduledSelfTest();
+    void saveScheduledSelfTestReport();
+    void onQueuedSelfTestRequest(int mode);
+
+    // The Vendor / FARM tab (mainwindowvendor.cpp) and the report exports
+    // (mainwindowreports.cpp).
+    void buildVendorTab();
+    void refreshVendorNotes();
+    QStringList farmNoteLines(const DiskInfo& disk);
+    void saveVendorReport();
+    void exportRawFarmLog();
+    void importFarmBinary();
+    void exportFarmSummaryJson();
+    void exportHealthReport(bool pdf);
+    void exportBatchReport(bool pdf);
+    QList<BatchReportEntry> buildBatchReportEntries() const;
+
+    // The update check.
     void startUpdateCheck(bool silent);
 
     // The status server's content and the agent commands (mainwindowstatusdocuments.cpp,
@@ -232,12 +279,33 @@ private:
     // The update dialog (mainwindowtools.cpp).
     void showUpdateAvailableDialog(const UpdateCheckResult& result);
 
-    // Monitoring (mainwindowmonitoring.cpp).
+    // Monitoring (mainwindowmonitoring.cpp, mainwindowalerts.cpp).
     void startDiskScan();
     void endScan();
     QList<DiskInfo> filterScannedDisks(const QList<DiskInfo>& scanned) const;
+    void acceptScanResult(quint64 generation, const QList<DiskInfo>& scanned);
+    void rejectScanResult(quint64 generation, const QString& error);
+    void processScanResults(const QList<DiskInfo>& list);
+    void handleAlerts(const QList<AlertRecord>& alerts);
+    void sendScheduledStatusEmailIfNeeded();
+    void runScheduledBackupIfDue();
+    void configureDiskEventMonitor();
+
+    // Overview panels, status window and message log (mainwindowoverview.cpp,
+    // mainwindowoverviewdialogs.cpp).
     void populateDiskList(const QList<DiskInfo>& list, bool selectFirstRow);
+    void populateVolumeList();
+    void highlightSelectedDiskVolumes();
     void refreshRecentAlertsTable();
+    void updateTitleAndTray();
+    bool cachedUnattendedReady();
+    void warnScheduledTasksReadiness();
+    QHash<QString, QString> driveLabelsByDiskKey() const;
+    QJsonObject statusWindowHostStatus();
+    void refreshStatusWindow();
+    void refreshMessageLog();
+    void clearMessageLog();
+    void acknowledgeAllMessages();
     int selectedDiskIndex() const;
     int diskListRowOf(int diskIndex) const;
 
@@ -263,6 +331,11 @@ private:
     bool passwordUnlocked = false;
     bool spinDownAfterScan = false;
     bool panicBackupDone = false;
+    // Tells scans apart: only the result of the newest scan is taken.
+    quint64 scanGeneration = 0;
+    // The critical-alert actions already run for a lasting condition.
+    std::shared_ptr<CriticalActionLatch> criticalActionLatch;
+    bool scheduledTasksWarned = false;
     QTimer* schedulerTimer = nullptr;
     QList<DiskInfo> selfTestQueue;
     int selfTestQueueCompleted = 0;
@@ -290,6 +363,12 @@ private:
     BenchmarkChartWidget* benchmarkChart = nullptr;
     QLabel* lastUpdatedLabel = nullptr;
     QWidget* vendorTab = nullptr; // the Vendor / FARM page, added after the form
+    QPlainTextEdit* vendorNotesEdit = nullptr;
+    // The FARM report lines of the disks read since the last scan (disk key ->
+    // lines): the log is read at most once per disk and scan, so rendering the
+    // tab again does not wake a disk that was spun down.
+    QHash<QString, QStringList> farmNotesByDisk;
+    QDateTime farmNotesScanAt;
     QDateTime lastScanAt;
     DiskTrayTemperatureIcons* trayTemperatureIcons = nullptr;
     QSystemTrayIcon* trayIcon = nullptr;
@@ -300,8 +379,16 @@ private:
     QAction* trayStatusWindowAction = nullptr;
     AlertConfig alertConfig;
     AppSettings settings;
-    BadSectorScanResult lastSectorScan;
-    bool hasSectorScanResult = false;
+    // The last surface scan of this run of each disk (disk key -> result), for
+    // that disk's report only.
+    QHash<QString, BadSectorScanResult> lastSectorScans;
+    // The disks the running jobs work on: results belong to them, whatever is
+    // selected when they end.
+    QString sectorScanDiskKey;
+    QString benchmarkDiskKey;
+    DiskInfo selfTestDisk;
+    SmartSelfTestMode selfTestMode = SmartSelfTestShort;
+    bool selfTestAbortSent = false; // Abort stopped the test the program followed
     bool darkTheme = false;
     bool adminElevated = false;
     bool scanInProgress = false;

@@ -73,6 +73,7 @@ Kestrova::Kestrova(QWidget* parent)
 
     diskEventMonitor = new WindowsDiskEventMonitor(this);
     connect(diskEventMonitor, &WindowsDiskEventMonitor::eventsDetected, this, &Kestrova::onWindowsDiskEvents);
+    configureDiskEventMonitor();
 
     // Asked for once at start; the outcome shows nowhere (setting the clock needs
     // privileges the program may not have).
@@ -106,6 +107,7 @@ void Kestrova::buildForm()
     ui.setupUi(this);
     applyTabIcons();
     setupDetailTabs();
+    buildVendorTab();
     setupViewMenu();
     setupToolBarIcons();
 

@@ -24,20 +24,19 @@ void Kestrova::showSelectedHistory(HistoryView* view)
 void Kestrova::onDiskSelectionChanged()
 {
     const int selected = selectedDiskIndex();
-    if (selected < 0)
+    if (selected < 0) {
         resetDetailViews();
-    else
+        setWindowTitle(tr("Kestrova - Disk Health Monitor"));
+        refreshVendorNotes();
+    } else {
         renderDiskDetails(selected);
+    }
+    highlightSelectedDiskVolumes();
     refreshTabViews();
-}
-
-void Kestrova::renderDiskDetails(int diskIndex)
-{
-    Q_UNUSED(diskIndex);
-}
-
-void Kestrova::resetDetailViews()
-{
+    bindPerformanceTab();
+    updateSectorScanButtons();
+    if (selected >= 0)
+        onRefreshSelfTestStatus();
 }
 
 // The used/free donut beside the Storage tab's volume table.
@@ -85,10 +84,6 @@ void Kestrova::refreshSummaryHealthChart()
 void Kestrova::refreshBenchmarkChart()
 {
     showSelectedHistory(benchmarkChart);
-}
-
-void Kestrova::refreshMonitorLog()
-{
 }
 
 void Kestrova::refreshLivePerformanceCharts()

@@ -1,13 +1,20 @@
 // The disk scan: starting it (first scan, refresh, monitor tick, disk events) and
-// taking its result into the disk list.
+// taking its result into the disk list, the views and the scheduled work.
 #include "mainwindow/kestrova.h"
 
+#include "app/control/spindownsettings.h"
+#include "app/history/historydatabase.h"
+#include "app/prefs/diskprefs.h"
+#include "app/shell/explorericons.h"
 #include "disk/diskscanworker.h"
 #include "services/alerts/monitorservice.h"
 #include "views/prompter.h"
 
 #include <QTimer>
 
+// Each scan gets a generation number: the result of a scan that a manual refresh
+// replaced arrives late and is dropped, so it can neither end nor clear the scan
+// that runs now (the new scan reads the same disks a moment later).
 void Kestrova::startDiskScan()
 {
     if (scanJob.isActive() || scanInProgress)
@@ -16,15 +23,30 @@ void Kestrova::startDiskScan()
     ui.actionRefresh->setEnabled(false);
     ui.diskListWidget->setEnabled(false);
     resetDetailViews();
+    const quint64 generation = ++scanGeneration;
     auto* worker = new DiskScanWorker;
     connect(worker, &DiskScanWorker::scanProgress, this, &Kestrova::onScanProgress);
-    connect(worker, &DiskScanWorker::scanFinished, this, &Kestrova::onScanFinished);
-    connect(worker, &DiskScanWorker::scanFailed, this, &Kestrova::onScanFailed);
+    connect(worker, &DiskScanWorker::scanFinished, this,
+            [this, generation](const QList<DiskInfo>& scanned) { acceptScanResult(generation, scanned); });
+    connect(worker, &DiskScanWorker::scanFailed, this,
+            [this, generation](const QString& error) { rejectScanResult(generation, error); });
     scanJob.start(worker, [](DiskScanWorker* scan, const std::atomic_bool*) { scan->startScan(); });
 }
 
+void Kestrova::acceptScanResult(quint64 generation, const QList<DiskInfo>& scanned)
+{
+    if (generation == scanGeneration)
+        onScanFinished(scanned);
+}
+
+void Kestrova::rejectScanResult(quint64 generation, const QString& error)
+{
+    if (generation == scanGeneration)
+        onScanFailed(error);
+}
+
 // A running scan is asked to quit (it cannot be cancelled) and given up to 3000 ms;
-// the new scan starts either way, and a late result of the old one is taken as well.
+// the new scan starts either way.
 void Kestrova::onRefreshTriggered()
 {
     spinDownAfterScan = false;
@@ -36,14 +58,12 @@ void Kestrova::onRefreshTriggered()
     startDiskScan();
 }
 
-// The end of a scan: only the result of the scan now running releases its thread
-// (a late result of a replaced scan must not wait for the new one).
 void Kestrova::endScan()
 {
     scanInProgress = false;
     ui.actionRefresh->setEnabled(true);
     ui.diskListWidget->setEnabled(true);
-    if (scanJob.isActive() && sender() == scanJob.worker())
+    if (scanJob.isActive())
         scanJob.finish();
 }
 
@@ -63,17 +83,56 @@ void Kestrova::onScanFinished(const QList<DiskInfo>& scanned)
 {
     const int selected = selectedDiskIndex();
     disks = filterScannedDisks(scanned);
-    populateDiskList(disks, false);
+    // processScanResults gets its own copy: a modal alert box runs the event loop, in
+    // which another scan may replace the window's list.
+    processScanResults(QList<DiskInfo>(disks));
+    populateDiskList(disks, selected < 0);
     endScan();
     lastScanAt = QDateTime::currentDateTime();
+
     showStatusBarLastUpdated();
+    updateTitleAndTray();
+    updateExplorerDriveIcons(disks, settings.driveHealthIcons);
+    refreshStatusWindow();
+    if (showStatusWindowAfterScan) {
+        showStatusWindowAfterScan = false;
+        onShowStatusWindowTriggered();
+    }
+    if (balloonAfterScan && trayIcon) {
+        balloonAfterScan = false;
+        int monitored = 0;
+        for (const DiskInfo& disk : std::as_const(disks)) {
+            if (loadDiskPrefs(HistoryDatabase::diskKey(disk)).showInMainWindow)
+                ++monitored;
+        }
+        prompts::trayMessage(trayIcon, tr("Kestrova"), tr("Monitoring %1 drive(s).").arg(monitored),
+                             QSystemTrayIcon::Information, 5000);
+    }
+    warnScheduledTasksReadiness();
+    populateVolumeList();
+
+    if (spinDownAfterScan && settings.spinDownAfterBackgroundDetection && adminElevated) {
+        QString summary;
+        spinDownDisks(disks, settings, &summary);
+        statusBar()->showMessage(summary, 6000);
+    }
+    spinDownAfterScan = false;
 
     if (ui.diskListWidget->count() == 0) {
         resetDetailViews();
     } else {
         const int row = selected < 0 ? 0 : diskListRowOf(selected);
         ui.diskListWidget->setCurrentRow(row < 0 ? 0 : row);
+        const int current = selectedDiskIndex();
+        if (current >= 0)
+            renderDiskDetails(current);
+        refreshTemperatureTab();
+        refreshSummaryHealthChart();
+        bindPerformanceTab();
+        refreshTrendCharts();
+        refreshMonitorLog();
     }
+
     const int intervalMinutes = monitorService ? monitorService->timer->interval() / 60000 : 5;
     statusBar()->showMessage(tr("Scan complete. %1 physical disk(s) scanned, %2 in list (%3 shown). Next auto-scan in %4 min.")
                                  .arg(scanned.size())
@@ -83,6 +142,10 @@ void Kestrova::onScanFinished(const QList<DiskInfo>& scanned)
                              5000);
     if (disks.isEmpty() && !scanned.isEmpty())
         statusBar()->showMessage(tr("All detected disks were hidden by Hard Disk Control (USB/RAID) settings."), 8000);
+    bindPerformanceTab();
+
+    sendScheduledStatusEmailIfNeeded();
+    runScheduledBackupIfDue();
 }
 
 void Kestrova::onScanFailed(const QString& error)
@@ -103,11 +166,9 @@ void Kestrova::onMonitorTick()
         statusMailCheckDue = true;
     if (settings.scheduledBackupEnabled)
         backupCheckDue = true;
+    if (settings.spinDownIdleMinutes > 0 && lastScanAt.isValid()
+        && lastScanAt.secsTo(QDateTime::currentDateTime()) >= qint64(settings.spinDownIdleMinutes) * 60)
+        spinDownDisks(disks, settings, nullptr);
     spinDownAfterScan = settings.spinDownAfterBackgroundDetection;
     startDiskScan();
-}
-
-void Kestrova::onWindowsDiskEvents(const QList<WindowsDiskEventRecord>& events)
-{
-    Q_UNUSED(events);
 }

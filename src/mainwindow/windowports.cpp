@@ -17,6 +17,7 @@ WindowPorts programPorts()
         QTimer::singleShot(msecs, context, std::move(call));
     };
     ports.systemTrayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    ports.localNow = [] { return QDateTime::currentDateTime(); };
     return ports;
 }
 
@@ -44,6 +45,8 @@ void installWindowPorts(WindowPorts ports)
         merged.singleShot = std::move(ports.singleShot);
     if (ports.systemTrayAvailable)
         merged.systemTrayAvailable = std::move(ports.systemTrayAvailable);
+    if (ports.localNow)
+        merged.localNow = std::move(ports.localNow);
     currentPorts() = std::move(merged);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -10,9 +11,10 @@ class DeviceChangeMonitor;
 }
 
 // What the main window takes from its surroundings besides settings and disks:
-// the platform's global hot keys and disk events, and single-shot timers (the
-// delayed refresh after a disk event, the start-up update check). The program uses
-// the platform's and QTimer's; tests install fakes and a clock they advance.
+// the platform's global hot keys and disk events, single-shot timers (the
+// delayed refresh after a disk event, the start-up update check) and the local
+// time (self-test schedule, file-name stamps). The program uses the platform's,
+// QTimer's and the system clock; tests install fakes and a clock they advance.
 struct WindowPorts {
     std::function<std::unique_ptr<platform::GlobalHotKeys>()> makeHotKeys;
     std::function<std::unique_ptr<platform::DeviceChangeMonitor>()> makeDeviceMonitor;
@@ -20,6 +22,8 @@ struct WindowPorts {
     std::function<void(int msecs, QObject* context, std::function<void()> call)> singleShot;
     // Whether the desktop shows tray icons (QSystemTrayIcon::isSystemTrayAvailable).
     std::function<bool()> systemTrayAvailable;
+    // The current local date and time.
+    std::function<QDateTime()> localNow;
 };
 
 // The ports in use: the installed ones, else the program's.

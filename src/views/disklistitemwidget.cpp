@@ -87,9 +87,14 @@ void DiskListItemWidget::setDisk(const QString& title, const QString& detail, in
     m_status->setText(status != 0 ? QStringLiteral("✔") : QStringLiteral("•"));
     m_status->setStyleSheet(QStringLiteral("color: %1;").arg(diskStatusColor(status).name()));
 
-    const int health = qBound(0, healthScore, 100);
-    m_healthBar->setValue(health);
-    m_healthBar->setText(QStringLiteral("%1%").arg(health));
+    if (healthScore < 0) { // the disk's health could not be read
+        m_healthBar->setValue(-1);
+        m_healthBar->setText(QStringLiteral("N/A"));
+    } else {
+        const int health = qMin(healthScore, 100);
+        m_healthBar->setValue(health);
+        m_healthBar->setText(QStringLiteral("%1%").arg(health));
+    }
 
     if (temperatureC < 0) {
         m_temperatureBar->setValue(-1);

@@ -1,6 +1,7 @@
 #include "views/disktraytemperatureicons.h"
 
 #include "app/history/historydatabase.h"
+#include "disk/displaynames.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -50,7 +51,8 @@ QString buildTrayTooltip(const DiskInfo& disk)
     const QString name = model.isEmpty() ? QObject::tr("Disk %1").arg(disk.index) : model;
     const QString temperature =
         disk.temperatureC >= 0 ? QObject::tr("%1 °C").arg(disk.temperatureC) : QObject::tr("N/A");
-    return QObject::tr("%1\nTemperature: %2\nHealth: %3%").arg(name, temperature, QString::number(disk.healthScore));
+    return QObject::tr("%1\nTemperature: %2\nHealth: %3")
+        .arg(name, temperature, formatValueOrNa(disk.healthScore, QStringLiteral("%")));
 }
 
 DiskTrayTemperatureIcons::DiskTrayTemperatureIcons(QObject* parent)

@@ -2,6 +2,7 @@
 
 #include "app/history/historydatabase.h"
 #include "app/prefs/diskprefs.h"
+#include "disk/displaynames.h"
 #include "disk/localizedstrings.h"
 #include "services/remote/remoteagenthost.h"
 #include "views/statuswindownas.h"
@@ -188,7 +189,7 @@ void StatusWindowDialog::setLocalDisks(const QList<DiskInfo>& disks, const QDate
         const DiskInfo& disk = shown.at(row);
         setCellText(localDisksTable, row, 0, QString::number(disk.index));
         setCellText(localDisksTable, row, 1, disk.model.isEmpty() ? tr("Unknown") : disk.model);
-        setCellText(localDisksTable, row, 2, QStringLiteral("%1%").arg(disk.healthScore));
+        setCellText(localDisksTable, row, 2, formatValueOrNa(disk.healthScore, QStringLiteral("%")));
         setCellText(localDisksTable, row, 3,
                     disk.temperatureC < 0 ? tr("N/A") : tr("%1 °C").arg(disk.temperatureC));
         setCellText(localDisksTable, row, 4, LocalizedStrings::healthLevelText(disk.healthLevel));

@@ -44,7 +44,7 @@ void SummaryHealthChartWidget::loadHistory(const QString& diskKey)
     auto* series = new QLineSeries;
     series->setColor(QColor(34, 150, 70));
     for (const DiskSample& sample : history().loadSamples(diskKey, kSampleLimit)) {
-        if (sample.sampledAt.isValid())
+        if (sample.sampledAt.isValid() && hasHealthData(sample))
             series->append(double(sample.sampledAt.toMSecsSinceEpoch()), sample.healthScore);
     }
     if (series->count() == 0) {

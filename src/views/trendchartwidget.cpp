@@ -55,13 +55,15 @@ void layOutTrendChart(QChart* chart, QLineSeries* series, double lo, double hi)
     series->attachAxis(valueAxis);
 }
 
+// A series of the samples with a valid time; with `healthValue`, only of those
+// that carry health data (the others have no score or sector counts).
 QLineSeries* sampleSeries(const QList<DiskSample>& samples, const QColor& color,
-                          const std::function<double(const DiskSample&)>& value)
+                          const std::function<double(const DiskSample&)>& value, bool healthValue)
 {
     auto* series = new QLineSeries;
     series->setColor(color);
     for (const DiskSample& sample : samples) {
-        if (sample.sampledAt.isValid())
+        if (sample.sampledAt.isValid() && (!healthValue || hasHealthData(sample)))
             series->append(double(sample.sampledAt.toMSecsSinceEpoch()), value(sample));
     }
     return series;
@@ -144,18 +146,20 @@ void TrendChartWidget::loadHistory(const QString& diskKey)
         int colorSlot;
         std::function<double(const DiskSample&)> value;
         double hi;
+        bool healthValue;
     };
     const Plot plots[] = {
         {temperatureChart(), tr("温度历史 (°C)"), 16,
-         [](const DiskSample& s) { return double(qMax(s.temperatureC, 0)); }, 60},
-        {healthChart(), tr("健康评分历史 (%)"), 17, [](const DiskSample& s) { return double(s.healthScore); }, 100},
+         [](const DiskSample& s) { return double(qMax(s.temperatureC, 0)); }, 60, false},
+        {healthChart(), tr("健康评分历史 (%)"), 17, [](const DiskSample& s) { return double(s.healthScore); }, 100, true},
         {reallocatedChart(), tr("重映射扇区历史"), 13,
-         [](const DiskSample& s) { return double(s.reallocatedSectors); }, double(largestReallocated) + 1},
+         [](const DiskSample& s) { return double(s.reallocatedSectors); }, double(largestReallocated) + 1, true},
     };
     for (const Plot& plot : plots) {
         plot.chart->setTitle(plot.title);
         plot.chart->setTitleBrush(palette[7]);
         clearChart(plot.chart);
-        layOutTrendChart(plot.chart, sampleSeries(samples, palette[plot.colorSlot], plot.value), 0, plot.hi);
+        layOutTrendChart(plot.chart, sampleSeries(samples, palette[plot.colorSlot], plot.value, plot.healthValue), 0,
+                         plot.hi);
     }
 }

@@ -10,7 +10,7 @@ namespace alertsamples {
 
 inline DiskInfo disk(const QString& serial, const QString& model, int score, int temperature, int index = 0)
 {
-    return testsupport::DiskBuilder(index).serial(serial).model(model).score(score).temperature(temperature);
+    return testsupport::DiskBuilder(index).serial(serial).model(model).smart(true, true).score(score).temperature(temperature);
 }
 
 inline AlertRecord alert(const QString& severity, const QString& message, const QString& type = "temperature")

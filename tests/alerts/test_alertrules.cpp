@@ -122,6 +122,16 @@ private Q_SLOTS:
         laterScan("later scan: small drop, counts falling", scored(81), hadSectors, {});
         laterScan("later scan: drop of exactly the limit", scored(80), healthy,
                   {"health_drop/warning: Disk A: Health score dropped by 10 points (90 -> 80)."});
+
+        // A failed read (no SMART data, no prediction) has score -1 and counts 0:
+        // no score record, and nothing is compared with it in either direction.
+        DiskInfo unread = disk("S1", "Disk A", -1, 61);
+        unread.smartSupported = unread.smartEnabled = false;
+        firstScan("unread disk: temperature only", unread, shown, {"temperature/warning: Disk A: High temperature 61 C."});
+        laterScan("good read -> failed read", unread, hadSectors, {"temperature/warning: Disk A: High temperature 61 C."});
+        laterScan("failed read -> good read", worse, unread,
+                  {"predict_failure/critical: Disk A: Windows predicts imminent drive failure.",
+                   "temperature/warning: Disk A: High temperature 61 C."});
     }
 
     void evaluateTable()
@@ -146,6 +156,36 @@ private Q_SLOTS:
             QCOMPARE(r.id, 0);
             QVERIFY(!r.acknowledged);
         }
+    }
+
+    // The previous states kept across a failed read: the next good scan is
+    // compared with the last good one, and a failed first read is no baseline.
+    void baselineSkipsFailedReads()
+    {
+        DiskInfo good = disk("S1", "Disk A", 90, 35);
+        DiskInfo failed = disk("S1", "Disk A", -1, -1);
+        failed.smartSupported = failed.smartEnabled = false;
+        DiskInfo worse = good;
+        worse.healthScore = 75;
+        worse.reallocatedSectors = 2;
+        const AlertConfig config;
+
+        QHash<QString, DiskInfo> states = AlertManager::nextPreviousStates({}, {failed});
+        QCOMPARE(states.keys(), QStringList{"S1"}); // present, but no baseline
+        QVERIFY(AlertManager::evaluate(config, {good}, states).isEmpty());
+
+        states = AlertManager::nextPreviousStates({}, {good});
+        QVERIFY(AlertManager::evaluate(config, {failed}, states).isEmpty());
+        states = AlertManager::nextPreviousStates(states, {failed});
+        QCOMPARE(states.value("S1").healthScore, 90);
+        QCOMPARE(describe(AlertManager::evaluate(config, {worse}, states)),
+                 (QStringList{"health_drop/warning: Disk A: Health score dropped by 15 points (90 -> 75).",
+                              "reallocated_sectors/warning: Disk A: Reallocated sectors increased (0 -> 2)."}));
+        QVERIFY(AlertManager::evaluate(config, {good}, states).isEmpty());
+
+        // A disk that is gone leaves the states; one read well replaces its state.
+        QVERIFY(AlertManager::nextPreviousStates(states, {}).isEmpty());
+        QCOMPARE(AlertManager::nextPreviousStates(states, {worse}).value("S1").healthScore, 75);
     }
 
     void flagsAndGlobalPairEdges()

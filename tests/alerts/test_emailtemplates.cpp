@@ -103,6 +103,17 @@ private Q_SLOTS:
         QCOMPARE(textOnly.plainText, QString("Kestrova Scheduled Status Report\nLast scan: 2026-02-03 04:05:06\n\n"
                                              "#1  Disk  Health:88%  Temp:30 C"));
     }
+
+    // A disk whose health could not be read has no score to report.
+    void statusReportOfAnUnreadDisk()
+    {
+        const EmailBody body = EmailTemplateBuilder::buildStatusReportEmail(
+            {reportDisk(5, "USB Stick", -1, -1, HealthUnknown)}, true, QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6)));
+        QVERIFY(body.plainText.endsWith("\n#5  USB Stick  Health:N/A  Temp:N/A"));
+        const QString cell("<td style=\"padding:6px 8px;border-bottom:1px solid #e4e7eb;\">");
+        QVERIFY(body.html.contains(cell + "5</td>" + cell + "USB Stick</td>" + cell + "N/A</td>" + cell + "N/A</td>"
+                                   + cell + "Unknown</td>"));
+    }
 };
 
 KESTROVA_TEST_CLASS(EmailTemplateTest)

@@ -135,19 +135,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("serial");
         QTest::addColumn<QString>("model");
         QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<uint>("nvmeNamespace");
         QTest::addColumn<QString>("key");
-        QTest::newRow("trimmed serial") << "  WD-1 " << "M" << 0 << "WD-1";
-        QTest::newRow("N/A with blanks") << " N/A " << "Disk " << 3 << "pd3_Disk ";
-        QTest::newRow("lower-case n/a") << "n/a" << "M" << 0 << "n/a";
-        QTest::newRow("nothing known") << "" << "" << 2 << "pd2_unknown";
-        QTest::newRow("percent in model") << "" << "M%1" << 4 << "pd4_M%1";
+        const QString usb = QStringLiteral("pci-0000:00:14.0-usb-2-1-0:0:0");
+        QTest::newRow("trimmed serial") << "  WD-1 " << "M" << 0 << QString() << 0u << "WD-1";
+        QTest::newRow("N/A with blanks") << " N/A " << "Disk " << 3 << QString() << 0u << "pd3_Disk ";
+        QTest::newRow("lower-case n/a") << "n/a" << "M" << 0 << QString() << 0u << "n/a";
+        QTest::newRow("nothing known") << "" << "" << 2 << QString() << 0u << "pd2_unknown";
+        QTest::newRow("percent in model") << "" << "M%1" << 4 << QString() << 0u << "pd4_M%1";
+        // Where a disk without a serial sits does not shift with other disks.
+        QTest::newRow("no serial, located") << "" << "Stick" << 5 << usb << 0u << "pd_" + usb + "_Stick";
+        QTest::newRow("N/A, located, no model") << "N/A" << "" << 1 << usb << 0u << "pd_" + usb + "_unknown";
+        QTest::newRow("serial wins over location") << "S9" << "Stick" << 5 << usb << 0u << "S9";
+        // Namespaces of one controller share its serial; the first keeps the serial alone.
+        QTest::newRow("namespace 1") << " S4EW " << "NVMe" << 0 << QString() << 1u << "S4EW";
+        QTest::newRow("namespace 2") << " S4EW " << "NVMe" << 1 << QString() << 2u << "S4EW_ns2";
+        QTest::newRow("namespace 12") << "S4EW" << "NVMe" << 1 << QString() << 12u << "S4EW_ns12";
+        QTest::newRow("namespace unknown") << "S4EW" << "NVMe" << 1 << QString() << 0u << "S4EW";
     }
     void diskKey()
     {
         QFETCH(QString, serial);
         QFETCH(QString, model);
         QFETCH(int, index);
-        QTEST(HistoryDatabase::diskKey(testsupport::DiskBuilder(index).serial(serial).model(model)), "key");
+        QFETCH(QString, location);
+        QFETCH(uint, nvmeNamespace);
+        DiskInfo disk = testsupport::DiskBuilder(index).serial(serial).model(model);
+        disk.location = location;
+        disk.nvmeNamespace = nvmeNamespace;
+        QTEST(HistoryDatabase::diskKey(disk), "key");
     }
 
     void upsertKeepsFirstSeen()
@@ -258,6 +275,55 @@ private Q_SLOTS:
         }
         QCOMPARE(sqliteShell(dbFile(), "SELECT COUNT(*) FROM smart_attr_history"), "90");
         QCOMPARE(sqliteShell(dbFile(), "SELECT COUNT(*) FROM disks"), "1");
+    }
+
+    // A statement that fails (disk full, I/O error, busy; here a trigger of the test)
+    // leaves nothing of its sample, and inside a write batch nothing of the cycle.
+    void failedStatementRollsWholeSampleBack_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        const QString attributeRow = "BEFORE INSERT ON smart_attr_history WHEN NEW.disk_key = 'S1' AND NEW.attr_id = %1";
+        QTest::newRow("sample row") << "BEFORE INSERT ON sample_logs WHEN NEW.disk_key = 'S1'";
+        QTest::newRow("first attribute row") << attributeRow.arg(1);
+        QTest::newRow("middle attribute row") << attributeRow.arg(2);
+        QTest::newRow("last attribute row") << attributeRow.arg(3);
+    }
+    void failedStatementRollsWholeSampleBack()
+    {
+        QFETCH(QString, trigger);
+        QVERIFY(db->insertSample(disk("S1", 3)));
+        // Fails every write of disk S1 from now on.
+        QCOMPARE(sqliteShell(dbFile(), "CREATE TRIGGER injected " + trigger
+                                           + " BEGIN SELECT RAISE(ABORT, 'injected failure'); END"),
+                 QString());
+        const QRegularExpression failure("^(insertSample|insertSmartAttrSamples) failed: .*injected failure");
+        const auto counts = [this] {
+            return sqliteShell(dbFile(), "SELECT (SELECT COUNT(*) FROM disks), (SELECT COUNT(*) FROM sample_logs), "
+                                         "(SELECT COUNT(*) FROM smart_attr_history), (SELECT COUNT(*) FROM alerts)");
+        };
+
+        QTest::ignoreMessage(QtWarningMsg, failure);
+        QVERIFY(!db->insertSample(disk("S1", 3)));
+        QCOMPARE(counts(), "0|1|3|0");
+
+        {
+            HistoryDatabase::WriteBatch batch(*db);
+            QVERIFY(db->upsertDiskProfile(disk("S2")));
+            QVERIFY(db->insertSample(disk("S2", 3)));
+            QTest::ignoreMessage(QtWarningMsg, failure);
+            QTest::ignoreMessage(QtWarningMsg, "History writes of this cycle rolled back");
+            QVERIFY(!db->insertSample(disk("S1", 3)));
+            QVERIFY(batch.failed());
+            QTest::ignoreMessage(QtWarningMsg, "insertAlert failed: the writes of this cycle were rolled back");
+            QVERIFY(!db->insertAlert(AlertRecord{0, "S2", clock, "temperature", "warning", "m", false}));
+        }
+        QCOMPARE(counts(), "0|1|3|0");
+        QCOMPARE(sqliteShell(dbFile(), "PRAGMA integrity_check"), "ok");
+
+        // Once the cause is gone, writing goes on normally.
+        QCOMPARE(sqliteShell(dbFile(), "DROP TRIGGER injected"), QString());
+        QVERIFY(db->insertSample(disk("S1", 3)));
+        QCOMPARE(counts(), "0|2|6|0");
     }
 
     void writeAheadLogKeepsBackupsComplete()

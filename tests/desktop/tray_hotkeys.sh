@@ -56,9 +56,40 @@ export USERNAME="kestrova-desktop-test-$$" KESTROVA_PLATFORM=sim KESTROVA_SIM_DI
 unset QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 mkdir -p "$HOME" "$XDG_CONFIG_HOME/Tolvane" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-cat >"$XDG_CONFIG_HOME/Tolvane/Tolvane.conf" <<CONF
+# The simulated drives raise alerts at the first scan: their boxes and balloons would
+# be windows of the program too, so they are switched off here.
+cat >"$XDG_CONFIG_HOME/Tolvane/Tolvane.conf" <<'CONF'
+[alerts]
+matrix\temperature\monitor=true
+matrix\temperature\popup=false
+matrix\temperature\tray=false
+matrix\predictFailure\monitor=true
+matrix\predictFailure\popup=false
+matrix\predictFailure\tray=false
+matrix\healthScore\monitor=true
+matrix\healthScore\popup=false
+matrix\healthScore\tray=false
+matrix\healthDrop\monitor=true
+matrix\healthDrop\popup=false
+matrix\healthDrop\tray=false
+matrix\badSectors\monitor=true
+matrix\badSectors\popup=false
+matrix\badSectors\tray=false
+matrix\driveConnected\monitor=true
+matrix\driveConnected\popup=false
+matrix\driveConnected\tray=false
+matrix\driveDisconnected\monitor=true
+matrix\driveDisconnected\popup=false
+matrix\driveDisconnected\tray=false
+matrix\windowsDiskEvent\monitor=true
+matrix\windowsDiskEvent\popup=false
+matrix\windowsDiskEvent\tray=false
+
 [hotkey]
 showWindowEnabled=true
+
+[tray]
+balloonAfterFirstScan=false
 
 [update]
 checkOnStartup=false
@@ -68,28 +99,44 @@ CONF
 pids+=($!)
 kestrova_pid=$!
 
-# The tray icon: the program's one visible window while the main window is hidden.
-icon=""
+# The tray icons: the main one, then (after the first scan) one temperature icon per
+# disk; the main window stays hidden. Wait until their number settles.
+visible_windows() { xdotool search --onlyvisible --pid "$kestrova_pid" 2>/dev/null; }
+count=0; stable=0
 for _ in $(seq 150); do
-  icon="$(xdotool search --onlyvisible --pid "$kestrova_pid" 2>/dev/null | head -n1)"
-  [ -n "$icon" ] && break
   kill -0 "$kestrova_pid" 2>/dev/null || { cat "$work/kestrova.log"; fail "the program ended"; }
+  now="$(visible_windows | wc -l)"
+  if [ "$now" -gt 0 ] && [ "$now" = "$count" ]; then stable=$((stable + 1)); else stable=0; fi
+  count="$now"
+  [ "$stable" -ge 15 ] && break
   sleep 0.1
 done
-[ -n "$icon" ] || { cat "$work/kestrova.log"; fail "no tray icon appeared"; }
-echo "tray icon: window $icon"
-xdotool search --onlyvisible --name "Kestrova - Disk Health Monitor" >/dev/null 2>&1 && fail "the window is shown although it started minimized"
+[ "$count" -gt 0 ] || { cat "$work/kestrova.log"; fail "no tray icon appeared"; }
+# The main icon was created first: the lowest window id.
+icon="$(visible_windows | sort -n | head -n1)"
+echo "tray icon: window $icon ($count icons)"
+# The main window's title: the program's name, or the selected disk's "Disk ... - Kestrova".
+window_title='^Kestrova - Disk Health Monitor$| - Kestrova$'
+xdotool search --onlyvisible --name "$window_title" >/dev/null 2>&1 && fail "the window is shown although it started minimized"
 
-# Its menu opens on a right click.
-xdotool mousemove --window "$icon" 8 8 click 3
-menu_open() { [ "$(xdotool search --onlyvisible --pid "$kestrova_pid" 2>/dev/null | wc -l)" -ge 2 ]; }
-wait_for 10 menu_open || fail "the tray menu did not open"
+# Its menu opens on a right click. Try each icon (lowest id first) until a menu opens:
+# the per-disk temperature icons are tray icons too.
+menu_open() { [ "$(visible_windows | wc -l)" -gt "$count" ]; }
+opened=no
+for candidate in $(visible_windows | sort -n); do
+  count="$(visible_windows | wc -l)" # a balloon may have closed since the icons settled
+  xdotool mousemove --window "$candidate" 8 8 click 3
+  if wait_for 3 menu_open; then icon="$candidate"; opened=yes; break; fi
+  xdotool key Escape
+done
+[ "$opened" = yes ] || fail "the tray menu did not open"
 echo "tray menu opened"
 xdotool key Escape
-wait_for 10 bash -c "[ \"\$(xdotool search --onlyvisible --pid $kestrova_pid 2>/dev/null | wc -l)\" -lt 2 ]" || fail "the tray menu did not close"
+menu_closed() { [ "$(visible_windows | wc -l)" -le "$count" ]; }
+wait_for 10 menu_closed || fail "the tray menu did not close"
 
 # The global hot key reaches the window: Ctrl+Alt+H shows it.
 xdotool key --clearmodifiers ctrl+alt+h
-wait_for 10 xdotool search --onlyvisible --name "Kestrova - Disk Health Monitor" || fail "Ctrl+Alt+H did not show the window"
+wait_for 10 xdotool search --onlyvisible --name "$window_title" || fail "Ctrl+Alt+H did not show the window"
 echo "hot key showed the window"
 echo "1 passed, 0 failed"

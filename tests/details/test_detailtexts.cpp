@@ -196,9 +196,6 @@ private Q_SLOTS:
         QCOMPARE(diskWindowTitle(DiskBuilder(0).model("WDC WD40").serial("WD-1")),
                  QStringLiteral("Disk 0 WDC WD40 [WD-1] - Kestrova"));
         QCOMPARE(diskWindowTitle(DiskBuilder(1).model("Samsung 990")), QStringLiteral("Disk 1 Samsung 990 - Kestrova"));
-        QCOMPARE(lastUpdatedText(QDateTime()), QStringLiteral("Last updated: -"));
-        QCOMPARE(lastUpdatedText(QDateTime(QDate(2026, 3, 2), QTime(14, 5, 9))),
-                 QStringLiteral("Last updated: 2026/03/02 Monday 14:05:09"));
     }
 
     void smartRows()

@@ -120,6 +120,12 @@ private Q_SLOTS:
                          "A model name that is longer  — 97% · 35 °C", "Disk 1 — 60% · N/A", "C — 10% · 51 °C",
                          "… and 1 more", "Remote: 2/3 online, 3 critical disk(s)", "Remote unattended ready: 1/1"}));
 
+        // A disk whose health could not be read shows no score.
+        input.remoteEnabled = false;
+        input.shownDisks = {DiskBuilder(4).model("USB stick").score(-1).level(HealthUnknown).temperature(30)};
+        QCOMPARE(trayToolTip(input).split('\n').last(), QStringLiteral("USB stick — N/A · 30 °C"));
+        input.remoteEnabled = true;
+
         input.remoteSnapshots = {onlineOld};
         QVERIFY(!trayToolTip(input).contains("Remote unattended"));
         input.remoteEnabled = false;

@@ -85,8 +85,9 @@ private Q_SLOTS:
              "High controller busy time"},
             {"WDC WD20EZRZ-00Z5HB0", "WD-WCC4M1ABCDEF", BusSata, MediaHdd, 5400, 2000398934016ULL, 512, 42, 0, HealthCritical,
              "Windows predicts imminent failure; Reallocated sectors: 248; Pending sectors: 37; Uncorrectable sectors: 12"},
-            {"Elements 25A3", "57584B314138393032", BusUsb, MediaUnknown, 0, 2000365289472ULL, 4096, 36, 100, HealthExcellent,
-             "No critical SMART indicators detected."},
+            // Behind a bridge without pass-through: nothing measured, so no score.
+            {"Elements 25A3", "57584B314138393032", BusUsb, MediaUnknown, 0, 2000365289472ULL, 4096, 36, -1, HealthUnknown,
+             "No health data could be read from this disk (no SMART data, NVMe health log or failure prediction)."},
         };
         QCOMPARE(recorder.disks.size(), 6);
         for (int i = 0; i < 6; ++i) {
@@ -156,8 +157,9 @@ private Q_SLOTS:
     // scoring: 70 C from there neither costs points nor adds a finding in that scan.
     void scoreComesBeforeTheTemperatureFallback()
     {
-        platform::installBackend(simBackend({simDrive(R"({"driveNumber":0,"descriptor":{"productId":"Cool"},
-                                                           "sizeBytes":4096,"wmi":{"temperature":70}})")}));
+        // A health log without a temperature; only the storage management knows one.
+        platform::installBackend(simBackend({simDrive(R"({"driveNumber":0,"descriptor":{"productId":"Cool","busType":"nvme"},
+                                                           "sizeBytes":4096,"nvme":{"health":{}},"wmi":{"temperature":70}})")}));
         DiskScanWorker worker;
         ScanRecorder recorder;
         recorder.attach(worker);

@@ -63,6 +63,20 @@ private Q_SLOTS:
         QTest::newRow("unknown temperature with threshold")
             << Mutator([](DiskInfo& d) { d.temperatureC = -1; d.temperatureThresholdC = 70; }) << 100 << 0
             << "No critical SMART indicators detected.";
+        // Nothing measured is not scored: no SMART data, health log or failure prediction.
+        const int unknown = HealthUnknown;
+        const QString noData =
+            "No health data could be read from this disk (no SMART data, NVMe health log or failure prediction).";
+        QTest::newRow("no health data") << Mutator([](DiskInfo& d) { d.smartSupported = false; }) << -1 << unknown
+                                        << noData;
+        QTest::newRow("temperature alone is no health data")
+            << Mutator([](DiskInfo& d) { d.smartSupported = false; d.temperatureC = 70; }) << -1 << unknown << noData;
+        QTest::newRow("health read refused for lack of rights")
+            << Mutator([](DiskInfo& d) { d.smartSupported = false; d.healthReadDenied = true; }) << -1 << unknown
+            << "No health data could be read: Kestrova needs to run as root to read SMART data.";
+        QTest::newRow("failure prediction alone is read")
+            << Mutator([](DiskInfo& d) { d.smartSupported = false; d.predictFailureRead = true; }) << 100 << 0
+            << "No critical SMART indicators detected.";
         QTest::newRow("below zero clamps, findings joined")
             << Mutator([](DiskInfo& d) { d.predictFailure = true; d.uncorrectableSectors = 9; d.pendingSectors = 9; })
             << 0 << 3 << "Windows predicts imminent failure; Pending sectors: 9; Uncorrectable sectors: 9";
@@ -71,6 +85,7 @@ private Q_SLOTS:
     {
         QFETCH(Mutator, setUp);
         DiskInfo disk;
+        disk.smartSupported = true; // a disk whose health was read, unless the row says otherwise
         setUp(disk);
         HealthScorer::evaluate(disk);
         QTEST(disk.healthScore, "score");
@@ -113,6 +128,7 @@ private Q_SLOTS:
         QFETCH(int, temperature);
         QFETCH(int, threshold);
         DiskInfo disk;
+        disk.smartSupported = true;
         disk.temperatureC = temperature;
         disk.temperatureThresholdC = threshold;
         HealthScorer::evaluate(disk);
@@ -125,6 +141,7 @@ private Q_SLOTS:
         int previous = 101;
         for (int life = 100; life >= 0; --life) {
             DiskInfo disk;
+            disk.smartSupported = true;
             disk.lifeRemainingPercent = life;
             HealthScorer::evaluate(disk);
             QVERIFY2(disk.healthScore <= previous, qPrintable(QStringLiteral("life %1").arg(life)));

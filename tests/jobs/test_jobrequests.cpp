@@ -132,6 +132,7 @@ private Q_SLOTS:
         QTest::newRow("NVM command set") << 56 << 2u << 144 << error::NotSupported;
         QTest::newRow("data to the device") << 32 << 512u << 144 << error::NotSupported;
         QTest::newRow("output too small") << 0 << 1u << 100 << error::InsufficientBuffer;
+        QTest::newRow("negative output size") << 0 << 1u << -1 << error::InsufficientBuffer;
     }
     void malformedProtocolCommands()
     {

@@ -75,10 +75,12 @@ private Q_SLOTS:
             << QList<float>{0.85F, 0.25F, 0.45F, float(std::log(11.0) / 10), 0.0F, float(std::log(2.0) / 10),
                             0.75F, 0.25F, 1.0F, 1.0F, 0.5F, 1.0F};
 
-        // Every value unknown: hours, life and wear read 0.5, the temperature 0.4,
-        // the counts, flags and bytes 0.
+        // Every value unknown, as the scan leaves a disk whose health could not be
+        // read (score -1, level Unknown): hours, life and wear read 0.5, the
+        // temperature 0.4, score, counts, flags and bytes 0.
         DiskInfo unknown;
-        unknown.mediaType = MediaHdd;
+        unknown.healthScore = -1;
+        unknown.healthLevel = HealthUnknown;
         QTest::newRow("unknown values")
             << unknown << QList<float>{0, 0.5F, 0.4F, 0, 0, 0, 0.5F, 0.5F, 0, 0, 0, 0};
 

@@ -7,6 +7,7 @@
 #include "platform/desktop/devicechangemonitor.h"
 #include "platform/desktop/globalhotkeys.h"
 #include "platform/system/systemports.h"
+#include "support/alertmatrixrows.h"
 #include "support/scriptedprompter.h"
 #include "support/simdrives.h"
 #include "support/tempsettingsstore.h"
@@ -194,7 +195,13 @@ private Q_SLOTS:
         clock = ManualClock();
         trayAvailable = false;
         installPorts();
-        storeSettings([](AppSettings& s) { s.checkUpdatesOnStartup = false; });
+        // The simulated drives raise alerts at every scan: no alert pop-ups or balloons
+        // among the boxes and tray messages.
+        storeSettings([](AppSettings& s) {
+            s.checkUpdatesOnStartup = false;
+            for (AlertMatrixEntry* row : testsupport::alertMatrixRows(s.alertMatrix))
+                row->popup = row->tray = false;
+        });
     }
 
     void cleanup()
@@ -395,7 +402,7 @@ private Q_SLOTS:
         for (int i = 0; i < tabs->count(); ++i)
             (tabs->tabBar()->isTabVisible(i) ? visible : hidden) << tabs->tabText(i);
         QCOMPARE(visible, (QStringList{"Summary", "Temperature", "SMART", "Information", "Log", "Disk Performance", "Alerts"}));
-        QCOMPARE(hidden, (QStringList{"Self-Test", "Trends", "Bad Sectors", "Storage"}));
+        QCOMPARE(hidden, (QStringList{"Self-Test", "Trends", "Bad Sectors", "Storage", "Vendor / FARM"}));
         QCOMPARE(tabs->currentWidget(), access.ui().healthTab);
         QVERIFY(!tabs->usesScrollButtons());
         QCOMPARE(access.benchmarkTabIndex(), 5);
@@ -548,7 +555,8 @@ private Q_SLOTS:
         MarkingTranslator translator;
         QCoreApplication::installTranslator(&translator); // sends LanguageChange to every widget
         QCoreApplication::processEvents();
-        QCOMPARE(window->windowTitle(), QStringLiteral("[Kestrova - Disk Health Monitor]"));
+        // The title names the selected disk; its text is the window's own too.
+        QCOMPARE(window->windowTitle(), QStringLiteral("[Disk 0 ST4000DM004-2CV104 [ZFN0K3RT] - Kestrova]"));
         QCOMPARE(access.ui().actionRefresh->text(), QStringLiteral("[Refresh]"));
         QCOMPARE(access.trayMenu()->actions().constFirst()->text(), QStringLiteral("[Show Window]"));
         QCOMPARE(access.trayMenu()->actions().constLast()->text(), QStringLiteral("[Quit]"));
@@ -646,7 +654,8 @@ private Q_SLOTS:
         auto window = makeWindow();
         KestrovaTestAccess access(*window);
         QVERIFY(access.tray());
-        QCOMPARE(access.tray()->toolTip(), QStringLiteral("Tolvane - Disk Health Monitor"));
+        // The scan has written the tool tip of the monitored disks.
+        QVERIFY(access.tray()->toolTip().startsWith(QStringLiteral("Kestrova - Disk Health Monitor\n")));
         QStringList texts;
         for (QAction* action : access.trayMenu()->actions())
             texts << (action->isSeparator() ? QStringLiteral("|") : action->text());

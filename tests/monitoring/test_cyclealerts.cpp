@@ -1,6 +1,7 @@
 #include "app/history/historydatabase.h"
 #include "app/settings/appsettings.h"
 #include "services/monitoring/cyclealerts.h"
+#include "services/monitoring/monitoringcycle.h"
 #include "services/monitoring/monitorschedule.h"
 #include "support/diskbuilder.h"
 #include "support/testregistry.h"
@@ -54,6 +55,37 @@ private Q_SLOTS:
                  QStringList{"S-B|drive_connected|warning|Drive connected: Samsung SSD 870"});
         // The same list again, and a disk listed twice under one key: no change.
         QVERIFY(driveChangeAlerts(byKey({a, b}), {a, b, b}, true, true, now).isEmpty());
+    }
+
+    // Cycle after cycle: a scan whose health read failed is never the baseline
+    // (failed -> good raises nothing; good -> failed -> good compares the good ones),
+    // and the disk is neither connected nor disconnected by it.
+    void failedReadsAreNoBaseline()
+    {
+        const DiskInfo good = DiskBuilder(0).model("Disk A").serial("S1").smart(true, true).score(90).temperature(35);
+        const DiskInfo failed = DiskBuilder(0).model("Disk A").serial("S1").score(-1).level(HealthUnknown);
+        DiskInfo worse = good;
+        worse.healthScore = 75;
+        worse.pendingSectors = 3;
+        const AlertConfig config;
+        const AppSettings settings;
+        const QDateTime now(QDate(2026, 3, 1), QTime(9, 30));
+        QHash<QString, DiskInfo> states;
+
+        // A second disk makes the states non-empty: a first read that failed must
+        // still count the disk as present, or its next good read is "connected".
+        const DiskInfo other = DiskBuilder(1).model("Disk B").serial("S2").smart(true, true).score(100);
+        QVERIFY(describe(cycleAlerts({failed, other}, config, settings, &states, now)).isEmpty());
+        QVERIFY(describe(cycleAlerts({good, other}, config, settings, &states, now)).isEmpty());
+        states.remove("S2");
+        QVERIFY(describe(cycleAlerts({failed}, config, settings, &states, now)).isEmpty());
+        QCOMPARE(states.value("S1").healthScore, 90);
+        QCOMPARE(describe(cycleAlerts({worse}, config, settings, &states, now)),
+                 QStringList({"S1|health_drop|warning|Disk A: Health score dropped by 15 points (90 -> 75).",
+                              "S1|pending_sectors|warning|Disk A: Pending sectors increased (0 -> 3)."}));
+        QCOMPARE(states.value("S1").healthScore, 75);
+        QCOMPARE(describe(cycleAlerts({}, config, settings, &states, now)),
+                 QStringList{"S1|drive_disconnected|warning|Drive disconnected: Disk A"});
     }
 
     void statusEmailDue_data()

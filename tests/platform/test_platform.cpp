@@ -137,6 +137,52 @@ private Q_SLOTS:
         QVERIFY(!createBackend(QStringLiteral("sim"), dir.filePath(QStringLiteral("missing")), &error));
     }
 
+    // Numbers are checked against the field they fill instead of being converted
+    // into something else (or, for negative and huge doubles, into undefined values).
+    void fixtureNumbersOutOfRangeAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("negative size") << QByteArray(R"({"driveNumber":0,"sizeBytes":-1})")
+                                       << "sizeBytes: -1 is out of range 0..18446744073709551615";
+        QTest::newRow("size past 64 bits") << QByteArray(R"({"driveNumber":0,"sizeBytes":18446744073709551616})")
+                                           << "sizeBytes: 18446744073709551616 is out of range 0..18446744073709551615";
+        QTest::newRow("size as negative text") << QByteArray(R"({"driveNumber":0,"sizeBytes":"-1"})")
+                                               << R"(sizeBytes: "-1" is not a number from 0..18446744073709551615)";
+        QTest::newRow("fractional sector count") << QByteArray(R"({"driveNumber":0,"ata":{"identify":{"sectors":1.5}}})")
+                                                 << "ata/identify/sectors: 1.5 is not a whole number";
+        QTest::newRow("attribute value past a byte")
+            << QByteArray(R"({"driveNumber":0,"ata":{"smart":{"attributes":[{"id":1},{"id":5,"current":256}]}}})")
+            << "ata/smart/attributes/1/current: 256 is out of range 0..255";
+        QTest::newRow("raw value past 48 bits")
+            << QByteArray(R"({"driveNumber":0,"ata":{"smart":{"attributes":[{"id":9,"raw":"0x1000000000000"}]}}})")
+            << R"(ata/smart/attributes/0/raw: "0x1000000000000" is out of range 0..281474976710655)";
+        QTest::newRow("IDENTIFY word past 16 bits") << QByteArray(R"({"driveNumber":0,"ata":{"identify":{"words":{"217":65536}}}})")
+                                                    << "ata/identify/words/217: 65536 is out of range 0..65535";
+        QTest::newRow("negative NVMe sensor") << QByteArray(R"({"driveNumber":0,"nvme":{"health":{"sensors":[311,-1]}}})")
+                                              << "nvme/health/sensors/1: -1 is out of range 0..65535";
+        QTest::newRow("alignment past 32 bits") << QByteArray(R"({"driveNumber":0,"alignment":{"logical":4294967808}})")
+                                                << "alignment/logical: 4294967808 is out of range 0..4294967295";
+        QTest::newRow("drive number past 63") << QByteArray(R"({"driveNumber":64})") << "driveNumber: 64 is out of range 0..63";
+        QTest::newRow("temperature as text") << QByteArray(R"({"driveNumber":0,"temperatureProperty":{"sensors":["40"]}})")
+                                             << "temperatureProperty/sensors/0: not a number from -32768..32767";
+    }
+    void fixtureNumbersOutOfRangeAreRefused()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, error);
+        SimDriveSpec spec;
+        QString text;
+        QVERIFY(!parseSimDriveSpec(QJsonDocument::fromJson(json).object(), &spec, &text));
+        QCOMPARE(text, error);
+        // Values at the edge of each range, numbers as texts and bus names still load.
+        QVERIFY2(parseSimDriveSpec(QJsonDocument::fromJson(R"({"driveNumber":63,"sizeBytes":"18446744073709551615",
+            "descriptor":{"busType":"nvme"},"temperatureProperty":-40,
+            "ata":{"smart":{"attributes":[{"id":255,"current":255,"raw":281474976710655}]}}})").object(), &spec, &text),
+                 qPrintable(text));
+        QCOMPARE(spec.identity.lengthBytes.value(), ~quint64(0));
+    }
+
     void linuxIdentityFromSysfs()
     {
         QTemporaryDir root;

@@ -5,8 +5,11 @@
 #include "support/testregistry.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -176,6 +179,104 @@ private Q_SLOTS:
         QVERIFY(restoreConfigurationFromFile(file("risky.ini"), &error, kAccept, &held));
         QVERIFY(held.isEmpty());
         QCOMPARE(AppSettings::load().externalProgramPath, QStringLiteral("/tmp/evil.sh"));
+    }
+
+    // The store would move into the imported folder at the next start, and a store
+    // prepared there would bring every key above unreviewed.
+    void portableFolderWaitsForConfirmation_data()
+    {
+        QTest::addColumn<bool>("project");
+        QTest::newRow("configuration backup") << false;
+        QTest::newRow(".ebk project") << true;
+    }
+    void portableFolderWaitsForConfirmation()
+    {
+        QFETCH(bool, project);
+        const QByteArray body = "ui\\portableDataFolder=" + m_dir.filePath("elsewhere").toUtf8() + "\nui\\darkTheme=false\n";
+        writeIni(file("move.ini"), project ? "[KestrovaEbk]\nFormatVersion=1\n[Configuration]\n" + body : "[General]\n" + body);
+        const auto import = [&](const ImportConfirmation& confirm, QStringList* held) {
+            return project ? importEbkProject(file("move.ini"), nullptr, confirm, held)
+                           : restoreConfigurationFromFile(file("move.ini"), nullptr, confirm, held);
+        };
+        const QString storeFile = QSettings().fileName();
+        QStringList asked;
+        QStringList held;
+        QVERIFY(import([&](const QStringList& keys) { asked = keys; return false; }, &held));
+        QCOMPARE(asked, QStringList{"ui/portableDataFolder"});
+        QCOMPARE(held, asked);
+        QVERIFY(!AppSettings::load().darkTheme); // the rest is applied
+        // The next start keeps the store where it is.
+        QCOMPARE(applyPortableDataFolder(), QString());
+        QCOMPARE(QSettings().fileName(), storeFile);
+        QVERIFY(QSettings().value("ui/portableDataFolder").toString().isEmpty());
+
+        QVERIFY(import(kAccept, &held));
+        QVERIFY(held.isEmpty());
+        QCOMPARE(QSettings().value("ui/portableDataFolder").toString(), m_dir.filePath("elsewhere"));
+        QSettings().remove("ui/portableDataFolder");
+    }
+
+    // An unquoted "a, b" reads back as a list, which loads as the text "a, b": the
+    // review reads it the same way, so it cannot pass as an empty program path.
+    void valuesWrittenAsListsAreReviewedToo()
+    {
+        writeIni(file("list.ini"), "[operations]\nrunExternalOnCritical=true\nexternalProgramPath=/tmp/a, b\n"
+                                   "[backup]\narchiveCommand=sh -c x, y\n");
+        QStringList held;
+        QVERIFY(restoreConfigurationFromFile(file("list.ini"), nullptr, {}, &held));
+        QCOMPARE(held, QStringList({"operations/runExternalOnCritical", "operations/externalProgramPath",
+                                    "backup/archiveCommand"}));
+        const AppSettings loaded = AppSettings::load();
+        QVERIFY(!loaded.runExternalOnCritical);
+        QCOMPARE(loaded.archiveCommand, sampleRecord().archiveCommand);
+    }
+
+    // Secrets that a file carries in clear text reach the store protected at once.
+    void clearTextSecretsAreProtectedOnImport_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("clear");
+        QTest::newRow("startup password") << "security/startupPassword" << "start-pw-1";
+        QTest::newRow("status server password") << "webstatus/password" << "web-pw-2";
+        QTest::newRow("mail password") << "email/password" << "mail-pw-3";
+        QTest::newRow("FTP password") << "backup/ftpPassword" << "ftp-pw-4";
+        QTest::newRow("webhook secret") << "webhook/secret" << "hook-pw-5";
+        QTest::newRow("agent hosts") << "remote/hosts" << "nas|http://10.0.0.9:7630|agent-pw-6";
+        QTest::newRow("NAS hosts") << "nas/snmpHosts" << "snmp|10.0.0.8|community-7";
+    }
+    void clearTextSecretsAreProtectedOnImport()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, clear);
+        const QStringList path = key.split('/');
+        writeIni(file("clear.ini"), "[" + path[0].toUtf8() + "]\n" + path[1].toUtf8() + "=" + clear.toUtf8() + "\n"
+                                        "[webhook]\nurl=https://hooks.example.test/x\n");
+        QVERIFY(restoreConfigurationFromFile(file("clear.ini"), nullptr, kAccept));
+        const QVariant stored = QSettings().value(key);
+        QCOMPARE(stored.typeId(), int(QMetaType::QByteArray));
+        QVERIFY(!stored.toByteArray().contains(clear.toUtf8()));
+        QCOMPARE(readSecretValue(stored), clear);
+        QFile storeFile(QSettings().fileName());
+        QVERIFY(storeFile.open(QIODevice::ReadOnly));
+        QVERIFY(!storeFile.readAll().contains(clear.toUtf8()));
+    }
+
+    void storeIsPrivateWhateverTheUmask()
+    {
+        QTemporaryDir fresh;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, fresh.path());
+        const mode_t previous = ::umask(0);
+        sampleRecord().save();
+        ::umask(previous);
+        const QString settingsFile = QSettings().fileName();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("store")));
+        struct stat folder {};
+        struct stat conf {};
+        QCOMPARE(::stat(QFile::encodeName(QFileInfo(settingsFile).absolutePath()).constData(), &folder), 0);
+        QCOMPARE(::stat(QFile::encodeName(settingsFile).constData(), &conf), 0);
+        QCOMPARE(folder.st_mode & 0777, mode_t(0700));
+        QCOMPARE(conf.st_mode & 0777, mode_t(0600));
+        QVERIFY(conf.st_size > 0);
     }
 
     void harmlessValuesOfThoseKeysNeedNoConfirmation()

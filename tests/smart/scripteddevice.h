@@ -21,6 +21,7 @@ struct Request {
 struct Reply {
     bool ok = false;
     QByteArray output;
+    quint32 error = 1; // of a failed request
 };
 
 using Script = std::function<Reply(const Request&)>;
@@ -43,7 +44,7 @@ public:
         if (output)
             *output = reply.ok ? reply.output.left(outputSize) : QByteArray();
         if (error)
-            *error = reply.ok ? 0 : 1;
+            *error = reply.ok ? 0 : reply.error;
         return reply.ok;
     }
 
@@ -58,13 +59,17 @@ public:
     Script script;
     std::shared_ptr<QList<Request>> log = std::make_shared<QList<Request>>();
     QList<platform::DriveAccess> refuse;
+    quint32 refuseError = 1;
     QList<platform::DriveAccess> opened;
 
-    std::unique_ptr<platform::DeviceChannel> openDrive(int, platform::DriveAccess access, quint32*) override
+    std::unique_ptr<platform::DeviceChannel> openDrive(int, platform::DriveAccess access, quint32* error) override
     {
         opened.append(access);
-        if (refuse.contains(access))
+        if (refuse.contains(access)) {
+            if (error)
+                *error = refuseError;
             return nullptr;
+        }
         return std::make_unique<ScriptedDevice>(script, log);
     }
 };

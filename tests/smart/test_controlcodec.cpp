@@ -161,6 +161,30 @@ private Q_SLOTS:
         QTest::newRow("pass-through output too small for data") << control::AtaPassThrough << passThrough(0x03, 512, smartRead) << 100 << error::InvalidParameter;
         QTest::newRow("pass-through data inside header") << control::AtaPassThrough << passThrough(0x03, 512, smartRead, {}, 16) << 560 << error::InvalidParameter;
         QTest::newRow("pass-through header only") << control::AtaPassThrough << passThrough(0x03, 512, smartRead).left(40) << 560 << error::InvalidParameter;
+        // Offsets and lengths whose sum wraps past 2^64 (or lies just beyond the buffer)
+        const quint64 wrap = ~quint64(0);
+        const struct {
+            const char* name;
+            quint16 flags;
+            quint32 length;
+            quint64 offset;
+            int outputSize;
+        } outOfBuffer[] = {
+            {"pass-through in, offset wraps to inside", 0x03, 512, wrap - 15, 560},
+            {"pass-through in, 32 MiB wrapping onto the header", 0x03, 32 * 1024 * 1024, wrap - 32 * 1024 * 1024 + 49, 560},
+            {"pass-through in, offset just past the reply", 0x03, 1, 560, 560},
+            {"pass-through in, offset 2^32", 0x03, 512, quint64(1) << 32, 560},
+            {"pass-through out, offset wraps", 0x05, 512, wrap, 48},
+            {"pass-through out, last byte missing", 0x05, 513, 48, 48},
+        };
+        for (const auto& row : outOfBuffer) {
+            QByteArray request = passThrough(row.flags, 512, smartRead);
+            bytes::put32(request, 8, row.length);
+            bytes::put64(request, 24, row.offset);
+            QTest::newRow(row.name) << control::AtaPassThrough << request << row.outputSize << error::InvalidParameter;
+        }
+        QTest::newRow("protocol data offset past 4 GiB") << control::StorageQueryProperty << protocolQuery(2, 2, 0, 512, 0xFFFFFFFF) << 560 << error::InvalidParameter;
+        QTest::newRow("protocol log length wraps") << control::StorageQueryProperty << protocolQuery(2, 2, 0, 0xFFFFFFFC) << 560 << error::InvalidParameter;
         QTest::newRow("legacy short input") << control::SmartRcvDriveData << legacy(smartRead).left(20) << 528 << error::InvalidParameter;
         QTest::newRow("legacy enable on receive") << control::SmartRcvDriveData << legacy(QByteArray::fromHex("d801014fc2a0b000")) << 528 << error::InvalidParameter;
         QTest::newRow("legacy read on send") << control::SmartSendDriveCommand << legacy(smartRead) << 528 << error::InvalidParameter;

@@ -173,6 +173,104 @@ private Q_SLOTS:
                  QByteArray("WDC WD40EFRX-68N"));
     }
 
+    // The disks users plug in: a USB stick whose bridge has no VPD pages (serial
+    // on the USB device), virtio-blk with and without a serial (beside the block
+    // device), two namespaces of one NVMe controller (one serial). Their
+    // identities and what the probe hands on for the disk key.
+    void usbVirtioAndNamespaceIdentities()
+    {
+        QTemporaryDir root;
+        const QString devices = root.filePath(QStringLiteral("devices/pci0000:00"));
+        const QString block = root.filePath(QStringLiteral("block"));
+        QVERIFY(QDir().mkpath(block));
+        const auto write = [](const QString& path, const QByteArray& content) {
+            QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        };
+        // <device>/block/<name> with its size; /sys/block/<name> and <name>/device link there.
+        const auto addDisk = [&](const QString& device, const QString& blockParent, const QString& name) {
+            const QString dir = blockParent + QLatin1Char('/') + name;
+            write(dir + QStringLiteral("/size"), "131072\n");
+            write(dir + QStringLiteral("/queue/logical_block_size"), name == "nvme0n2" ? "4096\n" : "512\n");
+            write(dir + QStringLiteral("/queue/physical_block_size"), name == "nvme0n2" ? "4096\n" : "512\n");
+            QVERIFY(QFile::link(device, dir + QStringLiteral("/device")));
+            QVERIFY(QFile::link(dir, block + QLatin1Char('/') + name));
+        };
+        const QString usbDevice = devices + QStringLiteral("/0000:00:14.0/usb2/2-1");
+        const QString usbScsi = usbDevice + QStringLiteral("/2-1:1.0/host6/target6:0:0/6:0:0:0");
+        write(usbDevice + QStringLiteral("/serial"), "4C530001230101116284\n");
+        write(usbDevice + QStringLiteral("/idVendor"), "0781\n");
+        write(usbScsi + QStringLiteral("/vendor"), "SanDisk \n");
+        write(usbScsi + QStringLiteral("/model"), "Cruzer Blade    \n");
+        write(usbScsi + QStringLiteral("/rev"), "1.00\n");
+        write(usbScsi + QStringLiteral("/block/sdb/removable"), "1\n");
+        addDisk(usbScsi, usbScsi + QStringLiteral("/block"), QStringLiteral("sdb"));
+        for (const char* fn : {"0000:00:05.0/virtio2", "0000:00:06.0/virtio3"}) {
+            const QString virtio = devices + QLatin1Char('/') + QLatin1String(fn);
+            write(virtio + QStringLiteral("/vendor"), "0x1af4\n");
+            addDisk(virtio, virtio + QStringLiteral("/block"), virtio.endsWith('2') ? "vda" : "vdb");
+        }
+        write(devices + QStringLiteral("/0000:00:05.0/virtio2/block/vda/serial"), "KVIRTIO0001\n");
+        const QString nvme = devices + QStringLiteral("/0000:00:1d.0/nvme/nvme0");
+        write(nvme + QStringLiteral("/serial"), "KQEMUNVME0001       \n");
+        write(nvme + QStringLiteral("/model"), "QEMU NVMe Ctrl\n");
+        addDisk(nvme, nvme, QStringLiteral("nvme0n1"));      // no "nsid": the name tells
+        addDisk(nvme, nvme, QStringLiteral("nvme0n2"));
+        write(nvme + QStringLiteral("/nvme0n2/nsid"), "2\n");
+
+        const DriveIdentity usb = linuxsys::identityFromSysfs(block, QStringLiteral("sdb"));
+        QCOMPARE(usb.storageBusType, storagebus::Usb);
+        QCOMPARE(usb.serialNumber, QByteArray("4C530001230101116284"));
+        QCOMPARE(usb.productId, QByteArray("Cruzer Blade"));
+        QCOMPARE(usb.location, QStringLiteral("pci-0000:00:14.0-usb-2-1-0:0:0")); // no SCSI host number
+        const DriveIdentity vda = linuxsys::identityFromSysfs(block, QStringLiteral("vda"));
+        QCOMPARE(vda.storageBusType, storagebus::Virtual);
+        QCOMPARE(vda.serialNumber, QByteArray("KVIRTIO0001"));
+        QCOMPARE(vda.location, QStringLiteral("pci-0000:00:05.0"));
+        const DriveIdentity vdb = linuxsys::identityFromSysfs(block, QStringLiteral("vdb"));
+        QVERIFY(vdb.serialNumber.isEmpty());
+        QCOMPARE(vdb.location, QStringLiteral("pci-0000:00:06.0"));
+        const DriveIdentity ns1 = linuxsys::identityFromSysfs(block, QStringLiteral("nvme0n1"));
+        const DriveIdentity ns2 = linuxsys::identityFromSysfs(block, QStringLiteral("nvme0n2"));
+        QCOMPARE(ns1.serialNumber, QByteArray("KQEMUNVME0001"));
+        QCOMPARE(ns2.serialNumber, ns1.serialNumber);
+        QCOMPARE(ns1.nvmeNamespace, 1u);
+        QCOMPARE(ns2.nvmeNamespace, 2u);
+        QCOMPARE(ns2.alignmentLogicalSectorSize.value(), 4096u);
+
+        // The probe hands location and namespace on with the identity.
+        LinuxBackend backend(block);
+        QHash<QString, DiskInfo> byModelAndSize;
+        for (const DiskInfo& disk : enumeratePhysicalDisks(backend.storage()))
+            byModelAndSize.insert(disk.serial.isEmpty() ? disk.location : disk.serial + QString::number(disk.nvmeNamespace), disk);
+        QCOMPARE(byModelAndSize.size(), 5);
+        QCOMPARE(byModelAndSize.value("KQEMUNVME00012").logicalSectorSize, 4096u);
+        QVERIFY(byModelAndSize.contains("KQEMUNVME00011"));
+        QCOMPARE(byModelAndSize.value("pci-0000:00:06.0").busType, int(BusOther));
+        QCOMPARE(byModelAndSize.value("4C5300012301011162840").location, usb.location);
+        QCOMPARE(byModelAndSize.value("4C5300012301011162840").busType, int(BusUsb));
+    }
+
+    void stableLocations_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("location");
+        QTest::newRow("sata") << "/sys/devices/pci0000:00/0000:00:1f.2/ata3/host2/target2:0:0/2:0:0:0/block/sda"
+                              << "pci-0000:00:1f.2-ata3-0:0:0";
+        QTest::newRow("usb behind a hub") << "/sys/devices/pci0000:00/0000:00:14.0/usb1/1-2/1-2.4/1-2.4:1.0/host9/target9:0:0/9:0:0:1/block/sdc"
+                                          << "pci-0000:00:14.0-usb-1-2.4-0:0:1";
+        QTest::newRow("pci bridge") << "/sys/devices/pci0000:00/0000:00:01.0/0000:01:00.0/virtio4/block/vda"
+                                    << "pci-0000:01:00.0";
+        QTest::newRow("nothing stable") << "/sys/devices/virtual/block/loop0" << "";
+    }
+    void stableLocations()
+    {
+        QFETCH(QString, path);
+        QTEST(linuxsys::stableLocation(path), "location");
+    }
+
     // The real machine: probe and read every disk; nothing may crash and no
     // disk may be opened for writing by the health read.
     void fullScanOnThisMachine()

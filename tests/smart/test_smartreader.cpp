@@ -1,6 +1,7 @@
 #include "disk/smart/atasmart.h"
 #include "disk/smartreader.h"
 #include "platform/sim/simbackend.h"
+#include "platform/errorcodes.h"
 #include "platform/storage/controlcodes.h"
 #include "smart/scripteddevice.h"
 #include "smart/smartbuffers.h"
@@ -191,6 +192,42 @@ private Q_SLOTS:
         readSmart(storage, disk);
         QVERIFY(storage.log->isEmpty());
         QCOMPARE(disk.temperatureC, 40);
+    }
+
+    // What the read leaves for hasHealthData and the scorer's summary.
+    void healthReadOutcome_data()
+    {
+        QTest::addColumn<quint32>("requestError");   // 0: the failure prediction answers
+        QTest::addColumn<quint32>("openError");      // 0: the drive opens
+        QTest::addColumn<bool>("predictionRead");
+        QTest::addColumn<bool>("denied");
+        const quint32 denied = platform::error::AccessDenied, other = platform::error::InvalidFunction;
+        QTest::newRow("only the failure prediction answers") << 0u << 0u << true << false;
+        QTest::newRow("nothing answers") << other << 0u << false << false;
+        QTest::newRow("requests refused for lack of rights") << denied << 0u << false << true;
+        QTest::newRow("drive refused for lack of rights") << other << denied << false << true;
+    }
+    void healthReadOutcome()
+    {
+        QFETCH(quint32, requestError);
+        QFETCH(quint32, openError);
+        ScriptedStorage storage;
+        storage.script = [requestError](const Request& r) {
+            if (requestError == 0 && r.code == control::StoragePredictFailure)
+                return Reply{true, QByteArray(516, '\0')};
+            return Reply{false, {}, requestError ? requestError : quint32(platform::error::InvalidFunction)};
+        };
+        if (openError != 0) {
+            storage.refuse = {platform::DriveAccess::ReadWrite, platform::DriveAccess::ReadOnly};
+            storage.refuseError = openError;
+        }
+        DiskInfo disk = sataDisk();
+        disk.healthReadDenied = true; // left from an earlier read
+        readSmart(storage, disk);
+        QTEST(disk.predictFailureRead, "predictionRead");
+        QTEST(disk.healthReadDenied, "denied");
+        QVERIFY(!disk.smartSupported);
+        QCOMPARE(hasHealthData(disk), disk.predictFailureRead);
     }
 
     // The NVMe road asks identify and health log through the protocol-specific

@@ -208,6 +208,25 @@ private Q_SLOTS:
         QCOMPARE(summary.chart()->title(), QStringLiteral("Health (%)"));
     }
 
+    // A scan that could not read the disk's health stores score -1 and no sector
+    // counts: the health and sector charts leave it out, the temperature stays.
+    void unreadScansStayOutOfHealthCharts()
+    {
+        m_fixture->addSample(QStringLiteral("U"), kStart, 40, 90, 1);
+        m_fixture->addSample(QStringLiteral("U"), kStart.addSecs(60), 41, -1, 0);
+        m_fixture->addSample(QStringLiteral("U"), kStart.addSecs(120), 42, 80, 2);
+        SummaryHealthChartWidget summary;
+        summary.setHistoryDatabase(&m_fixture->history);
+        summary.loadHistory(QStringLiteral("U"));
+        QCOMPARE(ys(onlySeries(summary.chart())), (QList<double>{90, 80}));
+        TrendChartWidget trend;
+        trend.setHistoryDatabase(&m_fixture->history);
+        trend.loadHistory(QStringLiteral("U"));
+        QCOMPARE(ys(onlySeries(trend.healthChart())), (QList<double>{90, 80}));
+        QCOMPARE(ys(onlySeries(trend.reallocatedChart())), (QList<double>{1, 2}));
+        QCOMPARE(ys(onlySeries(trend.temperatureChart())), (QList<double>{40, 41, 42}));
+    }
+
     void summaryReadsTheLast120Samples()
     {
         for (int i = 0; i < 130; ++i)

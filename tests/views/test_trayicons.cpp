@@ -93,6 +93,8 @@ private Q_SLOTS:
                                               << "Disk 3\nTemperature: N/A\nHealth: 40%";
         QTest::newRow("0 degrees") << DiskBuilder(1).model(QStringLiteral("X")).temperature(0).score(0).build()
                                    << "X\nTemperature: 0 °C\nHealth: 0%";
+        QTest::newRow("health not read") << DiskBuilder(4).model(QStringLiteral("USB")).temperature(-1).score(-1).build()
+                                         << "USB\nTemperature: N/A\nHealth: N/A";
     }
     void tooltip()
     {

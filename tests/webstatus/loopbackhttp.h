@@ -12,6 +12,7 @@ namespace loopbackhttp {
 
 // Sends the segments to 127.0.0.1:port, pausing gapMs between them so each one reaches
 // the server as its own read, and returns every byte received until the server closes.
+// Sending stops early when the server closes first.
 inline QByteArray exchange(quint16 port, const QByteArrayList& segments, int gapMs = 25, int closeWaitMs = 5000)
 {
     QTcpSocket socket;
@@ -24,6 +25,8 @@ inline QByteArray exchange(quint16 port, const QByteArrayList& segments, int gap
     for (qsizetype i = 0; i < segments.size(); ++i) {
         if (i > 0)
             QTest::qWait(gapMs);
+        if (!closed.isEmpty() || socket.state() != QAbstractSocket::ConnectedState)
+            break;
         socket.write(segments.at(i));
         socket.flush();
     }

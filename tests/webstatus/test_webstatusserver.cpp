@@ -2,6 +2,8 @@
 #include "support/testregistry.h"
 #include "webstatus/loopbackhttp.h"
 
+#include <QHostInfo>
+#include <QNetworkInterface>
 #include <QTcpServer>
 #include <memory>
 
@@ -29,6 +31,11 @@ QByteArray ok(const QByteArray& type, const QByteArray& body, bool cors = false)
 QByteArray get(const QByteArray& target, const QByteArray& headers = {})
 {
     return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers + "\r\n";
+}
+
+QByteArray withHost(const QByteArray& target, const QByteArray& host, const QByteArray& headers = {})
+{
+    return "GET " + target + " HTTP/1.1\r\nHost: " + host + "\r\n" + headers + "\r\n";
 }
 
 QByteArray basic(const QByteArray& userAndPassword)
@@ -90,6 +97,7 @@ private Q_SLOTS:
     void refusesOversizedHead();
     void startTwiceKeepsOneListener();
     void portInUseReportsListenerError();
+    void servesOwnNamesWhenReachableFromNetwork();
 };
 
 void WebStatusServerTest::answersRequestsByteForByte_data()
@@ -116,7 +124,7 @@ void WebStatusServerTest::answersRequestsByteForByte_data()
     row("HEAD", {}, true, {"HEAD /status.json HTTP/1.1\r\n\r\n"}, k404);
     row("lower-case method", {}, true, {"get /status.json HTTP/1.1\r\n\r\n"}, k404);
     row("no protocol version", {}, true, {"GET /status.json\r\n\r\n"}, ok(kJson, json));
-    row("bare LF line ends", {}, true, {"GET /status.json HTTP/1.1\nHost: x\n\n"}, ok(kJson, json));
+    row("bare LF line ends", {}, true, {"GET /status.json HTTP/1.1\nHost: localhost\n\n"}, ok(kJson, json));
     row("empty request", {}, true, {"\r\n\r\n"}, k404);
     row("two blanks before target", {}, true, {"GET  /status.json HTTP/1.1\r\n\r\n"}, k404);
     row("binary garbage", {}, true, {QByteArray("\x00\xff\x16\x03\x01\r\n\r\n", 9)}, k404);
@@ -134,8 +142,12 @@ void WebStatusServerTest::answersRequestsByteForByte_data()
     row("wrong Basic, right key", "pw", true, {get("/status.json?key=pw", basic("u:bad"))}, ok(kJson, json));
     row("wrong Basic, right Basic", "pw", true, {get("/status.json", basic("u:bad") + basic("u:pw"))},
         ok(kJson, json));
-    row("header name in other case", "pw", true, {get("/status.json", "authorization: Basic dTpwdw==\r\n")}, k401);
-    row("scheme in other case", "pw", true, {get("/status.json", "Authorization: basic dTpwdw==\r\n")}, k401);
+    row("header name and scheme in other case", "pw", true, {get("/status.json", "authorization: basic dTpwdw==\r\n")},
+        ok(kJson, json));
+    row("blanks around the scheme", "pw", true, {get("/status.json", "AUTHORIZATION:BASIC   dTpwdw==\r\n")},
+        ok(kJson, json));
+    row("other scheme", "pw", true, {get("/status.json", "Authorization: Bearer dTpwdw==\r\n")}, k401);
+    row("credentials after the head", "pw", true, {get("/status.json") + basic("u:pw")}, k401);
     row("key without protocol version", "pw", true, {"GET /status.json?key=pw\r\n\r\n"}, k401);
     row("Basic without protocol version", "pw", true, {"GET /status.json\r\n" + basic("u:pw") + "\r\n"},
         ok(kJson, json));
@@ -147,7 +159,7 @@ void WebStatusServerTest::answersRequestsByteForByte_data()
     row("no CORS on 404 when not local", {}, false, {get("/nope")}, k404);
     row("no CORS on 401 when not local", "pw", false, {get("/status.json")}, k401);
     // Split requests are read up to the end of the head
-    row("request line in pieces", {}, true, {"GE", "T /status.j", "son HTTP/1.1\r\nHost: x\r\n", "\r\n"},
+    row("request line in pieces", {}, true, {"GE", "T /status.j", "son HTTP/1.1\r\nHost: localhost\r\n", "\r\n"},
         ok(kJson, json));
     row("credentials in a later segment", "pw", true, {"GET /status.json HTTP/1.1\r\n", basic("u:pw"), "\r\n"},
         ok(kJson, json));
@@ -177,6 +189,28 @@ void WebStatusServerTest::answersRequestsByteForByte_data()
     row("self-test status with foreign Origin", {}, true,
         {get("/agent/v1/selftest/status", "Origin: http://evil.example\r\n")},
         ok(kJson, R"({"ok":false,"error":"selfTestStatusNotConfigured"})"));
+    row("command with two Origin headers", {}, true,
+        {get("/agent/v1/refresh",
+             "Origin: http://127.0.0.1\r\nOrigin: http://127.0.0.1\r\nSec-Fetch-Site: same-origin\r\n")},
+        k403);
+    // DNS rebinding: without a password only requests for a loopback name are answered
+    const QByteArray rebound = "Origin: http://rebound.example:7630\r\nSec-Fetch-Site: same-origin\r\n";
+    for (const DefaultRoute& route : kDefaultRoutes)
+        QTest::addRow("rebound %s", route.path)
+            << QString() << true << QByteArrayList{withHost(route.path, "rebound.example:7630", rebound)} << k403;
+    for (const char* host : {"localhost", "localhost:7630", "LocalHost.", "127.0.0.1:8080", "127.0.0.2", "[::1]",
+                             "[::1]:7630"})
+        QTest::addRow("Host %s", host) << QString() << true << QByteArrayList{withHost("/status.json", host)}
+                                      << ok(kJson, json);
+    for (const char* host : {"rebound.example", "127.0.0.1.rebound.example", "localhost.rebound.example", "0.0.0.0",
+                             "[::1]x", "::1", "localhost:80x", "[::1", "", "127.0.0.1/x", "user@localhost"})
+        QTest::addRow("foreign Host '%s'", host) << QString() << true
+                                                << QByteArrayList{withHost("/status.json", host)} << k403;
+    row("two Host headers", {}, true, {get("/status.json", "Host: rebound.example\r\n")}, k403);
+    row("foreign Host with password", "pw", true, {withHost("/status.json", "rebound.example", basic("u:pw"))},
+        ok(kJson, json));
+    row("foreign Host, password not given", "pw", true, {withHost("/status.json", "rebound.example")}, k401);
+    row("foreign Host, not local", {}, false, {withHost("/status.json", "rebound.example")}, k403);
     row("command, not local, no password", {}, false, {get("/agent/v1/refresh")}, k403);
     row("status, not local, no password", {}, false, {get("/agent/v1/ping")},
         ok(kJson, R"({"ok":true,"agent":"Kestrova","protocol":1})", true));
@@ -271,12 +305,17 @@ void WebStatusServerTest::limitsTricklingClient()
     WebStatusServer server;
     server.setRequestLimits({1024, 1000, 200});
     QVERIFY(server.start(true, 0));
-    // Each byte comes well within the idle time-out, but the whole head takes too long.
-    QByteArrayList trickle;
-    for (char c : get("/status.json"))
-        trickle << QByteArray(1, c);
-    // Sent whole, the request would be served; cut off by the deadline it is incomplete.
-    QCOMPARE(exchange(server.port(), trickle, 15), k404);
+    // A complete request line, then a header that never ends: each byte comes well within
+    // the idle time-out, so only the deadline for the whole head answers it, with what
+    // arrived by then (the route is known whatever the cut).
+    QByteArrayList trickle{"GET /status.json HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Filler: "};
+    for (int i = 0; i < 400; ++i)
+        trickle << "a";
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QCOMPARE(exchange(server.port(), trickle, 15), ok(kJson, R"({"disks":[]})"));
+    // The client stops at the answer, long before its 6 s of trickling are over.
+    QVERIFY2(elapsed.elapsed() < 5000, qPrintable(QString::number(elapsed.elapsed())));
 }
 
 void WebStatusServerTest::refusesOversizedHead()
@@ -328,6 +367,24 @@ void WebStatusServerTest::portInUseReportsListenerError()
     QCOMPARE(error, second.errorString());
     QVERIFY(!server.isListening());
     QCOMPARE(server.port(), quint16(0));
+}
+
+void WebStatusServerTest::servesOwnNamesWhenReachableFromNetwork()
+{
+    QByteArrayList ownNames{QHostInfo::localHostName().toLatin1()};
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (!address.isLoopback() && address.scopeId().isEmpty())
+            ownNames << (address.protocol() == QAbstractSocket::IPv6Protocol ? "[" + address.toString().toLatin1() + "]"
+                                                                              : address.toString().toLatin1());
+    }
+    const auto wide = startServer(false);
+    const auto local = startServer(true);
+    QVERIFY(wide && local);
+    for (const QByteArray& name : ownNames) {
+        QCOMPARE(exchange(wide->port(), {withHost("/status.json", name + ":7630")}), ok(kJson, R"({"disks":[]})", true));
+        // A server for this machine alone answers loopback names only.
+        QCOMPARE(exchange(local->port(), {withHost("/status.json", name)}), k403);
+    }
 }
 
 KESTROVA_TEST_CLASS(WebStatusServerTest)

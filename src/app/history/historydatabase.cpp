@@ -1,6 +1,7 @@
 #include "app/history/historydatabase.h"
 
 #include "app/history/historysql.h"
+#include "app/history/historywritegroup.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QStandardPaths>
 
 using historysql::errorText;
-using historysql::ScopedTransaction;
 
 namespace {
 
@@ -115,7 +115,7 @@ bool HistoryDatabase::setUpSchema()
 {
     {
         // One commit for the whole schema: a new file costs one disk sync, not nine.
-        ScopedTransaction transaction(database());
+        WriteGroup group(*this, "SQL init failed: %s");
         QSqlQuery query(database());
         for (const char* statement : kSchema) {
             if (!query.exec(QLatin1String(statement))) {
@@ -123,6 +123,8 @@ bool HistoryDatabase::setUpSchema()
                 return false;
             }
         }
+        if (group.begun() && !group.commit())
+            return false;
     }
     runMigrations();
     return true;
@@ -144,7 +146,10 @@ QString HistoryDatabase::diskKey(const DiskInfo& disk)
 {
     const QString serial = disk.serial.trimmed();
     if (!serial.isEmpty() && serial != QLatin1String("N/A"))
-        return serial;
+        return disk.nvmeNamespace > 1 ? QStringLiteral("%1_ns%2").arg(serial).arg(disk.nvmeNamespace) : serial;
     const QString model = disk.model.isEmpty() ? QStringLiteral("unknown") : disk.model;
+    // A drive number shifts when another disk appears; where the disk sits does not.
+    if (!disk.location.isEmpty())
+        return QStringLiteral("pd_%1_%2").arg(disk.location, model);
     return QStringLiteral("pd%1_%2").arg(QString::number(disk.index), model);
 }

@@ -41,16 +41,20 @@ public:
     QString databasePath() const { return m_dbPath; }
 
     // Groups the writes of one monitoring cycle (all disks) into one commit while it
-    // lives; writers inside it do not commit on their own.
+    // lives; writers inside it do not commit on their own. The cycle lands whole or
+    // not at all: the first failed write rolls the batch back, and the writes after
+    // it in the same batch are refused.
     class WriteBatch {
     public:
         explicit WriteBatch(HistoryDatabase& database);
         ~WriteBatch();
         WriteBatch(const WriteBatch&) = delete;
         WriteBatch& operator=(const WriteBatch&) = delete;
+        // True once a write inside the batch failed and everything was rolled back.
+        bool failed() const;
 
     private:
-        QString m_connectionName;
+        HistoryDatabase& m_database;
         bool m_owned;
     };
 
@@ -59,13 +63,15 @@ public:
     // stays consistent). Not done by open(); the file keeps the mode once set.
     bool useWriteAheadLog();
 
-    void upsertDiskProfile(const DiskInfo& disk);
+    // Each writer lands whole or not at all and returns false (with a warning) when
+    // it did not land.
+    bool upsertDiskProfile(const DiskInfo& disk);
     // One sample row and, when the disk has attributes, its attribute rows with the
-    // same time, all in one transaction.
-    void insertSample(const DiskInfo& disk);
-    void insertSmartAttrSamples(const QString& diskKey, const QDateTime& time, const QList<SmartAttribute>& attributes);
-    void insertAlert(const AlertRecord& alert);
-    void insertBenchmark(const QString& diskKey, const BenchmarkResult& result);
+    // same time, in one transaction: the first failed statement rolls all of them back.
+    bool insertSample(const DiskInfo& disk);
+    bool insertSmartAttrSamples(const QString& diskKey, const QDateTime& time, const QList<SmartAttribute>& attributes);
+    bool insertAlert(const AlertRecord& alert);
+    bool insertBenchmark(const QString& diskKey, const BenchmarkResult& result);
 
     // Readers give local wall-clock times with the UTC offset of their instant
     // (Qt::OffsetFromUTC, not Qt::LocalTime): Qt::ISODate text carries the offset.
@@ -79,16 +85,19 @@ public:
 
     // True when a row with that id exists and was marked.
     bool setAlertAcknowledged(qint64 alertId);
-    // The message log's two bulk actions.
-    bool acknowledgeAllAlerts();
-    bool clearAlerts();
+    // The message log's two bulk actions; on failure the database's error text.
+    bool acknowledgeAllAlerts(QString* error = nullptr);
+    bool clearAlerts(QString* error = nullptr);
 
     // Writes a consistent copy of the database to the target. Refuses a target that
     // is the live database (or its journal files); never touches the live file.
     bool backupTo(const QString& targetPath, QString* error = nullptr);
 
-    // The trimmed serial, or "pd%1_%2" (drive number, model or "unknown") when the
-    // serial is empty or "N/A".
+    // The trimmed serial; for a second or later NVMe namespace of a controller
+    // (which shares the controller's serial) "%1_ns%2" with the namespace id, the
+    // first namespace keeping the serial alone. Without a serial (empty or "N/A"):
+    // "pd_%1_%2" with the disk's stable location when the platform knows one, else
+    // "pd%1_%2" with the drive number; the model (or "unknown") after either.
     static QString diskKey(const DiskInfo& disk);
     // The file the process-wide object uses.
     static QString defaultDatabasePath();
@@ -96,13 +105,17 @@ public:
 private:
     struct ProcessWide {};
     explicit HistoryDatabase(ProcessWide);
+    class WriteGroup;
     QSqlDatabase database() const;
     bool setUpSchema();
+    bool writeAttributeRows(const QString& diskKey, const QDateTime& time, const QList<SmartAttribute>& attributes);
     void runMigrations();
 
     QString m_connectionName;
     QString m_dbPath;          // empty until open() runs
     QString m_requestedPath;   // empty: the default location
     bool m_initialized = false;
+    bool m_batchOpen = false;   // a WriteBatch holds the connection's transaction
+    bool m_batchFailed = false; // ... and a write inside it failed: it was rolled back
     Clock m_clock = [] { return QDateTime::currentDateTimeUtc(); };
 };

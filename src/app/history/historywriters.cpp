@@ -1,21 +1,13 @@
 #include "app/history/historydatabase.h"
 
 #include "app/history/historysql.h"
+#include "app/history/historywritegroup.h"
 #include "disk/displaynames.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace historysql;
-
-HistoryDatabase::WriteBatch::WriteBatch(HistoryDatabase& database)
-    : m_connectionName(database.m_connectionName), m_owned(beginUnlessOpen(database.database()))
-{
-}
-
-HistoryDatabase::WriteBatch::~WriteBatch()
-{
-    commitOwned(QSqlDatabase::database(m_connectionName, false), m_owned);
-}
 
 bool HistoryDatabase::useWriteAheadLog()
 {
@@ -26,10 +18,11 @@ bool HistoryDatabase::useWriteAheadLog()
     return q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
 }
 
-void HistoryDatabase::upsertDiskProfile(const DiskInfo& disk)
+bool HistoryDatabase::upsertDiskProfile(const DiskInfo& disk)
 {
+    WriteGroup group(*this, "upsertDiskProfile failed: %s");
     QSqlQuery q(database());
-    runStatement(q,
+    const bool ok = group.begun() && runStatement(q,
                  QStringLiteral(
                      "INSERT INTO disks (disk_key, serial_number, model, firmware, bus_type, media_type, "
                      "capacity_bytes, device_path, first_seen, last_seen) VALUES (:key, :serial, :model, :firmware, "
@@ -48,37 +41,49 @@ void HistoryDatabase::upsertDiskProfile(const DiskInfo& disk)
                   {QStringLiteral(":path"), disk.devicePath},
                   {QStringLiteral(":now"), toDbTime(m_clock())}},
                  "upsertDiskProfile failed: %s");
+    return ok ? group.commit() : group.abandon();
 }
 
-void HistoryDatabase::insertSample(const DiskInfo& disk)
+bool HistoryDatabase::insertSample(const DiskInfo& disk)
 {
     const QString key = diskKey(disk);
     const QDateTime now = m_clock();
     // One commit for the sample and its attribute rows: a monitoring cycle must not
-    // pay one disk sync per attribute.
-    ScopedTransaction transaction(database());
+    // pay one disk sync per attribute, and a sample never lands without its rows.
+    WriteGroup group(*this, "insertSample failed: %s");
     QSqlQuery q(database());
-    runStatement(q,
-                 QStringLiteral("INSERT INTO sample_logs (disk_key, sampled_at, temperature_c, health_score, "
-                                "reallocated_sectors, pending_sectors, uncorrectable_sectors, bytes_written) "
-                                "VALUES (:key, :at, :temp, :score, :realloc, :pending, :uncorr, :written)"),
-                 {{QStringLiteral(":key"), key},
-                  {QStringLiteral(":at"), toDbTime(now)},
-                  {QStringLiteral(":temp"), int(disk.temperatureC)},
-                  {QStringLiteral(":score"), int(disk.healthScore)},
-                  {QStringLiteral(":realloc"), qint64(disk.reallocatedSectors)},
-                  {QStringLiteral(":pending"), qint64(disk.pendingSectors)},
-                  {QStringLiteral(":uncorr"), qint64(disk.uncorrectableSectors)},
-                  {QStringLiteral(":written"), qint64(disk.bytesWritten)}},
-                 "insertSample failed: %s");
-    if (!disk.attributes.isEmpty())
-        insertSmartAttrSamples(key, now, disk.attributes);
+    const bool ok = group.begun()
+        && runStatement(q,
+                        QStringLiteral("INSERT INTO sample_logs (disk_key, sampled_at, temperature_c, health_score, "
+                                       "reallocated_sectors, pending_sectors, uncorrectable_sectors, bytes_written) "
+                                       "VALUES (:key, :at, :temp, :score, :realloc, :pending, :uncorr, :written)"),
+                        {{QStringLiteral(":key"), key},
+                         {QStringLiteral(":at"), toDbTime(now)},
+                         {QStringLiteral(":temp"), int(disk.temperatureC)},
+                         {QStringLiteral(":score"), int(disk.healthScore)},
+                         {QStringLiteral(":realloc"), qint64(disk.reallocatedSectors)},
+                         {QStringLiteral(":pending"), qint64(disk.pendingSectors)},
+                         {QStringLiteral(":uncorr"), qint64(disk.uncorrectableSectors)},
+                         {QStringLiteral(":written"), qint64(disk.bytesWritten)}},
+                        "insertSample failed: %s")
+        && writeAttributeRows(key, now, disk.attributes);
+    return ok ? group.commit() : group.abandon();
 }
 
-void HistoryDatabase::insertSmartAttrSamples(const QString& diskKey, const QDateTime& time,
+bool HistoryDatabase::insertSmartAttrSamples(const QString& diskKey, const QDateTime& time,
                                              const QList<SmartAttribute>& attributes)
 {
-    ScopedTransaction transaction(database());
+    WriteGroup group(*this, "insertSmartAttrSamples failed: %s");
+    const bool ok = group.begun() && writeAttributeRows(diskKey, time, attributes);
+    return ok ? group.commit() : group.abandon();
+}
+
+// Stops at the first row that fails: the caller rolls the rows written so far back.
+bool HistoryDatabase::writeAttributeRows(const QString& diskKey, const QDateTime& time,
+                                         const QList<SmartAttribute>& attributes)
+{
+    if (attributes.isEmpty())
+        return true;
     QSqlQuery q(database());
     q.prepare(QStringLiteral(
         "INSERT INTO smart_attr_history (disk_key, sampled_at, attr_id, attr_name, current_val, worst_val, raw_val) "
@@ -91,16 +96,20 @@ void HistoryDatabase::insertSmartAttrSamples(const QString& diskKey, const QDate
         q.bindValue(QStringLiteral(":cur"), attribute.current);
         q.bindValue(QStringLiteral(":wor"), attribute.worst);
         q.bindValue(QStringLiteral(":raw"), qint64(attribute.raw));
-        if (!q.exec())
+        if (!q.exec()) {
             qWarning("insertSmartAttrSamples failed: %s (%s)", attribute.name.toLocal8Bit().constData(),
                      errorText(q.lastError()).constData());
+            return false;
+        }
     }
+    return true;
 }
 
-void HistoryDatabase::insertAlert(const AlertRecord& alert)
+bool HistoryDatabase::insertAlert(const AlertRecord& alert)
 {
+    WriteGroup group(*this, "insertAlert failed: %s");
     QSqlQuery q(database());
-    runStatement(q,
+    const bool ok = group.begun() && runStatement(q,
                  QStringLiteral("INSERT INTO alerts (disk_key, alert_at, alert_type, severity, message, acknowledged) "
                                 "VALUES (:key, :at, :type, :severity, :message, 0)"),
                  {{QStringLiteral(":key"), alert.diskKey},
@@ -109,12 +118,14 @@ void HistoryDatabase::insertAlert(const AlertRecord& alert)
                   {QStringLiteral(":severity"), alert.severity},
                   {QStringLiteral(":message"), alert.message}},
                  "insertAlert failed: %s");
+    return ok ? group.commit() : group.abandon();
 }
 
-void HistoryDatabase::insertBenchmark(const QString& diskKey, const BenchmarkResult& result)
+bool HistoryDatabase::insertBenchmark(const QString& diskKey, const BenchmarkResult& result)
 {
+    WriteGroup group(*this, "insertBenchmark failed: %s");
     QSqlQuery q(database());
-    runStatement(q,
+    const bool ok = group.begun() && runStatement(q,
                  QStringLiteral("INSERT INTO benchmark_results (disk_key, tested_at, file_size_mb, seq_read_mbps, "
                                 "seq_write_mbps, rand_read_4k_mbps, rand_write_4k_mbps, rand_read_4k_qd32_iops, "
                                 "rand_write_4k_qd32_iops, test_path, summary) VALUES (:key, :at, :size, :sread, "
@@ -131,6 +142,7 @@ void HistoryDatabase::insertBenchmark(const QString& diskKey, const BenchmarkRes
                   {QStringLiteral(":path"), result.testPath},
                   {QStringLiteral(":summary"), result.summary}},
                  "insertBenchmark failed: %s");
+    return ok ? group.commit() : group.abandon();
 }
 
 bool HistoryDatabase::setAlertAcknowledged(qint64 alertId)
@@ -142,14 +154,22 @@ bool HistoryDatabase::setAlertAcknowledged(qint64 alertId)
         && q.numRowsAffected() > 0;
 }
 
-bool HistoryDatabase::acknowledgeAllAlerts()
+bool HistoryDatabase::acknowledgeAllAlerts(QString* error)
 {
     QSqlQuery q(database());
-    return q.exec(QStringLiteral("UPDATE alerts SET acknowledged = 1"));
+    if (q.exec(QStringLiteral("UPDATE alerts SET acknowledged = 1")))
+        return true;
+    if (error)
+        *error = q.lastError().text();
+    return false;
 }
 
-bool HistoryDatabase::clearAlerts()
+bool HistoryDatabase::clearAlerts(QString* error)
 {
     QSqlQuery q(database());
-    return q.exec(QStringLiteral("DELETE FROM alerts"));
+    if (q.exec(QStringLiteral("DELETE FROM alerts")))
+        return true;
+    if (error)
+        *error = q.lastError().text();
+    return false;
 }

@@ -2,6 +2,7 @@
 
 #include "app/settings/settingskeytable.h"
 #include "platform/security/dataprotection.h"
+#include "platform/security/privatefiles.h"
 
 #include <QRegularExpression>
 #include <QSettings>
@@ -12,14 +13,6 @@ using namespace settingskeys;
 namespace {
 
 QString keyOf(const KeyEntry& entry) { return QLatin1String(entry.key); }
-
-// The text of a stored value. An INI file edited by hand holds "a, b" unquoted,
-// which the settings library reads as a list; its elements are joined again so
-// the text is not lost.
-QString storedText(const QVariant& value)
-{
-    return value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1String(", ")) : value.toString();
-}
 
 // A secret field of the record as loaded: clear text, or remembered stored bytes
 // when they cannot be decrypted here.
@@ -52,7 +45,7 @@ QString loadString(QSettings& store, const KeyEntry& entry, const QString& fallb
     const QString key = keyOf(entry);
     if (isSecretRule(entry.rule))
         return store.contains(key) ? loadSecret(store, key, record) : fallback;
-    const QString value = storedText(store.value(key, fallback));
+    const QString value = storedSettingText(store.value(key, fallback));
     if (entry.rule == Rule::Language)
         return value == QLatin1String("zh_CN") ? value : QStringLiteral("en");
     return value;
@@ -65,12 +58,12 @@ QStringList loadList(QSettings& store, const KeyEntry& entry, AppSettings& recor
         static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
         return loadSecret(store, key, record).split(lineBreaks, Qt::SkipEmptyParts);
     }
-    return storedText(store.value(key)).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    return storedSettingText(store.value(key)).split(QLatin1Char(';'), Qt::SkipEmptyParts);
 }
 
 QDateTime loadTime(QSettings& store, const KeyEntry& entry)
 {
-    const QString text = storedText(store.value(keyOf(entry)));
+    const QString text = storedSettingText(store.value(keyOf(entry)));
     return text.isEmpty() ? QDateTime() : QDateTime::fromString(text, Qt::ISODate);
 }
 
@@ -149,6 +142,7 @@ AppSettings AppSettings::load()
 void AppSettings::save() const
 {
     QSettings store;
+    makeSettingsStorePrivate(store);
     saveTo(store);
 }
 
@@ -219,6 +213,13 @@ void saveAlertMatrixRow(QSettings& store, const QString& prefix, const AlertMatr
         store.setValue(prefix + QLatin1String(matrixColumns()[i]), switches[i]);
 }
 
+QString storedSettingText(const QVariant& value)
+{
+    // An INI file edited by hand holds "a, b" unquoted, which the settings library
+    // reads as a list; its elements are joined again so the text is not lost.
+    return value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1String(", ")) : value.toString();
+}
+
 QVariant protectSecretValue(const QString& clear)
 {
     if (clear.isEmpty())
@@ -237,7 +238,7 @@ QString readSecretValue(const QVariant& stored, bool* decrypted)
     if (decrypted)
         *decrypted = true;
     if (stored.typeId() != QMetaType::QByteArray)
-        return storedText(stored);
+        return storedSettingText(stored);
     const QByteArray bytes = stored.toByteArray();
     if (bytes.isEmpty())
         return QString();
@@ -259,5 +260,16 @@ QString applyPortableDataFolder()
     }
     if (!folder.isEmpty())
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    QSettings store;
+    makeSettingsStorePrivate(store);
     return folder;
+}
+
+void makeSettingsStorePrivate(const QSettings& store)
+{
+    // The settings library keeps the mode of an existing file when it rewrites it.
+    if (store.format() != QSettings::NativeFormat && store.format() != QSettings::IniFormat)
+        return;
+    if (!platform::ensurePrivateFile(store.fileName()))
+        qWarning("Settings: cannot create %s", qPrintable(store.fileName()));
 }

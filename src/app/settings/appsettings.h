@@ -144,6 +144,10 @@ struct AppSettings {
 void loadAlertMatrixRow(QSettings& store, const QString& prefix, AlertMatrixEntry& row);
 void saveAlertMatrixRow(QSettings& store, const QString& prefix, const AlertMatrixEntry& row);
 
+// The text a stored value loads as: a list (an unquoted "a, b" in an INI file) is
+// joined again with ", ".
+QString storedSettingText(const QVariant& value);
+
 // The storage form of secrets: empty text stays empty text; anything else becomes
 // a byte array protected for the current user. Returns an invalid QVariant when
 // the data protection is unavailable (nothing must then be written).
@@ -153,6 +157,10 @@ QVariant protectSecretValue(const QString& clear);
 QString readSecretValue(const QVariant& stored, bool* decrypted = nullptr);
 
 // Moves the user-scope settings store into "ui/portableDataFolder" when the
-// default store names one (trimmed). Must run before any other settings access;
-// returns the folder applied, or the empty text.
+// default store names one (trimmed), and makes the store file private. Must run
+// before any other settings access; returns the folder applied, or the empty text.
 QString applyPortableDataFolder();
+
+// Creates the store's file (mode 0600, in a folder of mode 0700) before the
+// settings library writes it, so neither is ever readable by others.
+void makeSettingsStorePrivate(const QSettings& store);

@@ -1,5 +1,7 @@
 #include "app/shell/configbackup.h"
 
+#include "app/settings/appsettings.h"
+
 #include <QFileInfo>
 #include <QSettings>
 
@@ -59,6 +61,7 @@ bool applyImportToStore(const ImportedValues& values, const ImportConfirmation& 
                         const char* failureText)
 {
     QSettings store;
+    makeSettingsStorePrivate(store);
     QStringList held;
     applyImportedValues(store, values, confirm, &held);
     if (heldBack)

@@ -1,6 +1,7 @@
 #include "app/shell/importreview.h"
 
 #include "app/settings/appsettings.h"
+#include "app/settings/settingskeytable.h"
 
 #include <QSettings>
 
@@ -12,12 +13,34 @@ const QStringList kExternalProgramKeys = {QStringLiteral("operations/runExternal
 const QString kArchiveCommand = QStringLiteral("backup/archiveCommand");
 const QStringList kNetworkExposureKeys = {QStringLiteral("webstatus/enabled"), QStringLiteral("webstatus/localhostOnly")};
 const QString kWebPassword = QStringLiteral("webstatus/password");
+// Moves the whole store at the next start, to a folder whose own store may carry
+// any of the keys above unreviewed.
+const QString kPortableFolder = QStringLiteral("ui/portableDataFolder");
+
+bool isSecretKey(const QString& key)
+{
+    for (const settingskeys::KeyEntry& entry : settingskeys::keyTable()) {
+        if (key == QLatin1String(entry.key))
+            return settingskeys::isSecretRule(entry.rule);
+    }
+    return false;
+}
+
+// Secrets arrive as the file holds them: protected bytes stay as they are, clear
+// text is protected before it reaches the store. Invalid when it cannot be.
+QVariant storedForm(const QString& key, const QVariant& value)
+{
+    if (!isSecretKey(key) || value.typeId() == QMetaType::QByteArray)
+        return value;
+    const QString clear = readSecretValue(value);
+    return clear.isEmpty() ? QVariant(QString()) : protectSecretValue(clear);
+}
 
 bool sameValue(const QVariant& a, const QVariant& b)
 {
     if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray)
         return a.toByteArray() == b.toByteArray() && a.typeId() == b.typeId();
-    return a.isValid() == b.isValid() && a.toString() == b.toString();
+    return a.isValid() == b.isValid() && storedSettingText(a) == storedSettingText(b);
 }
 
 // The store as it would be after the import, for the keys the rules look at.
@@ -70,18 +93,23 @@ QStringList keysNeedingConfirmation(const QSettings& store, const ImportedValues
     const Outcome after{store, incoming};
     QStringList keys;
 
-    const bool runsProgram = after.value(kExternalProgramKeys[0], false).toBool()
-        && !after.value(kExternalProgramKeys[1]).toString().trimmed().isEmpty();
+    // Texts are read the way loading reads them, so a value the file writes as a
+    // list cannot slip through as "empty" here and load as a program path.
+    const auto text = [&after](const QString& key) { return storedSettingText(after.value(key)).trimmed(); };
+    const bool runsProgram = after.value(kExternalProgramKeys[0], false).toBool() && !text(kExternalProgramKeys[1]).isEmpty();
     if (runsProgram && after.changesAny(kExternalProgramKeys))
         appendPresent(keys, incoming, kExternalProgramKeys);
 
-    if (!after.value(kArchiveCommand).toString().trimmed().isEmpty() && after.changes(kArchiveCommand))
+    if (!text(kArchiveCommand).isEmpty() && after.changes(kArchiveCommand))
         keys << kArchiveCommand;
 
     const bool exposed = after.value(kNetworkExposureKeys[0], false).toBool() && !after.value(kNetworkExposureKeys[1], true).toBool()
         && readSecretValue(after.value(kWebPassword)).isEmpty();
     if (exposed && after.changesAny(kNetworkExposureKeys + QStringList{kWebPassword}))
         appendPresent(keys, incoming, kNetworkExposureKeys);
+
+    if (!text(kPortableFolder).isEmpty() && after.changes(kPortableFolder))
+        keys << kPortableFolder;
     return keys;
 }
 
@@ -91,8 +119,13 @@ void applyImportedValues(QSettings& store, const ImportedValues& incoming, const
     if (!sensitive.isEmpty() && confirm && confirm(sensitive))
         sensitive.clear();
     for (const auto& [key, value] : incoming) {
-        if (!sensitive.contains(key))
-            store.setValue(key, value);
+        if (sensitive.contains(key))
+            continue;
+        const QVariant stored = storedForm(key, value);
+        if (stored.isValid())
+            store.setValue(key, stored);
+        else
+            qWarning("Settings: imported %s not applied: data protection is unavailable", qPrintable(key));
     }
     if (heldBack)
         *heldBack = sensitive;

@@ -10,9 +10,11 @@
 class QSettings;
 
 // Settings an imported file may carry that would let the file run programs with
-// this program's rights (the critical-alert program, the archive command) or open
-// the status server to the network without a password. They are applied only
-// after the user confirms the listed keys; everything else is applied regardless.
+// this program's rights (the critical-alert program, the archive command), open
+// the status server to the network without a password, or move the whole store to
+// another folder at the next start (whose store may hold any of these). They are
+// applied only after the user confirms the listed keys; everything else is applied
+// regardless. Secrets in clear text are stored protected.
 using ImportConfirmation = std::function<bool(const QStringList& keys)>;
 
 using ImportedValues = QList<QPair<QString, QVariant>>; // in writing order

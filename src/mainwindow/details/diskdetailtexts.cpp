@@ -4,8 +4,6 @@
 #include "disk/localizedstrings.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QLocale>
 
 namespace {
 // The main window's translation context for the texts built here.
@@ -182,13 +180,4 @@ QString diskWindowTitle(const DiskInfo& disk)
         return KestrovaText::tr("Disk %1 - Kestrova").arg(disk.index);
     const QString serial = disk.serial.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(disk.serial);
     return KestrovaText::tr("Disk %1 %2%3 - Kestrova").arg(disk.index).arg(disk.model, serial);
-}
-
-QString lastUpdatedText(const QDateTime& lastScanAt)
-{
-    if (!lastScanAt.isValid())
-        return KestrovaText::tr("Last updated: -");
-    // The weekday in the user's language, like the rest of the label.
-    return KestrovaText::tr("Last updated: %1")
-        .arg(QLocale().toString(lastScanAt, QStringLiteral("yyyy/MM/dd dddd hh:mm:ss")));
 }

@@ -42,5 +42,3 @@ QString lifetimeWritesText(quint64 bytesWritten); // byte size / "N/A" for 0
 QString powerCyclesText(int cycles); // the count / "N/A"
 // "Disk %1 - Kestrova", or "Disk %1 %2%3 - Kestrova" with model and " [serial]".
 QString diskWindowTitle(const DiskInfo& disk);
-// "Last updated: %1" with the time as "yyyy/MM/dd dddd hh:mm:ss", or "Last updated: -".
-QString lastUpdatedText(const QDateTime& lastScanAt);

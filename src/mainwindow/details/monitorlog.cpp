@@ -1,5 +1,6 @@
 #include "mainwindow/details/monitorlog.h"
 
+#include "disk/displaynames.h"
 #include "disk/localizedstrings.h"
 
 #include <QCoreApplication>
@@ -25,7 +26,7 @@ QList<MonitorLogEntry> monitorLogEntries(const QList<AlertRecord>& alerts, const
             = sample.temperatureC < 0 ? KestrovaText::tr("N/A") : KestrovaText::tr("%1 °C").arg(sample.temperatureC);
         entries << MonitorLogEntry{sample.sampledAt, KestrovaText::tr("Monitor"),
                                    KestrovaText::tr("Health %1, temperature %2, reallocated sectors %3")
-                                       .arg(sample.healthScore)
+                                       .arg(formatValueOrNa(sample.healthScore))
                                        .arg(temperature)
                                        .arg(sample.reallocatedSectors)};
     }

@@ -76,7 +76,9 @@ QString trayToolTip(const TrayToolTipInput& input)
             const QString name = (model.isEmpty() ? KestrovaText::tr("Disk %1").arg(disk.index) : model).left(28);
             const QString temperature
                 = disk.temperatureC < 0 ? KestrovaText::tr("N/A") : KestrovaText::tr("%1 °C").arg(disk.temperatureC);
-            lines << KestrovaText::tr("%1 — %2% · %3").arg(name).arg(disk.healthScore).arg(temperature);
+            // A disk whose health could not be read has no score to show.
+            lines << (disk.healthScore >= 0 ? KestrovaText::tr("%1 — %2% · %3").arg(name).arg(disk.healthScore).arg(temperature)
+                                          : KestrovaText::tr("%1 — N/A · %2").arg(name, temperature));
         }
         if (input.shownDisks.size() > 3)
             lines << KestrovaText::tr("… and %1 more").arg(input.shownDisks.size() - 3);

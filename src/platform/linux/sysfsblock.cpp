@@ -80,7 +80,65 @@ quint32 busTypeOf(const QString& name, const QString& devicePath)
     return storagebus::Unknown;
 }
 
+// The NVMe namespace id of a namespace's block folder: its "nsid" attribute,
+// else the number after the last "n" of a "nvme0n2"-style name.
+quint32 nvmeNamespaceOf(const QString& blockDir, const QString& name)
+{
+    if (const auto nsid = readNumber(blockDir + QStringLiteral("/nsid")))
+        return quint32(*nsid);
+    static const QRegularExpression namespaceName(QStringLiteral("^nvme[0-9]+n([0-9]+)$"));
+    const QRegularExpressionMatch m = namespaceName.match(name);
+    return m.hasMatch() ? m.captured(1).toUInt() : 0;
+}
+
+const QRegularExpression& usbPortPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]+-[0-9]+(\\.[0-9]+)*$"));
+    return pattern;
+}
+
 } // namespace
+
+QString stableLocation(const QString& resolvedBlockPath)
+{
+    static const QRegularExpression pci(QStringLiteral("^[0-9a-f]{4}:[0-9a-f]{2}:[0-9a-f]{2}\\.[0-7]$"));
+    static const QRegularExpression ata(QStringLiteral("^ata[0-9]+$"));
+    static const QRegularExpression scsi(QStringLiteral("^[0-9]+:([0-9]+:[0-9]+:[0-9]+)$"));
+    QString pciPart, usbPart, ataPart, scsiPart;
+    for (const QString& part : resolvedBlockPath.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (pci.match(part).hasMatch())
+            pciPart = part; // the last bridge on the way down is the disk's own controller
+        else if (usbPortPattern().match(part).hasMatch())
+            usbPart = part;
+        else if (ata.match(part).hasMatch())
+            ataPart = part;
+        else if (const QRegularExpressionMatch m = scsi.match(part); m.hasMatch())
+            scsiPart = m.captured(1); // the SCSI host number changes on every attach
+    }
+    QStringList location;
+    if (!pciPart.isEmpty())
+        location << QStringLiteral("pci-") + pciPart;
+    if (!usbPart.isEmpty())
+        location << QStringLiteral("usb-") + usbPart;
+    if (!ataPart.isEmpty())
+        location << ataPart;
+    if (location.isEmpty())
+        return {};
+    if (!scsiPart.isEmpty())
+        location << scsiPart;
+    return location.join(QLatin1Char('-'));
+}
+
+QString usbDeviceFolder(const QString& resolvedBlockPath)
+{
+    QStringList parts = resolvedBlockPath.split(QLatin1Char('/'));
+    while (!parts.isEmpty()) {
+        if (usbPortPattern().match(parts.last()).hasMatch())
+            return parts.join(QLatin1Char('/'));
+        parts.removeLast();
+    }
+    return {};
+}
 
 QStringList wholeDiskNames(const QString& sysBlockRoot)
 {
@@ -126,7 +184,17 @@ DriveIdentity identityFromSysfs(const QString& sysBlockRoot, const QString& name
             id.serialNumber = ataString(identify, 10, 10);
             id.productRevision = ataString(identify, 23, 4);
         }
+        // virtio-blk keeps its serial beside the block device; a USB bridge
+        // without VPD pages has it only on the USB device.
+        if (id.serialNumber.isEmpty())
+            id.serialNumber = readAttribute(blockDir + QStringLiteral("/serial"));
+        const QString usbDevice = usbDeviceFolder(resolved);
+        if (id.serialNumber.isEmpty() && !usbDevice.isEmpty())
+            id.serialNumber = readAttribute(usbDevice + QStringLiteral("/serial"));
     }
+    if (id.storageBusType == storagebus::Nvme)
+        id.nvmeNamespace = nvmeNamespaceOf(blockDir, name);
+    id.location = stableLocation(resolved);
     id.removableMedia = readAttribute(blockDir + QStringLiteral("/removable")) == "1";
 
     if (const auto sectors = readNumber(blockDir + QStringLiteral("/size")))

@@ -1,5 +1,7 @@
 #include "platform/security/dataprotection.h"
 
+#include "platform/security/privatefiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
@@ -58,7 +60,10 @@ std::optional<QByteArray> readKeyFile(const QString& path, QString* error)
 // Creates the key file with a fresh random key, mode 0600, never replacing one.
 std::optional<QByteArray> createKeyFile(const QString& path, QString* error)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!ensurePrivateFolder(QFileInfo(path).absolutePath())) {
+        setError(error, QStringLiteral("Cannot create the folder of key file %1.").arg(path));
+        return std::nullopt;
+    }
     QByteArray key(kKeySize, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), kKeySize) != 1) {
         setError(error, QStringLiteral("No random source for the secret key."));

@@ -1,5 +1,6 @@
 #include "platform/sim/simdrivespec.h"
 
+#include "platform/sim/simfixturechecks.h"
 #include "platform/storage/controlcodes.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -36,15 +38,21 @@ std::optional<quint64> optionalU64(const QJsonObject& o, const char* key)
 std::optional<quint32> optionalU32(const QJsonObject& o, const char* key)
 {
     const auto v = optionalU64(o, key);
-    return v ? std::optional<quint32>(quint32(*v)) : std::nullopt;
+    return v && *v <= 0xFFFFFFFF ? std::optional<quint32>(quint32(*v)) : std::nullopt;
 }
 
 } // namespace
 
 std::optional<quint64> simJsonU64(const QJsonValue& v)
 {
-    if (v.isDouble())
-        return quint64(v.toDouble());
+    if (v.isDouble()) {
+        // Only whole numbers that an unsigned 64-bit value holds; converting any
+        // other double is undefined.
+        const double d = v.toDouble();
+        if (!(d >= 0) || d >= 18446744073709551616.0 || d != std::floor(d))
+            return std::nullopt;
+        return quint64(d);
+    }
     if (v.isString()) { // large values may be written as text to stay exact
         bool ok = false;
         const quint64 value = v.toString().toULongLong(&ok, 0);
@@ -63,6 +71,8 @@ bool parseSimDriveSpec(const QJsonObject& document, SimDriveSpec* fixture, QStri
             *error = QStringLiteral("missing \"driveNumber\"");
         return false;
     }
+    if (!checkSimFixtureNumbers(document, error))
+        return false;
     s.driveNumber = document.value(QLatin1String("driveNumber")).toInt();
     s.opens = document.value(QLatin1String("opens")).toBool(true);
 

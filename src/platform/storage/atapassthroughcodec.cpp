@@ -44,10 +44,11 @@ ControlReply ataPassThrough(Drive& drive, const QByteArray& input, int outputSiz
     if ((in && out) || ((in || out) != (length > 0)) || length > MaxTransferLength)
         return failure(error::InvalidParameter);
     if (length > 0) {
-        const quint64 end = dataOffset + length;
-        const quint64 room = quint64(qMax(int(input.size()), outputSize));
-        if (dataOffset < quint64(ataflags::HeaderSize) || end > room
-            || (out && end > quint64(input.size())) || (in && end > quint64(outputSize)))
+        // The data must lie inside the buffer that carries it (the request for
+        // data out, the reply for data in). Compared as room left after the offset,
+        // so no sum of a caller's numbers can wrap around.
+        const quint64 buffer = quint64(out ? input.size() : qMax(outputSize, 0));
+        if (dataOffset < quint64(ataflags::HeaderSize) || dataOffset > buffer || length > buffer - dataOffset)
             return failure(error::InvalidParameter);
     }
 

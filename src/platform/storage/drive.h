@@ -31,6 +31,12 @@ struct DriveIdentity {
     std::optional<quint32> alignmentPhysicalSectorSize;
     std::optional<quint32> geometryBytesPerSector;      // drive geometry
     std::optional<bool> incursSeekPenalty;              // seek-penalty property
+    // Beyond what the storage stack's requests carry (empty / 0 when unknown):
+    // where the drive is attached, stable across restarts and other disks
+    // coming and going ("pci-0000:00:14.0-usb-2-1-0:0:0"), and the NVMe
+    // namespace the drive is (namespaces of one controller share its serial).
+    QString location;
+    quint32 nvmeNamespace = 0;
 };
 
 // ATA registers of one command (28-bit form plus the "previous" bytes of 48-bit commands).

@@ -41,7 +41,7 @@ ControlReply protocolCommand(Drive& drive, const QByteArray& input, int outputSi
     const quint64 replySize = qMax<quint64>(headerAndCommand, inLength ? quint64(inOffset) + inLength : 0);
     if (inLength && inOffset < quint32(headerAndCommand))
         return failure(error::InvalidParameter);
-    if (quint64(outputSize) < replySize)
+    if (outputSize < 0 || quint64(outputSize) < replySize)
         return failure(error::InsufficientBuffer);
 
     NvmeAdminCommand command;

@@ -52,7 +52,9 @@ QList<AlertRecord> AlertManager::evaluate(const AlertConfig& config, const QList
                 sink.add(temperature, warning, tr("%1: High temperature %2 C.").arg(label).arg(disk.temperatureC));
         }
 
-        if (config.onHealthScore) {
+        // A disk whose health could not be read has no score to judge or compare.
+        const bool measured = hasHealthData(disk);
+        if (config.onHealthScore && measured) {
             if (disk.healthScore <= 39)
                 sink.add(healthScore, critical,
                          tr("%1: Health score is critical (%2).").arg(label).arg(disk.healthScore));
@@ -60,7 +62,7 @@ QList<AlertRecord> AlertManager::evaluate(const AlertConfig& config, const QList
                 sink.add(healthScore, warning, tr("%1: Health score warning (%2).").arg(label).arg(disk.healthScore));
         }
 
-        if (!hasPrevious)
+        if (!hasPrevious || !measured || !hasHealthData(*before))
             continue;
         const DiskInfo& last = *before;
         const int drop = last.healthScore - disk.healthScore;
@@ -84,4 +86,19 @@ QList<AlertRecord> AlertManager::evaluate(const AlertConfig& config, const QList
                          .arg(label).arg(last.uncorrectableSectors).arg(disk.uncorrectableSectors));
     }
     return records;
+}
+
+QHash<QString, DiskInfo> AlertManager::nextPreviousStates(const QHash<QString, DiskInfo>& previous,
+                                                          const QList<DiskInfo>& disks)
+{
+    QHash<QString, DiskInfo> next;
+    for (const DiskInfo& disk : disks) {
+        const QString key = HistoryDatabase::diskKey(disk);
+        const auto kept = previous.constFind(key);
+        if (!hasHealthData(disk) && kept != previous.cend() && hasHealthData(*kept))
+            next.insert(key, *kept);
+        else
+            next.insert(key, disk); // without health data it is compared with nothing, but stays listed
+    }
+    return next;
 }

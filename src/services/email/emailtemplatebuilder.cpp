@@ -1,5 +1,6 @@
 #include "services/email/emailtemplatebuilder.h"
 
+#include "disk/displaynames.h"
 #include "disk/localizedstrings.h"
 #include "services/common/escapexml.h"
 
@@ -48,7 +49,7 @@ const char* const diskTableTemplate =
 const char* const diskRowTemplate =
     "<tr><td style=\"padding:6px 8px;border-bottom:1px solid #e4e7eb;\">%1</td>"
     "<td style=\"padding:6px 8px;border-bottom:1px solid #e4e7eb;\">%2</td>"
-    "<td style=\"padding:6px 8px;border-bottom:1px solid #e4e7eb;\">%3%</td>"
+    "<td style=\"padding:6px 8px;border-bottom:1px solid #e4e7eb;\">%3</td>"
     "<td style=\"padding:6px 8px;border-bottom:1px solid #e4e7eb;\">%4</td>"
     "<td style=\"padding:6px 8px;border-bottom:1px solid #e4e7eb;\">%5</td></tr>";
 
@@ -134,7 +135,7 @@ QString EmailTemplateBuilder::diskTable(const QList<DiskInfo>& disks)
         const QString temperature = disk.temperatureC < 0 ? QStringLiteral("N/A")
                                                           : QStringLiteral("%1 °C").arg(disk.temperatureC);
         rows += fromTemplate(diskRowTemplate)
-                    .arg(QString::number(disk.index), escapeXml(model), QString::number(disk.healthScore),
+                    .arg(QString::number(disk.index), escapeXml(model), formatValueOrNa(disk.healthScore, QStringLiteral("%")),
                          escapeXml(temperature), escapeXml(LocalizedStrings::healthLevelText(disk.healthLevel)));
     }
     return fromTemplate(diskTableTemplate).arg(tr("Model"), tr("Health"), tr("Temp"), tr("Level"), rows);
@@ -152,8 +153,8 @@ EmailBody EmailTemplateBuilder::buildStatusReportEmail(const QList<DiskInfo>& di
         const QString temperature = disk.temperatureC < 0 ? QStringLiteral("N/A")
                                                           : QStringLiteral("%1 C").arg(disk.temperatureC);
         // All values in one substitution, so a "%1" inside a model name stays text.
-        lines << QStringLiteral("#%1  %2  Health:%3%  Temp:%4")
-                     .arg(QString::number(disk.index), model, QString::number(disk.healthScore), temperature);
+        lines << QStringLiteral("#%1  %2  Health:%3  Temp:%4")
+                     .arg(QString::number(disk.index), model, formatValueOrNa(disk.healthScore, QStringLiteral("%")), temperature);
     }
     if (disks.isEmpty())
         lines << tr("No drives matched the report criteria.");

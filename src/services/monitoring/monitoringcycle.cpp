@@ -21,10 +21,8 @@ QList<AlertRecord> cycleAlerts(const QList<DiskInfo>& disks, const AlertConfig& 
     QList<AlertRecord> alerts = AlertManager::evaluate(config, disks, *previousStates, now);
     alerts += driveChangeAlerts(*previousStates, disks, settings.alertOnDriveConnected,
                                 settings.alertOnDriveDisconnected, now);
-    QHash<QString, DiskInfo> states;
-    for (const DiskInfo& disk : disks)
-        states.insert(HistoryDatabase::diskKey(disk), disk);
-    *previousStates = std::move(states);
+    // A disk whose health could not be read keeps its last read state as the baseline.
+    *previousStates = AlertManager::nextPreviousStates(*previousStates, disks);
     return alerts;
 }
 

@@ -21,7 +21,8 @@ void recordCycleHistory(HistoryDatabase& database, const QList<DiskInfo>& disks)
 
 // The cycle's alert records: the rules against the previous states, then the drive
 // connected and disconnected records. *previousStates is replaced by the new list
-// (a later disk with the same key wins) before the caller dispatches anything, so a
+// (a later disk with the same key wins; a disk whose health could not be read keeps
+// its last state with health data, AlertManager::nextPreviousStates) before the caller dispatches anything, so a
 // cycle that runs while a modal alert box is open compares against this list, and
 // this cycle never puts its older list back afterwards.
 QList<AlertRecord> cycleAlerts(const QList<DiskInfo>& disks, const AlertConfig& config, const AppSettings& settings,

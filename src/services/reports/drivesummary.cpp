@@ -33,7 +33,7 @@ QString nvmeHtmlRows(const DiskInfo& disk)
 
 void writeHealthScoreMarkdown(QTextStream& out, const DiskInfo& disk)
 {
-    out << "| Health Score | **" << disk.healthScore << " / 100** |\n";
+    out << "| Health Score | **" << formatValueOrNa(disk.healthScore, QStringLiteral(" / 100")) << "** |\n";
 }
 
 void writeSectorRowsMarkdown(QTextStream& out, const DiskInfo& disk)
@@ -82,7 +82,7 @@ QString driveSummaryHtmlRows(const DiskInfo& disk, const LifespanEstimate& estim
     QString rows = rowTemplate.arg(
         reportHtmlEscape(disk.model), reportHtmlEscape(disk.serial), reportHtmlEscape(disk.firmware),
         reportHtmlEscape(formatBytes(disk.sizeBytes)), reportHtmlEscape(busTypeName(disk.busType)),
-        reportHtmlEscape(mediaTypeName(disk.mediaType)), QString::number(disk.healthScore),
+        reportHtmlEscape(mediaTypeName(disk.mediaType)), formatValueOrNa(disk.healthScore),
         reportHtmlEscape(healthLevelName(disk.healthLevel)), healthLevelChineseWord(disk.healthLevel),
         reportHtmlEscape(estimate.summary), reportHtmlEscape(estimate.riskLabel), reportHtmlEscape(estimate.basis),
         reportHtmlEscape(selfTestText), reportTemperatureText(disk.temperatureC),

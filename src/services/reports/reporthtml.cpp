@@ -168,7 +168,7 @@ QString buildBatchReportHtml(const QList<BatchReportEntry>& entries, const Drive
     for (int i = 0; i < entries.size(); ++i) {
         const DiskInfo& disk = entries[i].disk;
         html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td><td>%6</td><td>%7</td></tr>")
-                    .arg(QString::number(i + 1), esc(disk.model), esc(disk.serial), QString::number(disk.healthScore),
+                    .arg(QString::number(i + 1), esc(disk.model), esc(disk.serial), formatValueOrNa(disk.healthScore),
                          esc(facts[i].estimate.summary), esc(facts[i].estimate.riskLabel),
                          esc(facts[i].selfTestText));
     }

@@ -133,7 +133,7 @@ QString buildBatchReportMarkdown(const QList<BatchReportEntry>& entries, const D
         << "|---:|---|---|---:|---|---|---|\n";
     for (int i = 0; i < entries.size(); ++i) {
         const DiskInfo& disk = entries[i].disk;
-        out << markdownTableRow({QString::number(i + 1), disk.model, disk.serial, QString::number(disk.healthScore),
+        out << markdownTableRow({QString::number(i + 1), disk.model, disk.serial, formatValueOrNa(disk.healthScore),
                                  facts[i].estimate.summary, facts[i].estimate.riskLabel, facts[i].selfTestText});
     }
     out << "\n";

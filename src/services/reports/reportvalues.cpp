@@ -12,13 +12,6 @@ QString reportTimeText(const QDateTime& time)
     return time.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
 }
 
-QString formatValueOrNa(int value, const QString& suffix)
-{
-    if (value < 0)
-        return QStringLiteral("N/A");
-    return QString::number(value) + suffix;
-}
-
 QString reportHtmlEscape(const QString& text)
 {
     QString escaped = text;

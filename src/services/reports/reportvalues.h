@@ -1,6 +1,7 @@
 #pragma once
 
 #include "disk/diskinfo.h"
+#include "disk/displaynames.h"
 #include "disk/selfteststatus.h"
 
 #include <QDateTime>
@@ -14,9 +15,6 @@ QString reportToolText();
 
 // Local ISO 8601 to the second, "T" between date and time, no offset.
 QString reportTimeText(const QDateTime& time);
-
-// "N/A" below 0, else the number, followed by the suffix when one is given.
-QString formatValueOrNa(int value, const QString& suffix);
 
 // "&", "<" and ">" as entities, in that order; quotes stay as they are.
 QString reportHtmlEscape(const QString& text);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
+#include <functional>
 
 // Parsing of the raw request bytes the status server receives. Pure functions so
 // they run on captured requests.
@@ -22,18 +24,37 @@ RequestLine parseRequestLine(const QByteArray& request);
 // The target read as Latin-1 up to its first "?", not percent-decoded.
 QString requestPath(const QByteArray& target);
 
-// The password test: an empty password allows everything; otherwise a line
-// "Authorization: Basic <base64>" whose secret (after the first ":") equals the
-// password, or else the "key" query item of the request target.
+// The password test: an empty password allows everything; otherwise an
+// Authorization header with the Basic scheme (name and scheme in any letter case)
+// whose secret (after the first ":") equals the password, or else the "key" query
+// item of the request target.
 bool isAuthorized(const QByteArray& request, const QString& password);
 
 // True when a browser marks the request as coming from another site: a
 // Sec-Fetch-Site other than "same-origin"/"none", or an Origin that is not this
-// server's own (the Host header with http or https).
+// server's own (the Host header with http or https). Two Origin headers, or an
+// Origin without exactly one Host, count as another site.
 bool isCrossSiteRequest(const QByteArray& request);
 
-// The trimmed value of the first header line named `name` (letter case ignored);
-// `found` tells an absent header from an empty one.
+// The name or address a Host header value names, in lower case, without port,
+// IPv6 brackets or a trailing dot; empty when the value is malformed (characters
+// that belong in no host name, a port that is not a number).
+QString hostHeaderName(const QByteArray& value);
+
+// "localhost" or a loopback address literal.
+bool isLoopbackName(const QString& name);
+
+// The defence against DNS rebinding for a server without a password: a page whose
+// own name was pointed at this machine still sends that name as Host. Allowed are
+// requests without Host (no browser omits it), and a single Host naming loopback or,
+// when isOwnName says so, this machine.
+bool isHostAllowed(const QByteArray& request, const std::function<bool(const QString&)>& isOwnName);
+
+// The trimmed values of every header line named `name` (letter case ignored), in
+// request order; header lines end at the first empty line.
+QByteArrayList headerValues(const QByteArray& request, const QByteArray& name);
+
+// The first of headerValues; `found` tells an absent header from an empty one.
 QByteArray headerValue(const QByteArray& request, const QByteArray& name, bool* found = nullptr);
 
 // Equality of a candidate with a secret in a time that depends only on the

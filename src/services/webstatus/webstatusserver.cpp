@@ -4,8 +4,11 @@
 #include "services/webstatus/webstatusresponses.h"
 #include "services/webstatus/webstatusroutes.h"
 
+#include <QHostInfo>
+#include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <algorithm>
 
 using namespace webstatus;
 
@@ -100,6 +103,8 @@ QByteArray WebStatusServer::answer(const QByteArray& request) const
     const WebStatusRoute* route = findWebStatusRoute(requestPath(line.target));
     if (!route)
         return buildNotFoundResponse();
+    if (m_password.isEmpty() && !isHostAllowed(request, [this](const QString& name) { return namesThisMachine(name); }))
+        return buildForbiddenResponse();
     if (!isAuthorized(request, m_password))
         return buildUnauthorizedResponse();
     if (route->changesState && !mayRunAgentCommand(request))
@@ -115,6 +120,22 @@ bool WebStatusServer::mayRunAgentCommand(const QByteArray& request) const
         return false;
     // Reachable from the network, commands need a password to exist at all.
     return m_localhostOnly || !m_password.isEmpty();
+}
+
+bool WebStatusServer::namesThisMachine(const QString& name) const
+{
+    // Only a server reachable from the network is addressed by the machine's names.
+    if (m_localhostOnly)
+        return false;
+    QHostAddress address;
+    if (address.setAddress(name)) {
+        const QList<QHostAddress> own = QNetworkInterface::allAddresses();
+        return std::any_of(own.cbegin(), own.cend(),
+                           [&address](const QHostAddress& candidate) { return candidate.isEqual(address); });
+    }
+    const QString host = QHostInfo::localHostName().toLower();
+    const QString domain = QHostInfo::localDomainName().toLower();
+    return name == host || (!domain.isEmpty() && name == host + QLatin1Char('.') + domain);
 }
 
 QString WebStatusServer::routeBody(const WebStatusRoute& route, const QByteArray& target) const

@@ -58,6 +58,7 @@ private:
     void handleRequest(QTcpSocket* socket, const QByteArray& request);
     QByteArray answer(const QByteArray& request) const;
     bool mayRunAgentCommand(const QByteArray& request) const;
+    bool namesThisMachine(const QString& name) const;
     QString routeBody(const WebStatusRoute& route, const QByteArray& target) const;
 
     QTcpServer* m_server = nullptr;

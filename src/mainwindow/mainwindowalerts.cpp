@@ -1,0 +1,130 @@
+// One monitoring cycle's records, alerts and dispatch, the system-log watcher, and
+// the scheduled status e-mail and backup that follow a timer scan.
+#include "mainwindow/kestrova.h"
+
+#include "app/history/historydatabase.h"
+#include "mainwindow/windowalertchannels.h"
+#include "services/alerts/statusreportdisks.h"
+#include "services/alerts/windowsdiskeventmonitor.h"
+#include "services/backup/backupjobs.h"
+#include "services/email/emailsenders.h"
+#include "services/monitoring/criticalactionlatch.h"
+#include "services/monitoring/cyclealerts.h"
+#include "services/monitoring/monitoringcycle.h"
+#include "services/monitoring/monitorschedule.h"
+#include "views/prompter.h"
+
+#include <QThreadPool>
+#include <QTimer>
+
+void Kestrova::processScanResults(const QList<DiskInfo>& list)
+{
+    recordCycleHistory(HistoryDatabase::instance(), list);
+    // The rules, then the drive changes; the previous states are replaced before
+    // anything is dispatched, so a cycle that ends while an alert box of this one is
+    // open compares against this list.
+    const QList<AlertRecord> alerts = cycleAlerts(list, alertConfig, settings, &previousStates,
+                                                  QDateTime::currentDateTime());
+    if (!criticalActionLatch)
+        criticalActionLatch = std::make_shared<CriticalActionLatch>(CriticalActionLatch::defaultFilePath());
+    criticalActionLatch->releaseCleared(evaluatedDiskKeys(list), alerts);
+    handleAlerts(alerts);
+
+    refreshTrendCharts();
+    refreshTemperatureTab();
+    refreshSummaryHealthChart();
+    bindPerformanceTab();
+    refreshMonitorLog();
+    refreshRecentAlertsTable();
+    refreshMessageLog();
+}
+
+// Every record goes through the channels in their fixed order; the channels copy
+// what they need, and the latch is shared, so a modal box that lets another call run
+// meanwhile cannot pull anything from under this one.
+void Kestrova::handleAlerts(const QList<AlertRecord>& alerts)
+{
+    if (alerts.isEmpty())
+        return;
+    if (!criticalActionLatch)
+        criticalActionLatch = std::make_shared<CriticalActionLatch>(CriticalActionLatch::defaultFilePath());
+    const std::shared_ptr<CriticalActionLatch> latch = criticalActionLatch;
+    WindowAlertChannels channels(this, trayIcon, settings);
+    dispatchAlerts(alerts, settings, channels, trayIcon != nullptr, &panicBackupDone, latch.get());
+}
+
+void Kestrova::sendScheduledStatusEmailIfNeeded()
+{
+    if (!statusMailCheckDue)
+        return;
+    statusMailCheckDue = false;
+    if (!settings.scheduledStatusReport || !settings.monitorEnabled || !settings.email.enabled)
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!isStatusEmailDue(lastStatusEmailAt, now, settings.intervalMinutes, settings.scheduledStatusMinIntervalHours))
+        return;
+    const QList<DiskInfo> reported = selectStatusReportDisks(disks, settings);
+    if (settings.alertsOnlyProblemDisks && reported.isEmpty())
+        return;
+    lastStatusEmailAt = now;
+    settings.lastScheduledStatusAt = now;
+    settings.save();
+    const EmailSettings email = settings.email;
+    const bool detailed = settings.detailedHtmlReport;
+    const QDateTime scannedAt = lastScanAt;
+    QThreadPool::globalInstance()->start([email, reported, detailed, scannedAt] {
+        QString error;
+        if (!sendScheduledStatusReportEmail(email, reported, detailed, scannedAt, &error))
+            qWarning("Scheduled status email failed: %s", qUtf8Printable(error));
+    });
+}
+
+void Kestrova::runScheduledBackupIfDue()
+{
+    if (!backupCheckDue)
+        return;
+    backupCheckDue = false;
+    if (!settings.scheduledBackupEnabled || !settings.monitorEnabled)
+        return;
+    if (!isScheduledBackupDue(settings, disks, QDateTime::currentDateTime()))
+        return;
+    AppSettings copy = settings;
+    QString error;
+    const QString archive = runScheduledBackup(copy, &error);
+    if (archive.isEmpty()) {
+        if (!error.isEmpty())
+            qWarning("Scheduled backup failed: %s", qUtf8Printable(error));
+        return;
+    }
+    settings.lastScheduledBackupAt = copy.lastScheduledBackupAt;
+    QString mailError;
+    if (!emailBackupArchive(settings, archive, &mailError) && !mailError.isEmpty())
+        qWarning("Scheduled backup e-mail failed: %s", qUtf8Printable(mailError));
+    if (trayIcon)
+        prompts::trayMessage(trayIcon, tr("Kestrova Scheduled Backup"), tr("Copied to %1").arg(archive),
+                             QSystemTrayIcon::Information, 8000);
+}
+
+void Kestrova::configureDiskEventMonitor()
+{
+    if (!diskEventMonitor)
+        return;
+    const bool enabled = diskEventMonitoringEnabled(settings);
+    diskEventMonitor->timer->setInterval(diskEventPollIntervalMs(settings.windowsDiskEventPollSeconds));
+    diskEventMonitor->enabled = enabled;
+    if (!enabled) {
+        diskEventMonitor->timer->stop();
+        return;
+    }
+    if (!diskEventMonitor->hasBaseline)
+        diskEventMonitor->captureBaseline();
+    if (!diskEventMonitor->timer->isActive())
+        diskEventMonitor->timer->start();
+}
+
+void Kestrova::onWindowsDiskEvents(const QList<WindowsDiskEventRecord>& events)
+{
+    if (events.isEmpty() || !diskEventMonitoringEnabled(settings))
+        return;
+    handleAlerts(windowsDiskEventAlerts(events, QDateTime::currentDateTime()));
+}

@@ -1,0 +1,226 @@
+// The selected disk's detail tabs: the drive labels, the SMART table and chart, the
+// Summary tab, the Information tree; and their empty state without a selection.
+#include "mainwindow/kestrova.h"
+
+#include "app/history/historydatabase.h"
+#include "app/prefs/diskprefs.h"
+#include "app/shell/theme.h"
+#include "disk/lifespan/lifespanestimator.h"
+#include "disk/localizedstrings.h"
+#include "disk/volumes/volumes.h"
+#include "mainwindow/details/diskdetailtexts.h"
+#include "mainwindow/details/infotreerows.h"
+#include "mainwindow/details/smartviewdata.h"
+#include "mainwindow/volumepiewidget.h"
+#include "views/gradientscalebar.h"
+
+#include <QChart>
+#include <QDateTimeAxis>
+#include <QHeaderView>
+#include <QLineSeries>
+#include <QTreeWidget>
+#include <QValueAxis>
+
+namespace {
+
+void setGauge(GradientScaleBar* gauge, QProgressBar* bar, int value)
+{
+    if (gauge) {
+        gauge->setValue(value);
+        gauge->setText(QStringLiteral("%1%").arg(value));
+    } else if (bar) {
+        bar->setValue(value);
+    }
+}
+
+QTableWidgetItem* cell(const QString& text)
+{
+    return new QTableWidgetItem(text);
+}
+
+} // namespace
+
+void Kestrova::resetDetailViews()
+{
+    for (QLabel* label : {ui.valueModel, ui.valueSerial, ui.valueFirmware, ui.valueCapacity, ui.valueBusType,
+                          ui.valueMediaType, ui.valueRotation, ui.valueSectorSize, ui.valueCache, ui.valueTransfer,
+                          ui.valuePowerOn, ui.valueTemperature, ui.valueDevicePath, ui.performanceGradeLabel,
+                          ui.healthGradeLabel, ui.summaryPowerOnLabel, ui.summaryRemainingLifeLabel,
+                          ui.summaryLifetimeWriteLabel, ui.summaryPowerCycleLabel, ui.healthLifespanDetailLabel})
+        label->setText(QStringLiteral("-"));
+    ui.smartStatusLabel->setText(tr("SMART status: -"));
+    ui.smartTable->setRowCount(0);
+    ui.healthScoreLabel->setText(tr("Score: -"));
+    setGauge(healthGauge, ui.healthScoreBar, 0);
+    ui.healthLevelLabel->setText(tr("Level: -"));
+    ui.healthLevelLabel->setStyleSheet(healthLevelStyleSheet(-1));
+    ui.summaryTemperatureLabel->setText(tr("Temperature: -"));
+    ui.healthLifespanLabel->setText(tr("Estimated remaining life: -"));
+    ui.summaryStatusText->clear();
+    setGauge(performanceGauge, ui.performanceBar, 0);
+    ui.infoTree->clear();
+    ui.storageVolumeLabel->setText(tr("Volume: -"));
+    ui.volumeInfoTable->setRowCount(0);
+    if (volumePieWidget) {
+        volumePieWidget->usedBytes = 0;
+        volumePieWidget->freeBytes = 0;
+        volumePieWidget->caption = tr("Select a physical disk");
+        volumePieWidget->update();
+    }
+    for (QLabel* label : {ui.valueStorageTotal, ui.valueStorageUsed, ui.valueStorageFree})
+        label->setText(QStringLiteral("-"));
+    ui.storageTable->setRowCount(0);
+    ui.storageStatus->setText(tr("Ready."));
+}
+
+void Kestrova::renderDiskDetails(int diskIndex)
+{
+    if (diskIndex < 0 || diskIndex >= disks.size())
+        return;
+    const DiskInfo disk = disks.at(diskIndex);
+    const QString key = HistoryDatabase::diskKey(disk);
+
+    const DriveLabelTexts texts = driveLabelTexts(disk);
+    const QList<QPair<QLabel*, QString>> labels = {
+        {ui.valueModel, texts.model},         {ui.valueSerial, texts.serial},
+        {ui.valueFirmware, texts.firmware},   {ui.valueCapacity, texts.capacity},
+        {ui.valueBusType, texts.busType},     {ui.valueMediaType, texts.mediaType},
+        {ui.valueRotation, texts.rotation},   {ui.valueSectorSize, texts.sectorSize},
+        {ui.valueCache, texts.cache},         {ui.valueTransfer, texts.transfer},
+        {ui.valuePowerOn, texts.powerOn},     {ui.valueTemperature, texts.temperature},
+        {ui.valueDevicePath, texts.devicePath}};
+    for (const auto& [label, text] : labels)
+        label->setText(text);
+
+    ui.smartStatusLabel->setText(smartStatusText(disk));
+    renderSmartTable(disk, key);
+    refreshSmartChart(disk, key);
+    renderSummary(disk);
+    populateInfoTree(disk);
+    renderVolumes(diskIndex);
+    setWindowTitle(diskWindowTitle(disk));
+    refreshVendorNotes();
+}
+
+void Kestrova::renderSmartTable(const DiskInfo& disk, const QString& diskKey)
+{
+    const DiskPrefs prefs = loadDiskPrefs(diskKey);
+    const ThemePalette& palette = currentThemePalette;
+    ui.smartTable->setRowCount(0);
+    ui.smartTable->setRowCount(int(disk.attributes.size()));
+    for (int row = 0; row < disk.attributes.size(); ++row) {
+        const SmartAttribute& attribute = disk.attributes.at(row);
+        const SmartRowTexts texts = smartRowTexts(attribute, prefs.smartRawOffsets.value(attribute.id, 0));
+        ui.smartTable->setItem(row, 0, cell(texts.id));
+        ui.smartTable->setItem(row, 1, cell(texts.name));
+        ui.smartTable->setItem(row, 2, cell(texts.threshold));
+        ui.smartTable->setItem(row, 3, cell(texts.current));
+        ui.smartTable->setItem(row, 4, cell(texts.worst));
+        auto* status = cell(texts.status);
+        QFont bold = status->font();
+        bold.setBold(true);
+        status->setFont(bold);
+        status->setForeground(palette[texts.statusSlot]);
+        ui.smartTable->setItem(row, 5, status);
+        ui.smartTable->setItem(row, 6, cell(texts.raw));
+        ui.smartTable->setItem(row, 7, cell(QStringLiteral("-")));
+        auto* enabled = cell(QStringLiteral("\u2713"));
+        enabled->setForeground(palette[11]);
+        enabled->setTextAlignment(Qt::AlignCenter);
+        ui.smartTable->setItem(row, 8, enabled);
+    }
+}
+
+// The first attribute's history; with fewer than two samples, flat lines over the
+// last day. The title always names this disk's attribute.
+void Kestrova::refreshSmartChart(const DiskInfo& disk, const QString& diskKey)
+{
+    if (!smartChart)
+        return;
+    smartChart->removeAllSeries();
+    if (disk.attributes.isEmpty()) {
+        smartChart->setTitle(QString());
+        return;
+    }
+    const SmartAttribute& attribute = disk.attributes.first();
+    const AttributeChartData data = attributeChartData(
+        attribute, HistoryDatabase::instance().loadSmartAttrSamples(diskKey, attribute.id), QDateTime::currentDateTime());
+    const ThemePalette& palette = currentThemePalette;
+    smartChart->setTitle(data.title);
+    smartChart->setTitleBrush(palette[7]);
+    const QList<std::pair<const QList<QPointF>*, QColor>> lines = {
+        {&data.current, palette[16]}, {&data.worst, palette[12]}, {&data.threshold, palette[18]}};
+    for (const auto& [points, colour] : lines) {
+        if (points->isEmpty())
+            continue;
+        auto* series = new QLineSeries;
+        series->append(*points);
+        series->setColor(colour);
+        smartChart->addSeries(series);
+        for (QAbstractAxis* axis : smartChart->axes())
+            series->attachAxis(axis);
+    }
+    for (QAbstractAxis* axis : smartChart->axes(Qt::Horizontal)) {
+        if (auto* time = qobject_cast<QDateTimeAxis*>(axis))
+            time->setRange(data.from, data.to);
+    }
+    for (QAbstractAxis* axis : smartChart->axes(Qt::Vertical)) {
+        if (auto* value = qobject_cast<QValueAxis*>(axis))
+            value->setRange(0, data.valueMax);
+    }
+}
+
+void Kestrova::renderSummary(const DiskInfo& disk)
+{
+    const SummaryFigures figures = summaryFigures(disk);
+    ui.healthScoreLabel->setText(tr("Score: %1 / 100").arg(figures.score));
+    setGauge(healthGauge, ui.healthScoreBar, figures.score);
+    ui.healthGradeLabel->setText(figures.healthGrade);
+    setGauge(performanceGauge, ui.performanceBar, figures.performance);
+    ui.performanceGradeLabel->setText(figures.performanceGrade);
+    ui.healthLevelLabel->setText(tr("Level: %1").arg(LocalizedStrings::healthLevelText(disk.healthLevel)));
+    ui.healthLevelLabel->setStyleSheet(healthLevelStyleSheet(disk.healthLevel));
+    ui.summaryTemperatureLabel->setText(summaryTemperatureText(disk.temperatureC));
+    const LifespanEstimate estimate = LifespanEstimator::estimate(disk);
+    ui.healthLifespanLabel->setText(estimate.summary);
+    ui.summaryRemainingLifeLabel->setText(estimate.summary);
+    ui.healthLifespanDetailLabel->setText(estimate.basis + QLatin1Char('\n')
+                                          + tr("Failure risk: %1").arg(estimate.riskLabel));
+    ui.summaryStatusText->setPlainText(disk.healthSummary.isEmpty() ? tr("No summary available.")
+                                                                    : disk.healthSummary);
+    ui.summaryPowerOnLabel->setText(powerOnDurationText(disk.powerOnHours));
+    ui.summaryLifetimeWriteLabel->setText(lifetimeWritesText(disk.bytesWritten));
+    ui.summaryPowerCycleLabel->setText(powerCyclesText(disk.powerCycles));
+}
+
+void Kestrova::populateInfoTree(const DiskInfo& disk)
+{
+    ui.infoTree->clear();
+    const ThemePalette& palette = currentThemePalette;
+    for (const InfoTreeGroup& group : infoTreeGroups(disk, enumerateVolumes(disk.index))) {
+        QTreeWidgetItem* item = addInfoTreeGroup(group.title);
+        for (const InfoTreeRow& row : group.rows)
+            addInfoTreeRow(item, row.label, row.value, palette[row.colourSlot]);
+    }
+    ui.infoTree->resizeColumnToContents(0);
+    ui.infoTree->setColumnWidth(1, qMax(ui.infoTree->columnWidth(1), 220));
+}
+
+QTreeWidgetItem* Kestrova::addInfoTreeGroup(const QString& title)
+{
+    auto* item = new QTreeWidgetItem(ui.infoTree, {title, QString()});
+    item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
+    item->setExpanded(true);
+    return item;
+}
+
+void Kestrova::addInfoTreeRow(QTreeWidgetItem* group, const QString& label, const QString& value,
+                              const QColor& valueColour)
+{
+    auto* item = new QTreeWidgetItem(group, {label, value});
+    item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
+    item->setTextAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
+    item->setTextAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
+    item->setForeground(0, currentThemePalette[8]);
+    item->setForeground(1, valueColour.isValid() ? valueColour : currentThemePalette[7]);
+}

@@ -1,0 +1,71 @@
+// The selected disk's volumes and their used/free donut, and the Log tab.
+#include "mainwindow/kestrova.h"
+
+#include "app/history/historydatabase.h"
+#include "disk/displaynames.h"
+#include "disk/volumes/volumes.h"
+#include "mainwindow/details/monitorlog.h"
+#include "mainwindow/volumepiewidget.h"
+
+void Kestrova::renderVolumes(int diskIndex)
+{
+    ui.volumeInfoTable->setRowCount(0);
+    if (volumePieWidget) {
+        volumePieWidget->usedBytes = 0;
+        volumePieWidget->freeBytes = 0;
+        volumePieWidget->caption = tr("Select a physical disk");
+        volumePieWidget->update();
+    }
+    if (diskIndex < 0 || diskIndex >= disks.size()) {
+        ui.storageVolumeLabel->setText(tr("Volume: -"));
+        return;
+    }
+    const int diskNumber = disks.at(diskIndex).index;
+    const QString root = firstFixedVolumeRoot(diskNumber);
+    const QList<VolumeInfo> volumes = enumerateVolumes(diskNumber);
+    ui.volumeInfoTable->setRowCount(int(volumes.size()));
+    for (int row = 0; row < volumes.size(); ++row) {
+        const VolumeInfo& volume = volumes.at(row);
+        const QStringList cells = {volume.root.isEmpty() ? tr("(no letter)") : volume.root,
+                                   volume.label.isEmpty() ? QStringLiteral("-") : volume.label,
+                                   volume.fileSystem,
+                                   volume.driveTypeText,
+                                   volume.partitionStyle,
+                                   volume.diskKind,
+                                   volume.bootIndicator,
+                                   volume.alignmentText,
+                                   formatBytes(volume.partitionOffset),
+                                   formatBytes(volume.partitionLength)};
+        for (int column = 0; column < cells.size(); ++column)
+            ui.volumeInfoTable->setItem(row, column, new QTableWidgetItem(cells.at(column)));
+    }
+    ui.volumeInfoTable->resizeColumnsToContents();
+
+    ui.storageVolumeLabel->setText(root.isEmpty() ? tr("Volume: no mapped drive letter") : tr("Volume: %1").arg(root));
+    if (volumePieWidget) {
+        const TolvaneDetail::VolumeChartTotals totals = TolvaneDetail::volumeChartTotals(volumes);
+        volumePieWidget->usedBytes = totals.used;
+        volumePieWidget->freeBytes = totals.free;
+        volumePieWidget->caption = tr("Used vs Free (all volumes)");
+        volumePieWidget->update();
+    }
+}
+
+// The selected disk's alerts and samples, newest first.
+void Kestrova::refreshMonitorLog()
+{
+    ui.logTable->setRowCount(0);
+    const int selected = selectedDiskIndex();
+    if (selected < 0)
+        return;
+    const QString key = HistoryDatabase::diskKey(disks.at(selected));
+    HistoryDatabase& database = HistoryDatabase::instance();
+    const QList<MonitorLogEntry> entries = monitorLogEntries(database.loadAlerts(key, 200), database.loadSamples(key, 200));
+    ui.logTable->setRowCount(int(entries.size()));
+    for (int row = 0; row < entries.size(); ++row) {
+        const MonitorLogEntry& entry = entries.at(row);
+        ui.logTable->setItem(row, 0, new QTableWidgetItem(entry.time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+        ui.logTable->setItem(row, 1, new QTableWidgetItem(entry.category));
+        ui.logTable->setItem(row, 2, new QTableWidgetItem(entry.details));
+    }
+}
