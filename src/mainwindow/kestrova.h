@@ -276,6 +276,10 @@ private:
     void reinitializeDiskStructure(int diskIndex);
     void secureEraseDisk(int diskIndex);
 
+    // The record again from the store, after the settings dialog wrote it
+    // (mainwindowsettingsapply.cpp).
+    void reloadSettingsFromStore();
+
     // The update dialog (mainwindowtools.cpp).
     void showUpdateAvailableDialog(const UpdateCheckResult& result);
 
@@ -301,7 +305,6 @@ private:
     bool cachedUnattendedReady();
     void warnScheduledTasksReadiness();
     QHash<QString, QString> driveLabelsByDiskKey() const;
-    QJsonObject statusWindowHostStatus();
     void refreshStatusWindow();
     void refreshMessageLog();
     void clearMessageLog();

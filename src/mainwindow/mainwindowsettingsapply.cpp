@@ -52,7 +52,14 @@ void Kestrova::onSettingsTriggered()
     if (!checkStartupPassword())
         return;
     SettingsDialog dialog(settings, disks, this);
-    if (runSettingsDialog(dialog) != QDialog::Accepted)
+    // A restore, an import, an exported project or a backup run writes the store
+    // while the dialog is open: the window's record follows at once, so that what
+    // the window saves meanwhile (a stamp) cannot write the old record back.
+    connect(&dialog, &SettingsDialog::storeChanged, this, &Kestrova::reloadSettingsFromStore);
+    const int result = runSettingsDialog(dialog);
+    if (dialog.storeWasChanged())
+        reloadSettingsFromStore();
+    if (result != QDialog::Accepted)
         return;
 
     const AppSettings old = settings;
@@ -103,8 +110,10 @@ void Kestrova::onSettingsTriggered()
     updateExplorerDriveIcons(disks, settings.driveHealthIcons);
     restartWebStatus();
     configureRemotePolling();
+    configureDiskEventMonitor();
 
     unattendedCheckedAt = QDateTime();
+    refreshStatusWindow();
 
     const int selected = selectedDiskIndex();
     populateDiskList(disks, false);
@@ -114,6 +123,7 @@ void Kestrova::onSettingsTriggered()
         renderDiskDetails(selected);
     }
     refreshTemperatureTab();
+    updateTitleAndTray();
 
     if (!lastScanAt.isValid()) {
         showStatusWindowAfterScan = settings.statusWindowShowOnStartup;
@@ -135,4 +145,10 @@ void Kestrova::onSettingsTriggered()
         startSuccessorInstance();
         QCoreApplication::quit();
     }
+}
+
+void Kestrova::reloadSettingsFromStore()
+{
+    settings = AppSettings::load();
+    syncStartupEntry();
 }

@@ -4,7 +4,6 @@
 #include "mainwindow/kestrova.h"
 
 #include "app/history/historydatabase.h"
-#include "app/shell/unattended.h"
 #include "mainwindow/documents/agentanswers.h"
 #include "mainwindow/documents/hoststatus.h"
 #include "mainwindow/documents/statusdocuments.h"
@@ -31,6 +30,8 @@ void Kestrova::setWebStatusCallbacks()
     server->agentPingCallback = [] { return buildAgentPingJson(); };
     server->agentInfoCallback = [this] { return buildAgentInfoWithHost(); };
     server->agentRefreshCallback = [this] { return handleAgentRefreshRequest(); };
+    server->agentShortSelfTestCallback = [this] { return handleAgentSelfTestRequest(0); };
+    server->agentExtendedSelfTestCallback = [this] { return handleAgentSelfTestRequest(1); };
     server->agentAcousticCallback = [this](const QUrl& url) { return handleAgentAcousticRequest(url); };
     server->agentSelfTestStatusCallback = [this] { return buildSelfTestStatusJson(); };
 }
@@ -83,12 +84,7 @@ QString Kestrova::buildStatusXml()
 
 QJsonObject Kestrova::buildHostStatusJson()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    if (unattendedReadinessStale(unattendedCheckedAt, now)) {
-        unattendedReadyCached = queryUnattendedStatus().isReady();
-        unattendedCheckedAt = now;
-    }
-    return buildHostStatusObject(settings, {adminElevated, monitorOnly, unattendedReadyCached});
+    return buildHostStatusObject(settings, {adminElevated, monitorOnly, cachedUnattendedReady()});
 }
 
 QJsonObject Kestrova::buildSelfTestBatchJson() const
@@ -123,12 +119,11 @@ QString Kestrova::handleAgentRefreshRequest()
 
 QString Kestrova::handleAgentSelfTestRequest(int mode)
 {
-    SelfTestQueueInputs inputs;
-    inputs.adminElevated = adminElevated;
-    inputs.scanInProgress = scanInProgress;
-    inputs.listedDisks = int(disks.size());
-    inputs.selfTestBusy = selfTestRunning || selfTestQueueActive;
-    for (const DiskInfo& disk : monitoredDisks(disks))
-        inputs.eligibleDisks += isSelfTestEligible(disk) ? 1 : 0;
-    return agentSelfTestAnswer(inputs, mode).body;
+    const SelfTestQueueState state{adminElevated, scanInProgress, !disks.isEmpty(), selfTestRunning,
+                                   selfTestQueueActive};
+    const AgentAnswer answer = agentSelfTestAnswer(state, int(selfTestEligibleDisks(disks).size()), mode);
+    // The queue is built again when the call runs: it may not start after all.
+    if (answer.queueWork)
+        QMetaObject::invokeMethod(this, [this, mode] { onQueuedSelfTestRequest(mode); }, Qt::QueuedConnection);
+    return answer.body;
 }

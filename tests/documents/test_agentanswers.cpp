@@ -1,7 +1,7 @@
 #include "mainwindow/documents/agentanswers.h"
 #include "support/testregistry.h"
 
-Q_DECLARE_METATYPE(SelfTestQueueInputs)
+Q_DECLARE_METATYPE(SelfTestQueueState)
 
 class AgentAnswersTest : public QObject {
     Q_OBJECT
@@ -18,39 +18,39 @@ private Q_SLOTS:
 
     void selfTest_data()
     {
-        QTest::addColumn<SelfTestQueueInputs>("inputs");
+        QTest::addColumn<SelfTestQueueState>("state");
+        QTest::addColumn<int>("eligible");
         QTest::addColumn<int>("mode");
-        QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("answer");
-        // elevated, scan, listed, busy, eligible
+        // elevated, scan, disks listed, job runs, queue active
         QTest::newRow("not elevated wins over everything")
-            << SelfTestQueueInputs{false, true, 0, true, 0} << 0 << "adminRequired"
+            << SelfTestQueueState{false, true, false, true, true} << 0 << 0
             << "{\"ok\":false,\"action\":\"adminRequired\"}";
-        QTest::newRow("scan runs") << SelfTestQueueInputs{true, true, 0, true, 2} << 0 << "scanInProgress"
+        QTest::newRow("scan runs") << SelfTestQueueState{true, true, false, true, false} << 2 << 0
                                    << "{\"ok\":true,\"action\":\"scanInProgress\"}";
-        QTest::newRow("no disk listed") << SelfTestQueueInputs{true, false, 0, true, 0} << 0 << "noDisks"
+        QTest::newRow("no disk listed") << SelfTestQueueState{true, false, false, true, false} << 0 << 0
                                         << "{\"ok\":true,\"action\":\"noDisks\"}";
-        QTest::newRow("job or queue busy") << SelfTestQueueInputs{true, false, 2, true, 2} << 1
-                                           << "selfTestAlreadyRunning"
-                                           << "{\"ok\":true,\"action\":\"selfTestAlreadyRunning\"}";
+        QTest::newRow("job runs") << SelfTestQueueState{true, false, true, true, false} << 2 << 1
+                                  << "{\"ok\":true,\"action\":\"selfTestAlreadyRunning\"}";
+        QTest::newRow("queue active") << SelfTestQueueState{true, false, true, false, true} << 2 << 0
+                                      << "{\"ok\":true,\"action\":\"selfTestAlreadyRunning\"}";
         QTest::newRow("disks listed, all hidden or ineligible")
-            << SelfTestQueueInputs{true, false, 2, false, 0} << 0 << "noEligibleDisks"
+            << SelfTestQueueState{true, false, true, false, false} << 0 << 0
             << "{\"ok\":true,\"action\":\"noEligibleDisks\"}";
-        QTest::newRow("short") << SelfTestQueueInputs{true, false, 3, false, 2} << 0 << "selfTestQueued"
+        QTest::newRow("short") << SelfTestQueueState{true, false, true, false, false} << 2 << 0
                                << "{\"ok\":true,\"action\":\"selfTestQueued\",\"mode\":\"short\",\"disks\":2}";
-        QTest::newRow("extended") << SelfTestQueueInputs{true, false, 1, false, 1} << 1 << "selfTestQueued"
+        QTest::newRow("extended") << SelfTestQueueState{true, false, true, false, false} << 1 << 1
                                   << "{\"ok\":true,\"action\":\"selfTestQueued\",\"mode\":\"extended\",\"disks\":1}";
     }
     void selfTest()
     {
-        QFETCH(SelfTestQueueInputs, inputs);
+        QFETCH(SelfTestQueueState, state);
+        QFETCH(int, eligible);
         QFETCH(int, mode);
-        QFETCH(QString, status);
         QFETCH(QString, answer);
-        QCOMPARE(selfTestQueueStatus(inputs), status);
-        const AgentAnswer a = agentSelfTestAnswer(inputs, mode);
+        const AgentAnswer a = agentSelfTestAnswer(state, eligible, mode);
         QCOMPARE(a.body, answer);
-        QCOMPARE(a.queueWork, status == QLatin1String("selfTestQueued"));
+        QCOMPARE(a.queueWork, answer.contains(QLatin1String("selfTestQueued")));
     }
 
     void acousticLevel_data()

@@ -45,21 +45,27 @@ private Q_SLOTS:
     // table's check marks become the disks' preferences; load, dialog, OK, load is stable.
     void settingsOkKeepsTheWindowsStamps()
     {
-        auto window = makeWindow();
+        auto window = makeWindow([](AppSettings& s) { s.showDiskStatusInTooltip = true; });
         KestrovaTestAccess access(*window);
         const QDateTime stamp = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7));
+        QVERIFY(!access.disks().isEmpty());
+        const QString firstKey = HistoryDatabase::diskKey(access.disks().first()); // drive 0, shown as "Disk 0"
         QString hiddenKey;
         setSettingsDialogRunner([&](SettingsDialog& dialog) {
             dialog.findChild<QSpinBox*>(QStringLiteral("detectionIntervalSpin"))->setValue(42);
             access.settings().lastScheduledSelfTestAt = stamp; // the schedule ran meanwhile
             access.settings().dismissedUpdateVersion = QStringLiteral("9.9.9");
             access.settings().save();
-            if (QTableWidgetItem* shown = dialog.diskTable()->item(0, 0)) {
-                hiddenKey = shown->data(Qt::UserRole).toString();
-                shown->setCheckState(Qt::Unchecked);
+            for (int row = 0; row < dialog.diskTable()->rowCount(); ++row) {
+                QTableWidgetItem* shown = dialog.diskTable()->item(row, 0);
+                if (shown && shown->data(Qt::UserRole).toString() == firstKey) {
+                    hiddenKey = firstKey;
+                    shown->setCheckState(Qt::Unchecked);
+                }
             }
             return int(QDialog::Accepted);
         });
+        const QString toolTipBefore = access.trayToolTip();
         QMetaObject::invokeMethod(window.get(), "onSettingsTriggered");
         const AppSettings stored = AppSettings::load();
         QCOMPARE(stored.intervalMinutes, 42);
@@ -68,10 +74,59 @@ private Q_SLOTS:
         QCOMPARE(access.statusMessage(), QStringLiteral("Settings saved. Monitor interval: 42 min."));
         QVERIFY(!hiddenKey.isEmpty()); // the simulated drives are in the table
         QVERIFY(!loadDiskPrefs(hiddenKey).showInMainWindow);
+        // The tray tool tip lists the shown disks again: the hidden one is gone.
+        QVERIFY(toolTipBefore.contains(QStringLiteral("Disk 0 ")));
+        QVERIFY2(!access.trayToolTip().contains(QStringLiteral("Disk 0 ")), qPrintable(access.trayToolTip()));
 
         const QVariantMap before = storedRecord();
         setSettingsDialogRunner([](SettingsDialog&) { return int(QDialog::Accepted); });
         QMetaObject::invokeMethod(window.get(), "onSettingsTriggered");
+        QCOMPARE(storedRecord(), before);
+    }
+
+    // A configuration restored through the dialog becomes the window's record at once,
+    // so a stamp the window saves while the dialog is still open keeps the restored
+    // values; Cancel then leaves the record equal to the store, OK keeps the stamp.
+    void restoredConfigurationIsTheWindowsRecord_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("cancel") << false;
+        QTest::newRow("ok") << true;
+    }
+    void restoredConfigurationIsTheWindowsRecord()
+    {
+        QFETCH(bool, accept);
+        auto window = makeWindow([](AppSettings& s) {
+            s.intervalMinutes = 10;
+            s.ftpHost = QStringLiteral("before.example.test");
+        });
+        KestrovaTestAccess access(*window);
+        const QString file = data->filePath(QStringLiteral("restore.ini"));
+        {
+            QSettings ini(file, QSettings::IniFormat);
+            ini.setValue(QStringLiteral("monitor/intervalMinutes"), 33);
+            ini.setValue(QStringLiteral("backup/ftpHost"), QStringLiteral("restored.example.test"));
+        }
+        const QDateTime stamp(QDate(2026, 5, 6), QTime(7, 8, 9));
+        setSettingsDialogRunner([&](SettingsDialog& dialog) {
+            prompter->answerFile(file);
+            prompter->answerButton(QMessageBox::Yes);
+            QMetaObject::invokeMethod(&dialog, "onRestoreConfiguration");
+            access.settings().lastScheduledBackupAt = stamp; // a scheduled backup ran meanwhile
+            access.settings().save();
+            return int(accept ? QDialog::Accepted : QDialog::Rejected);
+        });
+        QMetaObject::invokeMethod(window.get(), "onSettingsTriggered");
+
+        QCOMPARE(access.settings().intervalMinutes, 33);
+        QCOMPARE(access.settings().ftpHost, QStringLiteral("restored.example.test"));
+        QCOMPARE(access.settings().lastScheduledBackupAt, stamp);
+        const AppSettings stored = AppSettings::load();
+        QCOMPARE(stored.intervalMinutes, 33);
+        QCOMPARE(stored.ftpHost, QStringLiteral("restored.example.test"));
+        QCOMPARE(stored.lastScheduledBackupAt, stamp);
+        const QVariantMap before = storedRecord();
+        access.settings().save();
         QCOMPARE(storedRecord(), before);
     }
 

@@ -91,7 +91,10 @@ private Q_SLOTS:
 
     void agentSelfTestAnswers()
     {
-        auto window = makeWindow();
+        auto window = makeWindow([](AppSettings& s) {
+            s.webStatusEnabled = true;
+            s.webStatusPort = 0;
+        });
         KestrovaTestAccess access(*window);
         DiskInfo hidden = disk(3, QStringLiteral("Hidden"), QStringLiteral("H3"));
         DiskPrefs prefs;
@@ -127,6 +130,61 @@ private Q_SLOTS:
         QCOMPARE(access.selfTestRequest(1), QStringLiteral(R"({"ok":true,"action":"selfTestQueued","mode":"extended","disks":1})"));
         // The queue starts from the event loop, after the answer was returned.
         QVERIFY(!access.selfTestQueueActive());
+        QCoreApplication::processEvents();
+        QVERIFY(access.selfTestQueueActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!access.selfTestQueueActive(), 20000);
+
+        // Both routes of the server answer through the window.
+        access.adminElevated() = false;
+        const quint16 port = access.server()->port();
+        for (const QByteArray route : {"/agent/v1/selftest/short", "/agent/v1/selftest/extended"})
+            QCOMPARE(get(port, route), QByteArray(R"({"ok":false,"action":"adminRequired"})"));
+    }
+
+    // After a scan the acoustic level reaches the shown hard disks alone, and only
+    // while it is switched on and the program is elevated.
+    void acousticLevelAfterScan()
+    {
+        platform::installBackend(testsupport::simBackend({
+            testsupport::simDrive(R"({"driveNumber": 0, "descriptor": {"busType": "sata", "serialNumber": "HDD0"}, "sizeBytes": 1000,
+                         "ata": {"identify": {"words": {"217": 7200}}}})"),
+            testsupport::simDrive(R"({"driveNumber": 1, "descriptor": {"busType": "sata", "serialNumber": "SSD1"}, "sizeBytes": 1000,
+                         "ata": {"identify": {"words": {"217": 1}}}})"),
+            testsupport::simDrive(R"({"driveNumber": 2, "descriptor": {"busType": "usb", "serialNumber": "USB2"}, "sizeBytes": 1000,
+                         "ata": {"identify": {"words": {"217": 5400}}}})"),
+            testsupport::simDrive(R"({"driveNumber": 3, "descriptor": {"busType": "sata", "serialNumber": "HID3"}, "sizeBytes": 1000,
+                         "ata": {"identify": {"words": {"217": 7200}}}})"),
+        }));
+        auto window = makeWindow([](AppSettings& s) {
+            s.usbDrives = true;
+            s.spinDownSkipUsbDrives = true;
+            s.acousticEnabled = false;
+            s.acousticLevel = 150;
+        });
+        KestrovaTestAccess access(*window);
+        QCOMPARE(access.disks().size(), 4);
+        DiskPrefs hidden = loadDiskPrefs(HistoryDatabase::diskKey(access.disks().at(3)));
+        hidden.showInMainWindow = false;
+        saveDiskPrefs(HistoryDatabase::diskKey(access.disks().at(3)), hidden);
+
+        const auto scan = [&] {
+            QMetaObject::invokeMethod(window.get(), "onRefreshTriggered");
+            QVERIFY(QTest::qWaitFor([&] { return !access.scanInProgress(); }, 10000));
+        };
+        access.adminElevated() = true;
+        scan(); // switched off
+        access.settings().acousticEnabled = true;
+        access.adminElevated() = false;
+        scan(); // not elevated
+        for (int drive = 0; drive < 4; ++drive)
+            QCOMPARE(driveState(drive).acousticCommands, 0);
+
+        access.adminElevated() = true;
+        scan();
+        const QList<int> expected{1, 0, 0, 0}; // the hard disk; not the SSD, the USB disk or the hidden one
+        for (int drive = 0; drive < 4; ++drive)
+            QCOMPARE(driveState(drive).acousticCommands, expected.at(drive));
+        QCOMPARE(driveState(0).acousticLevel, 150);
     }
 
     void agentAcousticRequests()

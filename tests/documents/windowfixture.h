@@ -54,6 +54,7 @@ public:
     QList<NasSnapshot>& nasSnapshots() { return w.nasSnapshots; }
     QListWidget* diskList() { return w.ui.diskListWidget; }
     QString statusMessage() { return w.statusBar()->currentMessage(); }
+    QString trayToolTip() { return w.trayIcon ? w.trayIcon->toolTip() : QString(); }
     void restartWebStatus() { w.restartWebStatus(); }
     void configureRemotePolling() { w.configureRemotePolling(); }
     void pollNow() { w.onRemotePollTimer(); }

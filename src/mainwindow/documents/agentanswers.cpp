@@ -20,31 +20,18 @@ AgentAnswer agentRefreshAnswer(bool scanInProgress)
     return {plainAction(QStringLiteral("refreshQueued")), true};
 }
 
-QString selfTestQueueStatus(const SelfTestQueueInputs& inputs)
+AgentAnswer agentSelfTestAnswer(const SelfTestQueueState& state, int eligibleDisks, int mode)
 {
-    if (!inputs.adminElevated)
-        return QStringLiteral("adminRequired");
-    if (inputs.scanInProgress)
-        return QStringLiteral("scanInProgress");
-    if (inputs.listedDisks == 0)
-        return QStringLiteral("noDisks");
-    if (inputs.selfTestBusy)
-        return QStringLiteral("selfTestAlreadyRunning");
-    if (inputs.eligibleDisks <= 0)
-        return QStringLiteral("noEligibleDisks");
-    return QStringLiteral("selfTestQueued");
-}
-
-AgentAnswer agentSelfTestAnswer(const SelfTestQueueInputs& inputs, int mode)
-{
-    const QString status = selfTestQueueStatus(inputs);
-    if (status == QLatin1String("adminRequired"))
+    const QString refusal = selfTestQueueRefusal(state);
+    if (refusal == QLatin1String("adminRequired"))
         return {AdminRequired, false};
-    if (status != QLatin1String("selfTestQueued"))
-        return {plainAction(status), false};
+    if (!refusal.isEmpty())
+        return {plainAction(refusal), false};
+    if (eligibleDisks <= 0)
+        return {plainAction(QStringLiteral("noEligibleDisks")), false};
     return {QStringLiteral("{\"ok\":true,\"action\":\"selfTestQueued\",\"mode\":\"%1\",\"disks\":%2}")
                 .arg(mode == 1 ? QStringLiteral("extended") : QStringLiteral("short"))
-                .arg(inputs.eligibleDisks),
+                .arg(eligibleDisks),
             true};
 }
 

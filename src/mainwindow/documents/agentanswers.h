@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/jobs/selftestqueue.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -13,23 +15,10 @@ struct AgentAnswer {
 // "/agent/v1/refresh".
 AgentAnswer agentRefreshAnswer(bool scanInProgress);
 
-// What decides whether a monitored-disk self-test queue can start, tested in this
-// order: elevation, a running scan, an empty disk list, a running self-test job or
-// queue, and the number of eligible monitored disks.
-struct SelfTestQueueInputs {
-    bool adminElevated = false;
-    bool scanInProgress = false;
-    int listedDisks = 0;          // disks of the window's list
-    bool selfTestBusy = false;    // a self-test job runs or a queue is active
-    int eligibleDisks = 0;        // monitored disks that can run a self-test
-};
-
-// The queue's status code: "adminRequired", "scanInProgress", "noDisks",
-// "selfTestAlreadyRunning", "noEligibleDisks" or "selfTestQueued".
-QString selfTestQueueStatus(const SelfTestQueueInputs& inputs);
-
-// "/agent/v1/selftest/short" (mode 0) and ".../extended" (mode 1).
-AgentAnswer agentSelfTestAnswer(const SelfTestQueueInputs& inputs, int mode);
+// "/agent/v1/selftest/short" (mode 0) and ".../extended" (mode 1): the queue's
+// refusal when there is one (selfTestQueueRefusal), else "noEligibleDisks" or
+// "selfTestQueued" with the mode and the number of eligible monitored disks.
+AgentAnswer agentSelfTestAnswer(const SelfTestQueueState& state, int eligibleDisks, int mode);
 
 // The level of an acoustic request: the query item "level" as a decimal number, or
 // the configured level when it is missing or not a number; below 1 gives 0, above

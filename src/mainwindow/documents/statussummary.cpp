@@ -1,6 +1,5 @@
 #include "mainwindow/documents/statussummary.h"
 
-
 QList<DiskInfo> monitoredDisks(const QList<DiskInfo>& disks, const MonitoredDiskTest& isMonitored)
 {
     QList<DiskInfo> monitored;
@@ -32,9 +31,4 @@ StatusSummary summarizeMonitoredDisks(const QList<DiskInfo>& monitored)
 StatusSummary computeStatusSummary(const QList<DiskInfo>& disks, const MonitoredDiskTest& isMonitored)
 {
     return summarizeMonitoredDisks(monitoredDisks(disks, isMonitored));
-}
-
-bool isSelfTestEligible(const DiskInfo& disk)
-{
-    return disk.busType == BusNvme || disk.smartSupported;
 }

@@ -27,6 +27,3 @@ QList<DiskInfo> monitoredDisks(const QList<DiskInfo>& disks, const MonitoredDisk
 StatusSummary summarizeMonitoredDisks(const QList<DiskInfo>& monitored);
 // The summary over the monitored disks of a list.
 StatusSummary computeStatusSummary(const QList<DiskInfo>& disks, const MonitoredDiskTest& isMonitored = isDiskShownInMainWindow);
-
-// A monitored disk that can run a self-test: NVMe, or SMART supported.
-bool isSelfTestEligible(const DiskInfo& disk);
