@@ -170,6 +170,8 @@ def apply(args):
         if language == "en":
             update(argparse.Namespace(lupdate=None))
         done = apply_to(path, wanted)
+        if language != "en":  # back to lupdate's own layout, so the file does not churn
+            run_lupdate(find_lupdate(None), path, language, keep_obsolete=True)
         applied += len(done)
         missing |= {(language, *key) for key in set(wanted) - done}
     for key in sorted(missing, key=str):

@@ -206,6 +206,14 @@
             <source>未知</source>
             <translation>未知</translation>
         </message>
+        <message>
+            <source>%1 — 近 %2 个采样点</source>
+            <translation>%1 — last %2 samples</translation>
+        </message>
+        <message>
+            <source>%1 — 等待采样…（首次扫描后开始记录趋势）</source>
+            <translation>%1 — waiting for samples (trends are recorded after the first scan)</translation>
+        </message>
     </context>
     <context>
         <name>QWidget</name>

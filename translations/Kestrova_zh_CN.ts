@@ -1513,6 +1513,14 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
         <translation>所有消息已标记为已确认。</translation>
     </message>
     <message>
+        <source>%1 — 近 %2 个采样点</source>
+        <translation>%1 — 近 %2 个采样点</translation>
+    </message>
+    <message>
+        <source>%1 — 等待采样…（首次扫描后开始记录趋势）</source>
+        <translation>%1 — 等待采样…（首次扫描后开始记录趋势）</translation>
+    </message>
+    <message>
         <source>PhysicalDrive %1</source>
         <translation>PhysicalDrive %1</translation>
     </message>

@@ -165,6 +165,7 @@ private:
     void replaceBarWithGauge(QBoxLayout* layout, QWidget* bar, GradientScaleBar** out);
     void compactSummaryTab();
     void styleSummaryRow(QLayout* row);
+    void styleSummaryStatusText();
     void adjustTabLayouts();
     void wrapBenchmarkTabInScrollArea();
     void setupChartWidgets();

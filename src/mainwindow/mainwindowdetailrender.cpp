@@ -11,7 +11,6 @@
 #include "mainwindow/details/diskdetailtexts.h"
 #include "mainwindow/details/infotreerows.h"
 #include "mainwindow/details/smartviewdata.h"
-#include "mainwindow/volumepiewidget.h"
 #include "views/gradientscalebar.h"
 
 #include <QChart>
@@ -59,14 +58,7 @@ void Kestrova::resetDetailViews()
     ui.summaryStatusText->clear();
     setGauge(performanceGauge, ui.performanceBar, 0);
     ui.infoTree->clear();
-    ui.storageVolumeLabel->setText(tr("Volume: -"));
-    ui.volumeInfoTable->setRowCount(0);
-    if (volumePieWidget) {
-        volumePieWidget->usedBytes = 0;
-        volumePieWidget->freeBytes = 0;
-        volumePieWidget->caption = tr("Select a physical disk");
-        volumePieWidget->update();
-    }
+    renderVolumes(-1); // "Volume: -", no rows, an empty donut
     for (QLabel* label : {ui.valueStorageTotal, ui.valueStorageUsed, ui.valueStorageFree})
         label->setText(QStringLiteral("-"));
     ui.storageTable->setRowCount(0);
@@ -129,6 +121,7 @@ void Kestrova::renderSmartTable(const DiskInfo& disk, const QString& diskKey)
         enabled->setTextAlignment(Qt::AlignCenter);
         ui.smartTable->setItem(row, 8, enabled);
     }
+    ui.smartTable->resizeColumnsToContents();
 }
 
 // The first attribute's history; with fewer than two samples, flat lines over the

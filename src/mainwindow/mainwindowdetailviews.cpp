@@ -68,4 +68,5 @@ void Kestrova::refreshMonitorLog()
         ui.logTable->setItem(row, 1, new QTableWidgetItem(entry.category));
         ui.logTable->setItem(row, 2, new QTableWidgetItem(entry.details));
     }
+    ui.logTable->resizeColumnsToContents();
 }

@@ -120,6 +120,7 @@ static void updateWidgetTree(QWidget* widget)
 
 void Kestrova::propagateThemeChange()
 {
+    styleSummaryStatusText();
     updateWidgetTree(this);
     const int selected = selectedDiskIndex();
     if (selected >= 0 && selected < disks.size()) {

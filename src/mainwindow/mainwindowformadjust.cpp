@@ -5,6 +5,7 @@
 
 #include "app/shell/integration.h"
 #include "app/shell/theme.h"
+#include "views/themedstyle.h"
 
 #include <QChart>
 #include <QChartView>
@@ -32,6 +33,15 @@ void Kestrova::setupToolBarIcons()
     }
     ui.mainToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ui.mainToolBar->setMovable(false);
+}
+
+// The dark green text becomes the dark look's green status colour there, so it stays readable.
+void Kestrova::styleSummaryStatusText()
+{
+    ui.summaryStatusText->setStyleSheet(
+        QStringLiteral("QPlainTextEdit {   background-color: rgba(34, 150, 70, 0.12);   border: 1px solid rgba(34, 150, 70, 0.35);"
+                       "   border-radius: 4px;   padding: 8px 10px;   color: %1;   font-size: 12px; }")
+            .arg(themedTextColor(QColor(0x14, 0x53, 0x2d)).name()));
 }
 
 void Kestrova::styleSummaryRow(QLayout* row)
@@ -71,9 +81,7 @@ void Kestrova::compactSummaryTab()
     styleSummaryRow(ui.healthRowLayout);
     ui.summaryStatusText->setMinimumHeight(88);
     ui.summaryStatusText->setMaximumHeight(120);
-    ui.summaryStatusText->setStyleSheet(QStringLiteral(
-        "QPlainTextEdit {   background-color: rgba(34, 150, 70, 0.12);   border: 1px solid rgba(34, 150, 70, 0.35);"
-        "   border-radius: 4px;   padding: 8px 10px;   color: #14532d;   font-size: 12px; }"));
+    styleSummaryStatusText();
 
     // Rebuild the tab's column: the status text leaves its group and sits between the
     // two groups; the chart takes the rest.

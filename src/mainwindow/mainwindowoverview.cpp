@@ -128,6 +128,7 @@ void Kestrova::refreshRecentAlertsTable()
         ui.alertsTable->setItem(row, 2, new QTableWidgetItem(LocalizedStrings::alertTypeText(alert.alertType)));
         ui.alertsTable->setItem(row, 3, new QTableWidgetItem(alert.message));
     }
+    ui.alertsTable->resizeColumnsToContents();
 }
 
 // The unattended set-up is looked up (child processes) at most every 300 seconds.

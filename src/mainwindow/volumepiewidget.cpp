@@ -18,8 +18,10 @@ void VolumePieWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The legend gets its own band under the ring, so neither is cut off.
+    constexpr int kLegendHeight = 24;
     const int w = width();
-    const int h = height();
+    const int h = height() - kLegendHeight;
     const int cx = w / 2;
     const int cy = h / 2;
     const int R = qMin(w, h) / 2;
@@ -46,21 +48,23 @@ void VolumePieWidget::paintEvent(QPaintEvent*)
     const QString centre = total == 0 ? QStringLiteral("-") : QStringLiteral("%1 %").arg(fraction * 100.0, 0, 'f', 1);
     painter.drawText(QRect(cx - r, cy - r - 6, 2 * r, r), Qt::AlignCenter, centre);
 
+    // The caption stays inside the hole (wrapped), clear of the ring.
     font.setPointSize(8);
     painter.setFont(font);
     painter.setPen(Qt::darkGray);
-    painter.drawText(QRect(0, cy + r - 20, w, 24), Qt::AlignCenter, caption);
+    painter.drawText(QRect(cx - r + 8, cy + 4, 2 * r - 16, r - 12), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                     caption);
 
-    const int y0 = cy + R;
+    const int y0 = cy + R + 6;
     painter.setPen(Qt::NoPen);
     painter.setBrush(kUsedColour);
-    painter.drawRect(cx - 100, y0 - 2, 12, 14);
+    painter.drawRect(cx - 115, y0 - 2, 12, 14);
     painter.setBrush(kFreeColour);
     painter.drawRect(cx + 5, y0 - 2, 12, 14);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(QRect(cx - 85, y0 - 4, 80, 18), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(cx - 100, y0 - 4, 100, 18), Qt::AlignLeft | Qt::AlignVCenter,
                      QCoreApplication::translate("QWidget", "Used %1").arg(formatVolumeBytes(usedBytes)));
-    painter.drawText(QRect(cx + 20, y0 - 4, 80, 18), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(cx + 20, y0 - 4, 100, 18), Qt::AlignLeft | Qt::AlignVCenter,
                      QCoreApplication::translate("QWidget", "Free %1").arg(formatVolumeBytes(freeBytes)));
 }
 

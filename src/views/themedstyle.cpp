@@ -23,6 +23,7 @@ QColor darkCounterpart(const QColor& light)
         {qRgb(202, 138, 4), QColor(250, 204, 21)},    // amber values
         {qRgb(220, 38, 38), darkThemePalette()[13]},  // red values
         {qRgb(46, 125, 50), darkThemePalette()[11]},  // green status
+        {qRgb(20, 83, 45), darkThemePalette()[11]},   // dark green summary text
         {qRgb(198, 40, 40), QColor(248, 113, 113)},   // red status
     };
     return counterparts.value(light.rgb(), light);

@@ -119,20 +119,30 @@ echo "tray icon: window $icon ($count icons)"
 window_title='^Kestrova - Disk Health Monitor$| - Kestrova$'
 xdotool search --onlyvisible --name "$window_title" >/dev/null 2>&1 && fail "the window is shown although it started minimized"
 
-# Its menu opens on a right click. Try each icon (lowest id first) until a menu opens:
-# the per-disk temperature icons are tray icons too.
-menu_open() { [ "$(visible_windows | wc -l)" -gt "$count" ]; }
+# Its menu opens on a right click. Icons docked in the tray are at most the panel's
+# height; the menu is a taller window of the program. (Counting windows is not enough:
+# a balloon may close while the menu opens.)
+menu_open() {
+  local w h
+  for w in $(visible_windows); do
+    h="$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')"
+    [ -n "$h" ] && [ "$h" -gt 60 ] && return 0
+  done
+  return 1
+}
+# A start-up balloon ("Running in the system tray", 5 s) is a tall window too: let it close.
+menu_closed() { ! menu_open; }
+wait_for 20 menu_closed || fail "a tall window of the program stays visible before the click"
+# Try each icon (lowest id first) until a menu opens: the temperature icons are tray icons too.
 opened=no
 for candidate in $(visible_windows | sort -n); do
-  count="$(visible_windows | wc -l)" # a balloon may have closed since the icons settled
-  xdotool mousemove --window "$candidate" 8 8 click 3
+  xdotool mousemove --window "$candidate" 8 8 click 3 2>/dev/null || continue
   if wait_for 3 menu_open; then icon="$candidate"; opened=yes; break; fi
   xdotool key Escape
 done
 [ "$opened" = yes ] || fail "the tray menu did not open"
 echo "tray menu opened"
 xdotool key Escape
-menu_closed() { [ "$(visible_windows | wc -l)" -le "$count" ]; }
 wait_for 10 menu_closed || fail "the tray menu did not close"
 
 # The global hot key reaches the window: Ctrl+Alt+H shows it.

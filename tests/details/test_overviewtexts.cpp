@@ -193,20 +193,23 @@ private Q_SLOTS:
         pie.freeBytes = 3;
         pie.caption = "Used vs Free (all volumes)";
         const QImage image = pie.grab().toImage();
-        // R = 120, ring radius 112, hole radius (360 - 24) / 5 = 67: sample at radius 90.
+        // The legend has a 24 px band under the ring (drawn at the widget's bottom edge it
+        // was cut off): cy = (240 - 24) / 2 = 108, R = 108, ring radius 100, hole radius
+        // (324 - 24) / 5 = 60; sample at radius 80.
         const auto at = [&](double degrees) {
             const double rad = qDegreesToRadians(degrees);
-            return image.pixelColor(120 + int(90 * std::cos(rad)), 120 - int(90 * std::sin(rad)));
+            return image.pixelColor(120 + int(80 * std::cos(rad)), 108 - int(80 * std::sin(rad)));
         };
         QCOMPARE(at(45), QColor(220, 90, 90));
         QCOMPARE(at(135), QColor(90, 160, 230));
         QCOMPARE(at(300), QColor(90, 160, 230));
-        QCOMPARE(image.pixelColor(120, 150), pie.palette().color(QPalette::Window));
+        QCOMPARE(image.pixelColor(120, 90), pie.palette().color(QPalette::Window));
+        QCOMPARE(image.pixelColor(10, 226), QColor(220, 90, 90)); // the legend's used square is inside
 
         pie.usedBytes = 0;
         pie.freeBytes = 0;
         const QImage empty = pie.grab().toImage();
-        QCOMPARE(empty.pixelColor(120 + 90, 120), QColor(90, 160, 230));
+        QCOMPARE(empty.pixelColor(120 + 80, 108), QColor(90, 160, 230));
     }
 };
 

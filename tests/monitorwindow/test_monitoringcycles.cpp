@@ -241,6 +241,38 @@ private Q_SLOTS:
         // One temperature e-mail over all cycles: the cool-down held the second.
         QCOMPARE(mailSubjects().count("[Kestrova Alert] temperature"), 1);
     }
+
+    // A refresh while a scan runs replaces it: whenever the replaced scan's result
+    // arrives, it is dropped, so each refresh round stores one sample per disk.
+    void refreshDuringScanTakesOneResult()
+    {
+        for (const QString& name : {kHdd, kSsd})
+            copyDrive(name);
+        useDrives();
+        AppSettings s = AppSettings::load();
+        s.checkUpdatesOnStartup = false;
+        s.desktopPopupWarnings = false;
+        s.save();
+
+        ScriptedPrompter prompter;
+        Kestrova window;
+        KestrovaTestAccess access(window);
+        QTRY_VERIFY_WITH_TIMEOUT(!access.scanInProgress(), 20000);
+        const QString hddKey = HistoryDatabase::diskKey(access.disks().at(0));
+        HistoryDatabase& history = HistoryDatabase::instance();
+        const qsizetype before = history.loadSamples(hddKey, 1000).size(); // the earlier test's too
+
+        for (int round = 0; round < 3; ++round) {
+            access.refresh();
+            QVERIFY(access.scanInProgress());
+            access.refresh(); // before the first scan's result was taken
+            QTRY_VERIFY_WITH_TIMEOUT(!access.scanInProgress(), 20000);
+            QTest::qWait(200); // a late result of the replaced scan would land here
+            QCOMPARE(history.loadSamples(hddKey, 1000).size(), before + 1 + round);
+            QCOMPARE(access.disks().size(), 2);
+            QCOMPARE(access.ui().diskListWidget->count(), 2);
+        }
+    }
 };
 
 KESTROVA_TEST_CLASS(MonitoringCyclesTest)

@@ -48,7 +48,7 @@ AttributeChartData attributeChartData(const SmartAttribute& attribute, const QLi
             if (hasThreshold)
                 chart.threshold << QPointF(x, attribute.threshold);
         }
-        chart.title = QStringLiteral("%1 — 近 %2 个采样点").arg(attribute.name).arg(history.size());
+        chart.title = KestrovaText::tr("%1 — 近 %2 个采样点").arg(attribute.name).arg(history.size());
         chart.from = history.first().sampledAt.addSecs(-3600);
         chart.to = history.last().sampledAt.addSecs(3600);
     } else {
@@ -61,7 +61,7 @@ AttributeChartData attributeChartData(const SmartAttribute& attribute, const QLi
             if (hasThreshold)
                 chart.threshold << QPointF(x, attribute.threshold);
         }
-        chart.title = QStringLiteral("%1 — 等待采样…（首次扫描后开始记录趋势）").arg(attribute.name);
+        chart.title = KestrovaText::tr("%1 — 等待采样…（首次扫描后开始记录趋势）").arg(attribute.name);
     }
     int top = qMax(attribute.current, attribute.worst);
     if (hasThreshold)
