@@ -3,10 +3,11 @@
 #   driver (fuzz/replaymain.cpp) into build/fuzz-replay; the test "fuzz_replay" runs
 #   every seed and regression input through them once (seconds, no fuzzing);
 # - build/fuzz: libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer, a
-#   separate clang build (fuzz/CMakeLists.txt) made only on request, so the ordinary
-#   build stays quick: `cmake --build build --target kestrova_fuzz`, or scripts/fuzz.sh.
-#   The test "fuzz_replay_sanitized" replays the inputs through it once it is built
-#   and skips with a message before that or without clang.
+#   separate clang build (fuzz/CMakeLists.txt) that the ordinary build makes too
+#   whenever clang with libFuzzer is found (about two minutes of a clean build on
+#   two cores); the test "fuzz_replay_sanitized" replays the inputs through it, and
+#   skips with a message without clang. `cmake --build build --target kestrova_fuzz`
+#   builds it alone; scripts/fuzz.sh fuzzes with it.
 include(ExternalProject)
 
 file(GLOB fuzz_targets CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/fuzz/targets/fuzz_*.cpp")
@@ -40,7 +41,7 @@ if(fuzz_usable)
   if(NOT fuzz_jobs)
     set(fuzz_jobs 2)
   endif()
-  message(STATUS "Fuzz targets: `cmake --build build --target kestrova_fuzz` builds them with ${KESTROVA_FUZZ_CXX}")
+  message(STATUS "Fuzz targets: built with ${KESTROVA_FUZZ_CXX}, AddressSanitizer and UndefinedBehaviorSanitizer")
   ExternalProject_Add(kestrova_fuzz
     SOURCE_DIR "${PROJECT_SOURCE_DIR}/fuzz"
     BINARY_DIR "${CMAKE_BINARY_DIR}/fuzz"
@@ -49,7 +50,6 @@ if(fuzz_usable)
                -DCMAKE_PREFIX_PATH=${CMAKE_PREFIX_PATH}
     BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --parallel ${fuzz_jobs}
     BUILD_ALWAYS ON
-    EXCLUDE_FROM_ALL ON
     INSTALL_COMMAND ""
     USES_TERMINAL_BUILD ON)
 else()

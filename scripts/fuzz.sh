@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The fuzz targets (fuzz/targets): replayers built with the program into build/fuzz-replay,
-# libFuzzer targets built with clang into build/fuzz by ./scripts/build.sh kestrova_fuzz.
+# libFuzzer targets built with clang into build/fuzz by ./scripts/build.sh (when clang with
+# libFuzzer is installed; ./scripts/build.sh kestrova_fuzz builds them alone).
 #
 #   ./scripts/fuzz.sh replay [build-dir]          runs every seed and regression input once (part of the
 #                                                 tests; build/fuzz, the sanitizer build, by default)
@@ -21,7 +22,7 @@ case "$mode" in
 replay)
   bin="${2:-$here/build/fuzz}"
   if [ ! -d "$bin" ] || [ -z "$(targets_in "$bin")" ]; then
-    echo "replay skipped: no fuzz targets in $bin (./scripts/build.sh kestrova_fuzz builds them, with clang)"
+    echo "replay skipped: no fuzz targets in $bin (./scripts/build.sh builds them when clang with libFuzzer is installed)"
     exit 77
   fi
   for target in $(targets_in "$bin"); do
@@ -66,7 +67,7 @@ run)
   exit "$status"
   ;;
 *)
-  sed -n '2,11p' "$0"
+  sed -n '2,12p' "$0"
   exit 2
   ;;
 esac

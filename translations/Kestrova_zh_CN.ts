@@ -2939,6 +2939,37 @@ Health: %3</source>
     </message>
 </context>
 <context>
+    <name>RemoteAgentClient</name>
+    <message>
+        <source>Another remote agent request is still running.</source>
+        <translation>另一个远程 Agent 请求仍在进行中。</translation>
+    </message>
+    <message>
+        <source>Only http and https agent URLs are supported.</source>
+        <translation>仅支持 http 和 https 的 Agent URL。</translation>
+    </message>
+    <message>
+        <source>Request timed out.</source>
+        <translation>请求超时。</translation>
+    </message>
+    <message>
+        <source>Empty host URL.</source>
+        <translation>主机 URL 为空。</translation>
+    </message>
+    <message>
+        <source>Missing snapshot output.</source>
+        <translation>缺少快照输出。</translation>
+    </message>
+    <message>
+        <source>Host did not identify as Kestrova Agent v1.</source>
+        <translation>主机未表明自己是 Kestrova Agent v1。</translation>
+    </message>
+    <message>
+        <source>Invalid status.json from remote host.</source>
+        <translation>远程主机返回的 status.json 无效。</translation>
+    </message>
+</context>
+<context>
     <name>SettingsDialog</name>
     <message>
         <source>Hard Disk Drives</source>

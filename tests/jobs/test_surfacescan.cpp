@@ -157,6 +157,33 @@ private Q_SLOTS:
         QVERIFY(r.issues.isEmpty());
     }
 
+    // Ranges whose end lies beyond 2^64: the map must not wrap them into
+    // small numbers (2048 sectors of 512 bytes, two blocks).
+    void unreadableRangesReachingPast64Bits_data()
+    {
+        QTest::addColumn<QString>("sectors");
+        QTest::addColumn<quint64>("readErrors");
+        QTest::addColumn<quint64>("firstIssue");
+        QTest::newRow("from 2000 to the end") << R"({"unreadable": [{"first": 2000, "count": "0xFFFFFFFFFFFFFFFF"}]})"
+                                             << quint64(48) << quint64(2000);
+        QTest::newRow("from 1 to the end") << R"({"unreadable": [{"first": 1, "count": "0xFFFFFFFFFFFFFFFF"}]})"
+                                           << quint64(2047) << quint64(1);
+        QTest::newRow("past the disk, end wraps to 1") << R"({"unreadable": [{"first": "0xFFFFFFFFFFFFFFFF", "count": 2}]})"
+                                                       << quint64(0) << quint64(0);
+    }
+    void unreadableRangesReachingPast64Bits()
+    {
+        QFETCH(QString, sectors);
+        QFETCH(quint64, readErrors);
+        SimJobs sim({scanDrive(MiB, sectors)});
+        const BadSectorScanResult r = scan(scanDisk(MiB), BadSectorScanDeep);
+        QCOMPARE(r.sectorsChecked, quint64(2048));
+        QCOMPARE(r.readErrors, readErrors);
+        QCOMPARE(quint64(r.issues.size()), readErrors);
+        if (readErrors > 0)
+            QTEST(r.issues.first().lba, "firstIssue");
+    }
+
     void issueListStopsAt10000()
     {
         SimJobs sim({scanDrive(64 * MiB, R"({"unreadable": [{"first": 0, "count": 20000}]})")});

@@ -34,6 +34,26 @@ private Q_SLOTS:
         QCOMPARE(html, golden(QStringLiteral("nvme-gaps.html"), html));
     }
 
+    // A sample taken while the disk's health could not be read is stored with
+    // the score -1 and zero counts: its row says N/A rather than -1 and 0 bad sectors.
+    void sampleWithoutHealthData()
+    {
+        DiskSample unread;
+        unread.sampledAt = at(14, 9, 30);
+        unread.temperatureC = 35;
+        unread.healthScore = -1;
+        const QList<DiskSample> history = samples() + QList<DiskSample>{unread};
+        ScriptedSources script = threeDriveSources();
+        const QString markdown = buildReportMarkdown(sataHdd(), history, {}, {}, nullptr, script.sources());
+        QVERIFY(markdown.contains(QStringLiteral("| 2026-03-12T08:00:00 | -1 | 70 | 16 | 0 | 0 |\n"
+                                                 "| 2026-03-13T08:05:09 | 38 | 62 | 24 | 2 | 0 |\n"
+                                                 "| 2026-03-14T09:30:00 | 35 | N/A | N/A | N/A | N/A |\n\n")));
+        const QString html = buildReportHtml(sataHdd(), history, {}, {}, nullptr, script.sources());
+        QVERIFY(html.contains(QStringLiteral("<tr><td>2026-03-13T08:05:09</td><td>38</td><td>62</td><td>24</td><td>2</td><td>0</td></tr>"
+                                             "<tr><td>2026-03-14T09:30:00</td><td>35</td><td>N/A</td><td>N/A</td><td>N/A</td><td>N/A</td></tr>"
+                                             "</tbody></table>")));
+    }
+
     void batchOfThreeDrives()
     {
         ScriptedSources script = threeDriveSources();

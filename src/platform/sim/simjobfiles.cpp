@@ -55,8 +55,7 @@ private:
         if (!medium.wellFormed(offset, length, buffer))
             return error::fail(error, error::InvalidParameter);
         // Writes and reads stay inside the allocated length.
-        const quint64 end = qMin<quint64>(offset + length, m_content->length);
-        const quint32 bytes = end > offset ? quint32(end - offset) : 0;
+        const quint32 bytes = SimSectorMap::bytesBelow(m_content->length, offset, length);
         m_clock->sleepUs(medium.transferUs(bytes));
         if (fillBuffer)
             std::memset(buffer, 0, bytes);

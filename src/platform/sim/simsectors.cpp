@@ -11,6 +11,15 @@ namespace platform {
 namespace {
 
 constexpr quint32 DmaAlignment = 512;
+// The longest time a fixture may give one read (a day); longer or negative
+// values fall back to the default, so time sums cannot overflow.
+constexpr quint64 MaxMs = 86400000;
+
+qint64 durationMs(const QJsonValue& value, qint64 fallback)
+{
+    const std::optional<quint64> ms = simJsonU64(value);
+    return ms && *ms <= MaxMs ? qint64(*ms) : fallback;
+}
 
 QList<SimSectorMap::Range> rangesOf(const QJsonArray& list)
 {
@@ -19,7 +28,7 @@ QList<SimSectorMap::Range> rangesOf(const QJsonArray& list)
         const QJsonObject o = v.toObject();
         ranges.append({simJsonU64(o.value(QLatin1String("first"))).value_or(0),
                        simJsonU64(o.value(QLatin1String("count"))).value_or(1),
-                       qint64(simJsonU64(o.value(QLatin1String("ms"))).value_or(0))});
+                       durationMs(o.value(QLatin1String("ms")), 0)});
     }
     return ranges;
 }
@@ -35,9 +44,10 @@ SimSectorMap SimSectorMap::fromFixture(const SimDriveSpec& fixture)
         map.sectorSize = 512;
     map.sizeBytes = id.lengthBytes.value_or(0);
     const QJsonObject s = fixture.document.value(QLatin1String("sectors")).toObject();
-    map.msPerMiB = s.value(QLatin1String("msPerMiB")).toDouble(0);
-    map.errorMs = qint64(simJsonU64(s.value(QLatin1String("errorMs"))).value_or(0));
-    map.timeoutMs = qint64(simJsonU64(s.value(QLatin1String("timeoutMs"))).value_or(30000));
+    const double msPerMiB = s.value(QLatin1String("msPerMiB")).toDouble(0);
+    map.msPerMiB = msPerMiB >= 0 && msPerMiB <= double(MaxMs) ? msPerMiB : 0;
+    map.errorMs = durationMs(s.value(QLatin1String("errorMs")), 0);
+    map.timeoutMs = durationMs(s.value(QLatin1String("timeoutMs")), 30000);
     map.unreadable = rangesOf(s.value(QLatin1String("unreadable")).toArray());
     map.slow = rangesOf(s.value(QLatin1String("slow")).toArray());
     map.stopsAnsweringAt = simJsonU64(s.value(QLatin1String("stopsAnsweringAt")));
@@ -62,8 +72,7 @@ bool SimRawDisk::read(quint64 offset, char* buffer, quint32 length, quint32* tra
     if (!m_map.wellFormed(offset, length, buffer))
         return error::fail(error, error::InvalidParameter);
     const quint64 first = offset / m_map.sectorSize;
-    const quint64 end = qMin<quint64>(offset + length, m_map.sizeBytes);
-    const quint64 sectors = end > offset ? (end - offset) / m_map.sectorSize : 0;
+    const quint64 sectors = SimSectorMap::bytesBelow(m_map.sizeBytes, offset, length) / m_map.sectorSize;
 
     // A drive that stopped answering stays silent: every read runs into the time-out.
     if (m_map.stopsAnsweringAt && first + sectors > *m_map.stopsAnsweringAt)

@@ -19,7 +19,14 @@ struct SimSectorMap {
         quint64 first = 0;
         quint64 count = 0;
         qint64 ms = 0;
-        bool overlaps(quint64 start, quint64 sectors) const { return start < first + count && first < start + sectors; }
+        // Whether [first, first + count) and [start, start + sectors) share a sector;
+        // compared by distances, as either end may lie beyond 2^64.
+        bool overlaps(quint64 start, quint64 sectors) const
+        {
+            if (count == 0 || sectors == 0)
+                return false;
+            return start >= first ? start - first < count : first - start < sectors;
+        }
     };
 
     quint32 sectorSize = 512;
@@ -34,6 +41,11 @@ struct SimSectorMap {
     static SimSectorMap fromFixture(const SimDriveSpec& fixture);
     // Time a transfer of `bytes` takes at the medium's rate, in microseconds.
     qint64 transferUs(quint64 bytes) const { return qint64(msPerMiB * 1000.0 * double(bytes) / 1048576.0); }
+    // How many of the `length` bytes from `offset` lie below `limit` (no sum that could wrap).
+    static quint32 bytesBelow(quint64 limit, quint64 offset, quint32 length)
+    {
+        return offset < limit ? quint32(qMin<quint64>(length, limit - offset)) : 0;
+    }
     // Whether offset, length and buffer obey the rules of unbuffered transfers.
     bool wellFormed(quint64 offset, quint32 length, const char* buffer) const;
 };

@@ -3,8 +3,8 @@
 #include "services/common/blockinghttpget.h"
 #include "services/common/redactedurl.h"
 #include "services/remote/remoteagenthosts.h"
+#include "services/remote/remoteagenttexts.h"
 
-#include <QCoreApplication>
 #include <QUrlQuery>
 
 namespace {
@@ -17,11 +17,6 @@ struct RunningRequest {
     RunningRequest(const RunningRequest&) = delete;
     RunningRequest& operator=(const RunningRequest&) = delete;
 };
-
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("RemoteAgentClient", text);
-}
 
 // Network error texts quote the requested URL: its query values (the key) masked,
 // and the key itself wherever else it appears.
@@ -68,14 +63,14 @@ bool agentHttpGet(const QString& baseUrl, const QString& endpointPath, const QSt
 {
     if (isAgentRequestRunning()) {
         if (error)
-            *error = translated("Another remote agent request is still running.");
+            *error = RemoteAgentClient::tr("Another remote agent request is still running.");
         return false;
     }
     const QUrl url = agentEndpointUrl(baseUrl, endpointPath);
     // A host list may come from an imported file: never let it read local files or resources.
     if (!isHttpUrl(url)) {
         if (error)
-            *error = translated("Only http and https agent URLs are supported.");
+            *error = RemoteAgentClient::tr("Only http and https agent URLs are supported.");
         return false;
     }
     const RunningRequest running;
@@ -86,7 +81,7 @@ bool agentHttpGet(const QString& baseUrl, const QString& endpointPath, const QSt
         if (body)
             *body = reply.body;
     } else if (error) {
-        *error = reply.failed ? withoutKey(reply.errorString, key) : translated("Request timed out.");
+        *error = reply.failed ? withoutKey(reply.errorString, key) : RemoteAgentClient::tr("Request timed out.");
     }
     return ok;
 }

@@ -1,8 +1,8 @@
 #include "services/remote/remoteagentclient.h"
 
 #include "services/remote/agenthttp.h"
+#include "services/remote/remoteagenttexts.h"
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <limits>
@@ -10,11 +10,6 @@
 namespace {
 
 constexpr int kPollTimeoutMs = 10000;
-
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("RemoteAgentClient", text);
-}
 
 void setError(QString* error, const QString& text)
 {
@@ -52,7 +47,7 @@ bool failPoll(RemoteAgentSnapshot* snapshot, QString* error, const QString& text
 bool runCommand(const RemoteAgentHost& host, const QString& path, int timeoutMs, QString* reply, QString* error)
 {
     if (host.url.trimmed().isEmpty()) {
-        setError(error, translated("Empty host URL."));
+        setError(error, RemoteAgentClient::tr("Empty host URL."));
         return false;
     }
     QByteArray body;
@@ -93,7 +88,7 @@ void applyAgentStatusDocument(const QJsonObject& status, RemoteAgentSnapshot& sn
 bool fetchRemoteAgentSnapshot(const RemoteAgentHost& host, RemoteAgentSnapshot* snapshot, QString* error)
 {
     if (!snapshot) {
-        setError(error, translated("Missing snapshot output."));
+        setError(error, RemoteAgentClient::tr("Missing snapshot output."));
         return false;
     }
     snapshot->label = host.label;
@@ -101,7 +96,7 @@ bool fetchRemoteAgentSnapshot(const RemoteAgentHost& host, RemoteAgentSnapshot* 
     snapshot->polledAt = QDateTime::currentDateTime();
     snapshot->online = false;
     if (host.url.trimmed().isEmpty())
-        return failPoll(snapshot, error, translated("Empty host URL."));
+        return failPoll(snapshot, error, RemoteAgentClient::tr("Empty host URL."));
 
     QByteArray body;
     QString getError;
@@ -109,13 +104,13 @@ bool fetchRemoteAgentSnapshot(const RemoteAgentHost& host, RemoteAgentSnapshot* 
         return failPoll(snapshot, error, getError);
     QJsonObject ping;
     if (!readJsonObject(body, ping) || ping.value(QLatin1String("ok")).toBool(false) != true)
-        return failPoll(snapshot, error, translated("Host did not identify as Kestrova Agent v1."));
+        return failPoll(snapshot, error, RemoteAgentClient::tr("Host did not identify as Kestrova Agent v1."));
 
     if (!agentHttpGet(host.url, QStringLiteral("/status.json"), host.key, &body, &getError, kPollTimeoutMs))
         return failPoll(snapshot, error, getError);
     QJsonObject status;
     if (!readJsonObject(body, status))
-        return failPoll(snapshot, error, translated("Invalid status.json from remote host."));
+        return failPoll(snapshot, error, RemoteAgentClient::tr("Invalid status.json from remote host."));
 
     applyAgentStatusDocument(status, *snapshot);
     snapshot->online = true;

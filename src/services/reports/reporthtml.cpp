@@ -75,12 +75,7 @@ QString samplesSection(const QList<DiskSample>& samples)
         + htmlTable({QStringLiteral("Time"), QStringLiteral("Temp (C)"), QStringLiteral("Score"),
                      QStringLiteral("Reallocated"), QStringLiteral("Pending"), QStringLiteral("Uncorrectable")},
                     samples, QStringLiteral("No historical samples recorded yet."), [](const DiskSample& s) {
-                        return QStringList{time(s.sampledAt),
-                                           QString::number(s.temperatureC),
-                                           QString::number(s.healthScore),
-                                           QString::number(s.reallocatedSectors),
-                                           QString::number(s.pendingSectors),
-                                           QString::number(s.uncorrectableSectors)};
+                        return QStringList{time(s.sampledAt)} + reportSampleValues(s);
                     });
 }
 

@@ -30,9 +30,7 @@ void writeSamples(QTextStream& out, const QList<DiskSample>& samples)
     writeMarkdownTable(out, "| Time | Temp (C) | Score | Reallocated | Pending | Uncorrectable |",
                        "|---|---:|---:|---:|---:|---:|", samples, "No historical samples recorded yet.",
                        [](const DiskSample& s) {
-                           return QStringList{reportTimeText(s.sampledAt),           QString::number(s.temperatureC),
-                                              QString::number(s.healthScore),         QString::number(s.reallocatedSectors),
-                                              QString::number(s.pendingSectors),      QString::number(s.uncorrectableSectors)};
+                           return QStringList{reportTimeText(s.sampledAt)} + reportSampleValues(s);
                        });
 }
 

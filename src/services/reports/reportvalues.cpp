@@ -64,6 +64,16 @@ QString reportMarkdownIopsText(double iops)
     return iops > 0 ? reportIopsText(iops) + QStringLiteral(" IOPS") : QStringLiteral("-");
 }
 
+QStringList reportSampleValues(const DiskSample& sample)
+{
+    const QString na = QStringLiteral("N/A");
+    if (!hasHealthData(sample))
+        return {QString::number(sample.temperatureC), na, na, na, na};
+    return {QString::number(sample.temperatureC), QString::number(sample.healthScore),
+            QString::number(sample.reallocatedSectors), QString::number(sample.pendingSectors),
+            QString::number(sample.uncorrectableSectors)};
+}
+
 QString formatSelfTestStatus(const SelfTestStatus& status)
 {
     if (status.inProgress)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/history/historysamples.h"
 #include "disk/diskinfo.h"
 #include "disk/displaynames.h"
 #include "disk/selfteststatus.h"
@@ -29,6 +30,11 @@ QString reportCriticalWarningText(int criticalWarning);
 // Rounded IOPS or "-" when not measured; the Markdown form adds " IOPS".
 QString reportIopsText(double iops);
 QString reportMarkdownIopsText(double iops);
+
+// The value cells of one history sample after its time: temperature and score as
+// stored, then the three sector counts; a sample whose health was not read shows
+// "N/A" for its score and counts, which mean nothing there.
+QStringList reportSampleValues(const DiskSample& sample);
 
 // "%1 (%2%)" while running, "%1 [Passed]" / "%1 [Failed]" when finished, else the text.
 QString formatSelfTestStatus(const SelfTestStatus& status);
