@@ -334,6 +334,10 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
         <source>The drive still has the temporary security password set; remove it with that password before the next power cycle locks the drive.</source>
         <translation>驱动器仍设有临时安全密码；请在下次断电重启锁定驱动器之前，用该密码将其移除。</translation>
     </message>
+    <message>
+        <source>%1 is no longer the disk you confirmed (its serial number differs). Nothing was changed; rescan the disks and try again.</source>
+        <translation>%1 已不是您确认的磁盘（序列号不同）。未做任何更改；请重新扫描磁盘后再试。</translation>
+    </message>
 </context>
 <context>
     <name>DiskTempThresholdDialog</name>
@@ -1515,6 +1519,384 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
     <message>
         <source>%1 — 等待采样…（首次扫描后开始记录趋势）</source>
         <translation>%1 — 等待采样…（首次扫描后开始记录趋势）</translation>
+    </message>
+    <message>
+        <source>PhysicalDrive %1</source>
+        <translation>PhysicalDrive %1</translation>
+    </message>
+    <message>
+        <source>The temporary password must not be empty.</source>
+        <translation>临时密码不能为空。</translation>
+    </message>
+    <message>
+        <source>The two passwords differ.</source>
+        <translation>两次输入的密码不一致。</translation>
+    </message>
+    <message>
+        <source>The temporary password may be at most 32 bytes long.</source>
+        <translation>临时密码最长 32 字节。</translation>
+    </message>
+    <message>
+        <source>Reinitialize disk structure</source>
+        <translation>重新初始化磁盘结构</translation>
+    </message>
+    <message>
+        <source>This will prepare a diskpart script that runs CLEAN on disk %1 and removes all partitions.
+
+Continue?</source>
+        <translation>这将生成一个 diskpart 脚本，对磁盘 %1 执行 CLEAN 并删除所有分区。
+
+是否继续？</translation>
+    </message>
+    <message>
+        <source>Type the disk serial number to confirm partition removal on PhysicalDrive %1:
+%2</source>
+        <translation>请输入磁盘序列号以确认删除 PhysicalDrive %1 上的分区：
+%2</translation>
+    </message>
+    <message>
+        <source>A diskpart script was copied to the clipboard.
+
+1. Close programs using this disk.
+2. Open an elevated Command Prompt.
+3. Paste and run the script, or save it as .txt and run: diskpart /s script.txt
+
+Kestrova does not run CLEAN automatically — same safety model as Orq destructive operations.
+
+%1</source>
+        <translation>diskpart 脚本已复制到剪贴板。
+
+1. 关闭正在使用此磁盘的程序。
+2. 以管理员身份打开命令提示符。
+3. 粘贴并运行脚本，或将其另存为 .txt 后运行：diskpart /s script.txt
+
+Kestrova 不会自动执行 CLEAN —— 与 Orq 破坏性操作的安全模式相同。
+
+%1</translation>
+    </message>
+    <message>
+        <source>Secure erase</source>
+        <translation>安全擦除</translation>
+    </message>
+    <message>
+        <source>ATA enhanced secure erase will permanently destroy all data on:
+
+%1
+Serial: %2
+
+The operation can take hours and cannot be undone. The disk must not be frozen by BIOS/Opal security.
+
+Continue?</source>
+        <translation>ATA 增强型安全擦除将永久销毁以下磁盘上的全部数据：
+
+%1
+序列号：%2
+
+此操作可能持续数小时且无法撤销。磁盘不得被 BIOS/Opal 安全功能冻结。
+
+是否继续？</translation>
+    </message>
+    <message>
+        <source>Type the serial number to confirm:</source>
+        <translation>请输入序列号以确认：</translation>
+    </message>
+    <message>
+        <source>This disk reports no serial number. Type its name to confirm:
+%1</source>
+        <translation>此磁盘未报告序列号。请输入其名称以确认：
+%1</translation>
+    </message>
+    <message>
+        <source>Type the temporary password again:</source>
+        <translation>请再次输入临时密码：</translation>
+    </message>
+    <message>
+        <source>The drive needs a temporary security password for the erase; it is removed by the erase itself. Should the erase not complete, the drive stays locked with it until you unlock it.
+
+Temporary password:</source>
+        <translation>擦除需要为驱动器设置一个临时安全密码；擦除本身会将其清除。如果擦除未能完成，驱动器将保持用此密码锁定，直到您解锁为止。
+
+临时密码：</translation>
+    </message>
+    <message>
+        <source>Temperature thresholds for this disk...</source>
+        <translation>此磁盘的温度阈值...</translation>
+    </message>
+    <message>
+        <source>SMART raw value calibration...</source>
+        <translation>SMART 原始值校准...</translation>
+    </message>
+    <message>
+        <source>Surface test (this disk)</source>
+        <translation>表面测试（此磁盘）</translation>
+    </message>
+    <message>
+        <source>Quick scan</source>
+        <translation>快速扫描</translation>
+    </message>
+    <message>
+        <source>Deep scan</source>
+        <translation>深度扫描</translation>
+    </message>
+    <message>
+        <source>SMART self-test (this disk)</source>
+        <translation>SMART 自检（此磁盘）</translation>
+    </message>
+    <message>
+        <source>Short test</source>
+        <translation>短时测试</translation>
+    </message>
+    <message>
+        <source>Extended test</source>
+        <translation>扩展测试</translation>
+    </message>
+    <message>
+        <source>Reinitialize disk structure...</source>
+        <translation>重新初始化磁盘结构...</translation>
+    </message>
+    <message>
+        <source>Secure erase / destroy data...</source>
+        <translation>安全擦除 / 销毁数据...</translation>
+    </message>
+    <message>
+        <source>No monitored disks (check Configuration).</source>
+        <translation>没有受监控的磁盘（请检查配置）。</translation>
+    </message>
+    <message>
+        <source>No alerts recorded.</source>
+        <translation>没有记录的警报。</translation>
+    </message>
+    <message>
+        <source>Last scan: %1</source>
+        <translation>上次扫描：%1</translation>
+    </message>
+    <message>
+        <source>Monitored: %1 | Lowest health: %2% | Warning: %3 | Critical: %4</source>
+        <translation>受监控：%1 | 最低健康度：%2% | 警告：%3 | 严重：%4</translation>
+    </message>
+    <message>
+        <source>Highest temperature: %1 °C</source>
+        <translation>最高温度：%1 °C</translation>
+    </message>
+    <message>
+        <source>Recent alerts</source>
+        <translation>最近的警报</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>驱动器</translation>
+    </message>
+    <message>
+        <source>Severity</source>
+        <translation>严重程度</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>消息</translation>
+    </message>
+    <message>
+        <source>SMART Calibration</source>
+        <translation>SMART 校准</translation>
+    </message>
+    <message>
+        <source>No SMART attributes are available for this disk.</source>
+        <translation>此磁盘没有可用的 SMART 属性。</translation>
+    </message>
+    <message>
+        <source>This disk appears to contain the Windows system volume. Kestrova will not generate destructive scripts for it.</source>
+        <translation>此磁盘似乎包含 Windows 系统卷。Kestrova 不会为其生成破坏性脚本。</translation>
+    </message>
+    <message>
+        <source>Secure erase failed</source>
+        <translation>安全擦除失败</translation>
+    </message>
+    <message>
+        <source>Enhanced secure erase completed (or was accepted by the drive). Rescan disks before reuse.</source>
+        <translation>增强型安全擦除已完成（或已被驱动器接受）。重新使用前请重新扫描磁盘。</translation>
+    </message>
+    <message>
+        <source>Scheduled extended self-test</source>
+        <translation>计划的扩展自检</translation>
+    </message>
+    <message>
+        <source>Extended SMART self-tests can run for several hours per disk and may increase drive activity.
+
+Kestrova will queue one extended test per monitored ATA/SATA disk at the configured hour. Ensure the PC stays on and Kestrova runs with administrator rights.</source>
+        <translation>扩展 SMART 自检每块磁盘可能运行数小时，并可能增加驱动器活动。
+
+Kestrova 将在设定的时间为每块受监控的 ATA/SATA 磁盘排队一次扩展测试。请确保电脑保持开机，并以管理员权限运行 Kestrova。</translation>
+    </message>
+    <message>
+        <source>Unattended monitoring</source>
+        <translation>无人值守监控</translation>
+    </message>
+    <message>
+        <source>You enabled scheduled self-tests, status e-mails, backups, and/or auto-saved test reports.
+
+These run on a timer after background disk detection. They need Kestrova in monitor-only mode, a logon scheduled task, or KestrovaService — not only when you open the main window.
+
+Open Configuration → Integration and use &quot;One-click setup&quot; or check the </source>
+        <translation>您启用了计划自检、状态邮件、备份和/或自动保存的测试报告。
+
+这些任务在后台磁盘检测后按计时器运行。它们需要 Kestrova 以仅监控模式运行、登录计划任务或 KestrovaService —— 而不仅仅是在您打开主窗口时运行。
+
+请打开 配置 → 集成 并使用“一键设置”，或查看</translation>
+    </message>
+    <message>
+        <source>monitoring checklist until status shows Ready.</source>
+        <translation>监控检查清单，直到状态显示为就绪。</translation>
+    </message>
+    <message>
+        <source>Settings saved. Monitor interval: %1 min.</source>
+        <translation>设置已保存。监控间隔：%1 分钟。</translation>
+    </message>
+    <message>
+        <source>Restart Required</source>
+        <translation>需要重新启动</translation>
+    </message>
+    <message>
+        <source>Language changed. Restart Kestrova now to apply the new language?</source>
+        <translation>语言已更改。现在重新启动 Kestrova 以应用新语言吗？</translation>
+    </message>
+    <message>
+        <source>WebStatus could not start: %1</source>
+        <translation>WebStatus 无法启动：%1</translation>
+    </message>
+    <message>
+        <source>WebStatus listening on port %1</source>
+        <translation>WebStatus 正在监听端口 %1</translation>
+    </message>
+    <message>
+        <source>Checking for updates...</source>
+        <translation>正在检查更新...</translation>
+    </message>
+    <message>
+        <source>Update Check</source>
+        <translation>检查更新</translation>
+    </message>
+    <message>
+        <source>Kestrova %1 is up to date.</source>
+        <translation>Kestrova %1 已是最新版本。</translation>
+    </message>
+    <message>
+        <source>Unable to check for updates.
+%1</source>
+        <translation>无法检查更新。
+%1</translation>
+    </message>
+    <message>
+        <source>Backup Database</source>
+        <translation>备份数据库</translation>
+    </message>
+    <message>
+        <source>Database is not available.</source>
+        <translation>数据库不可用。</translation>
+    </message>
+    <message>
+        <source>SQLite Database (*.db);;All Files (*.*)</source>
+        <translation>SQLite 数据库 (*.db);;所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>Backup Complete</source>
+        <translation>备份完成</translation>
+    </message>
+    <message>
+        <source>Database backup saved to:
+%1</source>
+        <translation>数据库备份已保存到：
+%1</translation>
+    </message>
+    <message>
+        <source>Backup Failed</source>
+        <translation>备份失败</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>截图</translation>
+    </message>
+    <message>
+        <source>Unable to capture the window.</source>
+        <translation>无法截取窗口。</translation>
+    </message>
+    <message>
+        <source>Save Screenshot</source>
+        <translation>保存截图</translation>
+    </message>
+    <message>
+        <source>PNG Images (*.png)</source>
+        <translation>PNG 图像 (*.png)</translation>
+    </message>
+    <message>
+        <source>Screenshot saved to %1</source>
+        <translation>截图已保存到 %1</translation>
+    </message>
+    <message>
+        <source>Failed to save screenshot to:
+%1</source>
+        <translation>无法将截图保存到：
+%1</translation>
+    </message>
+    <message>
+        <source>Remote host offline</source>
+        <translation>远程主机离线</translation>
+    </message>
+    <message>
+        <source>%1 is not responding.</source>
+        <translation>%1 没有响应。</translation>
+    </message>
+    <message>
+        <source>Remote disk critical</source>
+        <translation>远程磁盘严重</translation>
+    </message>
+    <message>
+        <source>%1 reports %2 critical disk(s).</source>
+        <translation>%1 报告 %2 个严重磁盘。</translation>
+    </message>
+    <message>
+        <source>Remote self-test finished</source>
+        <translation>远程自检已完成</translation>
+    </message>
+    <message>
+        <source>%1 completed its SMART self-test queue.</source>
+        <translation>%1 已完成其 SMART 自检队列。</translation>
+    </message>
+    <message>
+        <source>A newer version is available.</source>
+        <translation>有更新的版本可用。</translation>
+    </message>
+    <message>
+        <source>Update Available</source>
+        <translation>有可用更新</translation>
+    </message>
+    <message>
+        <source>A new version of Kestrova is available.
+
+Current: %1
+Latest: %2 (%3)
+
+%4</source>
+        <translation>Kestrova 有新版本可用。
+
+当前：%1
+最新：%2（%3）
+
+%4</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Skip This Version</source>
+        <translation>跳过此版本</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>稍后</translation>
     </message>
 </context>
 <context>

@@ -11,12 +11,14 @@
 #include "platform/desktop/globalhotkeys.h"
 #include "services/alerts/windowsdiskeventrecord.h"
 #include "services/common/jobrunner.h"
+#include "services/nas/nashosts.h"
 #include "services/remote/remoteagenthost.h"
 #include "services/reports/batchreportentry.h"
 #include "ui_kestrova.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QMainWindow>
 #include <QSystemTrayIcon>
@@ -49,6 +51,7 @@ class CriticalActionLatch;
 class QTreeWidgetItem;
 struct SpaceScanResult;
 struct UpdateCheckResult;
+struct StatusSnapshot;
 namespace TolvaneDetail {
 class VolumePieWidget;
 }
@@ -245,6 +248,42 @@ private:
     // The update check.
     void startUpdateCheck(bool silent);
 
+    // The status server's content and the agent commands (mainwindowstatusdocuments.cpp,
+    // mainwindowacoustic.cpp).
+    void setWebStatusCallbacks();
+    void restartWebStatus();
+    StatusSnapshot statusSnapshot(int alertRows);
+    QString buildStatusHtml();
+    QString buildStatusJson();
+    QString buildStatusXml();
+    QJsonObject buildHostStatusJson();
+    QJsonObject buildSelfTestBatchJson() const;
+    QString buildAgentInfoWithHost();
+    QString buildSelfTestStatusJson() const;
+    QString handleAgentRefreshRequest();
+    QString handleAgentSelfTestRequest(int mode);
+    QString handleAgentAcousticRequest(const QUrl& requestUrl);
+    void onQueuedAcousticRequest(int level);
+    void applyAcousticLevel(int level);
+
+    // Remote agents and NAS boxes (mainwindowremote.cpp).
+    void configureRemotePolling();
+    void onRemotePollTimer();
+    void pollRemoteAgents();
+    void pollNasHosts();
+
+    // The disk list's menu and per-disk actions (mainwindowdiskmenu.cpp).
+    int indexOfDiskKey(const QString& diskKey) const;
+    void reinitializeDiskStructure(int diskIndex);
+    void secureEraseDisk(int diskIndex);
+
+    // The record again from the store, after the settings dialog wrote it
+    // (mainwindowsettingsapply.cpp).
+    void reloadSettingsFromStore();
+
+    // The update dialog (mainwindowtools.cpp).
+    void showUpdateAvailableDialog(const UpdateCheckResult& result);
+
     // Monitoring (mainwindowmonitoring.cpp, mainwindowalerts.cpp).
     void startDiskScan();
     void endScan();
@@ -267,7 +306,6 @@ private:
     bool cachedUnattendedReady();
     void warnScheduledTasksReadiness();
     QHash<QString, QString> driveLabelsByDiskKey() const;
-    QJsonObject statusWindowHostStatus();
     void refreshStatusWindow();
     void refreshMessageLog();
     void clearMessageLog();
@@ -310,6 +348,7 @@ private:
     int selfTestQueueMode = 0;
     QTimer* remotePollTimer = nullptr;
     QList<RemoteAgentSnapshot> remoteSnapshots;
+    QList<NasSnapshot> nasSnapshots;
     bool statusMailCheckDue = false;
     bool backupCheckDue = false;
     QDateTime lastStatusEmailAt;

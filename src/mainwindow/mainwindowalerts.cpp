@@ -29,6 +29,8 @@ void Kestrova::processScanResults(const QList<DiskInfo>& list)
         criticalActionLatch = std::make_shared<CriticalActionLatch>(CriticalActionLatch::defaultFilePath());
     criticalActionLatch->releaseCleared(evaluatedDiskKeys(list), alerts);
     handleAlerts(alerts);
+    if (settings.acousticEnabled && adminElevated)
+        applyAcousticLevel(settings.acousticLevel);
 
     refreshTrendCharts();
     refreshTemperatureTab();

@@ -67,6 +67,9 @@ Kestrova::Kestrova(QWidget* parent)
     applyMonitorInterval();
 
     webStatusServer = new WebStatusServer(this);
+    setWebStatusCallbacks();
+    restartWebStatus();
+    configureRemotePolling();
 
     diskEventMonitor = new WindowsDiskEventMonitor(this);
     connect(diskEventMonitor, &WindowsDiskEventMonitor::eventsDetected, this, &Kestrova::onWindowsDiskEvents);

@@ -8,7 +8,9 @@
 #include "disk/displaynames.h"
 #include "disk/localizedstrings.h"
 #include "disk/volumes/volumes.h"
+#include "mainwindow/documents/hoststatus.h"
 #include "mainwindow/overview/overviewtexts.h"
+#include "mainwindow/windowports.h"
 #include "views/disklistitemwidget.h"
 #include "views/disktraytemperatureicons.h"
 #include "views/prompter.h"
@@ -132,8 +134,8 @@ void Kestrova::refreshRecentAlertsTable()
 // The unattended set-up is looked up (child processes) at most every 300 seconds.
 bool Kestrova::cachedUnattendedReady()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    if (!unattendedCheckedAt.isValid() || unattendedCheckedAt.secsTo(now) > 300) {
+    const QDateTime now = windowPorts().localNow();
+    if (unattendedReadinessStale(unattendedCheckedAt, now)) {
         unattendedReadyCached = queryUnattendedStatus().isReady();
         unattendedCheckedAt = now;
     }

@@ -27,24 +27,17 @@ void Kestrova::onShowStatusWindowTriggered()
 }
 
 // The host lines of the status window: the members of the host status it reads.
-QJsonObject Kestrova::statusWindowHostStatus()
-{
-    return QJsonObject{{QStringLiteral("adminElevated"), adminElevated},
-                       {QStringLiteral("backgroundMonitorEnabled"), settings.monitorEnabled},
-                       {QStringLiteral("monitorIntervalMinutes"), settings.intervalMinutes},
-                       {QStringLiteral("monitorOnly"), monitorOnly},
-                       {QStringLiteral("unattendedReady"), cachedUnattendedReady()}};
-}
-
 void Kestrova::refreshStatusWindow()
 {
     if (!statusWindow)
         return;
-    statusWindow->setHostStatus(statusWindowHostStatus());
+    statusWindow->setHostStatus(buildHostStatusJson());
     if (!statusWindow->isVisible())
         return;
     statusWindow->setLocalDisks(disks, lastScanAt);
+    statusWindow->setSelfTestStatus(buildSelfTestBatchJson());
     statusWindow->setRemoteHosts(remoteSnapshots, settings.remoteEnabled);
+    statusWindow->setNasHosts(nasSnapshots, settings.nasSnmpEnabled);
 }
 
 void Kestrova::onShowAlertLogTriggered()

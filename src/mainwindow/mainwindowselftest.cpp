@@ -113,6 +113,7 @@ void Kestrova::onSelfTestFinished(const SmartSelfTestResult& result)
         ++selfTestQueueCompleted;
         advanceSelfTestQueue();
     }
+    refreshStatusWindow();
 }
 
 void Kestrova::applySelfTestControls()

@@ -4,36 +4,56 @@
 #include <QInputDialog>
 #include <QPushButton>
 
+std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, const MessageBoxRequest& request,
+                                             QList<QAbstractButton*>* customButtons)
+{
+    auto box = std::make_unique<QMessageBox>(request.icon, request.title, request.text, request.buttons, parent);
+    for (const MessageBoxButton& button : request.customButtons) {
+        QAbstractButton* added = box->addButton(button.text, button.role);
+        if (customButtons)
+            customButtons->append(added);
+    }
+    if (request.defaultButton != QMessageBox::NoButton)
+        box->setDefaultButton(request.defaultButton);
+    if (request.stayOnTop)
+        box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    return box;
+}
+
+std::unique_ptr<QInputDialog> buildTextInputDialog(QWidget* parent, const TextInputRequest& request)
+{
+    // What QInputDialog::getText sets up.
+    auto dialog = std::make_unique<QInputDialog>(parent);
+    dialog->setWindowTitle(request.title);
+    dialog->setLabelText(request.label);
+    dialog->setTextValue(request.text);
+    dialog->setTextEchoMode(request.echoMode);
+    return dialog;
+}
+
 MessageBoxAnswer WidgetPrompter::showMessageBox(QWidget* parent, const MessageBoxRequest& request)
 {
     if (request.about) {
         QMessageBox::about(parent, request.title, request.text);
         return {QMessageBox::Ok, -1};
     }
-    QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
     QList<QAbstractButton*> custom;
-    for (const MessageBoxButton& button : request.customButtons)
-        custom.append(box.addButton(button.text, button.role));
-    if (request.defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(request.defaultButton);
-    if (request.stayOnTop)
-        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    box.exec();
+    const std::unique_ptr<QMessageBox> box = buildMessageBox(parent, request, &custom);
+    box->exec();
     MessageBoxAnswer answer;
-    QAbstractButton* clicked = box.clickedButton();
+    QAbstractButton* clicked = box->clickedButton();
     answer.customIndex = int(custom.indexOf(clicked));
     if (answer.customIndex < 0 && clicked)
-        answer.button = box.standardButton(clicked);
+        answer.button = box->standardButton(clicked);
     return answer;
 }
 
 std::optional<QString> WidgetPrompter::getText(QWidget* parent, const TextInputRequest& request)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, request.title, request.label, request.echoMode, request.text, &ok);
-    if (!ok)
+    const std::unique_ptr<QInputDialog> dialog = buildTextInputDialog(parent, request);
+    if (dialog->exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog->textValue();
 }
 
 QString WidgetPrompter::getFileName(QWidget* parent, const FileDialogRequest& request)

@@ -2,6 +2,16 @@
 
 #include "views/prompter.h"
 
+#include <memory>
+
+class QInputDialog;
+
+// The box and the input dialog the widget prompter shows for a request, not yet run
+// (the screens program renders them too).
+std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, const MessageBoxRequest& request,
+                                             QList<QAbstractButton*>* customButtons = nullptr);
+std::unique_ptr<QInputDialog> buildTextInputDialog(QWidget* parent, const TextInputRequest& request);
+
 // The real boxes and dialogs of Qt Widgets.
 class WidgetPrompter : public Prompter {
 public:

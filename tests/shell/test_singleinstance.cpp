@@ -1,3 +1,4 @@
+#include "app/shell/restart.h"
 #include "app/shell/singleinstanceguard.h"
 #include "app/shell/startup.h"
 #include "platform/system/processinfo.h"
@@ -98,6 +99,37 @@ private Q_SLOTS:
         QCOMPARE(peer.readLine().trimmed(), QByteArray("MSG:show"));
         peer.terminate();
         QVERIFY(peer.waitForFinished());
+    }
+
+    void successorWaitsForTheEndingInstance()
+    {
+        QProcess ending;
+        startPeer(ending);
+        // A plain second start is turned away at once.
+        QProcess plain;
+        plain.start(QStringLiteral(INSTANCE_PEER_EXECUTABLE), QStringList());
+        QVERIFY(plain.waitForFinished(10000));
+        QCOMPARE(plain.readAll().trimmed(), QByteArray("BUSY"));
+
+        QProcess successor;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kReplacesInstanceVariable), QStringLiteral("1"));
+        successor.setProcessEnvironment(env);
+        successor.start(QStringLiteral(INSTANCE_PEER_EXECUTABLE), QStringList());
+        QVERIFY(successor.waitForStarted());
+        QTest::qWait(1000); // the ending instance still holds the name: the successor waits
+        QCOMPARE(successor.state(), QProcess::Running);
+        QVERIFY(!successor.canReadLine());
+
+        ending.terminate();
+        QVERIFY(ending.waitForFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(successor.canReadLine(), 5000);
+        QCOMPARE(successor.readLine().trimmed(), QByteArray("LISTENING"));
+        QVERIFY(SingleInstanceGuard::sendToRunningInstance("show"));
+        QTRY_VERIFY(successor.canReadLine());
+        QCOMPARE(successor.readLine().trimmed(), QByteArray("MSG:show"));
+        successor.terminate();
+        QVERIFY(successor.waitForFinished());
     }
 
     void staleSocketIsCleared()

@@ -59,6 +59,8 @@ private Q_SLOTS:
             << ataCommand("da00004fc2a0b0", DataDirection::None, 0) << QByteArray("8506" "20" "00da" "0000" "0000" "004f" "00c2" "a0b000");
         QTest::newRow("STANDBY IMMEDIATE")
             << ataCommand("00000000" "00a0e0", DataDirection::None, 0) << QByteArray("8506" "20" "0000" "0000" "0000" "0000" "0000" "a0e000");
+        QTest::newRow("SET FEATURES 42h, acoustic level 80h, non-data")
+            << ataCommand("42800000" "00e0ef", DataDirection::None, 0) << QByteArray("8506" "20" "0042" "0080" "0000" "0000" "0000" "e0ef00");
         QTest::newRow("SECURITY SET PASSWORD, PIO out")
             << ataCommand("00010000" "00a0f1", DataDirection::Out, 512) << QByteArray("850a" "06" "0000" "0001" "0000" "0000" "0000" "a0f100");
         QTest::newRow("48-bit READ LOG DMA EXT")

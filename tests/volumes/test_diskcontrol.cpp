@@ -1,9 +1,15 @@
+#include "app/control/acousticsettings.h"
+#include "app/settings/appsettings.h"
+#include "app/history/historydatabase.h"
+#include "app/prefs/diskprefs.h"
+#include "disk/control/acousticlevel.h"
 #include "disk/control/hddeligibility.h"
 #include "disk/control/spindown.h"
 #include "disk/control/standby.h"
 #include "platform/backend.h"
 #include "platform/sim/simdrive.h"
 #include "support/simdrives.h"
+#include "support/tempsettingsstore.h"
 #include "support/testregistry.h"
 
 using testsupport::simDrive;
@@ -127,6 +133,70 @@ private Q_SLOTS:
         QCOMPARE(spinDownDisks(disks, SpinDownOptions{}, &summary), 1);
         QCOMPARE(summary, QStringLiteral("Spin-down: 1 succeeded, 1 failed.\nUnable to open \\\\.\\PhysicalDrive1 (error 5)."));
         QCOMPARE(controlState(0).standbyCommands, 2);
+    }
+
+    void acousticRequestBlock()
+    {
+        // SET FEATURES (EFh), subcommand 42h, the level in the sector count, device E0h.
+        const QByteArray block = QByteArray::fromHex(
+            "30000100" "00000000" "00000000" "0a000000" "00000000" "00000000" "0000000000000000"
+            "0000000000000000" "42800000" "00e0ef00");
+        QCOMPARE(acousticLevelPassThroughRequest(128).toHex(), block.toHex());
+        QCOMPARE(acousticLevelPassThroughRequest(300).mid(41, 1).toHex(), QByteArray("ff"));
+        QCOMPARE(acousticLevelPassThroughRequest(-4).mid(41, 1).toHex(), QByteArray("00"));
+    }
+
+    void acousticLevelSkipsWhatIsNoHardDisk()
+    {
+        QStringList sent;
+        AcousticOptions options;
+        options.skipUsbDrives = true;
+        options.isShownInMainWindow = [](const DiskInfo& d) { return d.serial != QLatin1String("hidden"); };
+        options.send = [&sent](const QString& path, int level) {
+            sent << QStringLiteral("%1=%2").arg(path).arg(level);
+            return !path.endsWith('4'); // that one cannot be opened
+        };
+        DiskInfo hidden = disk(BusSata, MediaHdd, 7200, "\\\\.\\PhysicalDrive3");
+        hidden.serial = "hidden";
+        const QList<DiskInfo> disks{disk(BusNvme, MediaSsd, 0, "\\\\.\\PhysicalDrive0"),
+                                    disk(BusSata, MediaSsd, 1, "\\\\.\\PhysicalDrive1"),
+                                    disk(BusSata, MediaHdd, 7200, "\\\\.\\PhysicalDrive2"),
+                                    hidden,
+                                    disk(BusSata, MediaUnknown, 0, "\\\\.\\PhysicalDrive4"),
+                                    disk(BusUsb, MediaHdd, 5400, "\\\\.\\PhysicalDrive5"),
+                                    disk(BusRaid, MediaUnknown, 0, "\\\\.\\PhysicalDrive6")};
+        QCOMPARE(applyAcousticLevel(disks, 200, options), 1);
+        QCOMPARE(sent, (QStringList{"\\\\.\\PhysicalDrive2=200", "\\\\.\\PhysicalDrive4=200"}));
+        options.skipUsbDrives = false;
+        sent.clear();
+        applyAcousticLevel(disks.mid(5, 1), 254, options);
+        QCOMPARE(sent, QStringList{"\\\\.\\PhysicalDrive5=254"});
+    }
+
+    void acousticLevelReachesSimulatedDrives()
+    {
+        const testsupport::TempStore store;
+        platform::installBackend(testsupport::simBackend({
+            simDrive(R"({"driveNumber": 0, "descriptor": {"busType": "sata"}, "sizeBytes": 1000, "ata": {"identify": {}}})"),
+            simDrive(R"({"driveNumber": 1, "descriptor": {"busType": "sata"}, "sizeBytes": 1000, "ata": {"identify": {}}})"),
+            simDrive(R"({"driveNumber": 2, "descriptor": {"busType": "sata"}, "opens": false, "ata": {}})"),
+        }));
+        DiskInfo shown = disk(BusSata, MediaHdd, 7200, "\\\\.\\PhysicalDrive0");
+        shown.serial = "A";
+        DiskInfo hidden = disk(BusSata, MediaHdd, 7200, "\\\\.\\PhysicalDrive1");
+        hidden.serial = "B";
+        DiskPrefs prefs;
+        prefs.showInMainWindow = false;
+        saveDiskPrefs(HistoryDatabase::diskKey(hidden), prefs);
+        const DiskInfo closed = disk(BusSata, MediaHdd, 7200, "\\\\.\\PhysicalDrive2");
+        AppSettings settings;
+        QCOMPARE(applyAcousticLevel({shown, hidden, closed}, 300, settings), 1);
+        QCOMPARE(controlState(0).acousticLevel, 255);
+        QCOMPARE(controlState(0).acousticCommands, 1);
+        QCOMPARE(controlState(1).acousticCommands, 0);
+        QVERIFY(sendAcousticLevel("\\\\.\\PhysicalDrive1", 128));
+        QCOMPARE(controlState(1).acousticLevel, 128);
+        QVERIFY(!sendAcousticLevel("\\\\.\\PhysicalDrive2", 128));
     }
 
     void driveWithoutAtaRefusesStandby()

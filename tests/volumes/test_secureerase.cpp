@@ -32,6 +32,9 @@ std::shared_ptr<platform::SimBackend> drives()
         simDrive(R"({"driveNumber": 6, "descriptor": {"busType": "sata"}, "sizeBytes": 1000,
                      "ata": {"identify": {"words": {"128": 33}}, "security": {"enhancedErase": false}}})"),
         simDrive(R"({"driveNumber": 7, "descriptor": {"busType": "nvme"}, "sizeBytes": 1000, "nvme": {"identify": {}}})"),
+        // Says an enhanced erase takes 30 x 2 minutes.
+        simDrive(R"({"driveNumber": 8, "descriptor": {"busType": "sata"}, "sizeBytes": 1000,
+                     "ata": {"identify": {"serial": "NEW-1", "model": "Disk Eight", "words": {"90": 30}}, "security": {}}})"),
     });
 }
 
@@ -179,6 +182,66 @@ private Q_SLOTS:
         QCOMPARE(error, QStringLiteral("The drive refused ATA security command 0xf4 (status 0x41, error 0x04)."));
         QVERIFY(!state(6).securityEnabled);
         QVERIFY(state(6).userPassword.isEmpty());
+    }
+
+    void eraseUnitTimeout_data()
+    {
+        QTest::addColumn<int>("word90");
+        QTest::addColumn<quint64>("sizeBytes");
+        QTest::addColumn<quint32>("seconds");
+        QTest::newRow("not reported, small disk") << 0x0000 << quint64(1000) << quint32(7200);
+        QTest::newRow("not reported, 20 TB at 20 MB/s and a fifth") << 0x0000 << quint64(20e12) << quint32(1200000);
+        QTest::newRow("60 min, margin a fifth") << 0x001E << quint64(1000) << quint32(3600 + 720);
+        QTest::newRow("4 min, margin 10 min") << 0x0002 << quint64(1000) << quint32(240 + 600);
+        QTest::newRow("bits 14:8 ignored without bit 15") << 0x7F1E << quint64(1000) << quint32(4320);
+        QTest::newRow("more than 508 min") << 0x00FF << quint64(1000) << quint32(255 * 120 + 600);
+        QTest::newRow("extended format, 255 units") << 0x80FF << quint64(1000) << quint32(30600 + 6120);
+        QTest::newRow("extended, more than 65532 min") << 0xFFFF << quint64(1000) << quint32(32767 * 120 + 600);
+        QTest::newRow("extended, not reported") << 0x8000 << quint64(1000) << quint32(7200);
+    }
+    void eraseUnitTimeout()
+    {
+        QFETCH(int, word90);
+        QFETCH(quint64, sizeBytes);
+        QFETCH(quint32, seconds);
+        QCOMPARE(DiskSecureErase::eraseUnitTimeoutSeconds(quint16(word90), sizeBytes), seconds);
+    }
+
+    void eraseUnitTakesItsTimeoutFromWord90()
+    {
+        DiskInfo disk = sataDisk(8);
+        disk.serial = QStringLiteral(" new-1 "); // as confirmed: blanks and letter case do not matter
+        QString error;
+        QVERIFY2(DiskSecureErase::enhancedErase(disk, TemporaryPassword, &error), qPrintable(error));
+        QCOMPARE(state(8).erasesDone, 1);
+        QCOMPARE(state(8).lastEraseUnitTimeoutSeconds, quint32(4320));
+        QCOMPARE(state(0).lastEraseUnitTimeoutSeconds, quint32(0));
+        QVERIFY(DiskSecureErase::enhancedErase(sataDisk(0), TemporaryPassword, &error));
+        QCOMPARE(state(0).lastEraseUnitTimeoutSeconds, quint32(7200));
+    }
+
+    void anotherDriveUnderTheSameNumberIsRefused_data()
+    {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("model");
+        QTest::newRow("other serial") << "OLD-1" << "Disk Eight";
+        QTest::newRow("confirmed without serial, drive has one") << "" << "Disk Eight";
+        QTest::newRow("no serial either, other model") << "" << "Disk Nine";
+    }
+    void anotherDriveUnderTheSameNumberIsRefused()
+    {
+        QFETCH(QString, serial);
+        QFETCH(QString, model);
+        DiskInfo disk = sataDisk(serial.isEmpty() && model == QLatin1String("Disk Nine") ? 0 : 8);
+        disk.serial = serial;
+        disk.model = model;
+        QString error;
+        QVERIFY(!DiskSecureErase::enhancedErase(disk, TemporaryPassword, &error));
+        QCOMPARE(error, QStringLiteral("%1 is no longer the disk you confirmed (its serial number differs). Nothing "
+                                       "was changed; rescan the disks and try again.")
+                            .arg(disk.devicePath));
+        QVERIFY(!state(disk.index).securityEnabled); // no SET PASSWORD reached the drive
+        QCOMPARE(state(disk.index).erasesDone, 0);
     }
 
     void passwordLength()

@@ -1,15 +1,12 @@
 #include "app/control/spindownsettings.h"
 
-#include "app/history/historydatabase.h"
-#include "app/prefs/diskprefs.h"
+#include "app/prefs/diskshown.h"
 #include "app/settings/appsettings.h"
 
 int spinDownDisks(const QList<DiskInfo>& disks, const AppSettings& settings, QString* summary)
 {
     SpinDownOptions options;
     options.skipUsbDrives = settings.spinDownSkipUsbDrives;
-    options.isShownInMainWindow = [](const DiskInfo& disk) {
-        return loadDiskPrefs(HistoryDatabase::diskKey(disk)).showInMainWindow;
-    };
+    options.isShownInMainWindow = isDiskShownInMainWindow;
     return spinDownDisks(disks, options, summary);
 }

@@ -1,5 +1,8 @@
 #include "app/prefs/diskprefs.h"
 
+#include "app/history/historydatabase.h"
+#include "app/prefs/diskshown.h"
+
 #include <QSettings>
 #include <QtGlobal>
 
@@ -76,6 +79,11 @@ DiskPrefs loadDiskPrefs(const QString& diskKey)
     store.endGroup();
     store.endGroup();
     return prefs;
+}
+
+bool isDiskShownInMainWindow(const DiskInfo& disk)
+{
+    return loadDiskPrefs(HistoryDatabase::diskKey(disk)).showInMainWindow;
 }
 
 void saveDiskPrefs(const QString& diskKey, const DiskPrefs& prefs)

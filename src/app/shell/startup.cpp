@@ -3,6 +3,7 @@
 #include "app/shell/integration.h"
 #include "app/shell/language.h"
 #include "app/shell/modeswitches.h"
+#include "app/shell/restart.h"
 #include "app/shell/singleinstanceguard.h"
 #include "app/shell/theme.h"
 #include "app/settings/appsettings.h"
@@ -98,7 +99,7 @@ int runKestrova(int argc, char* argv[], const MainWindowStep& windowStep)
         QApplication::setWindowIcon(icon);
 
     SingleInstanceGuard guard;
-    if (!guard.listen()) {
+    if (!listenAsInstance(guard)) {
         // Another instance holds the name: hand it the request and leave.
         SingleInstanceGuard::sendToRunningInstance(secondaryInstanceMessageFor(options));
         return 0;

@@ -10,7 +10,24 @@
 namespace {
 
 constexpr int SecurityStatusWord = 128;
+constexpr int EnhancedEraseTimeWord = 90;
 constexpr int PasswordBytes = 32;
+
+// IDENTIFY DEVICE strings: serial number words 10-19, model words 27-46.
+constexpr int SerialFirstWord = 10;
+constexpr int SerialWords = 10;
+constexpr int ModelFirstWord = 27;
+constexpr int ModelWords = 20;
+
+// Erase-time estimates (words 89 and 90).
+constexpr quint16 ExtendedTimeFormat = 0x8000;
+constexpr quint32 LongestShortTime = 0xFF;      // "more than 508 minutes"
+constexpr quint32 LongestExtendedTime = 0x7FFF; // "more than 65532 minutes"
+constexpr quint32 SecondsPerTimeUnit = 120;
+constexpr quint32 MinimumMarginSeconds = 600;
+constexpr quint64 SlowestWriteBytesPerSecond = 20ull * 1000 * 1000;
+// Linux passes a time-out in milliseconds as a 32-bit number.
+constexpr quint64 LongestTimeoutSeconds = 4000000;
 
 // IDENTIFY DEVICE word 128.
 constexpr quint16 SecuritySupported = 0x0001;
@@ -26,6 +43,18 @@ bool carriesData(quint8 command)
 }
 
 QString hexByte(quint8 value) { return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')); }
+
+// An ATA string: blank-padded, two characters per word with the first in the high byte.
+QString identifyText(const QByteArray& identify, int firstWord, int words)
+{
+    QByteArray text;
+    for (int word = firstWord; word < firstWord + words; ++word) {
+        text.append(char(bytes::u8(identify, word * 2 + 1)));
+        text.append(char(bytes::u8(identify, word * 2)));
+    }
+    const int nul = text.indexOf('\0');
+    return QString::fromLatin1(nul >= 0 ? text.left(nul) : text).trimmed();
+}
 
 } // namespace
 
@@ -113,17 +142,51 @@ bool DiskSecureErase::ataSecurityCommand(platform::DeviceChannel& device, quint8
     return true;
 }
 
-bool DiskSecureErase::checkSecurityState(platform::DeviceChannel& device, QString* error)
+quint32 DiskSecureErase::eraseUnitTimeoutSeconds(quint16 identifyWord90, quint64 sizeBytes)
 {
-    platform::AtaTaskFile identify;
-    identify.command = platform::ata::IdentifyDevice;
+    const bool extended = identifyWord90 & ExtendedTimeFormat;
+    const quint32 units = extended ? (identifyWord90 & 0x7FFF) : (identifyWord90 & 0x00FF);
+    const quint32 longest = extended ? LongestExtendedTime : LongestShortTime;
+    quint64 timeout = 0;
+    if (units != 0 && units != longest) {
+        const quint64 estimate = quint64(units) * SecondsPerTimeUnit;
+        timeout = estimate + qMax<quint64>(estimate / 5, MinimumMarginSeconds);
+    } else {
+        const quint64 writeTime = sizeBytes / SlowestWriteBytesPerSecond;
+        timeout = qMax<quint64>(writeTime + qMax<quint64>(writeTime / 5, MinimumMarginSeconds), EraseTimeoutSeconds);
+        if (units == longest)
+            timeout = qMax<quint64>(timeout, quint64(longest) * SecondsPerTimeUnit + MinimumMarginSeconds);
+    }
+    return quint32(qMin(timeout, LongestTimeoutSeconds));
+}
+
+bool DiskSecureErase::isConfirmedDrive(const QByteArray& identify, const DiskInfo& disk)
+{
+    const QString serial = identifyText(identify, SerialFirstWord, SerialWords);
+    const QString confirmed = disk.serial.trimmed();
+    if (!confirmed.isEmpty())
+        return serial.compare(confirmed, Qt::CaseInsensitive) == 0;
+    const QString model = identifyText(identify, ModelFirstWord, ModelWords);
+    return serial.isEmpty() && model.compare(disk.model.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+bool DiskSecureErase::readIdentify(platform::DeviceChannel& device, QByteArray* identify, QString* error)
+{
+    platform::AtaTaskFile command;
+    command.command = platform::ata::IdentifyDevice;
     const atarequest::Outcome outcome = atarequest::send(device, atarequest::DrdyRequired | atarequest::DataIn, 10,
-                                                         identify, {}, atarequest::SectorSize);
+                                                         command, {}, atarequest::SectorSize);
     if (!outcome.sent || outcome.rejected || outcome.data.size() < atarequest::SectorSize) {
         *error = tr("Could not read the drive's security state (IDENTIFY DEVICE failed).");
         return false;
     }
-    const quint16 security = bytes::u16(outcome.data, SecurityStatusWord * 2);
+    *identify = outcome.data;
+    return true;
+}
+
+bool DiskSecureErase::checkSecurityState(const QByteArray& identify, QString* error)
+{
+    const quint16 security = bytes::u16(identify, SecurityStatusWord * 2);
     if (!(security & SecuritySupported))
         *error = tr("The drive does not support the ATA security feature set.");
     else if (security & SecurityFrozen)
@@ -159,13 +222,26 @@ bool DiskSecureErase::enhancedErase(const DiskInfo& disk, const QByteArray& temp
             message = tr("Could not open %1 for write access (run as Administrator).").arg(disk.devicePath);
             return false;
         }
-        if (!checkSecurityState(*device, &message))
+        QByteArray identify;
+        if (!readIdentify(*device, &identify, &message))
             return false;
+        // The drive number may name another drive by now (one was swapped or
+        // re-plugged since the scan): only the confirmed drive gets a password.
+        if (!isConfirmedDrive(identify, disk)) {
+            message = tr("%1 is no longer the disk you confirmed (its serial number differs). Nothing was "
+                         "changed; rescan the disks and try again.")
+                          .arg(disk.devicePath);
+            return false;
+        }
+        if (!checkSecurityState(identify, &message))
+            return false;
+        const quint32 eraseTimeout =
+            eraseUnitTimeoutSeconds(bytes::u16(identify, EnhancedEraseTimeWord * 2), disk.sizeBytes);
         if (!ataSecurityCommand(*device, SetPassword, 0, PrepareTimeoutSeconds, &message,
                                 securityBlock(temporaryPassword, false, false)))
             return false;
         if (ataSecurityCommand(*device, ErasePrepare, 0, PrepareTimeoutSeconds, &message)
-            && ataSecurityCommand(*device, EraseUnit, 0, EraseTimeoutSeconds, &message,
+            && ataSecurityCommand(*device, EraseUnit, 0, eraseTimeout, &message,
                                   securityBlock(temporaryPassword, false, true)))
             return true;
         // The erase did not run: take the temporary password off the drive again.

@@ -28,6 +28,7 @@ public:
     static constexpr quint8 FreezeLock = 0xF5;
     static constexpr quint8 DisablePassword = 0xF6;
     static constexpr quint32 PrepareTimeoutSeconds = 120;
+    // ERASE UNIT's time-out when the drive does not say how long it takes.
     static constexpr quint32 EraseTimeoutSeconds = 7200;
 
     static SecureEraseEligibility checkEligibility(const DiskInfo& disk);
@@ -49,13 +50,29 @@ public:
     static bool ataSecurityCommand(platform::DeviceChannel& device, quint8 command, quint8 features,
                                    quint32 timeoutSeconds, QString* error, const QByteArray& dataBlock = {});
 
-    // The whole enhanced erase of one disk: eligibility (before the disk is
-    // opened), the drive's security state (supported, not frozen, not locked,
+    // ERASE UNIT's time-out for an enhanced erase from IDENTIFY word 90 (the
+    // drive's own estimate in units of two minutes, bits 7:0 or, with bit 15 set,
+    // bits 14:0) with a margin of a fifth and at least ten minutes. When the drive
+    // gives no estimate, or only "longer than" its largest value, the time for
+    // writing the whole capacity at 20 MB/s, and never less than
+    // EraseTimeoutSeconds or the largest value.
+    static quint32 eraseUnitTimeoutSeconds(quint16 identifyWord90, quint64 sizeBytes);
+
+    // Whether the drive behind an opened channel is the confirmed disk: the serial
+    // number its IDENTIFY data reports equals the record's (blanks around it and
+    // letter case aside); a record without a serial needs a drive without one
+    // whose model matches the record's.
+    static bool isConfirmedDrive(const QByteArray& identify, const DiskInfo& disk);
+
+    // The whole enhanced erase of one disk, the record being the one the user
+    // confirmed: eligibility (before the disk is opened), the opened drive checked
+    // to be that disk and its security state (supported, not frozen, not locked,
     // enhanced erase offered), SET PASSWORD with a temporary user password,
-    // ERASE PREPARE and ERASE UNIT. When the erase does not happen the
-    // temporary password is removed again.
+    // ERASE PREPARE and ERASE UNIT (time-out from IDENTIFY word 90). When the
+    // erase does not happen the temporary password is removed again.
     static bool enhancedErase(const DiskInfo& disk, const QByteArray& temporaryPassword, QString* error);
 
 private:
-    static bool checkSecurityState(platform::DeviceChannel& device, QString* error);
+    static bool readIdentify(platform::DeviceChannel& device, QByteArray* identify, QString* error);
+    static bool checkSecurityState(const QByteArray& identify, QString* error);
 };

@@ -2,6 +2,7 @@
 
 #include "platform/errorcodes.h"
 #include "platform/sim/simdrivespec.h"
+#include "platform/storage/acousticcodes.h"
 #include "platform/storage/controlcodes.h"
 
 namespace platform::simata {
@@ -19,6 +20,8 @@ const QList<Entry>& commandTable()
         {ata::Smart, ata::SmartReadLog, &smartReadLog},
         {ata::ReadLogExt, AnyFeature, &readLogExt},
         {ata::StandbyImmediate, AnyFeature, &standbyImmediate},
+        {ata::SetFeatures, ata::SetFeaturesEnableAcoustic, &enableAcousticManagement},
+        {ata::SetFeatures, ata::SetFeaturesDisableAcoustic, &disableAcousticManagement},
         {ata::SecuritySetPassword, AnyFeature, &securitySetPassword},
         {ata::SecurityUnlock, AnyFeature, &securityUnlock},
         {ata::SecurityErasePrepare, AnyFeature, &securityErasePrepare},

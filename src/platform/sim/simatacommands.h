@@ -67,8 +67,10 @@ bool smartExecuteOffline(SimDrive& drive, AtaCommand& command, quint32* error);
 bool smartReadLog(SimDrive& drive, AtaCommand& command, quint32* error);
 bool readLogExt(SimDrive& drive, AtaCommand& command, quint32* error);
 
-// Handlers of STANDBY IMMEDIATE and the security feature set (simatacontrol.cpp).
+// Handlers of STANDBY IMMEDIATE, acoustic management and the security feature set (simatacontrol.cpp).
 bool standbyImmediate(SimDrive& drive, AtaCommand& command, quint32* error);
+bool enableAcousticManagement(SimDrive& drive, AtaCommand& command, quint32* error);
+bool disableAcousticManagement(SimDrive& drive, AtaCommand& command, quint32* error);
 bool securitySetPassword(SimDrive& drive, AtaCommand& command, quint32* error);
 bool securityUnlock(SimDrive& drive, AtaCommand& command, quint32* error);
 bool securityErasePrepare(SimDrive& drive, AtaCommand& command, quint32* error);

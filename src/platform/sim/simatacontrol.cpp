@@ -50,6 +50,26 @@ bool standbyImmediate(SimDrive& drive, AtaCommand& command, quint32* error)
     return completeAta(command);
 }
 
+bool enableAcousticManagement(SimDrive& drive, AtaCommand& command, quint32* error)
+{
+    if (!expectNoData(command, error))
+        return false;
+    SimAtaControlState& s = drive.state().control;
+    ++s.acousticCommands;
+    s.acousticLevel = command.current.sectorCount;
+    return completeAta(command);
+}
+
+bool disableAcousticManagement(SimDrive& drive, AtaCommand& command, quint32* error)
+{
+    if (!expectNoData(command, error))
+        return false;
+    SimAtaControlState& s = drive.state().control;
+    ++s.acousticCommands;
+    s.acousticLevel = -1;
+    return completeAta(command);
+}
+
 bool securitySetPassword(SimDrive& drive, AtaCommand& command, quint32* error)
 {
     if (!expectSecurityBlock(command, error))
@@ -98,6 +118,7 @@ bool securityEraseUnit(SimDrive& drive, AtaCommand& command, quint32* error)
     SimAtaControlState& s = drive.state().control;
     const bool prepared = s.erasePrepared;
     s.erasePrepared = false;
+    s.lastEraseUnitTimeoutSeconds = command.timeoutSeconds;
     const bool enhanced = bytes::u16(command.data, 0) & EnhancedEraseRequest;
     if (!prepared || !s.securitySupported || s.frozen || !s.securityEnabled || countExpired(s)
         || (enhanced && !s.enhancedEraseSupported) || !passwordMatches(s, command.data))

@@ -19,8 +19,11 @@ struct SimAtaControlState {
     int failedPasswordAttempts = 0;
     bool erasePrepared = false;   // the previous security command was ERASE PREPARE
     int standbyCommands = 0;
+    int acousticLevel = -1;       // set by SET FEATURES 42h, -1 when acoustic management is off
+    int acousticCommands = 0;
     int erasesDone = 0;
     bool lastEraseEnhanced = false;
+    quint32 lastEraseUnitTimeoutSeconds = 0; // of the last ERASE UNIT received
 };
 
 namespace simata {

@@ -1,0 +1,34 @@
+#include "mainwindow/documents/statussummary.h"
+
+QList<DiskInfo> monitoredDisks(const QList<DiskInfo>& disks, const MonitoredDiskTest& isMonitored)
+{
+    QList<DiskInfo> monitored;
+    for (const DiskInfo& disk : disks) {
+        if (isMonitored(disk))
+            monitored.append(disk);
+    }
+    return monitored;
+}
+
+StatusSummary summarizeMonitoredDisks(const QList<DiskInfo>& monitored)
+{
+    StatusSummary summary;
+    for (const DiskInfo& disk : monitored) {
+        ++summary.monitoredDisks;
+        summary.lowestHealthPercent = qMin(summary.lowestHealthPercent, int(disk.healthScore));
+        if (disk.temperatureC >= 0)
+            summary.highestTemperatureC = qMax(summary.highestTemperatureC, int(disk.temperatureC));
+        if (disk.healthLevel == HealthCritical)
+            ++summary.criticalDisks;
+        else if (disk.healthLevel == HealthWarning)
+            ++summary.warningDisks;
+    }
+    if (summary.monitoredDisks == 0)
+        summary.lowestHealthPercent = 0;
+    return summary;
+}
+
+StatusSummary computeStatusSummary(const QList<DiskInfo>& disks, const MonitoredDiskTest& isMonitored)
+{
+    return summarizeMonitoredDisks(monitoredDisks(disks, isMonitored));
+}

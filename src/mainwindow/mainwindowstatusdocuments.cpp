@@ -1,0 +1,129 @@
+// The status server's content: the listener restarted from the settings, the twelve
+// callbacks, the documents built from a snapshot of the window, and the agent's
+// refresh and self-test commands (their work queued until the answer is sent).
+#include "mainwindow/kestrova.h"
+
+#include "app/history/historydatabase.h"
+#include "mainwindow/documents/agentanswers.h"
+#include "mainwindow/documents/hoststatus.h"
+#include "mainwindow/documents/statusdocuments.h"
+#include "mainwindow/documents/statussummary.h"
+#include "mainwindow/overview/overviewtexts.h"
+#include "services/remote/agentdocuments.h"
+#include "services/webstatus/webstatusserver.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QStatusBar>
+#include <QSysInfo>
+
+void Kestrova::setWebStatusCallbacks()
+{
+    WebStatusServer* server = webStatusServer;
+    server->statusHtmlCallback = [this] { return buildStatusHtml(); };
+    server->statusJsonCallback = [this] { return buildStatusJson(); };
+    server->apiHelpCallback = [this] {
+        return apiHelpPage(webStatusServer->isListening() ? webStatusServer->port() : quint16(settings.webStatusPort));
+    };
+    server->featuresCallback = [] { return featuresDocument(); };
+    server->statusXmlCallback = [this] { return buildStatusXml(); };
+    server->agentPingCallback = [] { return buildAgentPingJson(); };
+    server->agentInfoCallback = [this] { return buildAgentInfoWithHost(); };
+    server->agentRefreshCallback = [this] { return handleAgentRefreshRequest(); };
+    server->agentShortSelfTestCallback = [this] { return handleAgentSelfTestRequest(0); };
+    server->agentExtendedSelfTestCallback = [this] { return handleAgentSelfTestRequest(1); };
+    server->agentAcousticCallback = [this](const QUrl& url) { return handleAgentAcousticRequest(url); };
+    server->agentSelfTestStatusCallback = [this] { return buildSelfTestStatusJson(); };
+}
+
+void Kestrova::restartWebStatus()
+{
+    webStatusServer->stop();
+    webStatusServer->setPassword(settings.webStatusPassword);
+    if (!settings.webStatusEnabled)
+        return;
+    QString error;
+    if (!webStatusServer->start(settings.webStatusLocalhostOnly, quint16(settings.webStatusPort), &error)) {
+        statusBar()->showMessage(tr("WebStatus could not start: %1").arg(error), 8000);
+        return;
+    }
+    if (webStatusServer->port() != settings.webStatusPort)
+        statusBar()->showMessage(tr("WebStatus listening on port %1").arg(webStatusServer->port()), 4000);
+}
+
+StatusSnapshot Kestrova::statusSnapshot(int alertRows)
+{
+    StatusSnapshot snapshot;
+    snapshot.monitoredDisks = monitoredDisks(disks);
+    snapshot.lastScanAt = lastScanAt;
+    if (alertRows > 0)
+        snapshot.recentAlerts = HistoryDatabase::instance().loadAllAlerts(alertRows);
+    for (const DiskInfo& disk : disks)
+        snapshot.driveLabels.insert(HistoryDatabase::diskKey(disk), driveLabel(disk));
+    snapshot.selfTestBatch = buildSelfTestBatchJson();
+    snapshot.hostName = QSysInfo::machineHostName();
+    return snapshot;
+}
+
+QString Kestrova::buildStatusHtml()
+{
+    return ::buildStatusHtml(statusSnapshot(StatusHtmlAlertRows));
+}
+
+QString Kestrova::buildStatusJson()
+{
+    StatusSnapshot snapshot = statusSnapshot(StatusJsonAlertRows);
+    snapshot.host = buildHostStatusJson();
+    return ::buildStatusJson(snapshot);
+}
+
+QString Kestrova::buildStatusXml()
+{
+    return ::buildStatusXml(statusSnapshot(0));
+}
+
+QJsonObject Kestrova::buildHostStatusJson()
+{
+    return buildHostStatusObject(settings, {adminElevated, monitorOnly, cachedUnattendedReady()});
+}
+
+QJsonObject Kestrova::buildSelfTestBatchJson() const
+{
+    SelfTestBatchState state;
+    state.queueActive = selfTestQueueActive;
+    state.selfTestRunning = selfTestRunning;
+    state.mode = selfTestQueueMode;
+    state.completed = selfTestQueueCompleted;
+    state.queueLength = int(selfTestQueue.size());
+    return buildSelfTestBatchObject(state);
+}
+
+QString Kestrova::buildAgentInfoWithHost()
+{
+    return ::buildAgentInfoWithHost(QSysInfo::machineHostName(), QCoreApplication::applicationVersion(),
+                                    buildHostStatusJson());
+}
+
+QString Kestrova::buildSelfTestStatusJson() const
+{
+    return ::buildSelfTestStatusJson(buildSelfTestBatchJson());
+}
+
+QString Kestrova::handleAgentRefreshRequest()
+{
+    const AgentAnswer answer = agentRefreshAnswer(scanInProgress);
+    if (answer.queueWork)
+        QMetaObject::invokeMethod(this, &Kestrova::onRefreshTriggered, Qt::QueuedConnection);
+    return answer.body;
+}
+
+QString Kestrova::handleAgentSelfTestRequest(int mode)
+{
+    const SelfTestQueueState state{adminElevated, scanInProgress, !disks.isEmpty(), selfTestRunning,
+                                   selfTestQueueActive};
+    const AgentAnswer answer = agentSelfTestAnswer(state, int(selfTestEligibleDisks(disks).size()), mode);
+    // The queue is built again when the call runs: it may not start after all.
+    if (answer.queueWork)
+        QMetaObject::invokeMethod(this, [this, mode] { onQueuedSelfTestRequest(mode); }, Qt::QueuedConnection);
+    return answer.body;
+}

@@ -1,0 +1,58 @@
+#include "mainwindow/remote/remotepolling.h"
+
+#include "app/settings/appsettings.h"
+
+#include <QCoreApplication>
+#include <QHash>
+
+namespace {
+
+class KestrovaText {
+    Q_DECLARE_TR_FUNCTIONS(Kestrova)
+};
+
+} // namespace
+
+bool remotePollingOn(const AppSettings& settings)
+{
+    return settings.remoteEnabled && !settings.remoteHosts.isEmpty();
+}
+
+bool nasPollingOn(const AppSettings& settings)
+{
+    return settings.nasSnmpEnabled && !settings.nasSnmpHosts.isEmpty();
+}
+
+int remotePollIntervalMs(int pollMinutes)
+{
+    return qMax(1, pollMinutes) * 60000;
+}
+
+QList<RemoteNotice> remotePollNotices(const QList<RemoteAgentSnapshot>& previous,
+                                      const QList<RemoteAgentSnapshot>& current, bool notifyEnabled)
+{
+    QList<RemoteNotice> notices;
+    if (!notifyEnabled || previous.isEmpty())
+        return notices;
+    QHash<QString, RemoteAgentSnapshot> before;
+    for (const RemoteAgentSnapshot& snapshot : previous)
+        before.insert(snapshot.label, snapshot);
+    for (const RemoteAgentSnapshot& now : current) {
+        const auto it = before.constFind(now.label);
+        if (it == before.constEnd() || it->label.isEmpty())
+            continue;
+        const RemoteAgentSnapshot& then = *it;
+        if (then.online && !now.online)
+            notices.append({KestrovaText::tr("Remote host offline"),
+                            KestrovaText::tr("%1 is not responding.").arg(now.label), RemoteNotice::Warning, 10000});
+        else if (now.online && then.criticalDisks < now.criticalDisks)
+            notices.append({KestrovaText::tr("Remote disk critical"),
+                            KestrovaText::tr("%1 reports %2 critical disk(s).").arg(now.label, QString::number(now.criticalDisks)),
+                            RemoteNotice::Critical, 12000});
+        else if (then.selfTestActive && !now.selfTestActive && now.online)
+            notices.append({KestrovaText::tr("Remote self-test finished"),
+                            KestrovaText::tr("%1 completed its SMART self-test queue.").arg(now.label),
+                            RemoteNotice::Information, 10000});
+    }
+    return notices;
+}

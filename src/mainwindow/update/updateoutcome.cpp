@@ -1,0 +1,44 @@
+#include "mainwindow/update/updateoutcome.h"
+
+#include "services/common/blockinghttpget.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+class KestrovaText {
+    Q_DECLARE_TR_FUNCTIONS(Kestrova)
+};
+
+} // namespace
+
+UpdateCheckOutcome updateCheckOutcome(const UpdateCheckResult& result, const QString& dismissedVersion, bool silent)
+{
+    if (result.ok && result.updateAvailable)
+        return result.latestVersion == dismissedVersion ? UpdateCheckOutcome::Nothing : UpdateCheckOutcome::OfferUpdate;
+    if (silent)
+        return UpdateCheckOutcome::Nothing;
+    return result.ok ? UpdateCheckOutcome::UpToDate : UpdateCheckOutcome::CheckFailed;
+}
+
+bool mayOpenDownloadUrl(const QString& downloadUrl)
+{
+    const QUrl url(downloadUrl.trimmed(), QUrl::StrictMode);
+    return isHttpUrl(url) && !url.host().isEmpty();
+}
+
+MessageBoxRequest updateAvailableBox(const UpdateCheckResult& result)
+{
+    const QString notes =
+        result.releaseNotes.isEmpty() ? KestrovaText::tr("A newer version is available.") : result.releaseNotes;
+    MessageBoxRequest box;
+    box.icon = QMessageBox::Information;
+    box.title = KestrovaText::tr("Update Available");
+    box.text = KestrovaText::tr("A new version of Kestrova is available.\n\nCurrent: %1\nLatest: %2 (%3)\n\n%4")
+                   .arg(result.currentVersion, result.latestVersion, result.releaseDate, notes);
+    box.buttons = QMessageBox::NoButton;
+    box.customButtons = {{KestrovaText::tr("Download"), QMessageBox::AcceptRole},
+                         {KestrovaText::tr("Skip This Version"), QMessageBox::DestructiveRole},
+                         {KestrovaText::tr("Later"), QMessageBox::RejectRole}};
+    return box;
+}

@@ -1,0 +1,188 @@
+// The disk list's context menu, the diskpart script and the secure erase, on
+// simulated drives with every box answered by the prompter.
+#include "windowfixture.h"
+
+using namespace windowtest;
+
+class WindowDiskMenuTest : public WindowTestBase {
+    Q_OBJECT
+private Q_SLOTS:
+    // Each entry of the context menu acts on the right-clicked disk; the threshold
+    // dialog leaves the selection alone, a dismissed menu selects the disk.
+    void contextMenuActsOnTheClickedDisk()
+    {
+        auto window = makeWindow();
+        window->show();
+        KestrovaTestAccess access(*window);
+        access.adminElevated() = false;
+        access.showDisks({disk(0, QStringLiteral("First"), QStringLiteral("S0")), disk(3, QStringLiteral("Second"), QStringLiteral("S3"))});
+        access.diskList()->setCurrentRow(0);
+        const QPoint secondRow = access.diskList()->visualItemRect(access.diskList()->item(1)).center();
+
+        const auto chooseFromMenu = [&](const QString& text) {
+            QTimer::singleShot(0, [text] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                QStringList entries;
+                for (QAction* action : menu->actions())
+                    entries << (action->isSeparator() ? QStringLiteral("|") : action->text());
+                QCOMPARE(entries, (QStringList{"Temperature thresholds for this disk...", "SMART raw value calibration...",
+                                               "|", "Surface test (this disk)", "SMART self-test (this disk)", "|",
+                                               "Reinitialize disk structure...", "Secure erase / destroy data..."}));
+                for (QAction* action : menu->actions()) {
+                    if (!text.isEmpty() && action->text() == text)
+                        menu->setActiveAction(action);
+                }
+                QTest::keyClick(menu, text.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
+            });
+            QMetaObject::invokeMethod(window.get(), "onDiskListContextMenu", Q_ARG(QPoint, secondRow));
+        };
+
+        // The threshold dialog opens for the second disk; the selection stays.
+        QString dialogTitle;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                dialogTitle = dialog->windowTitle();
+                dialog->reject();
+            }
+        });
+        closer.start(20);
+        chooseFromMenu(QStringLiteral("Temperature thresholds for this disk..."));
+        closer.stop();
+        QVERIFY(!dialogTitle.isEmpty());
+        QCOMPARE(access.diskList()->currentRow(), 0);
+
+        chooseFromMenu(QString()); // dismissed
+        QCOMPARE(access.diskList()->currentRow(), 1);
+
+        access.diskList()->setCurrentRow(0);
+        chooseFromMenu(QStringLiteral("Secure erase / destroy data..."));
+        QCOMPARE(access.diskList()->currentRow(), 1);
+        QCOMPARE(prompter->boxes.size(), 1); // the administrator box
+        QCOMPARE(prompter->boxes.at(0).title, QStringLiteral("Secure erase"));
+
+        // The script is asked for the right-clicked disk (its serial prompt is cancelled).
+        access.adminElevated() = true;
+        access.diskList()->setCurrentRow(0);
+        chooseFromMenu(QStringLiteral("Reinitialize disk structure..."));
+        QCOMPARE(prompter->textPrompts.size(), 1);
+        QCOMPARE(prompter->textPrompts.at(0).label,
+                 QStringLiteral("Type the disk serial number to confirm partition removal on PhysicalDrive 3:\nS3"));
+    }
+
+    // The diskpart script reaches the clipboard only after the confirmation.
+    void reinitializeScript()
+    {
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        access.adminElevated() = true;
+        access.disks() = {disk(0, QStringLiteral("First"), QStringLiteral("WD-1234")),
+                          disk(1, QStringLiteral("Nameless"), QString()), disk(2, QStringLiteral("System"), QStringLiteral("S2"))};
+        const QString script0 = QStringLiteral("rem Kestrova \u2014 destroys all partitions on this disk\r\ndiskpart\r\n"
+                                               "select disk 0\r\ndetail disk\r\nclean\r\nexit\r\n");
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+        prompter->answerText(QStringLiteral("wd-9999"));
+        access.reinitialize(0);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        QVERIFY(prompter->boxes.isEmpty()); // a wrong serial stops silently
+
+        prompter->answerText(QStringLiteral("  wd-1234 "));
+        access.reinitialize(0);
+        QCOMPARE(QGuiApplication::clipboard()->text(), script0);
+        QCOMPARE(prompter->textPrompts.last().label,
+                 QStringLiteral("Type the disk serial number to confirm partition removal on PhysicalDrive 0:\nWD-1234"));
+        QVERIFY(prompter->boxes.last().text.endsWith(script0));
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        prompter->answerButton(QMessageBox::No);
+        access.reinitialize(1);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        prompter->answerButton(QMessageBox::Yes);
+        access.reinitialize(1);
+        QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("select disk 1\r\n")));
+
+        prompter->boxes.clear();
+        access.reinitialize(2);
+        QCOMPARE(prompter->boxes.size(), 1);
+        QCOMPARE(prompter->boxes.at(0).icon, QMessageBox::Critical);
+        QCOMPARE(prompter->boxes.at(0).text, QStringLiteral("This disk appears to contain the Windows system volume. "
+                                                             "Kestrova will not generate destructive scripts for it."));
+    }
+
+    void secureEraseConfirmations_data()
+    {
+        QTest::addColumn<int>("drive");
+        QTest::addColumn<QStringList>("answers"); // "yes"/"no" for the question, then typed texts ("<cancel>")
+        QTest::addColumn<bool>("erased");
+        QTest::newRow("declined") << 0 << QStringList{"no"} << false;
+        QTest::newRow("other case and blanks") << 0 << QStringList{"yes", "  wd-1234 ", "pw", "pw"} << true;
+        QTest::newRow("wrong serial") << 0 << QStringList{"yes", "WD-1235"} << false;
+        QTest::newRow("empty input") << 0 << QStringList{"yes", ""} << false;
+        QTest::newRow("cancelled input") << 0 << QStringList{"yes", "<cancel>"} << false;
+        QTest::newRow("passwords differ") << 0 << QStringList{"yes", "WD-1234", "pw", "px"} << false;
+        QTest::newRow("no serial: its name") << 1 << QStringList{"yes", "nameless", "pw", "pw"} << true;
+        QTest::newRow("no serial, wrong name") << 1 << QStringList{"yes", "other"} << false;
+    }
+    void secureEraseConfirmations()
+    {
+        QFETCH(int, drive);
+        QFETCH(QStringList, answers);
+        QFETCH(bool, erased);
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        access.adminElevated() = true;
+        access.disks() = {disk(0, QStringLiteral("Erasable"), QStringLiteral("WD-1234")), disk(1, QStringLiteral("Nameless"), QString())};
+        for (int i = 0; i < answers.size(); ++i) {
+            if (i == 0)
+                prompter->answerButton(answers.at(0) == QLatin1String("yes") ? QMessageBox::Yes : QMessageBox::No);
+            else if (answers.at(i) == QLatin1String("<cancel>"))
+                prompter->cancelText();
+            else
+                prompter->answerText(answers.at(i));
+        }
+        access.secureErase(drive);
+        QCOMPARE(driveState(drive).erasesDone, erased ? 1 : 0);
+        QVERIFY(!driveState(drive).securityEnabled); // password-free afterwards, or never set
+        QCOMPARE(prompter->boxes.at(0).text.contains(drive == 0 ? QStringLiteral("Erasable\nSerial: WD-1234")
+                                                                : QStringLiteral("Nameless\nSerial: N/A")),
+                 true);
+        if (erased) {
+            QCOMPARE(prompter->boxes.last().text, QStringLiteral("Enhanced secure erase completed (or was accepted by the "
+                                                                 "drive). Rescan disks before reuse."));
+            QCOMPARE(driveState(drive).lastEraseUnitTimeoutSeconds, drive == 0 ? quint32(3600 + 720) : quint32(7200));
+            QVERIFY(access.scanInProgress()); // the rescan
+        }
+        for (const TextInputRequest& prompt : prompter->textPrompts)
+            QVERIFY(!prompt.label.contains(QStringLiteral("pw")));
+    }
+
+    // The system disk and a drive without security support: refused, the drive untouched.
+    void secureEraseRefusals()
+    {
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        access.adminElevated() = true;
+        access.disks() = {disk(2, QStringLiteral("System"), QStringLiteral("S2")), disk(3, QStringLiteral("Plain"), QStringLiteral("P3"))};
+        access.secureErase(0);
+        QCOMPARE(prompter->boxes.size(), 1);
+        QCOMPARE(prompter->boxes.at(0).text, QStringLiteral("Refusing to erase the disk that hosts Windows."));
+        QVERIFY(!driveState(2).securityEnabled);
+
+        prompter->boxes.clear();
+        prompter->answerButton(QMessageBox::Yes);
+        prompter->answerText(QStringLiteral("P3"));
+        prompter->answerText(QStringLiteral("pw"));
+        prompter->answerText(QStringLiteral("pw"));
+        access.secureErase(1);
+        QCOMPARE(prompter->boxes.last().title, QStringLiteral("Secure erase failed"));
+        QCOMPARE(prompter->boxes.last().icon, QMessageBox::Critical);
+        QCOMPARE(driveState(3).erasesDone, 0);
+        QVERIFY(!access.scanInProgress());
+    }
+
+};
+
+KESTROVA_TEST_CLASS(WindowDiskMenuTest)
+#include "test_windowdiskmenu.moc"

@@ -1,0 +1,229 @@
+// The settings round trip, the update check, the database backup and the screenshot.
+#include "windowfixture.h"
+
+#include <QSettings>
+
+using namespace windowtest;
+
+namespace {
+
+// The settings record as stored, without the per-disk groups and the protected
+// secrets (whose stored bytes differ at each write).
+QVariantMap storedRecord()
+{
+    static const QStringList secrets{"security/startupPassword", "webstatus/password", "email/password",
+                                     "backup/ftpPassword", "webhook/secret", "remote/hosts", "nas/snmpHosts"};
+    QSettings store;
+    QVariantMap record;
+    for (const QString& key : store.allKeys()) {
+        if (!key.startsWith(QLatin1String("diskPrefs/")) && !secrets.contains(key))
+            record.insert(key, store.value(key));
+    }
+    return record;
+}
+
+} // namespace
+
+class WindowSettingsTest : public WindowTestBase {
+    Q_OBJECT
+private Q_SLOTS:
+    void settingsCancelSavesNothing()
+    {
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        const AppSettings before = AppSettings::load();
+        setSettingsDialogRunner([](SettingsDialog& dialog) {
+            dialog.findChild<QSpinBox*>(QStringLiteral("detectionIntervalSpin"))->setValue(77);
+            return int(QDialog::Rejected);
+        });
+        QMetaObject::invokeMethod(window.get(), "onSettingsTriggered");
+        QCOMPARE(AppSettings::load().intervalMinutes, before.intervalMinutes);
+        QCOMPARE(access.settings().intervalMinutes, before.intervalMinutes);
+    }
+
+    // A stamp the window writes while the dialog is open survives OK; the drive
+    // table's check marks become the disks' preferences; load, dialog, OK, load is stable.
+    void settingsOkKeepsTheWindowsStamps()
+    {
+        auto window = makeWindow([](AppSettings& s) { s.showDiskStatusInTooltip = true; });
+        KestrovaTestAccess access(*window);
+        const QDateTime stamp = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7));
+        QVERIFY(!access.disks().isEmpty());
+        const QString firstKey = HistoryDatabase::diskKey(access.disks().first()); // drive 0, shown as "Disk 0"
+        QString hiddenKey;
+        setSettingsDialogRunner([&](SettingsDialog& dialog) {
+            dialog.findChild<QSpinBox*>(QStringLiteral("detectionIntervalSpin"))->setValue(42);
+            access.settings().lastScheduledSelfTestAt = stamp; // the schedule ran meanwhile
+            access.settings().dismissedUpdateVersion = QStringLiteral("9.9.9");
+            access.settings().save();
+            for (int row = 0; row < dialog.diskTable()->rowCount(); ++row) {
+                QTableWidgetItem* shown = dialog.diskTable()->item(row, 0);
+                if (shown && shown->data(Qt::UserRole).toString() == firstKey) {
+                    hiddenKey = firstKey;
+                    shown->setCheckState(Qt::Unchecked);
+                }
+            }
+            return int(QDialog::Accepted);
+        });
+        const QString toolTipBefore = access.trayToolTip();
+        QMetaObject::invokeMethod(window.get(), "onSettingsTriggered");
+        const AppSettings stored = AppSettings::load();
+        QCOMPARE(stored.intervalMinutes, 42);
+        QCOMPARE(stored.lastScheduledSelfTestAt, stamp);
+        QCOMPARE(stored.dismissedUpdateVersion, QStringLiteral("9.9.9"));
+        QCOMPARE(access.statusMessage(), QStringLiteral("Settings saved. Monitor interval: 42 min."));
+        QVERIFY(!hiddenKey.isEmpty()); // the simulated drives are in the table
+        QVERIFY(!loadDiskPrefs(hiddenKey).showInMainWindow);
+        // The tray tool tip lists the shown disks again: the hidden one is gone.
+        QVERIFY(toolTipBefore.contains(QStringLiteral("Disk 0 ")));
+        QVERIFY2(!access.trayToolTip().contains(QStringLiteral("Disk 0 ")), qPrintable(access.trayToolTip()));
+
+        const QVariantMap before = storedRecord();
+        setSettingsDialogRunner([](SettingsDialog&) { return int(QDialog::Accepted); });
+        QMetaObject::invokeMethod(window.get(), "onSettingsTriggered");
+        QCOMPARE(storedRecord(), before);
+    }
+
+    // A configuration restored through the dialog becomes the window's record at once,
+    // so a stamp the window saves while the dialog is still open keeps the restored
+    // values; Cancel then leaves the record equal to the store, OK keeps the stamp.
+    void restoredConfigurationIsTheWindowsRecord_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("cancel") << false;
+        QTest::newRow("ok") << true;
+    }
+    void restoredConfigurationIsTheWindowsRecord()
+    {
+        QFETCH(bool, accept);
+        auto window = makeWindow([](AppSettings& s) {
+            s.intervalMinutes = 10;
+            s.ftpHost = QStringLiteral("before.example.test");
+        });
+        KestrovaTestAccess access(*window);
+        const QString file = data->filePath(QStringLiteral("restore.ini"));
+        {
+            QSettings ini(file, QSettings::IniFormat);
+            ini.setValue(QStringLiteral("monitor/intervalMinutes"), 33);
+            ini.setValue(QStringLiteral("backup/ftpHost"), QStringLiteral("restored.example.test"));
+        }
+        const QDateTime stamp(QDate(2026, 5, 6), QTime(7, 8, 9));
+        setSettingsDialogRunner([&](SettingsDialog& dialog) {
+            prompter->answerFile(file);
+            prompter->answerButton(QMessageBox::Yes);
+            QMetaObject::invokeMethod(&dialog, "onRestoreConfiguration");
+            access.settings().lastScheduledBackupAt = stamp; // a scheduled backup ran meanwhile
+            access.settings().save();
+            return int(accept ? QDialog::Accepted : QDialog::Rejected);
+        });
+        QMetaObject::invokeMethod(window.get(), "onSettingsTriggered");
+
+        QCOMPARE(access.settings().intervalMinutes, 33);
+        QCOMPARE(access.settings().ftpHost, QStringLiteral("restored.example.test"));
+        QCOMPARE(access.settings().lastScheduledBackupAt, stamp);
+        const AppSettings stored = AppSettings::load();
+        QCOMPARE(stored.intervalMinutes, 33);
+        QCOMPARE(stored.ftpHost, QStringLiteral("restored.example.test"));
+        QCOMPARE(stored.lastScheduledBackupAt, stamp);
+        const QVariantMap before = storedRecord();
+        access.settings().save();
+        QCOMPARE(storedRecord(), before);
+    }
+
+    void databaseBackupAndScreenshot()
+    {
+        auto window = makeWindow();
+        window->resize(900, 600);
+        KestrovaTestAccess access(*window);
+        QTemporaryDir dir;
+        const QString backup = dir.filePath(QStringLiteral("copy.db"));
+        prompter->answerFile(backup);
+        QMetaObject::invokeMethod(window.get(), "onBackupDatabaseTriggered");
+        QVERIFY(prompter->fileDialogs.at(0).directory.startsWith(QStringLiteral("kestrova_backup_")));
+        QCOMPARE(prompter->boxes.last().title, QStringLiteral("Backup Complete"));
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"), {backup, QStringLiteral("PRAGMA integrity_check;")});
+        if (sqlite.waitForStarted()) {
+            QVERIFY(sqlite.waitForFinished());
+            QCOMPARE(sqlite.readAllStandardOutput().trimmed(), QByteArray("ok"));
+        }
+
+        const QString shot = dir.filePath(QStringLiteral("shot.png"));
+        prompter->answerFile(shot);
+        QMetaObject::invokeMethod(window.get(), "onCaptureScreenshotTriggered");
+        QCOMPARE(prompter->fileDialogs.at(1).caption, QStringLiteral("Save Screenshot"));
+        QVERIFY(prompter->fileDialogs.at(1).directory.startsWith(QStringLiteral("Kestrova_")));
+        QImage image(shot);
+        QVERIFY(!image.isNull());
+        QCOMPARE(access.statusMessage(), QStringLiteral("Screenshot saved to %1").arg(shot));
+
+        prompter->answerFile(dir.filePath(QStringLiteral("missing/shot.png")));
+        QMetaObject::invokeMethod(window.get(), "onCaptureScreenshotTriggered");
+        QCOMPARE(prompter->boxes.last().text, QStringLiteral("Failed to save screenshot to:\n%1").arg(dir.filePath(QStringLiteral("missing/shot.png"))));
+    }
+
+    // The update check against a manifest: the dialog, Skip, a dismissed version,
+    // Download only for web addresses, and a failure that keeps "update/lastCheckAt".
+    void updateCheck()
+    {
+        QTemporaryDir dir;
+        const QString manifestPath = dir.filePath(QStringLiteral("kestrova-version.json"));
+        QTcpServer refused;
+        QVERIFY(refused.listen(QHostAddress::LocalHost, 0));
+        UpdateCheckEndpoint endpoint;
+        endpoint.manifestUrl = QUrl(QStringLiteral("https://127.0.0.1:%1/kestrova-version.json").arg(refused.serverPort()));
+        refused.close();
+        endpoint.localManifestPath = manifestPath;
+        endpoint.transferTimeoutMs = 2000;
+        const UpdateCheckEndpointOverride override(endpoint);
+        const auto writeManifest = [&](const QString& downloadUrl) {
+            QFile file(manifestPath);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QStringLiteral(R"({"version":"9.0.0","releaseDate":"2026-12-01","downloadUrl":"%1","releaseNotes":""})")
+                           .arg(downloadUrl)
+                           .toUtf8());
+        };
+        UrlRecorder opened;
+        for (const char* scheme : {"http", "https", "file", "ms-settings"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &opened, "open");
+
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        const auto check = [&] {
+            QMetaObject::invokeMethod(window.get(), "onCheckForUpdatesTriggered");
+            QTRY_VERIFY_WITH_TIMEOUT(!access.updateCheckRunning(), 20000);
+        };
+
+        check(); // no manifest anywhere
+        QCOMPARE(prompter->boxes.size(), 1);
+        QCOMPARE(prompter->boxes.at(0).title, QStringLiteral("Update Check"));
+        QVERIFY(prompter->boxes.at(0).text.startsWith(QStringLiteral("Unable to check for updates.\n")));
+        QVERIFY(!AppSettings::load().lastUpdateCheckAt.isValid());
+
+        for (const QString& url : {QStringLiteral("file:///etc/passwd"), QStringLiteral("ms-settings:x")}) {
+            writeManifest(url);
+            prompter->answerCustomButton(0); // Download
+            check();
+            QCOMPARE(prompter->boxes.last().title, QStringLiteral("Update Available"));
+        }
+        QVERIFY(opened.urls.isEmpty());
+        QVERIFY(AppSettings::load().lastUpdateCheckAt.isValid());
+
+        writeManifest(QStringLiteral("https://downloads.example/kestrova.zip"));
+        prompter->answerCustomButton(0);
+        check();
+        QCOMPARE(opened.urls, QList<QUrl>{QUrl(QStringLiteral("https://downloads.example/kestrova.zip"))});
+
+        prompter->answerCustomButton(1); // Skip This Version
+        check();
+        QCOMPARE(AppSettings::load().dismissedUpdateVersion, QStringLiteral("9.0.0"));
+        const int boxes = int(prompter->boxes.size());
+        check(); // the dismissed version: nothing at all, also for a manual check
+        QCOMPARE(prompter->boxes.size(), boxes);
+        for (const char* scheme : {"http", "https", "file", "ms-settings"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+};
+
+KESTROVA_TEST_CLASS(WindowSettingsTest)
+#include "test_windowsettings.moc"

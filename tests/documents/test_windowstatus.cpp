@@ -1,0 +1,313 @@
+// The window behind its status server: the listener, the documents over HTTP, the
+// agent commands, and the polling of other agents.
+#include "windowfixture.h"
+
+using namespace windowtest;
+
+class WindowStatusTest : public WindowTestBase {
+    Q_OBJECT
+private Q_SLOTS:
+    // Restarting twice leaves one listener on the configured port; another port than
+    // the configured one is named in the status bar, a taken port gives its error.
+    void listenerRestarts()
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 configured = probe.serverPort();
+        probe.close();
+        auto window = makeWindow([configured](AppSettings& s) {
+            s.webStatusEnabled = true;
+            s.webStatusPort = configured;
+        });
+        KestrovaTestAccess access(*window);
+        access.restartWebStatus();
+        access.restartWebStatus();
+        QVERIFY(access.server()->isListening());
+        QCOMPARE(access.server()->port(), configured);
+        QVERIFY(access.statusMessage().isEmpty() || !access.statusMessage().startsWith(QStringLiteral("WebStatus")));
+        QCOMPARE(get(configured, "/agent/v1/ping"), QByteArray("{\"agent\":\"Kestrova\",\"ok\":true,\"protocol\":1}"));
+        QVERIFY(get(configured, "/features.json").startsWith("{\"product\":\"Kestrova\",\"orqParityDoc\":"));
+        QVERIFY(get(configured, "/help.html").contains(QStringLiteral("(default port %1)").arg(configured).toUtf8()));
+
+        access.settings().webStatusPort = 0; // any free port
+        access.restartWebStatus();
+        QVERIFY(access.server()->isListening());
+        QCOMPARE(access.statusMessage(), QStringLiteral("WebStatus listening on port %1").arg(access.server()->port()));
+        QTcpSocket old;
+        old.connectToHost(QHostAddress::LocalHost, configured);
+        QVERIFY(!old.waitForConnected(2000)); // the first listener is gone
+
+        QTcpServer taken;
+        QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
+        access.settings().webStatusPort = taken.serverPort();
+        access.restartWebStatus();
+        QVERIFY(!access.server()->isListening());
+        QVERIFY2(access.statusMessage().startsWith(QStringLiteral("WebStatus could not start: ")),
+                 qPrintable(access.statusMessage()));
+        access.settings().webStatusEnabled = false;
+        access.restartWebStatus();
+        QVERIFY(!access.server()->isListening());
+    }
+
+    // A model with "<", "&", a double quote and a control byte still gives a
+    // well-formed "/status.xml", and our own agent client reads the counts back.
+    void statusDocumentsOverTheServer()
+    {
+        auto window = makeWindow([](AppSettings& s) {
+            s.webStatusEnabled = true;
+            s.webStatusPort = 0;
+        });
+        KestrovaTestAccess access(*window);
+        DiskInfo odd = disk(0, QStringLiteral("A<B & \"C\"\x01"), QStringLiteral("S\x02"));
+        odd.healthLevel = HealthCritical;
+        odd.healthScore = 20;
+        access.showDisks({odd, disk(3, QStringLiteral("Plain"), QStringLiteral("P3"))});
+        const quint16 port = access.server()->port();
+
+        QTemporaryDir dir;
+        const QString xmlPath = dir.filePath(QStringLiteral("status.xml"));
+        QFile xml(xmlPath);
+        QVERIFY(xml.open(QIODevice::WriteOnly));
+        xml.write(get(port, "/status.xml"));
+        xml.close();
+        QProcess lint;
+        lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), xmlPath});
+        if (!lint.waitForStarted())
+            QSKIP("xmllint is not installed");
+        QVERIFY(lint.waitForFinished());
+        QVERIFY2(lint.exitCode() == 0, lint.readAllStandardError().constData());
+
+        RemoteAgentSnapshot snapshot;
+        QString error;
+        QVERIFY2(fetchRemoteAgentSnapshot({QStringLiteral("self"), QStringLiteral("http://127.0.0.1:%1").arg(port), {}},
+                                          &snapshot, &error),
+                 qPrintable(error));
+        QVERIFY(snapshot.online);
+        QCOMPARE(snapshot.monitoredDisks, 2);
+        QCOMPARE(snapshot.criticalDisks, 1);
+        QCOMPARE(snapshot.lowestHealthPercent, 20);
+        QVERIFY(snapshot.hasHostInfo);
+    }
+
+    void agentSelfTestAnswers()
+    {
+        auto window = makeWindow([](AppSettings& s) {
+            s.webStatusEnabled = true;
+            s.webStatusPort = 0;
+        });
+        KestrovaTestAccess access(*window);
+        DiskInfo hidden = disk(3, QStringLiteral("Hidden"), QStringLiteral("H3"));
+        DiskPrefs prefs;
+        prefs.showInMainWindow = false;
+        saveDiskPrefs(HistoryDatabase::diskKey(hidden), prefs);
+        DiskInfo noSmart = disk(1, QStringLiteral("NoSmart"), QString());
+        noSmart.smartSupported = false;
+
+        struct Case {
+            const char* name;
+            bool admin, scan, busy;
+            QList<DiskInfo> list;
+            QString answer;
+        };
+        const QList<Case> cases{
+            {"not elevated", false, true, true, {}, R"({"ok":false,"action":"adminRequired"})"},
+            {"scan runs", true, true, true, {}, R"({"ok":true,"action":"scanInProgress"})"},
+            {"no disk", true, false, true, {}, R"({"ok":true,"action":"noDisks"})"},
+            {"test runs", true, false, true, {hidden}, R"({"ok":true,"action":"selfTestAlreadyRunning"})"},
+            {"all hidden", true, false, false, {hidden}, R"({"ok":true,"action":"noEligibleDisks"})"},
+            {"none eligible", true, false, false, {noSmart}, R"({"ok":true,"action":"noEligibleDisks"})"},
+        };
+        for (const Case& c : cases) {
+            access.adminElevated() = c.admin;
+            access.scanInProgress() = c.scan;
+            access.selfTestRunning() = c.busy;
+            access.disks() = c.list;
+            QVERIFY2(access.selfTestRequest(0) == c.answer, c.name);
+        }
+        access.scanInProgress() = false;
+        access.selfTestRunning() = false;
+        access.disks() = {disk(0, QStringLiteral("A"), QStringLiteral("S0")), hidden, noSmart};
+        QCOMPARE(access.selfTestRequest(1), QStringLiteral(R"({"ok":true,"action":"selfTestQueued","mode":"extended","disks":1})"));
+        // The queue starts from the event loop, after the answer was returned.
+        QVERIFY(!access.selfTestQueueActive());
+        QCoreApplication::processEvents();
+        QVERIFY(access.selfTestQueueActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!access.selfTestQueueActive(), 20000);
+
+        // Both routes of the server answer through the window.
+        access.adminElevated() = false;
+        const quint16 port = access.server()->port();
+        for (const QByteArray route : {"/agent/v1/selftest/short", "/agent/v1/selftest/extended"})
+            QCOMPARE(get(port, route), QByteArray(R"({"ok":false,"action":"adminRequired"})"));
+    }
+
+    // After a scan the acoustic level reaches the shown hard disks alone, and only
+    // while it is switched on and the program is elevated.
+    void acousticLevelAfterScan()
+    {
+        platform::installBackend(testsupport::simBackend({
+            testsupport::simDrive(R"({"driveNumber": 0, "descriptor": {"busType": "sata", "serialNumber": "HDD0"}, "sizeBytes": 1000,
+                         "ata": {"identify": {"words": {"217": 7200}}}})"),
+            testsupport::simDrive(R"({"driveNumber": 1, "descriptor": {"busType": "sata", "serialNumber": "SSD1"}, "sizeBytes": 1000,
+                         "ata": {"identify": {"words": {"217": 1}}}})"),
+            testsupport::simDrive(R"({"driveNumber": 2, "descriptor": {"busType": "usb", "serialNumber": "USB2"}, "sizeBytes": 1000,
+                         "ata": {"identify": {"words": {"217": 5400}}}})"),
+            testsupport::simDrive(R"({"driveNumber": 3, "descriptor": {"busType": "sata", "serialNumber": "HID3"}, "sizeBytes": 1000,
+                         "ata": {"identify": {"words": {"217": 7200}}}})"),
+        }));
+        auto window = makeWindow([](AppSettings& s) {
+            s.usbDrives = true;
+            s.spinDownSkipUsbDrives = true;
+            s.acousticEnabled = false;
+            s.acousticLevel = 150;
+        });
+        KestrovaTestAccess access(*window);
+        QCOMPARE(access.disks().size(), 4);
+        DiskPrefs hidden = loadDiskPrefs(HistoryDatabase::diskKey(access.disks().at(3)));
+        hidden.showInMainWindow = false;
+        saveDiskPrefs(HistoryDatabase::diskKey(access.disks().at(3)), hidden);
+
+        const auto scan = [&] {
+            QMetaObject::invokeMethod(window.get(), "onRefreshTriggered");
+            QVERIFY(QTest::qWaitFor([&] { return !access.scanInProgress(); }, 10000));
+        };
+        access.adminElevated() = true;
+        scan(); // switched off
+        access.settings().acousticEnabled = true;
+        access.adminElevated() = false;
+        scan(); // not elevated
+        for (int drive = 0; drive < 4; ++drive)
+            QCOMPARE(driveState(drive).acousticCommands, 0);
+
+        access.adminElevated() = true;
+        scan();
+        const QList<int> expected{1, 0, 0, 0}; // the hard disk; not the SSD, the USB disk or the hidden one
+        for (int drive = 0; drive < 4; ++drive)
+            QCOMPARE(driveState(drive).acousticCommands, expected.at(drive));
+        QCOMPARE(driveState(0).acousticLevel, 150);
+    }
+
+    void agentAcousticRequests()
+    {
+        auto window = makeWindow([](AppSettings& s) { s.acousticLevel = 200; });
+        KestrovaTestAccess access(*window);
+        access.disks() = {disk(3, QStringLiteral("Quiet"), QStringLiteral("Q3"))};
+        access.adminElevated() = false;
+        QCOMPARE(access.acousticRequest(QUrl("http://h/agent/v1/acoustic?level=3")),
+                 QStringLiteral(R"({"ok":false,"action":"adminRequired"})"));
+        QCoreApplication::processEvents();
+        QCOMPARE(driveState(3).acousticCommands, 0);
+
+        access.adminElevated() = true;
+        const QList<std::pair<QString, int>> levels{
+            {"?level=300", 255}, {"?level=-4", 0}, {"?level=abc", 200}, {"", 200}, {"?level=128", 128}};
+        for (const auto& [query, level] : levels) {
+            QCOMPARE(access.acousticRequest(QUrl("http://h/agent/v1/acoustic" + query)),
+                     QStringLiteral(R"({"ok":true,"action":"acousticQueued","level":%1})").arg(level));
+            const int before = driveState(3).acousticCommands;
+            QCoreApplication::processEvents(); // the queued work touches the disk only now
+            QCOMPARE(driveState(3).acousticCommands, before + 1);
+            QCOMPARE(driveState(3).acousticLevel, level);
+        }
+    }
+
+    void remotePollingTimer()
+    {
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        access.remoteSnapshots() = {RemoteAgentSnapshot{}};
+        access.nasSnapshots() = {NasSnapshot{}};
+        access.settings().remoteEnabled = true; // but no host
+        access.configureRemotePolling();
+        QVERIFY(!access.remotePollTimer()->isActive());
+        QVERIFY(access.remoteSnapshots().isEmpty());
+        QVERIFY(access.nasSnapshots().isEmpty());
+
+        access.settings().remoteHosts = {QStringLiteral("a|http://127.0.0.1:1")};
+        access.settings().remotePollMinutes = 0;
+        singleShots.clear();
+        access.configureRemotePolling();
+        QVERIFY(access.remotePollTimer()->isActive());
+        QCOMPARE(access.remotePollTimer()->interval(), 60000);
+        QCOMPARE(singleShots.size(), 1);
+        QCOMPARE(singleShots.at(0).first, 800);
+    }
+
+    // Polls a second status server and a refused port; the notices follow the table
+    // of remotePollNotices, one per host, none on the first poll.
+    void remotePollingNotices()
+    {
+        WebStatusServer peer;
+        QVERIFY(peer.start(true, 0));
+        int critical = 0;
+        peer.statusJsonCallback = [&critical] {
+            return QStringLiteral(R"({"disks":[],"host":{},"recentAlerts":[],"selfTestBatch":{"active":false},)"
+                                  R"("summary":{"criticalDisks":%1,"lowestHealthPercent":50,"monitoredDisks":2,"warningDisks":0}})")
+                .arg(critical);
+        };
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        const quint16 closedPort = closed.serverPort();
+        closed.close();
+
+        auto window = makeWindow([&](AppSettings& s) {
+            s.remoteEnabled = true;
+            s.remoteHosts = {QStringLiteral("peer|http://127.0.0.1:%1").arg(peer.port()),
+                             QStringLiteral("gone|http://127.0.0.1:%1").arg(closedPort)};
+        });
+        KestrovaTestAccess access(*window);
+        access.pollNow();
+        QCOMPARE(access.remoteSnapshots().size(), 2);
+        QVERIFY(access.remoteSnapshots().at(0).online);
+        QVERIFY(!access.remoteSnapshots().at(1).online);
+        QCOMPARE(access.remoteSnapshots().at(1).label, QStringLiteral("gone"));
+        QVERIFY(prompter->trayMessages.isEmpty()); // the first poll
+
+        critical = 2;
+        access.pollNow();
+        QCOMPARE(prompter->trayMessages.size(), 1);
+        QCOMPARE(prompter->trayMessages.at(0).title, QStringLiteral("Remote disk critical"));
+        QCOMPARE(prompter->trayMessages.at(0).text, QStringLiteral("peer reports 2 critical disk(s)."));
+
+        peer.stop();
+        access.pollNow();
+        access.pollNow();
+        QCOMPARE(prompter->trayMessages.size(), 2); // offline once, then nothing
+        QCOMPARE(prompter->trayMessages.at(1).title, QStringLiteral("Remote host offline"));
+        QCOMPARE(prompter->trayMessages.at(1).text, QStringLiteral("peer is not responding."));
+    }
+
+    // A poll that starts while an agent request waits in its event loop would find
+    // every host busy: it is skipped and the snapshots stay as they were.
+    void pollWhileARequestWaitsChangesNothing()
+    {
+        loopbackhttp::HttpStub hanging;
+        QVERIFY(hanging.listen());
+        auto window = makeWindow([&](AppSettings& s) {
+            s.remoteEnabled = true;
+            s.remoteHosts = {QStringLiteral("h|%1").arg(hanging.baseUrl())};
+        });
+        KestrovaTestAccess access(*window);
+        RemoteAgentSnapshot before;
+        before.label = QStringLiteral("h");
+        before.online = true;
+        access.remoteSnapshots() = {before};
+        bool polledDuringRequest = false;
+        QTimer::singleShot(200, window.get(), [&] {
+            QVERIFY(isAgentRequestRunning());
+            access.pollNow();
+            polledDuringRequest = true;
+            QCOMPARE(access.remoteSnapshots().size(), 1);
+            QVERIFY(access.remoteSnapshots().at(0).online);
+            QVERIFY(prompter->trayMessages.isEmpty());
+        });
+        QString error;
+        QByteArray body;
+        QVERIFY(!agentHttpGet(hanging.baseUrl(), QStringLiteral("/agent/v1/ping"), {}, &body, &error, 1000));
+        QVERIFY(polledDuringRequest);
+    }
+
+};
+
+KESTROVA_TEST_CLASS(WindowStatusTest)
+#include "test_windowstatus.moc"
