@@ -4,6 +4,7 @@
 
 #include "app/history/historydatabase.h"
 #include "app/shell/theme.h"
+#include "views/tabbarscrollguard.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -55,6 +56,7 @@ void Kestrova::setupDetailTabs()
     // tool tab shown, and captions stay whole instead of being elided.
     ui.detailTabs->setUsesScrollButtons(true);
     ui.detailTabs->setElideMode(Qt::ElideNone);
+    guardTabBarScrolling(ui.detailTabs->tabBar());
     ui.detailTabs->setCurrentWidget(ui.healthTab);
     benchmarkTabIndex = ui.detailTabs->indexOf(ui.benchmarkTab);
 }

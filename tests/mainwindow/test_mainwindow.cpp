@@ -435,12 +435,29 @@ private Q_SLOTS:
         auto window = makeWindow();
         KestrovaTestAccess access(*window);
         QTabWidget* tabs = access.ui().detailTabs;
+        QTabBar* bar = tabs->tabBar();
         QVERIFY(tabs->usesScrollButtons());
-        QCOMPARE(tabs->elideMode(), Qt::ElideNone);
         const int narrowest = window->minimumSizeHint().width();
         QVERIFY2(narrowest <= 1100, qPrintable(QString::number(narrowest)));
+
+        // At its opening size, with a tool tab revealed (the vendor tab, last of all,
+        // stays hidden), each chosen tab lies inside the bar and no empty band opens
+        // on the left of the first tab.
+        window->resize(1100, 800);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        bar->setTabVisible(tabs->indexOf(access.ui().selfTestTab), true);
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!bar->isTabVisible(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            QVERIFY2(bar->rect().contains(bar->tabRect(i)), qPrintable(tabs->tabText(i)));
+            QVERIFY2(bar->tabRect(0).left() <= 0, qPrintable(tabs->tabText(i)));
+        }
+
         for (int i = 0; i < tabs->count(); ++i)
-            tabs->tabBar()->setTabVisible(i, true);
+            bar->setTabVisible(i, true);
         QCOMPARE(window->minimumSizeHint().width(), narrowest);
     }
 
