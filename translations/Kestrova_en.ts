@@ -300,4 +300,23 @@
             <translation>Reallocated sector history</translation>
         </message>
     </context>
+    <context>
+        <name>UnattendedMonitoring</name>
+        <message>
+            <source>计划任务：已注册 %1 (--monitor-only)</source>
+            <translation>Logon task: registered %1 (--monitor-only)</translation>
+        </message>
+        <message>
+            <source>计划任务：失败 — %1</source>
+            <translation>Logon task: failed — %1</translation>
+        </message>
+        <message>
+            <source>启动项：已启用 HKCU Run\Tolvane (--monitor-only)</source>
+            <translation>Startup entry: enabled HKCU Run\Tolvane (--monitor-only)</translation>
+        </message>
+        <message>
+            <source>启动项：失败 — %1</source>
+            <translation>Startup entry: failed — %1</translation>
+        </message>
+    </context>
 </TS>

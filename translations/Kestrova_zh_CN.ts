@@ -4826,6 +4826,37 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
     </message>
 </context>
 <context>
+    <name>SpaceScan</name>
+    <message>
+        <source>Volume path not accessible.</source>
+        <translation>无法访问卷路径。</translation>
+    </message>
+    <message>
+        <source>Scanning %1...</source>
+        <translation>正在扫描 %1…</translation>
+    </message>
+    <message>
+        <source>Scanned %1 files, found %2 large files...</source>
+        <translation>已扫描 %1 个文件，找到 %2 个大文件…</translation>
+    </message>
+    <message>
+        <source>Scanned %1 top-level items on %2 (%3 used / %4 total).</source>
+        <translation>已扫描 %2 上的 %1 个顶层项目（已用 %3 / 共 %4）。</translation>
+    </message>
+    <message>
+        <source>Scanned %1 top-level items on %2 (%3 used / %4 total). Scan cancelled.</source>
+        <translation>已扫描 %2 上的 %1 个顶层项目（已用 %3 / 共 %4）。扫描已取消。</translation>
+    </message>
+    <message>
+        <source>Deep scan on %1: %2 files scanned, %3 large files (&gt;=%4) listed (%5 used / %6 total).</source>
+        <translation>%1 深度扫描：已扫描 %2 个文件，列出 %3 个大文件（&gt;=%4）（已用 %5 / 共 %6）。</translation>
+    </message>
+    <message>
+        <source>Deep scan on %1: %2 files scanned, %3 large files (&gt;=%4) listed (%5 used / %6 total). Scan cancelled.</source>
+        <translation>%1 深度扫描：已扫描 %2 个文件，列出 %3 个大文件（&gt;=%4）（已用 %5 / 共 %6）。扫描已取消。</translation>
+    </message>
+</context>
+<context>
     <name>StatusWindowDialog</name>
     <message>
         <source>Kestrova Status</source>
@@ -5012,6 +5043,69 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
     </message>
 </context>
 <context>
+    <name>SurfaceScan</name>
+    <message>
+        <source>Starting %1...</source>
+        <translation>正在启动%1...</translation>
+    </message>
+    <message>
+        <source>Cancelling scan...</source>
+        <translation>正在取消扫描...</translation>
+    </message>
+    <message>
+        <source>Unable to determine disk size.</source>
+        <translation>无法确定磁盘容量。</translation>
+    </message>
+    <message>
+        <source>Failed to open device. Run as Administrator.</source>
+        <translation>无法打开设备。请以管理员身份运行。</translation>
+    </message>
+    <message>
+        <source>Scanning LBA %1 / %2 (%3%)</source>
+        <translation>正在扫描 LBA %1 / %2（%3%）</translation>
+    </message>
+    <message>
+        <source>Scan cancelled. Checked %1 sectors (%2%), %3 errors, %4 slow.</source>
+        <translation>扫描已取消。已检查 %1 个扇区（%2%），%3 个错误，%4 个慢速。</translation>
+    </message>
+    <message>
+        <source>%1 stopped recording after %2 issues; %3 read errors, %4 slow sectors in %5 sectors.</source>
+        <translation>%1在记录 %2 个问题后停止记录；共检查 %5 个扇区，%3 个读取错误，%4 个慢速扇区。</translation>
+    </message>
+    <message>
+        <source>%1 found %2 read errors and %3 slow sectors in %4 sectors.</source>
+        <translation>%1发现 %2 个读取错误和 %3 个慢速扇区（共检查 %4 个扇区）。</translation>
+    </message>
+    <message>
+        <source>%1 completed: %2 sectors checked, no issues found.</source>
+        <translation>%1完成：已检查 %2 个扇区，未发现问题。</translation>
+    </message>
+    <message>
+        <source>%1 stopped: the device refused a read request (error %2) after %3 sectors checked; %4 read errors, %5 slow sectors.</source>
+        <translation>%1已停止：检查 %3 个扇区后设备拒绝了读取请求（错误 %2）；%4 个读取错误，%5 个慢速扇区。</translation>
+    </message>
+    <message>
+        <source>Quick Scan</source>
+        <translation>快速扫描</translation>
+    </message>
+    <message>
+        <source>Deep Scan</source>
+        <translation>深度扫描</translation>
+    </message>
+    <message>
+        <source>Read Error</source>
+        <translation>读取错误</translation>
+    </message>
+    <message>
+        <source>Slow Sector</source>
+        <translation>慢速扇区</translation>
+    </message>
+    <message>
+        <source>Slow Block</source>
+        <translation>慢速块</translation>
+    </message>
+</context>
+<context>
     <name>TemperatureTabWidget</name>
     <message>
         <source>无法获取此磁盘的温度数据。</source>
@@ -5134,6 +5228,22 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
     <message>
         <source>; </source>
         <translation>；</translation>
+    </message>
+    <message>
+        <source>计划任务：已注册 %1 (--monitor-only)</source>
+        <translation>计划任务：已注册 %1 (--monitor-only)</translation>
+    </message>
+    <message>
+        <source>计划任务：失败 — %1</source>
+        <translation>计划任务：失败 — %1</translation>
+    </message>
+    <message>
+        <source>启动项：已启用 HKCU Run\Tolvane (--monitor-only)</source>
+        <translation>启动项：已启用 HKCU Run\Tolvane (--monitor-only)</translation>
+    </message>
+    <message>
+        <source>启动项：失败 — %1</source>
+        <translation>启动项：失败 — %1</translation>
     </message>
 </context>
 <context>

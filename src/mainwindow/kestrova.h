@@ -162,6 +162,7 @@ private:
 
     // Form adjustments and the tray (mainwindowformadjust.cpp, mainwindowtray.cpp).
     void setupToolBarIcons();
+    void applyToolBarIcons();
     void replaceBarWithGauge(QBoxLayout* layout, QWidget* bar, GradientScaleBar** out);
     void compactSummaryTab();
     void styleSummaryRow(QLayout* row);

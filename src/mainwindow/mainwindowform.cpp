@@ -51,7 +51,10 @@ void Kestrova::setupDetailTabs()
         }
         ui.detailTabs->tabBar()->setTabVisible(index, visible);
     }
-    ui.detailTabs->setUsesScrollButtons(false);
+    // Scroll rather than widen: the window's minimum width must not grow with every
+    // tool tab shown, and captions stay whole instead of being elided.
+    ui.detailTabs->setUsesScrollButtons(true);
+    ui.detailTabs->setElideMode(Qt::ElideNone);
     ui.detailTabs->setCurrentWidget(ui.healthTab);
     benchmarkTabIndex = ui.detailTabs->indexOf(ui.benchmarkTab);
 }
@@ -129,6 +132,7 @@ void Kestrova::propagateThemeChange()
         renderDiskDetails(selected);
     }
     applyTabIcons();
+    applyToolBarIcons();
 }
 
 // Each page's "iconBase" names its light and dark images.

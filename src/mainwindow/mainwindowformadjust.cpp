@@ -5,15 +5,48 @@
 
 #include "app/shell/integration.h"
 #include "app/shell/theme.h"
+#include "views/chartsupport.h"
 #include "views/themedstyle.h"
 
 #include <QChart>
 #include <QChartView>
 #include <QDateTimeAxis>
+#include <QImage>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QValueAxis>
 
+namespace {
+
+// The tool-bar images draw dark slate outlines (saturation about 100 of 255) and deep
+// blue accents (about 220) that both fade on the dark theme: outlines take the theme's
+// text colour and accents its accent blue, each pixel keeping its opacity.
+QIcon inkedToolBarIcon(const QIcon& icon, const QColor& outline, const QColor& accent)
+{
+    QImage image = icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() == 0)
+                continue;
+            QColor inked = pixel.hsvSaturation() < 160 ? outline : accent;
+            inked.setAlpha(pixel.alpha());
+            image.setPixelColor(x, y, inked);
+        }
+    }
+    return QIcon(QPixmap::fromImage(image));
+}
+
+} // namespace
+
 void Kestrova::setupToolBarIcons()
+{
+    applyToolBarIcons();
+    ui.mainToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ui.mainToolBar->setMovable(false);
+}
+
+void Kestrova::applyToolBarIcons()
 {
     const struct {
         QAction* action;
@@ -26,13 +59,10 @@ void Kestrova::setupToolBarIcons()
         {ui.actionCaptureScreenshot, "toolbar-screenshot.png", QStyle::SP_DialogSaveButton},
     };
     for (const auto& entry : icons) {
-        QIcon icon = loadAssetIcon(QLatin1String(entry.file));
-        if (icon.isNull())
-            icon = style()->standardIcon(entry.fallback);
-        entry.action->setIcon(icon);
+        const QIcon icon = loadAssetIcon(QLatin1String(entry.file));
+        entry.action->setIcon(icon.isNull() ? style()->standardIcon(entry.fallback)
+                                            : inkedToolBarIcon(icon, currentThemePalette[7], currentThemePalette[16]));
     }
-    ui.mainToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    ui.mainToolBar->setMovable(false);
 }
 
 // The dark green text becomes the dark look's green status colour there, so it stays readable.
@@ -155,30 +185,22 @@ void Kestrova::wrapBenchmarkTabInScrollArea()
     ui.benchmarkLayout->addWidget(scrollArea, 1);
 }
 
-// The SMART attribute history chart, coloured from the theme at construction.
+// The SMART attribute history chart on the window's background colour; its view
+// recolours it when the theme changes.
 void Kestrova::setupSmartChart()
 {
-    const ThemePalette& palette = currentThemePalette;
     smartChart = new QChart;
     smartChart->legend()->hide();
     smartChart->setMargins(QMargins(8, 8, 8, 8));
-    smartChart->setBackgroundBrush(palette[0]);
-    smartChart->setPlotAreaBackgroundBrush(palette[2]);
-    smartChart->setPlotAreaBackgroundVisible(true);
     auto* valueAxis = new QValueAxis;
     valueAxis->setLabelFormat(QStringLiteral("%.0f"));
-    valueAxis->setLabelsColor(palette[8]);
-    valueAxis->setGridLineColor(palette[15]);
     valueAxis->setRange(0, 255);
     smartChart->addAxis(valueAxis, Qt::AlignLeft);
     auto* timeAxis = new QDateTimeAxis;
     timeAxis->setFormat(QStringLiteral("MM-dd HH:mm"));
-    timeAxis->setLabelsColor(palette[8]);
-    timeAxis->setGridLineColor(palette[15]);
     timeAxis->setTickCount(5);
     smartChart->addAxis(timeAxis, Qt::AlignBottom);
-    auto* view = new QChartView(smartChart);
-    view->setRenderHint(QPainter::Antialiasing);
+    QChartView* view = makeThemedChartView(smartChart, 0);
     auto* layout = new QVBoxLayout(ui.smartChartHost);
     layout->addWidget(view);
 }

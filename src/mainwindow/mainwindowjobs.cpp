@@ -10,6 +10,7 @@
 #include "disk/surfacescan/badsectorscanworker.h"
 #include "disk/volumes/volumes.h"
 #include "services/jobs/jobcontrols.h"
+#include "services/jobs/jobtexts.h"
 #include "views/prompter.h"
 
 namespace {
@@ -70,7 +71,7 @@ void Kestrova::startSectorScan(BadSectorScanMode mode)
     sectorScanDiskKey = HistoryDatabase::diskKey(*disk);
     updateSectorScanButtons();
     ui.sectorScanProgress->setValue(0);
-    ui.sectorScanStatus->setText(QStringLiteral("Starting %1...").arg(badSectorScanModeName(mode)));
+    ui.sectorScanStatus->setText(displayedSurfaceScanText(QStringLiteral("Starting %1...").arg(badSectorScanModeName(mode))));
     ui.sectorScanTable->setRowCount(0);
 
     auto* worker = new BadSectorScanWorker;
@@ -86,7 +87,7 @@ void Kestrova::startSectorScan(BadSectorScanMode mode)
 void Kestrova::onCancelSectorScan()
 {
     sectorScanJob.requestCancel();
-    ui.sectorScanStatus->setText(QStringLiteral("Cancelling scan..."));
+    ui.sectorScanStatus->setText(displayedSurfaceScanText(QStringLiteral("Cancelling scan...")));
 }
 
 void Kestrova::onSectorScanFinished(const BadSectorScanResult& result)
@@ -97,19 +98,19 @@ void Kestrova::onSectorScanFinished(const BadSectorScanResult& result)
     updateSectorScanButtons();
     sectorScanJob.finish();
     ui.sectorScanProgress->setValue(100);
-    statusBar()->showMessage(result.summary, 8000);
+    statusBar()->showMessage(displayedSurfaceScanText(result.summary), 8000);
 }
 
 void Kestrova::fillSectorScanTable(const BadSectorScanResult& result)
 {
-    ui.sectorScanStatus->setText(result.summary);
+    ui.sectorScanStatus->setText(displayedSurfaceScanText(result.summary));
     QTableWidget* table = ui.sectorScanTable;
     table->setRowCount(int(result.issues.size()));
     for (int row = 0; row < result.issues.size(); ++row) {
         const SectorIssue& issue = result.issues.at(row);
         table->setItem(row, 0, cell(QString::number(issue.lba)));
         table->setItem(row, 1, cell(QString::number(issue.elapsedMs)));
-        QTableWidgetItem* kind = cell(issue.kind);
+        QTableWidgetItem* kind = cell(displayedSectorIssueKind(issue.kind));
         kind->setForeground(issue.kind == QLatin1String("Read Error") ? QColor(200, 40, 40) : QColor(200, 120, 0));
         table->setItem(row, 2, kind);
     }
@@ -263,8 +264,8 @@ void Kestrova::onStorageScanFinished(const SpaceScanResult& result)
 {
     fillStorageResults(result);
     ui.storageProgress->setValue(100);
-    ui.storageStatus->setText(result.summary);
-    statusBar()->showMessage(result.summary, 8000);
+    ui.storageStatus->setText(displayedSpaceScanText(result.summary));
+    statusBar()->showMessage(displayedSpaceScanText(result.summary), 8000);
     setStorageScanRunning(false);
     storageScanJob.finish();
 }
@@ -300,4 +301,7 @@ void Kestrova::fillStorageResults(const SpaceScanResult& result)
         table->setItem(row, 2, cell(formatBytes(entry.sizeBytes)));
         table->setItem(row, 3, cell(entry.path));
     }
+    // Name, kind and size whole; the path takes the rest of the width.
+    for (int column = 0; column < 3; ++column)
+        table->resizeColumnToContents(column);
 }

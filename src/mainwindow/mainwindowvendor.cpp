@@ -17,7 +17,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -70,7 +70,9 @@ void Kestrova::buildVendorTab()
     vendorNotesEdit->setPlaceholderText(tr("Select a disk to view vendor notes."));
     layout->addWidget(vendorNotesEdit, 1);
 
-    auto* buttons = new QHBoxLayout;
+    // Two rows of two: four long captions in one row would make the window wider
+    // than its 1100 pixels.
+    auto* buttons = new QGridLayout;
     const QList<QPair<QString, void (Kestrova::*)()>> actions = {
         {tr("Save vendor / FARM report…"), &Kestrova::saveVendorReport},
         {tr("Export raw Seagate FARM log (96 KB)…"), &Kestrova::exportRawFarmLog},
@@ -83,9 +85,9 @@ void Kestrova::buildVendorTab()
         auto* button = new QPushButton(actions.at(i).first, vendorTab);
         button->setObjectName(names.at(i));
         connect(button, &QPushButton::clicked, this, actions.at(i).second);
-        buttons->addWidget(button);
+        buttons->addWidget(button, i / 2, i % 2);
     }
-    buttons->addStretch();
+    buttons->setColumnStretch(2, 1);
     layout->addLayout(buttons);
 
     vendorTab->setProperty("iconBase", QStringLiteral("tab-vendor"));

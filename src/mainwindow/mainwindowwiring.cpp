@@ -2,6 +2,8 @@
 // nothing but a few widget updates.
 #include "mainwindow/kestrova.h"
 
+#include "services/jobs/jobtexts.h"
+
 void Kestrova::connectFormSignals()
 {
     const QList<QPair<QAction*, void (Kestrova::*)()>> actions = {
@@ -56,7 +58,7 @@ void Kestrova::onSectorScanProgress(quint64 current, quint64 total, const QStrin
 {
     if (total != 0)
         ui.sectorScanProgress->setValue(int(current * 100 / total));
-    ui.sectorScanStatus->setText(message);
+    ui.sectorScanStatus->setText(displayedSurfaceScanText(message));
 }
 
 void Kestrova::onBenchmarkProgress(int percent, const QString& message)
@@ -68,7 +70,7 @@ void Kestrova::onBenchmarkProgress(int percent, const QString& message)
 void Kestrova::onStorageScanProgress(int percent, const QString& message)
 {
     ui.storageProgress->setValue(percent);
-    ui.storageStatus->setText(message);
+    ui.storageStatus->setText(displayedSpaceScanText(message));
 }
 
 void Kestrova::onSelfTestProgress(int percent, const QString& message)

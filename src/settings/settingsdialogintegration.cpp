@@ -4,6 +4,7 @@
 // actions in settingsdialogtasks.cpp, the network actions in settingsdialognetwork.cpp.
 #include "settings/settingsdialog.h"
 
+#include "app/shell/theme.h"
 #include "app/shell/unattended.h"
 #include "settings/settingspagekit.h"
 #include "settings/wrappingpushbutton.h"
@@ -71,7 +72,9 @@ void SettingsDialog::createIntegrationControls()
     c.monitoringChecklistLabel = new QLabel(this);
     c.monitoringChecklistLabel->setObjectName(QStringLiteral("monitoringChecklistLabel"));
     c.monitoringChecklistLabel->setWordWrap(true);
-    c.monitoringChecklistLabel->setStyleSheet(QStringLiteral("color: #334155;"));
+    // Slate on the light page; on the dark page that slate is nearly the background.
+    c.monitoringChecklistLabel->setStyleSheet(currentThemeMode == 1 ? QStringLiteral("color: #cbd5e1;")
+                                                                    : QStringLiteral("color: #334155;"));
     c.logonTaskStatusLabel = createHintLabel(QString(), true, this);
     c.logonTaskStatusLabel->setObjectName(QStringLiteral("logonTaskStatusLabel"));
     c.runEntryStatusLabel = createHintLabel(QString(), true, this);

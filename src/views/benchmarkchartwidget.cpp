@@ -54,6 +54,7 @@ void layOutBenchmarkChart(QChart* chart, const QList<QLineSeries*>& series, cons
         one->attachAxis(timeAxis);
         one->attachAxis(valueAxis);
     }
+    applyChartTheme(chart);
 }
 
 QChartView* benchmarkView(const QString& title, QWidget* parent)

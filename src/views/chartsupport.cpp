@@ -4,6 +4,36 @@
 #include <QAbstractSeries>
 #include <QChart>
 #include <QChartView>
+#include <QEvent>
+#include <QLegend>
+
+#include "app/shell/theme.h"
+
+namespace {
+
+// Follows the theme: a theme switch replaces the application palette, which reaches
+// every view as a palette change, after the theme table has been replaced.
+class ThemedChartView : public QChartView
+{
+public:
+    ThemedChartView(QChart* chart, int backgroundSlot, QWidget* parent)
+        : QChartView(chart, parent), m_backgroundSlot(backgroundSlot)
+    {
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QChartView::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange)
+            applyChartTheme(chart(), m_backgroundSlot);
+    }
+
+private:
+    int m_backgroundSlot;
+};
+
+} // namespace
 
 void clearChart(QChart* chart)
 {
@@ -27,12 +57,37 @@ void clearChartView(QChartView* view)
         clearChart(view->chart());
 }
 
+void applyChartTheme(QChart* chart, int backgroundSlot)
+{
+    if (!chart)
+        return;
+    const ThemePalette& palette = currentThemePalette;
+    chart->setBackgroundBrush(palette[backgroundSlot]);
+    chart->setPlotAreaBackgroundBrush(palette[2]);
+    chart->setPlotAreaBackgroundVisible(true);
+    chart->setTitleBrush(palette[7]);
+    chart->legend()->setLabelColor(palette[7]);
+    const QList<QAbstractAxis*> axes = chart->axes();
+    for (QAbstractAxis* axis : axes) {
+        axis->setLabelsColor(palette[8]);
+        axis->setTitleBrush(palette[8]);
+        axis->setGridLineColor(palette[15]);
+    }
+}
+
+QChartView* makeThemedChartView(QChart* chart, int backgroundSlot, QWidget* parent)
+{
+    applyChartTheme(chart, backgroundSlot);
+    auto* view = new ThemedChartView(chart, backgroundSlot, parent);
+    view->setRenderHint(QPainter::Antialiasing);
+    return view;
+}
+
 QChartView* makeChartView(const QString& title, int minimumHeight, QWidget* parent)
 {
     auto* chart = new QChart;
     chart->setTitle(title);
-    auto* view = new QChartView(chart, parent);
-    view->setRenderHint(QPainter::Antialiasing);
+    QChartView* view = makeThemedChartView(chart, 1, parent);
     view->setMinimumHeight(minimumHeight);
     return view;
 }

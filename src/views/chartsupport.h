@@ -14,5 +14,14 @@ void clearChart(QChart* chart);
 // The same for the chart shown in a view; a null view or chart is ignored.
 void clearChartView(QChartView* view);
 
-// A new chart with the title in an antialiased view of the given minimum height.
+// Paints the chart's background (palette slot `backgroundSlot`), plot area, title, legend,
+// axis labels, axis titles and grid lines in the current theme's colours; series keep
+// their own colours.
+void applyChartTheme(QChart* chart, int backgroundSlot = 1);
+
+// An antialiased view of the chart that repaints it in the theme's colours (through
+// applyChartTheme with `backgroundSlot`) whenever the application palette changes.
+QChartView* makeThemedChartView(QChart* chart, int backgroundSlot, QWidget* parent = nullptr);
+
+// A new chart with the title in a themed view of the given minimum height.
 QChartView* makeChartView(const QString& title, int minimumHeight, QWidget* parent = nullptr);

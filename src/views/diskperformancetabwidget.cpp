@@ -2,6 +2,7 @@
 
 #include "disk/diskinfo.h"
 #include "disk/volumes/volumes.h"
+#include "platform/backend.h"
 #include "views/labelrow.h"
 #include "views/livesparklinewidget.h"
 #include "views/perfformat.h"
@@ -21,6 +22,9 @@ constexpr int kHighestDriveNumber = 63;
 
 QString sourceName(int backend)
 {
+    // On Linux every counter source of the sampler reads the kernel's block statistics.
+    if (backend != 0 && platform::currentBackend().name() == QLatin1String("linux"))
+        return QStringLiteral("/proc/diskstats");
     switch (backend) {
     case 1: return QStringLiteral("PDH");
     case 2: return QStringLiteral("WMI");
@@ -29,13 +33,17 @@ QString sourceName(int backend)
     }
 }
 
-// "C:"-style letters of the disk's volumes, sorted, without duplicates.
+// The disk's volumes as "C:"-style letters, or as their mount points where volumes
+// have no letters (Linux), sorted, without duplicates.
 QStringList driveLetters(int driveNumber)
 {
     QStringList letters;
     for (const VolumeInfo& volume : enumerateVolumes(driveNumber)) {
         if (volume.root.size() >= 2 && volume.root.at(1) == QLatin1Char(':'))
             letters << volume.root.left(2).toUpper();
+        else if (volume.root.startsWith(QLatin1Char('/')))
+            letters << (volume.root.size() > 1 && volume.root.endsWith(QLatin1Char('/')) ? volume.root.chopped(1)
+                                                                                       : volume.root);
     }
     letters.sort();
     letters.removeDuplicates();

@@ -36,6 +36,7 @@ void SummaryHealthChartWidget::clear()
 {
     clearChart(chart());
     chart()->setTitle(tr("Health (%)"));
+    applyChartTheme(chart());
 }
 
 void SummaryHealthChartWidget::loadHistory(const QString& diskKey)
@@ -50,6 +51,7 @@ void SummaryHealthChartWidget::loadHistory(const QString& diskKey)
     if (series->count() == 0) {
         delete series;
         chart()->setTitle(tr("Health (%) — no samples yet"));
+        applyChartTheme(chart());
         return;
     }
     chart()->addSeries(series);
@@ -64,4 +66,5 @@ void SummaryHealthChartWidget::loadHistory(const QString& diskKey)
     chart()->addAxis(valueAxis, Qt::AlignLeft);
     series->attachAxis(valueAxis);
     chart()->setTitle(tr("Health (%)"));
+    applyChartTheme(chart());
 }

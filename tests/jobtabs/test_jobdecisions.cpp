@@ -1,7 +1,9 @@
 // The decisions below the window: job-tab controls, the self-test queue and
 // schedule, the default file names and the vendor notes.
+#include "app/shell/language.h"
 #include "services/jobs/exportnames.h"
 #include "services/jobs/jobcontrols.h"
+#include "services/jobs/jobtexts.h"
 #include "services/jobs/selftestqueue.h"
 #include "services/jobs/vendornotes.h"
 #include "support/diskbuilder.h"
@@ -71,6 +73,48 @@ private Q_SLOTS:
             const SelfTestControls got = selfTestControls(c.running, c.mode);
             QCOMPARE((QList<bool>{got.shortTest, got.extendedTest, got.abort, got.refresh}), c.enabled);
         }
+    }
+
+    // The job engines' English texts reach a Chinese user in Chinese, numbers, names
+    // and mode in place; an English user and an unknown text keep them as written.
+    void jobTextsInTheProgramsLanguage_data()
+    {
+        QTest::addColumn<bool>("storage");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("chinese");
+        QTest::newRow("issues found") << false << "Quick Scan found 0 read errors and 1 slow sectors in 2048 sectors."
+                                      << "快速扫描发现 0 个读取错误和 1 个慢速扇区（共检查 2048 个扇区）。";
+        QTest::newRow("clean") << false << "Deep Scan completed: 8192 sectors checked, no issues found."
+                               << "深度扫描完成：已检查 8192 个扇区，未发现问题。";
+        QTest::newRow("progress") << false << "Scanning LBA 1024 / 8191 (12%)" << "正在扫描 LBA 1024 / 8191（12%）";
+        QTest::newRow("cancelled") << false << "Scan cancelled. Checked 64 sectors (3%), 2 errors, 0 slow."
+                                   << "扫描已取消。已检查 64 个扇区（3%），2 个错误，0 个慢速。";
+        QTest::newRow("starting") << false << "Starting Deep Scan..." << "正在启动深度扫描...";
+        QTest::newRow("unknown") << false << "Scanning LBA 5 of 6" << "Scanning LBA 5 of 6";
+        QTest::newRow("top-level items") << true << "Scanned 6 top-level items on C:/ (2.52 TB used / 3.64 TB total)."
+                                         << "已扫描 C:/ 上的 6 个顶层项目（已用 2.52 TB / 共 3.64 TB）。";
+        QTest::newRow("deep, cancelled")
+            << true << "Deep scan on /srv/: 120 files scanned, 3 large files (>=100.00 MB) listed (1.00 GB used / 2.00 GB total). Scan cancelled."
+            << "/srv/ 深度扫描：已扫描 120 个文件，列出 3 个大文件（>=100.00 MB）（已用 1.00 GB / 共 2.00 GB）。扫描已取消。";
+        QTest::newRow("item named like a template") << true << "Scanning Scanning %1......"
+                                                    << "正在扫描 Scanning %1...…";
+    }
+    void jobTextsInTheProgramsLanguage()
+    {
+        QFETCH(bool, storage);
+        QFETCH(QString, english);
+        QFETCH(QString, chinese);
+        const auto displayed = storage ? displayedSpaceScanText : displayedSurfaceScanText;
+        QCOMPARE(displayed(english), english);
+        QVERIFY(installTranslator(qApp, QStringLiteral("zh_CN")));
+        const QString shown = displayed(english);
+        const QString kinds = QStringList{displayedSectorIssueKind(QStringLiteral("Read Error")),
+                                          displayedSectorIssueKind(QStringLiteral("Slow Sector")),
+                                          displayedSectorIssueKind(QStringLiteral("Slow Block"))}
+                                  .join(QLatin1Char('/'));
+        QVERIFY(installTranslator(qApp, QStringLiteral("en")));
+        QCOMPARE(shown, chinese);
+        QCOMPARE(kinds, QStringLiteral("读取错误/慢速扇区/慢速块"));
     }
 
     // The refusal codes in the order they are tested.

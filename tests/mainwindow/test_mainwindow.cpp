@@ -13,7 +13,13 @@
 #include "support/tempsettingsstore.h"
 #include "support/testregistry.h"
 
+#include <QChart>
 #include <QCloseEvent>
+#include <QLabel>
+#include <QLineSeries>
+#include <QRegularExpression>
+#include <QImage>
+#include <QSet>
 #include <QMenu>
 #include <QTranslator>
 #include <QMetaMethod>
@@ -113,6 +119,8 @@ public:
     JobRunner& sectorScanJob() { return w.sectorScanJob; }
     bool hotkeysRegistered() { return w.hotkeysRegistered; }
     QWidget* volumePieWidget() { return w.volumePieWidget; }
+    QChart* smartChart() { return w.smartChart; }
+    QLabel* lastUpdatedLabel() { return w.lastUpdatedLabel; }
     QAction* viewMenuAction(const QString& text)
     {
         for (QAction* action : w.ui.menuView->actions()) {
@@ -169,6 +177,19 @@ class MainWindowTest : public QObject {
         AppSettings s = AppSettings::load();
         change(s);
         s.save();
+    }
+
+    // The colours of the action's opaque icon pixels (the faint edge pixels lose their
+    // exact colour to the premultiplied pixmap).
+    static QSet<QRgb> inkColours(QAction* action)
+    {
+        const QImage image = action->icon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) == 255)
+                    colours.insert(image.pixelColor(x, y).rgb());
+        return colours;
     }
 
     std::unique_ptr<Kestrova> makeWindow()
@@ -404,10 +425,23 @@ private Q_SLOTS:
         QCOMPARE(visible, (QStringList{"Summary", "Temperature", "SMART", "Information", "Log", "Disk Performance", "Alerts"}));
         QCOMPARE(hidden, (QStringList{"Self-Test", "Trends", "Bad Sectors", "Storage", "Vendor / FARM"}));
         QCOMPARE(tabs->currentWidget(), access.ui().healthTab);
-        QVERIFY(!tabs->usesScrollButtons());
         QCOMPARE(access.benchmarkTabIndex(), 5);
         for (int i = 0; i < tabs->count(); ++i)
             QVERIFY2(!tabs->tabIcon(i).isNull(), qPrintable(tabs->tabText(i)));
+    }
+
+    void tabBarScrollsInsteadOfWideningTheWindow()
+    {
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        QTabWidget* tabs = access.ui().detailTabs;
+        QVERIFY(tabs->usesScrollButtons());
+        QCOMPARE(tabs->elideMode(), Qt::ElideNone);
+        const int narrowest = window->minimumSizeHint().width();
+        QVERIFY2(narrowest <= 1100, qPrintable(QString::number(narrowest)));
+        for (int i = 0; i < tabs->count(); ++i)
+            tabs->tabBar()->setTabVisible(i, true);
+        QCOMPARE(window->minimumSizeHint().width(), narrowest);
     }
 
     void viewEntryRevealsAHiddenTab()
@@ -442,8 +476,41 @@ private Q_SLOTS:
         QVERIFY(!access.ui().actionToggleTheme->isChecked()); // the two controls stay independent
         access.settings().save(); // a later save keeps the chosen theme
         QVERIFY(AppSettings::load().darkTheme);
+        // The tool-bar outlines turn light and the accents bright blue on the dark theme.
+        QCOMPARE(inkColours(access.ui().actionExportReport), (QSet<QRgb>{QColor(226, 232, 240).rgb(), QColor(96, 165, 250).rgb()}));
+        // The SMART attribute chart: window background, axis labels, grid and the current-value line.
+        QChart* smart = access.smartChart();
+        QVERIFY(!smart->series().isEmpty());
+        const auto smartColours = [smart] {
+            return QList<QColor>{smart->backgroundBrush().color(), smart->axes(Qt::Vertical).first()->labelsColor(),
+                                 smart->axes(Qt::Horizontal).first()->gridLineColor(),
+                                 qobject_cast<QLineSeries*>(smart->series().first())->color()};
+        };
+        QCOMPARE(smartColours(), (QList<QColor>{QColor("#0f172a"), QColor("#94a3b8"), QColor("#374151"), QColor("#60a5fa")}));
         light->trigger();
         QVERIFY(!access.settings().darkTheme);
+        QCOMPARE(inkColours(access.ui().actionExportReport), (QSet<QRgb>{QColor(15, 23, 42).rgb(), QColor(37, 99, 235).rgb()}));
+        QCOMPARE(smartColours(), (QList<QColor>{QColor("#f8fafc"), QColor("#64748b"), QColor("#e5e7eb"), QColor("#2563eb")}));
+    }
+
+    // The weekday of "Last updated" is written in the program's language, whatever the system's.
+    void lastUpdatedFollowsTheProgramsLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("weekday");
+        QTest::newRow("en") << "en" << "(Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday)";
+        QTest::newRow("zh_CN") << "zh_CN" << "星期[一二三四五六日]";
+    }
+    void lastUpdatedFollowsTheProgramsLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, weekday);
+        storeSettings([&](AppSettings& s) { s.language = language; });
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        const QString text = access.lastUpdatedLabel()->text();
+        const QRegularExpression shape(QStringLiteral("^Last updated: \\d{4}/\\d{2}/\\d{2} %1 \\d{2}:\\d{2}:\\d{2}$").arg(weekday));
+        QVERIFY2(shape.match(text).hasMatch(), qPrintable(text));
     }
 
     void startWithWindowsRunsOnlyWhenTriggered()

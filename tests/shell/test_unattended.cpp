@@ -114,23 +114,38 @@ private Q_SLOTS:
         QCOMPARE(ports.runner->calls.size(), 2); // no listing query, no second service query
     }
 
-    void setupWithFailingTaskStillWritesTheRunValue()
+    // The report is written in Chinese; an English user reads it from the English catalogue.
+    void setupReport_data()
     {
-        shelltest::ScriptedPorts ports;
-        ports.runner->expect(QStringLiteral("schtasks"), exited(1, "", "ERROR: Access is denied."));
-        QString report;
-        QVERIFY(!setupUnattendedMonitoring(&report));
-        QCOMPARE(report, QStringLiteral("计划任务：失败 — ERROR: Access is denied.\n启动项：已启用 HKCU Run\\Tolvane (--monitor-only)"));
-        QVERIFY(startupEntryUsesMonitorOnly());
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("taskCreated");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("zh_CN, task fails") << "zh_CN" << false
+                                           << "计划任务：失败 — ERROR: Access is denied.\n启动项：已启用 HKCU Run\\Tolvane (--monitor-only)";
+        QTest::newRow("zh_CN, both steps") << "zh_CN" << true
+                                           << "计划任务：已注册 KestrovaBackgroundMonitor (--monitor-only)\n启动项：已启用 HKCU Run\\Tolvane (--monitor-only)";
+        QTest::newRow("en, task fails") << "en" << false
+                                        << "Logon task: failed — ERROR: Access is denied.\nStartup entry: enabled HKCU "
+                                           "Run\\Tolvane (--monitor-only)";
+        QTest::newRow("en, both steps") << "en" << true
+                                        << "Logon task: registered KestrovaBackgroundMonitor (--monitor-only)\nStartup "
+                                           "entry: enabled HKCU Run\\Tolvane (--monitor-only)";
     }
-
-    void setupSucceeds()
+    void setupReport()
     {
+        QFETCH(QString, language);
+        QFETCH(bool, taskCreated);
+        QFETCH(QString, report);
         shelltest::ScriptedPorts ports;
-        ports.runner->expect(QStringLiteral("schtasks"), exited(0, "SUCCESS"));
-        QString report;
-        QVERIFY(setupUnattendedMonitoring(&report));
-        QCOMPARE(report, QStringLiteral("计划任务：已注册 KestrovaBackgroundMonitor (--monitor-only)\n启动项：已启用 HKCU Run\\Tolvane (--monitor-only)"));
+        ports.runner->expect(QStringLiteral("schtasks"), taskCreated ? exited(0, "SUCCESS")
+                                                                     : exited(1, "", "ERROR: Access is denied."));
+        QVERIFY(installTranslator(qApp, language));
+        QString written;
+        const bool succeeded = setupUnattendedMonitoring(&written);
+        QVERIFY(installTranslator(qApp, QStringLiteral("en")));
+        QCOMPARE(succeeded, taskCreated);
+        QCOMPARE(written, report);
+        QVERIFY(startupEntryUsesMonitorOnly()); // the Run value is written whatever the task did
     }
 
     void serviceScripts()

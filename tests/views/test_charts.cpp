@@ -167,6 +167,39 @@ private Q_SLOTS:
         QVERIFY(trend.findChild<QLabel*>(QStringLiteral("trendHint"))->styleSheet().contains(lightThemePalette()[8].name()));
     }
 
+    void summaryAndBenchmarkFollowTheTheme()
+    {
+        m_fixture->addSample(QStringLiteral("T"), kStart, 30, 90);
+        m_fixture->addBenchmark(QStringLiteral("T"), kStart, 200, 180, 20, 18);
+        currentThemeMode = 1;
+        currentThemePalette = darkThemePalette();
+        SummaryHealthChartWidget summary;
+        summary.setHistoryDatabase(&m_fixture->history);
+        BenchmarkChartWidget benchmark;
+        benchmark.setHistoryDatabase(&m_fixture->history);
+        QCOMPARE(summary.chart()->backgroundBrush().color(), QColor(30, 41, 59)); // dark before any load
+        summary.loadHistory(QStringLiteral("T"));
+        benchmark.loadHistory(QStringLiteral("T"));
+        for (QChart* chart : {summary.chart(), benchmark.sequentialView()->chart(), benchmark.randomView()->chart()}) {
+            QCOMPARE(chart->backgroundBrush().color(), QColor(30, 41, 59));
+            QCOMPARE(chart->plotAreaBackgroundBrush().color(), QColor(17, 24, 39));
+            QCOMPARE(chart->titleBrush().color(), QColor(226, 232, 240));
+            QCOMPARE(valueAxis(chart)->labelsColor(), QColor(148, 163, 184));
+            QCOMPARE(timeAxis(chart)->gridLineColor(), QColor(55, 65, 81));
+        }
+        QCOMPARE(onlySeries(summary.chart())->color(), QColor(34, 150, 70)); // series keep their colours
+
+        // Switching back to light repaints the charts when the palette change arrives.
+        currentThemeMode = 0;
+        currentThemePalette = lightThemePalette();
+        QEvent change(QEvent::PaletteChange);
+        QCoreApplication::sendEvent(benchmark.sequentialView(), &change);
+        QChart* sequential = benchmark.sequentialView()->chart();
+        QCOMPARE(sequential->backgroundBrush().color(), QColor(255, 255, 255));
+        QCOMPARE(valueAxis(sequential)->labelsColor(), QColor(100, 116, 139));
+        QCOMPARE(timeAxis(sequential)->gridLineColor(), QColor(229, 231, 235));
+    }
+
     void trendClearKeepsTitles()
     {
         m_fixture->addSample(QStringLiteral("E"), kStart, 30);

@@ -1,7 +1,7 @@
 #include "app/shell/themestyle.h"
 
 #include <QStyleFactory>
-#include <QStyleOptionButton>
+#include <QStyleOption>
 
 namespace {
 
@@ -13,16 +13,31 @@ bool isDarkBackground(const QPalette& palette)
     return palette.color(QPalette::Window).lightness() < kDarkLightness;
 }
 
-// Fusion draws the frame in the window colour darkened by 40 %; this window colour
-// makes that a mid slate (#758090 or so), and the fill one step above the background.
+// Fusion draws a frame in the window colour darkened by 40 %; this window colour
+// makes that a mid slate (#6a7483 or so).
+void brightenOutline(QPalette& palette)
+{
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::Window, QColor(0x94, 0xa3, 0xb8));
+    palette.setColor(QPalette::Disabled, QPalette::Window, QColor(0x64, 0x74, 0x8b));
+}
+
+// The outline above, and the fill one step above the background.
 void brightenIndicator(QPalette& palette)
 {
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Window, QColor(0x94, 0xa3, 0xb8));
+    brightenOutline(palette);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
         palette.setColor(group, QPalette::Base, QColor(0x1e, 0x29, 0x3b));
-    }
-    palette.setColor(QPalette::Disabled, QPalette::Window, QColor(0x64, 0x74, 0x8b));
     palette.setColor(QPalette::Disabled, QPalette::Base, QColor(0x11, 0x18, 0x27));
+}
+
+// Draws with a copy of the option whose palette `brighten` changed.
+template <typename Option, typename Draw>
+void drawBrightened(const Option& option, void (*brighten)(QPalette&), Draw draw)
+{
+    Option copy(option);
+    brighten(copy.palette);
+    draw(&copy);
 }
 
 } // namespace
@@ -32,19 +47,53 @@ ThemeStyle::ThemeStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fus
 void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const
 {
-    const bool indicator = element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton;
-    if (indicator && option && isDarkBackground(option->palette)) {
-        // Item-view check boxes arrive here too: Fusion redraws them as a plain check box.
-        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
-            QStyleOptionButton copy(*button);
-            brightenIndicator(copy.palette);
-            QProxyStyle::drawPrimitive(element, &copy, painter, widget);
-            return;
-        }
-        QStyleOption copy(*option);
-        brightenIndicator(copy.palette);
-        QProxyStyle::drawPrimitive(element, &copy, painter, widget);
+    const auto draw = [&](const QStyleOption* brightened) {
+        QProxyStyle::drawPrimitive(element, brightened, painter, widget);
+    };
+    if (!option || !isDarkBackground(option->palette)) {
+        draw(option);
         return;
     }
-    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    switch (element) {
+    case PE_IndicatorCheckBox:
+    case PE_IndicatorRadioButton:
+        // Item-view check boxes arrive here too: Fusion redraws them as a plain check box.
+        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option))
+            drawBrightened(*button, brightenIndicator, draw);
+        else
+            drawBrightened(*option, brightenIndicator, draw);
+        return;
+    case PE_Frame: // plain-text and list editors
+    case PE_FrameLineEdit:
+    case PE_PanelLineEdit:
+        if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option))
+            drawBrightened(*frame, brightenOutline, draw);
+        else
+            drawBrightened(*option, brightenOutline, draw);
+        return;
+    default:
+        draw(option);
+    }
+}
+
+void ThemeStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                    const QWidget* widget) const
+{
+    const auto draw = [&](const QStyleOptionComplex* brightened) {
+        QProxyStyle::drawComplexControl(control, brightened, painter, widget);
+    };
+    const bool dark = option && isDarkBackground(option->palette);
+    if (dark && control == CC_SpinBox) {
+        if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option)) {
+            drawBrightened(*spin, brightenOutline, draw);
+            return;
+        }
+    }
+    if (dark && control == CC_ComboBox) {
+        if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
+            drawBrightened(*combo, brightenOutline, draw);
+            return;
+        }
+    }
+    draw(option);
 }

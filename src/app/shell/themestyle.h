@@ -2,14 +2,16 @@
 
 #include <QProxyStyle>
 
-// Fusion, with check-box and radio-button frames that stay visible on a dark
-// background. Fusion outlines an indicator in the window colour made darker and fills
-// it with the base colour; on the dark theme's near-black window both nearly vanish,
-// so there an unchecked box gets a slate frame on a slightly lighter fill.
+// Fusion, with frames that stay visible on a dark background. Fusion outlines check
+// boxes, radio buttons, text editors, spin boxes and combo boxes in the window colour
+// made darker; on the dark theme's near-black window those outlines nearly vanish, so
+// there they are drawn in a mid slate (and an unchecked box gets a slightly lighter fill).
 class ThemeStyle : public QProxyStyle {
 public:
     ThemeStyle();
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
 };

@@ -7,6 +7,14 @@
 #include <QFileInfo>
 #include <QStringList>
 
+namespace {
+
+class UnattendedMonitoring {
+    Q_DECLARE_TR_FUNCTIONS(UnattendedMonitoring)
+};
+
+} // namespace
+
 UnattendedStatus queryUnattendedStatus()
 {
     UnattendedStatus status;
@@ -42,11 +50,13 @@ bool setupUnattendedMonitoring(QString* report)
     QStringList lines;
     QString output;
     const bool taskOk = createLogonTask(true, &output);
-    lines << (taskOk ? QStringLiteral("计划任务：已注册 %1 (--monitor-only)").arg(QLatin1String(kLogonTaskName))
-                     : QStringLiteral("计划任务：失败 — %1").arg(output));
+    // The report is written in Chinese; the English catalogue gives it to English users.
+    lines << (taskOk ? UnattendedMonitoring::tr("计划任务：已注册 %1 (--monitor-only)").arg(QLatin1String(kLogonTaskName))
+                     : UnattendedMonitoring::tr("计划任务：失败 — %1").arg(output));
     QString error;
     const bool runOk = setStartupEntry(true, true, &error);
-    lines << (runOk ? QStringLiteral("启动项：已启用 HKCU Run\\Tolvane (--monitor-only)") : QStringLiteral("启动项：失败 — %1").arg(error));
+    lines << (runOk ? UnattendedMonitoring::tr("启动项：已启用 HKCU Run\\Tolvane (--monitor-only)")
+                    : UnattendedMonitoring::tr("启动项：失败 — %1").arg(error));
     if (report)
         *report = lines.join(QLatin1Char('\n'));
     return taskOk && runOk;
@@ -78,14 +88,6 @@ QString scServiceScript()
     };
     return lines.join(QStringLiteral("\r\n"));
 }
-
-namespace {
-
-class UnattendedMonitoring {
-    Q_DECLARE_TR_FUNCTIONS(UnattendedMonitoring)
-};
-
-} // namespace
 
 QString unattendedStatusDisplayText(const UnattendedStatus& status)
 {

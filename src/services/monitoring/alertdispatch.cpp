@@ -5,6 +5,7 @@
 #include "services/alerts/alerttypes.h"
 #include "services/email/alertemail.h"
 #include "services/monitoring/criticalactionlatch.h"
+#include "services/text/placeholders.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -34,18 +35,12 @@ AlertChannelPlan planAlertChannels(const AlertRecord& record, const AppSettings&
 QStringList externalProgramArguments(const QString& argumentsTemplate, const AlertRecord& record)
 {
     static const QRegularExpression placeholder(QStringLiteral("%(MESSAGE|DISKKEY|SEVERITY)%"));
-    QString text;
-    qsizetype from = 0;
-    for (auto it = placeholder.globalMatch(argumentsTemplate); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        text += argumentsTemplate.mid(from, match.capturedStart() - from);
+    const QString text = replacePlaceholders(argumentsTemplate, placeholder, [&record](const QRegularExpressionMatch& match) {
         const QString name = match.captured(1);
-        text += name == QLatin1String("MESSAGE") ? record.message
-            : name == QLatin1String("DISKKEY")   ? record.diskKey
-                                                 : record.severity;
-        from = match.capturedEnd();
-    }
-    text += argumentsTemplate.mid(from);
+        return name == QLatin1String("MESSAGE") ? record.message
+            : name == QLatin1String("DISKKEY")  ? record.diskKey
+                                                : record.severity;
+    });
     if (text.trimmed().isEmpty())
         return {};
     return {text};
