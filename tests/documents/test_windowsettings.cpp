@@ -1,7 +1,7 @@
 // The settings round trip, the update check, the database backup and the screenshot.
 #include "windowfixture.h"
 
-#include "platform/system/autostartfolder.h"
+#include "support/unwritableautostart.h"
 
 #include <QCheckBox>
 #include <QSettings>
@@ -91,12 +91,7 @@ private Q_SLOTS:
     // store, and the error is shown.
     void autostartFailureRestoresThePair()
     {
-        QFile blocker(data->filePath(QStringLiteral("not-a-folder")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        auto ports = platform::createSystemPorts(QStringLiteral("sim"), data->filePath(QStringLiteral("sim")));
-        ports.autostart = std::make_shared<platform::AutostartFolder>(blocker.fileName()); // a file where a folder must be
-        platform::installSystemPorts(ports);
+        QVERIFY(testsupport::installUnwritableAutostart(data->path()));
         auto window = makeWindow();
         KestrovaTestAccess access(*window);
         QVERIFY(!access.settings().startWithWindows);
