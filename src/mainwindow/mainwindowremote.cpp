@@ -43,6 +43,7 @@ void Kestrova::configureRemotePolling()
     }
     remoteSnapshots.clear();
     nasSnapshots.clear();
+    refreshStatusWindow();
 }
 
 void Kestrova::onRemotePollTimer()
@@ -60,6 +61,7 @@ void Kestrova::pollRemoteAgents()
 {
     if (!settings.remoteEnabled) {
         remoteSnapshots.clear();
+        refreshStatusWindow();
         return;
     }
     const QList<RemoteAgentSnapshot> previous = remoteSnapshots;
@@ -79,6 +81,8 @@ void Kestrova::pollRemoteAgents()
     for (const RemoteNotice& notice : remotePollNotices(previous, current, notify))
         prompts::trayMessage(trayIcon, notice.title, notice.text, trayIconOf(notice.icon), notice.durationMs);
     remoteSnapshots = current;
+    refreshStatusWindow();
+    updateTitleAndTray();
 }
 
 void Kestrova::pollNasHosts()
@@ -98,4 +102,5 @@ void Kestrova::pollNasHosts()
         current.append(snapshot);
     }
     nasSnapshots = current;
+    refreshStatusWindow();
 }

@@ -68,6 +68,9 @@ private Q_SLOTS:
         QTest::newRow("all hidden") << QList<DiskInfo>{hidden} << QList<int>{0, 0, -1, 0, 0};
         QTest::newRow("unknown temperature does not count") << QList<DiskInfo>{critical()} << QList<int>{1, 40, -1, 0, 1};
         QTest::newRow("0 degrees counts") << QList<DiskInfo>{critical(), coldWarning()} << QList<int>{2, 40, 0, 1, 1};
+        DiskInfo unread = DiskBuilder(5).serial("U5").score(-1).level(HealthUnknown).temperature(-1);
+        QTest::newRow("unread health does not count") << QList<DiskInfo>{unread, coldWarning()} << QList<int>{2, 70, 0, 1, 0};
+        QTest::newRow("only unread health") << QList<DiskInfo>{unread} << QList<int>{1, 0, -1, 0, 0};
         QTest::newRow("mixed, hidden skipped")
             << QList<DiskInfo>{good(), hidden, coldWarning()} << QList<int>{2, 70, 35, 1, 0};
     }
@@ -94,16 +97,18 @@ private Q_SLOTS:
     {
         StatusSnapshot s = emptySnapshot();
         s.lastScanAt = ScanTime;
-        s.monitoredDisks = {good(), critical()};
+        DiskInfo unread = DiskBuilder(5).serial("U5").score(-1).level(HealthUnknown).temperature(-1);
+        s.monitoredDisks = {good(), critical(), unread};
         s.driveLabels.insert(QStringLiteral("S&1"), QStringLiteral("Disk 0: ST4000 <x>"));
         s.recentAlerts = {alert("S&1", "critical", "Too <hot>", 30), alert("system", "warning", "Event 7", 20)};
         QCOMPARE(buildStatusHtml(s),
                  Head + "<p class=\"meta\">Last scan: 2024-05-06 07:08:09</p>"
-                     + "<p class=\"meta\">Monitored: 2 | Lowest health: 40% | Warning: 0 | Critical: 1</p>"
+                     + "<p class=\"meta\">Monitored: 3 | Lowest health: 40% | Warning: 0 | Critical: 1</p>"
                      + "<p class=\"meta\">Highest temperature: 35 \u00B0C</p>" + Links + DiskHead
                      + "<tr><td>0</td><td>ST4000 &lt;x&gt; &amp; &quot;y&quot;</td><td>92%</td><td>35 \u00B0C</td>"
                        "<td>S&amp;1</td></tr>"
-                     + "<tr><td>1</td><td>Unknown</td><td>40%</td><td>-</td><td>-</td></tr>" + AlertHead
+                     + "<tr><td>1</td><td>Unknown</td><td>40%</td><td>-</td><td>-</td></tr>"
+                     + "<tr><td>5</td><td>Unknown</td><td>-</td><td>-</td><td>U5</td></tr>" + AlertHead
                      + "<tr><td>2024-05-06 06:30:00</td><td>Disk 0: ST4000 &lt;x&gt;</td><td>critical</td>"
                        "<td>Too &lt;hot&gt;</td></tr>"
                      + "<tr><td>2024-05-06 06:20:00</td><td>system</td><td>warning</td><td>Event 7</td></tr>" + End);

@@ -1,6 +1,9 @@
 // The settings round trip, the update check, the database backup and the screenshot.
 #include "windowfixture.h"
 
+#include "support/unwritableautostart.h"
+
+#include <QCheckBox>
 #include <QSettings>
 
 using namespace windowtest;
@@ -82,6 +85,25 @@ private Q_SLOTS:
         setSettingsDialogRunner([](SettingsDialog&) { return int(QDialog::Accepted); });
         QMetaObject::invokeMethod(window.get(), "onSettingsTriggered");
         QCOMPARE(storedRecord(), before);
+    }
+
+    // The autostart entry cannot be written: the old pair stays in the record and the
+    // store, and the error is shown.
+    void autostartFailureRestoresThePair()
+    {
+        QVERIFY(testsupport::installUnwritableAutostart(data->path()));
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        QVERIFY(!access.settings().startWithWindows);
+        setSettingsDialogRunner([](SettingsDialog& dialog) {
+            dialog.findChild<QCheckBox*>(QStringLiteral("startWithWindowsCheck"))->setChecked(true);
+            return int(QDialog::Accepted);
+        });
+        QMetaObject::invokeMethod(window.get(), "onSettingsTriggered");
+        QVERIFY(!access.settings().startWithWindows);
+        QVERIFY(prompter->boxTexts().contains(QStringLiteral("Failed to update startup registry entry.")));
+        QCOMPARE(prompter->boxes.at(prompter->boxTexts().indexOf(QStringLiteral("Failed to update startup registry entry."))).title,
+                 QStringLiteral("Startup Setting"));
     }
 
     // A configuration restored through the dialog becomes the window's record at once,
@@ -220,6 +242,12 @@ private Q_SLOTS:
         const int boxes = int(prompter->boxes.size());
         check(); // the dismissed version: nothing at all, also for a manual check
         QCOMPARE(prompter->boxes.size(), boxes);
+
+        const QDateTime lastCheck = AppSettings::load().lastUpdateCheckAt;
+        QVERIFY(QFile::remove(manifestPath));
+        check(); // a failure keeps the time of the last successful check
+        QVERIFY(prompter->boxes.last().text.startsWith(QStringLiteral("Unable to check for updates.\n")));
+        QCOMPARE(AppSettings::load().lastUpdateCheckAt, lastCheck);
         for (const char* scheme : {"http", "https", "file", "ms-settings"})
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }

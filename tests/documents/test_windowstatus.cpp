@@ -2,6 +2,9 @@
 // agent commands, and the polling of other agents.
 #include "windowfixture.h"
 
+#include "netservices/peers.h"
+#include "services/nas/nastiming.h"
+
 using namespace windowtest;
 
 class WindowStatusTest : public WindowTestBase {
@@ -231,6 +234,38 @@ private Q_SLOTS:
         QCOMPARE(access.remotePollTimer()->interval(), 60000);
         QCOMPARE(singleShots.size(), 1);
         QCOMPARE(singleShots.at(0).first, 800);
+    }
+
+    // NAS boxes are polled through snmpd on loopback; a box that fails keeps its name,
+    // host and error; switching NAS polling off leaves the last rows in place.
+    void nasPollingThroughSnmpd()
+    {
+        QString why;
+        if (!DaemonPeer::available(QStringLiteral("snmpd"), &why))
+            QSKIP(qPrintable(why));
+        DaemonPeer snmpd;
+        QVERIFY2(snmpd.startSnmpd(QStringLiteral("kv-docs"), QStringLiteral("Kestrova test NAS"), &why), qPrintable(why));
+        const NasClientTimingOverride timing({snmpd.port, 3000});
+        auto window = makeWindow([](AppSettings& s) {
+            s.nasSnmpEnabled = true;
+            s.nasSnmpHosts = {QStringLiteral("Lab|127.0.0.1|kv-docs"), QStringLiteral("Named|localhost|kv-docs")};
+        });
+        KestrovaTestAccess access(*window);
+        access.pollNow();
+        QCOMPARE(access.nasSnapshots().size(), 2);
+        const NasSnapshot lab = access.nasSnapshots().at(0);
+        QVERIFY2(lab.online, qPrintable(lab.error));
+        QCOMPARE(lab.summary, QStringLiteral("Kestrova test NAS"));
+        const NasSnapshot named = access.nasSnapshots().at(1);
+        QVERIFY(!named.online);
+        QCOMPARE(named.name, QStringLiteral("Named"));
+        QCOMPARE(named.host, QStringLiteral("localhost"));
+        QVERIFY(!named.error.isEmpty());
+        QVERIFY(named.polledAt.isValid());
+
+        access.settings().nasSnmpEnabled = false;
+        access.pollNow();
+        QCOMPARE(access.nasSnapshots().size(), 2);
     }
 
     // Polls a second status server and a refused port; the notices follow the table

@@ -12,6 +12,7 @@
 #include "support/simdrives.h"
 #include "support/tempsettingsstore.h"
 #include "support/testregistry.h"
+#include "support/unwritableautostart.h"
 
 #include <QChart>
 #include <QCloseEvent>
@@ -565,12 +566,7 @@ private Q_SLOTS:
 
     void startWithWindowsFailureRestoresTheCheck()
     {
-        QFile blocker(data->filePath(QStringLiteral("not-a-folder")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        auto ports = platform::createSystemPorts(QStringLiteral("sim"), data->filePath(QStringLiteral("sim")));
-        ports.autostart = std::make_shared<platform::AutostartFolder>(blocker.fileName()); // a file where a folder must be
-        platform::installSystemPorts(ports);
+        QVERIFY(testsupport::installUnwritableAutostart(data->path()));
         auto window = makeWindow();
         KestrovaTestAccess access(*window);
         QAction* startup = access.ui().actionStartWithWindows;

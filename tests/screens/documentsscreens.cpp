@@ -19,9 +19,12 @@ using screens::ScreenContext;
 
 namespace {
 
+// The pages go to web browsers, which draw them black on white whatever the
+// program's theme: so does the picture.
 std::unique_ptr<QWidget> page(const QString& html)
 {
     auto browser = std::make_unique<QTextBrowser>();
+    browser->setStyleSheet(QStringLiteral("QTextBrowser { background: white; color: black; }"));
     browser->setHtml(html);
     return browser;
 }

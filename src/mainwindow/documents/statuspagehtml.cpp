@@ -48,7 +48,9 @@ QString diskRows(const QList<DiskInfo>& disks)
         const QString temperature =
             disk.temperatureC < 0 ? QStringLiteral("-") : QStringLiteral("%1 \u00B0C").arg(disk.temperatureC);
         const QString serial = disk.serial.isEmpty() ? QStringLiteral("-") : disk.serial;
-        rows += cells({QString::number(disk.index), model.toHtmlEscaped(), QStringLiteral("%1%").arg(disk.healthScore),
+        // -1: the health could not be read.
+        const QString health = disk.healthScore < 0 ? QStringLiteral("-") : QStringLiteral("%1%").arg(disk.healthScore);
+        rows += cells({QString::number(disk.index), model.toHtmlEscaped(), health,
                        temperature, serial.toHtmlEscaped()},
                       "td");
     }

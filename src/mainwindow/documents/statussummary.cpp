@@ -13,9 +13,14 @@ QList<DiskInfo> monitoredDisks(const QList<DiskInfo>& disks, const MonitoredDisk
 StatusSummary summarizeMonitoredDisks(const QList<DiskInfo>& monitored)
 {
     StatusSummary summary;
+    int scored = 0;
     for (const DiskInfo& disk : monitored) {
         ++summary.monitoredDisks;
-        summary.lowestHealthPercent = qMin(summary.lowestHealthPercent, int(disk.healthScore));
+        // A disk whose health could not be read (-1) has no score to compare.
+        if (disk.healthScore >= 0) {
+            summary.lowestHealthPercent = qMin(summary.lowestHealthPercent, int(disk.healthScore));
+            ++scored;
+        }
         if (disk.temperatureC >= 0)
             summary.highestTemperatureC = qMax(summary.highestTemperatureC, int(disk.temperatureC));
         if (disk.healthLevel == HealthCritical)
@@ -23,7 +28,7 @@ StatusSummary summarizeMonitoredDisks(const QList<DiskInfo>& monitored)
         else if (disk.healthLevel == HealthWarning)
             ++summary.warningDisks;
     }
-    if (summary.monitoredDisks == 0)
+    if (scored == 0)
         summary.lowestHealthPercent = 0;
     return summary;
 }

@@ -10,7 +10,7 @@
 // "/status.json".
 struct StatusSummary {
     int monitoredDisks = 0;
-    int lowestHealthPercent = 100; // 0 when no disk is monitored
+    int lowestHealthPercent = 100; // of the disks whose health was read; 0 when there is none
     int highestTemperatureC = -1;  // -1 when no monitored disk has a temperature of 0 or more
     int warningDisks = 0;
     int criticalDisks = 0;
