@@ -236,8 +236,9 @@ private Q_SLOTS:
         QCOMPARE(singleShots.at(0).first, 800);
     }
 
-    // NAS boxes are polled through snmpd on loopback; a box that fails keeps its name,
-    // host and error; switching NAS polling off leaves the last rows in place.
+    // NAS boxes are polled through snmpd on loopback and shown in the open status
+    // window; a box that fails keeps its name, host and error; switching NAS polling
+    // off leaves the last rows in place.
     void nasPollingThroughSnmpd()
     {
         QString why;
@@ -251,8 +252,13 @@ private Q_SLOTS:
             s.nasSnmpHosts = {QStringLiteral("Lab|127.0.0.1|kv-docs"), QStringLiteral("Named|localhost|kv-docs")};
         });
         KestrovaTestAccess access(*window);
+        QMetaObject::invokeMethod(window.get(), "onShowStatusWindowTriggered");
+        auto* nasRows = window->findChild<QTableWidget*>(QStringLiteral("nasHostsTable"));
+        QVERIFY(nasRows);
+        QCOMPARE(nasRows->rowCount(), 0);
         access.pollNow();
         QCOMPARE(access.nasSnapshots().size(), 2);
+        QCOMPARE(nasRows->rowCount(), 2); // the open status window shows the poll
         const NasSnapshot lab = access.nasSnapshots().at(0);
         QVERIFY2(lab.online, qPrintable(lab.error));
         QCOMPARE(lab.summary, QStringLiteral("Kestrova test NAS"));
