@@ -1,5 +1,6 @@
 #include "settings/settingsdialog.h"
 
+#include "app/shell/language.h"
 #include "services/common/threadrelease.h"
 #include "settings/settingspagekit.h"
 
@@ -246,6 +247,7 @@ void SettingsDialog::refreshLastUpdateCheckLabel()
     if (!lastUpdateCheckLabel_)
         return;
     lastUpdateCheckLabel_->setText(lastUpdateCheck_.isValid()
-                                       ? QLocale().toString(lastUpdateCheck_, QLocale::ShortFormat)
+                                       ? QLocale(normalizeLanguageCode(stored_.language))
+                                             .toString(lastUpdateCheck_, QLocale::ShortFormat)
                                        : tr("Never checked"));
 }

@@ -100,6 +100,25 @@ private Q_SLOTS:
         QVERIFY(child<QPushButton>(&dialog, "checkForUpdatesButton")->isEnabled());
     }
 
+    // The last check is written in the program's language, whatever the system's.
+    void lastCheckDateInTheProgramsLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("en") << "en" << "12/17/26 9:05 AM";
+        QTest::newRow("zh_CN") << "zh_CN" << "2026/12/17 09:05";
+    }
+    void lastCheckDateInTheProgramsLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, shown);
+        AppSettings settings;
+        settings.language = language;
+        settings.lastUpdateCheckAt = QDateTime(QDate(2026, 12, 17), QTime(9, 5));
+        SettingsDialog dialog(settings, {});
+        QCOMPARE(child<QLabel>(&dialog, "lastUpdateCheckLabel")->text(), shown);
+    }
+
     // Closing the dialog while the manifest server never answers: the thread is asked
     // to quit and is never destroyed while it runs (Qt would abort the process); it
     // and its worker delete themselves once finished, and no box appears afterwards.
