@@ -1,6 +1,7 @@
 // The settings round trip, the update check, the database backup and the screenshot.
 #include "windowfixture.h"
 
+#include "support/httpreceiver.h"
 #include "support/unwritableautostart.h"
 
 #include <QCheckBox>
@@ -184,27 +185,27 @@ private Q_SLOTS:
         QCOMPARE(prompter->boxes.last().text, QStringLiteral("Failed to save screenshot to:\n%1").arg(dir.filePath(QStringLiteral("missing/shot.png"))));
     }
 
-    // The update check against a manifest: the dialog, Skip, a dismissed version,
-    // Download only for web addresses, and a failure that keeps "update/lastCheckAt".
+    // The update check against a manifest served on loopback: the dialog, Skip, a
+    // dismissed version, Download only for web addresses, and a failure that keeps
+    // "update/lastCheckAt" (no fallback file either).
     void updateCheck()
     {
         QTemporaryDir dir;
-        const QString manifestPath = dir.filePath(QStringLiteral("kestrova-version.json"));
-        QTcpServer refused;
-        QVERIFY(refused.listen(QHostAddress::LocalHost, 0));
+        HttpReceiver server;
+        QVERIFY(server.listen());
+        const QByteArray manifestRoute("/kestrova-version.json");
         UpdateCheckEndpoint endpoint;
-        endpoint.manifestUrl = QUrl(QStringLiteral("https://127.0.0.1:%1/kestrova-version.json").arg(refused.serverPort()));
-        refused.close();
-        endpoint.localManifestPath = manifestPath;
-        endpoint.transferTimeoutMs = 2000;
+        endpoint.manifestUrl = server.url(QString::fromLatin1(manifestRoute));
+        endpoint.localManifestPath = dir.filePath(QStringLiteral("kestrova-version.json")); // never written
+        endpoint.transferTimeoutMs = 5000;
         const UpdateCheckEndpointOverride override(endpoint);
-        const auto writeManifest = [&](const QString& downloadUrl) {
-            QFile file(manifestPath);
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(QStringLiteral(R"({"version":"9.0.0","releaseDate":"2026-12-01","downloadUrl":"%1","releaseNotes":""})")
-                           .arg(downloadUrl)
-                           .toUtf8());
+        const auto serveManifest = [&](const QString& downloadUrl) {
+            server.answers.insert(manifestRoute,
+                                  {200, QStringLiteral(R"({"version":"9.0.0","releaseDate":"2026-12-01","downloadUrl":"%1","releaseNotes":""})")
+                                            .arg(downloadUrl)
+                                            .toUtf8()});
         };
+        const auto serveNotFound = [&] { server.answers.insert(manifestRoute, {404, QByteArray("not found")}); };
         UrlRecorder opened;
         for (const char* scheme : {"http", "https", "file", "ms-settings"})
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &opened, "open");
@@ -216,6 +217,7 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(!access.updateCheckRunning(), 20000);
         };
 
+        serveNotFound();
         check(); // no manifest anywhere
         QCOMPARE(prompter->boxes.size(), 1);
         QCOMPARE(prompter->boxes.at(0).title, QStringLiteral("Update Check"));
@@ -223,7 +225,7 @@ private Q_SLOTS:
         QVERIFY(!AppSettings::load().lastUpdateCheckAt.isValid());
 
         for (const QString& url : {QStringLiteral("file:///etc/passwd"), QStringLiteral("ms-settings:x")}) {
-            writeManifest(url);
+            serveManifest(url);
             prompter->answerCustomButton(0); // Download
             check();
             QCOMPARE(prompter->boxes.last().title, QStringLiteral("Update Available"));
@@ -231,7 +233,7 @@ private Q_SLOTS:
         QVERIFY(opened.urls.isEmpty());
         QVERIFY(AppSettings::load().lastUpdateCheckAt.isValid());
 
-        writeManifest(QStringLiteral("https://downloads.example/kestrova.zip"));
+        serveManifest(QStringLiteral("https://downloads.example/kestrova.zip"));
         prompter->answerCustomButton(0);
         check();
         QCOMPARE(opened.urls, QList<QUrl>{QUrl(QStringLiteral("https://downloads.example/kestrova.zip"))});
@@ -244,12 +246,13 @@ private Q_SLOTS:
         QCOMPARE(prompter->boxes.size(), boxes);
 
         const QDateTime lastCheck = AppSettings::load().lastUpdateCheckAt;
-        QVERIFY(QFile::remove(manifestPath));
+        serveNotFound();
         check(); // a failure keeps the time of the last successful check
         QVERIFY(prompter->boxes.last().text.startsWith(QStringLiteral("Unable to check for updates.\n")));
         QCOMPARE(AppSettings::load().lastUpdateCheckAt, lastCheck);
         for (const char* scheme : {"http", "https", "file", "ms-settings"})
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        QVERIFY(server.requests.size() >= 6); // every check asked the server
     }
 };
 
