@@ -5336,4 +5336,43 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
         <translation>  厂商测试请使用东芝 Storage Diagnostic Tool；Kestrova 仅使用标准 SMART。</translation>
     </message>
 </context>
+<context>
+    <name>Volumes</name>
+    <message>
+        <source>Removable</source>
+        <translation>可移动磁盘</translation>
+    </message>
+    <message>
+        <source>Fixed</source>
+        <translation>固定磁盘</translation>
+    </message>
+    <message>
+        <source>RAMDisk</source>
+        <translation>内存盘</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>基本</translation>
+    </message>
+    <message>
+        <source>N/A (whole disk)</source>
+        <translation>不适用（整个磁盘）</translation>
+    </message>
+    <message>
+        <source>1 MiB aligned</source>
+        <translation>1 MiB 对齐</translation>
+    </message>
+    <message>
+        <source>4 KiB aligned</source>
+        <translation>4 KiB 对齐</translation>
+    </message>
+    <message>
+        <source>Not aligned (%1 B)</source>
+        <translation>未对齐（%1 B）</translation>
+    </message>
+</context>
 </TS>

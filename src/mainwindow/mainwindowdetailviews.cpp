@@ -6,6 +6,7 @@
 #include "disk/volumes/volumes.h"
 #include "mainwindow/details/monitorlog.h"
 #include "mainwindow/volumepiewidget.h"
+#include "services/jobs/jobtexts.h"
 
 void Kestrova::renderVolumes(int diskIndex)
 {
@@ -29,11 +30,11 @@ void Kestrova::renderVolumes(int diskIndex)
         const QStringList cells = {volume.root.isEmpty() ? tr("(no letter)") : volume.root,
                                    volume.label.isEmpty() ? QStringLiteral("-") : volume.label,
                                    volume.fileSystem,
-                                   volume.driveTypeText,
-                                   volume.partitionStyle,
-                                   volume.diskKind,
+                                   displayedVolumeText(volume.driveTypeText),
+                                   displayedVolumeText(volume.partitionStyle),
+                                   displayedVolumeText(volume.diskKind),
                                    volume.bootIndicator,
-                                   volume.alignmentText,
+                                   displayedVolumeText(volume.alignmentText),
                                    formatBytes(volume.partitionOffset),
                                    formatBytes(volume.partitionLength)};
         for (int column = 0; column < cells.size(); ++column)

@@ -79,32 +79,36 @@ private Q_SLOTS:
     // and mode in place; an English user and an unknown text keep them as written.
     void jobTextsInTheProgramsLanguage_data()
     {
-        QTest::addColumn<bool>("storage");
+        QTest::addColumn<int>("engine"); // 0 surface scan, 1 storage analysis, 2 volume table
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("chinese");
-        QTest::newRow("issues found") << false << "Quick Scan found 0 read errors and 1 slow sectors in 2048 sectors."
+        QTest::newRow("issues found") << 0 << "Quick Scan found 0 read errors and 1 slow sectors in 2048 sectors."
                                       << "快速扫描发现 0 个读取错误和 1 个慢速扇区（共检查 2048 个扇区）。";
-        QTest::newRow("clean") << false << "Deep Scan completed: 8192 sectors checked, no issues found."
+        QTest::newRow("clean") << 0 << "Deep Scan completed: 8192 sectors checked, no issues found."
                                << "深度扫描完成：已检查 8192 个扇区，未发现问题。";
-        QTest::newRow("progress") << false << "Scanning LBA 1024 / 8191 (12%)" << "正在扫描 LBA 1024 / 8191（12%）";
-        QTest::newRow("cancelled") << false << "Scan cancelled. Checked 64 sectors (3%), 2 errors, 0 slow."
+        QTest::newRow("progress") << 0 << "Scanning LBA 1024 / 8191 (12%)" << "正在扫描 LBA 1024 / 8191（12%）";
+        QTest::newRow("cancelled") << 0 << "Scan cancelled. Checked 64 sectors (3%), 2 errors, 0 slow."
                                    << "扫描已取消。已检查 64 个扇区（3%），2 个错误，0 个慢速。";
-        QTest::newRow("starting") << false << "Starting Deep Scan..." << "正在启动深度扫描...";
-        QTest::newRow("unknown") << false << "Scanning LBA 5 of 6" << "Scanning LBA 5 of 6";
-        QTest::newRow("top-level items") << true << "Scanned 6 top-level items on C:/ (2.52 TB used / 3.64 TB total)."
+        QTest::newRow("starting") << 0 << "Starting Deep Scan..." << "正在启动深度扫描...";
+        QTest::newRow("unknown") << 0 << "Scanning LBA 5 of 6" << "Scanning LBA 5 of 6";
+        QTest::newRow("top-level items") << 1 << "Scanned 6 top-level items on C:/ (2.52 TB used / 3.64 TB total)."
                                          << "已扫描 C:/ 上的 6 个顶层项目（已用 2.52 TB / 共 3.64 TB）。";
         QTest::newRow("deep, cancelled")
-            << true << "Deep scan on /srv/: 120 files scanned, 3 large files (>=100.00 MB) listed (1.00 GB used / 2.00 GB total). Scan cancelled."
+            << 1 << "Deep scan on /srv/: 120 files scanned, 3 large files (>=100.00 MB) listed (1.00 GB used / 2.00 GB total). Scan cancelled."
             << "/srv/ 深度扫描：已扫描 120 个文件，列出 3 个大文件（>=100.00 MB）（已用 1.00 GB / 共 2.00 GB）。扫描已取消。";
-        QTest::newRow("item named like a template") << true << "Scanning Scanning %1......"
+        QTest::newRow("item named like a template") << 1 << "Scanning Scanning %1......"
                                                     << "正在扫描 Scanning %1...…";
+        QTest::newRow("drive type") << 2 << "Fixed" << "固定磁盘";
+        QTest::newRow("alignment") << 2 << "Not aligned (512 B)" << "未对齐（512 B）";
     }
     void jobTextsInTheProgramsLanguage()
     {
-        QFETCH(bool, storage);
+        QFETCH(int, engine);
         QFETCH(QString, english);
         QFETCH(QString, chinese);
-        const auto displayed = storage ? displayedSpaceScanText : displayedSurfaceScanText;
+        const auto displayed = engine == 0 ? displayedSurfaceScanText
+                               : engine == 1 ? displayedSpaceScanText
+                                             : displayedVolumeText;
         QCOMPARE(displayed(english), english);
         QVERIFY(installTranslator(qApp, QStringLiteral("zh_CN")));
         const QString shown = displayed(english);

@@ -44,6 +44,15 @@ const char* const kSpaceTemplates[] = {
                                    "total). Scan cancelled."),
 };
 
+// The volume table's cells.
+const char* const kVolumeTemplates[] = {
+    QT_TRANSLATE_NOOP("Volumes", "Removable"),        QT_TRANSLATE_NOOP("Volumes", "Fixed"),
+    QT_TRANSLATE_NOOP("Volumes", "RAMDisk"),          QT_TRANSLATE_NOOP("Volumes", "Unknown"),
+    QT_TRANSLATE_NOOP("Volumes", "Basic"),            QT_TRANSLATE_NOOP("Volumes", "N/A (whole disk)"),
+    QT_TRANSLATE_NOOP("Volumes", "1 MiB aligned"),    QT_TRANSLATE_NOOP("Volumes", "4 KiB aligned"),
+    QT_TRANSLATE_NOOP("Volumes", "Not aligned (%1 B)"),
+};
+
 // A %1, %2, ... place of a template.
 const QRegularExpression& placeMarker()
 {
@@ -137,5 +146,11 @@ QString displayedSectorIssueKind(const QString& kind)
 QString displayedSpaceScanText(const QString& text)
 {
     static const TextCatalogue catalogue("SpaceScan", listOf(kSpaceTemplates));
+    return catalogue.displayed(text);
+}
+
+QString displayedVolumeText(const QString& text)
+{
+    static const TextCatalogue catalogue("Volumes", listOf(kVolumeTemplates));
     return catalogue.displayed(text);
 }

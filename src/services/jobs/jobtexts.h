@@ -17,3 +17,7 @@ QString displayedSectorIssueKind(const QString& kind);
 // A summary or progress line of the storage analysis ("Scanned 6 top-level items on
 // C:/ (2.52 TB used / 3.64 TB total).").
 QString displayedSpaceScanText(const QString& text);
+
+// A cell of the storage tab's volume table: drive type, partition style, disk kind
+// or alignment ("Fixed", "Basic", "1 MiB aligned", "Not aligned (512 B)").
+QString displayedVolumeText(const QString& text);
