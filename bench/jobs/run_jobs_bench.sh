@@ -37,12 +37,14 @@ row() { rows+=("$(printf '%-30s %14s %14s %8s' "$1" "$2" "$3" "$4")"); }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 best_max() { sort -g | tail -1; }
 best_min() { sort -g | head -1; }
-attach() { local l; l="$(losetup --direct-io=on -f --show "$1")"; loops+=("$l"); echo "$l"; }
+# Attaches $1 and names the loop device in $attached (not through $(...): the list
+# of devices to detach at the end must grow in this shell, not in a subshell).
+attach() { attached="$(losetup --direct-io=on -f --show "$1")"; loops+=("$attached"); }
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
 echo "[bench] surface scan against dd"
 dd if=/dev/urandom of="$work/scan.img" bs=4M count=256 status=none
-scan_dev="$(attach "$work/scan.img")"
+attach "$work/scan.img"; scan_dev="$attached"
 ours=(); ref=()
 dd_scan() {
   dd if="$scan_dev" of=/dev/null bs=512K iflag=direct 2>&1 \
@@ -59,7 +61,7 @@ row "surface scan (MB/s)" "$o" "dd $d" "$(ratio "$o" "$d")"
 echo "[bench] benchmark phases against fio"
 truncate -s 1536M "$work/fs.img"
 mkfs.ext4 -q -F "$work/fs.img"
-fs_dev="$(attach "$work/fs.img")"
+attach "$work/fs.img"; fs_dev="$attached"
 mkdir -p "$work/fs"
 mount "$fs_dev" "$work/fs"; mounts+=("$work/fs")
 fio_rate() { # <rw> <bs> <engine> <depth> <ios> <extra...>: rate (MB/s for 1M, IOPS otherwise)
@@ -97,7 +99,7 @@ umount "$work/fs"; unset 'mounts[-1]'
 echo "[bench] storage scan against du -sx"
 truncate -s 2G "$work/tree.img"
 mkfs.ext4 -q -F -N 200000 "$work/tree.img"
-tree_dev="$(attach "$work/tree.img")"
+attach "$work/tree.img"; tree_dev="$attached"
 mkdir -p "$work/tree"
 mount "$tree_dev" "$work/tree"; mounts+=("$work/tree")
 python3 - "$work/tree" <<'PY'
