@@ -62,9 +62,7 @@ void SettingsDialog::layoutAlertsPage(QWidget* page, QVBoxLayout* layout)
                                          "is monitored."),
                                       false, page));
     layout->addWidget(alerts_.matrix);
-    auto* form = new QFormLayout;
-    form->addRow(tr("Health score drop warning:"), alerts_.healthScoreDrop);
-    layout->addLayout(form);
+    addLabelledRow(layout, tr("Health score drop warning:"), alerts_.healthScoreDrop);
 }
 
 void SettingsDialog::populateAlertMatrix(const AppSettings& record)

@@ -51,13 +51,9 @@ void SettingsDialog::layoutDiskControlPage(QWidget* page, QVBoxLayout* layout)
                                       true, page));
     layout->addWidget(c.spinDownAfterDetection);
     layout->addWidget(c.spinDownSkipUsb);
-    auto* idleForm = new QFormLayout;
-    idleForm->addRow(tr("Spin down if idle for:"), c.spinDownIdleMinutes);
-    layout->addLayout(idleForm);
+    addLabelledRow(layout, tr("Spin down if idle for:"), c.spinDownIdleMinutes);
     layout->addWidget(c.acousticEnabled);
-    auto* acousticForm = new QFormLayout;
-    acousticForm->addRow(tr("Acoustic level (0-255):"), c.acousticLevel);
-    layout->addLayout(acousticForm);
+    addLabelledRow(layout, tr("Acoustic level (0-255):"), c.acousticLevel);
     layout->addWidget(c.spinDownNow, 0, Qt::AlignLeft);
     layout->addWidget(createHintLabel(tr("Sends ATA STANDBY IMMEDIATE to internal SATA HDDs after scheduled "
                                          "background scans (not manual refresh). Requires administrator rights. SSD "

@@ -66,9 +66,7 @@ void SettingsDialog::layoutEmailPage(QWidget* page, QVBoxLayout* layout)
 {
     const EmailPageControls& c = email_;
     layout->addWidget(c.scheduledStatusReport);
-    auto* intervalForm = new QFormLayout;
-    intervalForm->addRow(tr("Minimum interval between status e-mails:"), c.minIntervalHours);
-    layout->addLayout(intervalForm);
+    addLabelledRow(layout, tr("Minimum interval between status e-mails:"), c.minIntervalHours);
     layout->addWidget(c.sendStatusReportNow, 0, Qt::AlignLeft);
     layout->addWidget(createHintLabel(tr("Scheduled reports run after background detection. Report type is set under "
                                          "Message Settings. Monitored drives only; optional \"problematic drives\" "

@@ -118,13 +118,9 @@ void SettingsDialog::layoutIntegrationPage(QWidget* page, QVBoxLayout* layout)
     layout->addWidget(unattended);
 
     layout->addWidget(c.webStatusEnabledCheck);
-    auto* portForm = new QFormLayout;
-    portForm->addRow(tr("TCP port:"), c.webStatusPortSpin);
-    layout->addLayout(portForm);
+    addLabelledRow(layout, tr("TCP port:"), c.webStatusPortSpin);
     layout->addWidget(c.webStatusLocalhostOnlyCheck);
-    auto* passwordForm = new QFormLayout;
-    passwordForm->addRow(tr("Access password:"), c.webStatusPasswordEdit);
-    layout->addLayout(passwordForm);
+    addLabelledRow(layout, tr("Access password:"), c.webStatusPasswordEdit);
     layout->addWidget(button(tr("Open WebStatus in browser"), "openWebStatusButton", &D::openWebStatusInBrowser), 0,
                       Qt::AlignLeft);
     layout->addWidget(button(tr("Open API help in browser"), "openApiHelpButton", &D::openApiHelpInBrowser), 0,
@@ -137,9 +133,7 @@ void SettingsDialog::layoutIntegrationPage(QWidget* page, QVBoxLayout* layout)
     auto* remoteLayout = new QVBoxLayout(remote);
     remoteLayout->addWidget(c.remoteEnabledCheck);
     remoteLayout->addWidget(c.remoteNotifyTrayCheck);
-    auto* pollForm = new QFormLayout;
-    pollForm->addRow(tr("Poll interval:"), c.remotePollMinutesSpin);
-    remoteLayout->addLayout(pollForm);
+    addLabelledRow(remoteLayout, tr("Poll interval:"), c.remotePollMinutesSpin);
     remoteLayout->addWidget(c.remoteHostsEdit);
     buttonRow(remoteLayout, {button(tr("Export host list…"), "exportRemoteHostsButton", &D::exportRemoteHostList),
                              button(tr("Import host list…"), "importRemoteHostsButton", &D::importRemoteHostList)});

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -192,4 +193,11 @@ BusyCursor::BusyCursor()
 BusyCursor::~BusyCursor()
 {
     QApplication::restoreOverrideCursor();
+}
+
+void addLabelledRow(QBoxLayout* layout, const QString& label, QWidget* field)
+{
+    auto* form = new QFormLayout;
+    form->addRow(label, field);
+    layout->addLayout(form);
 }

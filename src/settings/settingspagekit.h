@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -42,6 +43,9 @@ void fillTableWidthWithColumn(QTableWidget* table, int column);
 
 // A word-wrapped label; grey ones carry the muted hint colour.
 QLabel* createHintLabel(const QString& text, bool grey, QWidget* parent);
+
+// One "label: field" row of its own (a one-row form, so the label gets the field as buddy).
+void addLabelledRow(QBoxLayout* layout, const QString& label, QWidget* field);
 
 // Controls with their object name and initial value; the check box's caption
 // wraps when the page is narrow.
