@@ -11,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,8 +105,7 @@ void SettingsDialog::layoutIntegrationPage(QWidget* page, QVBoxLayout* layout)
     const auto hint = [page](const QString& text) { return createHintLabel(text, true, page); };
     using D = SettingsDialog;
 
-    auto* unattended = new QGroupBox(tr("Unattended monitoring (Orq Service-style)"), page);
-    auto* unattendedLayout = new QVBoxLayout(unattended);
+    QVBoxLayout* unattendedLayout = addGroupBox(layout, tr("Unattended monitoring (Orq Service-style)"), page);
     unattendedLayout->addWidget(c.unattendedStatusLabel);
     buttonColumn(unattendedLayout, {button(tr("One-click setup (logon task + startup monitor)"), "oneClickSetupButton",
                                         &D::runOneClickUnattendedSetup),
@@ -115,7 +113,6 @@ void SettingsDialog::layoutIntegrationPage(QWidget* page, QVBoxLayout* layout)
     unattendedLayout->addWidget(hint(tr("Uses --monitor-only (tray, no main window). Scheduled SMART self-tests, status "
                                         "e-mails, and backup projects run while that process is active — same "
                                         "requirement as Orq when the GUI is closed.")));
-    layout->addWidget(unattended);
 
     layout->addWidget(c.webStatusEnabledCheck);
     addLabelledRow(layout, tr("TCP port:"), c.webStatusPortSpin);
@@ -129,8 +126,7 @@ void SettingsDialog::layoutIntegrationPage(QWidget* page, QVBoxLayout* layout)
                               "(nginx, IIS, Caddy) and forward to this port. Remote clients keep using the same access "
                               "password via Basic auth or ?key=.")));
 
-    auto* remote = new QGroupBox(tr("Remote monitoring (Orq-style network status)"), page);
-    auto* remoteLayout = new QVBoxLayout(remote);
+    QVBoxLayout* remoteLayout = addGroupBox(layout, tr("Remote monitoring (Orq-style network status)"), page);
     remoteLayout->addWidget(c.remoteEnabledCheck);
     remoteLayout->addWidget(c.remoteNotifyTrayCheck);
     addLabelledRow(remoteLayout, tr("Poll interval:"), c.remotePollMinutesSpin);
@@ -162,10 +158,8 @@ void SettingsDialog::layoutIntegrationPage(QWidget* page, QVBoxLayout* layout)
     remoteLayout->addWidget(hint(tr("Each remote PC must run Kestrova with WebStatus enabled (Integration). Uncheck "
                                     "\"localhost only\" on the remote side if you poll from another machine. This client "
                                     "uses /agent/v1/ping and /status.json — not Orq proprietary agents.")));
-    layout->addWidget(remote);
 
-    auto* nas = new QGroupBox(tr("NAS / SNMP (preview)"), page);
-    auto* nasLayout = new QVBoxLayout(nas);
+    QVBoxLayout* nasLayout = addGroupBox(layout, tr("NAS / SNMP (preview)"), page);
     nasLayout->addWidget(c.nasSnmpEnabledCheck);
     nasLayout->addWidget(c.nasHostsEdit);
     buttonRow(nasLayout, {button(tr("Export NAS list…"), "exportNasHostsButton", &D::exportNasHostList),
@@ -174,15 +168,12 @@ void SettingsDialog::layoutIntegrationPage(QWidget* page, QVBoxLayout* layout)
                          Qt::AlignLeft);
     nasLayout->addWidget(hint(tr("SNMP sysDescr, Synology/QTS per-disk summary, or QNAP disk_list when available. Uses "
                                  "the same poll interval as remote monitoring.")));
-    layout->addWidget(nas);
 
-    auto* checklist = new QGroupBox(tr("Monitoring checklist (draft until you click OK)"), page);
-    auto* checklistLayout = new QVBoxLayout(checklist);
+    QVBoxLayout* checklistLayout = addGroupBox(layout, tr("Monitoring checklist (draft until you click OK)"), page);
     checklistLayout->addWidget(c.monitoringChecklistLabel);
     checklistLayout->addWidget(hint(tr("For scheduled self-tests and auto-saved reports, unattended status above should "
                                        "be Ready. Remote polling needs WebStatus on each agent PC. JSON field "
                                        "<code>host</code> in /status.json mirrors these flags for scripts.")));
-    layout->addWidget(checklist);
 
     layout->addWidget(button(tr("Copy Task Scheduler launch command"), "copyLaunchCommandButton",
                              &D::copyTaskSchedulerLaunchCommand),

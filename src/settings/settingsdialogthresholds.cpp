@@ -100,19 +100,15 @@ void SettingsDialog::createThresholdsControls()
 void SettingsDialog::layoutThresholdsPage(QWidget* page, QVBoxLayout* layout)
 {
     const ThresholdsPageControls& c = thresholds_;
-    auto* trayGroup = new QGroupBox(tr("Temperature in tray icon"), page);
-    auto* trayLayout = new QVBoxLayout(trayGroup);
+    QVBoxLayout* trayLayout = addGroupBox(layout, tr("Temperature in tray icon"), page);
     trayLayout->addWidget(c.trayNotifications);
     trayLayout->addWidget(c.legend);
-    layout->addWidget(trayGroup);
 
-    auto* actionsGroup = new QGroupBox(tr("Tray icon actions"), page);
-    auto* actionsLayout = new QVBoxLayout(actionsGroup);
+    QVBoxLayout* actionsLayout = addGroupBox(layout, tr("Tray icon actions"), page);
     actionsLayout->addWidget(c.singleClickOpensStatus);
     actionsLayout->addWidget(c.doubleClickTogglesWindow);
     actionsLayout->addWidget(c.middleClickOpensStatus);
     actionsLayout->addWidget(c.balloonAfterFirstScan);
-    layout->addWidget(actionsGroup);
 
     auto* thresholdsGroup = new QGroupBox(tr("Temperature alert thresholds"), page);
     auto* thresholdsForm = new QFormLayout(thresholdsGroup);

@@ -95,13 +95,11 @@ void SettingsDialog::layoutUpdatePage(QWidget* page, QVBoxLayout* layout)
 {
     const UpdatePageControls& c = update_;
 
-    auto* updates = new QGroupBox(tr("Software updates"), page);
-    auto* updatesLayout = new QVBoxLayout(updates);
+    QVBoxLayout* updatesLayout = addGroupBox(layout, tr("Software updates"), page);
     updatesLayout->addWidget(c.checkOnStartup);
-    updatesLayout->addWidget(new QLabel(tr("Last check date:"), updates));
+    updatesLayout->addWidget(new QLabel(tr("Last check date:"), page));
     updatesLayout->addWidget(lastUpdateCheckLabel_);
     updatesLayout->addWidget(c.checkNow, 0, Qt::AlignLeft);
-    layout->addWidget(updates);
 
     const auto buttonGroup = [page, layout](const QString& title, QPushButton* first, QPushButton* second) {
         auto* group = new QGroupBox(title, page);
@@ -122,31 +120,28 @@ void SettingsDialog::layoutUpdatePage(QWidget* page, QVBoxLayout* layout)
     connect(importEbk, &QPushButton::clicked, this, &SettingsDialog::onImportEbkProject);
     buttonGroup(tr("Orq-style emergency backup project (.ebk)"), exportEbk, importEbk);
 
-    auto* panic = new QGroupBox(tr("Panic backup paths"), page);
-    auto* panicLayout = new QVBoxLayout(panic);
+    QVBoxLayout* panicLayout = addGroupBox(layout, tr("Panic backup paths"), page);
     panicLayout->addWidget(c.panicEnabled);
     panicLayout->addWidget(c.panicPaths);
-    panicLayout->addWidget(new QLabel(tr("Destination folder (optional):"), panic));
+    panicLayout->addWidget(new QLabel(tr("Destination folder (optional):"), page));
     panicLayout->addWidget(c.panicDestination);
     panicLayout->addWidget(c.ftpEnabled);
-    panicLayout->addWidget(new QLabel(tr("FTP host:"), panic));
+    panicLayout->addWidget(new QLabel(tr("FTP host:"), page));
     panicLayout->addWidget(c.ftpHost);
-    layout->addWidget(panic);
 
-    auto* scheduled = new QGroupBox(tr("Scheduled backup project"), page);
-    auto* scheduledLayout = new QVBoxLayout(scheduled);
+    QVBoxLayout* scheduledLayout = addGroupBox(layout, tr("Scheduled backup project"), page);
     scheduledLayout->addWidget(c.scheduledEnabled);
     scheduledLayout->addWidget(c.scheduledPaths);
-    scheduledLayout->addWidget(new QLabel(tr("Destination folder (optional):"), scheduled));
+    scheduledLayout->addWidget(new QLabel(tr("Destination folder (optional):"), page));
     scheduledLayout->addWidget(c.scheduledDestination);
     auto* timing = new QHBoxLayout;
-    timing->addWidget(new QLabel(tr("Run at hour (0–23):"), scheduled));
+    timing->addWidget(new QLabel(tr("Run at hour (0–23):"), page));
     timing->addWidget(c.scheduledHour);
-    timing->addWidget(new QLabel(tr("Min interval:"), scheduled));
+    timing->addWidget(new QLabel(tr("Min interval:"), page));
     timing->addWidget(c.scheduledMinIntervalHours);
     timing->addStretch();
     scheduledLayout->addLayout(timing);
-    scheduledLayout->addWidget(new QLabel(tr("Run on weekday:"), scheduled));
+    scheduledLayout->addWidget(new QLabel(tr("Run on weekday:"), page));
     scheduledLayout->addWidget(c.scheduledDayOfWeek, 0, Qt::AlignLeft);
     scheduledLayout->addWidget(c.onlyOnProblemDisks);
     scheduledLayout->addWidget(c.uploadFtp);
@@ -154,18 +149,17 @@ void SettingsDialog::layoutUpdatePage(QWidget* page, QVBoxLayout* layout)
     scheduledLayout->addWidget(c.archiveCommand);
     scheduledLayout->addWidget(c.emailAttachment);
     auto* attachment = new QHBoxLayout;
-    attachment->addWidget(new QLabel(tr("Max attachment size:"), scheduled));
+    attachment->addWidget(new QLabel(tr("Max attachment size:"), page));
     attachment->addWidget(c.emailAttachmentMaxMb);
     attachment->addStretch();
     scheduledLayout->addLayout(attachment);
-    auto* runNow = createButton(tr("Run scheduled backup now"), "runScheduledBackupButton", scheduled);
+    auto* runNow = createButton(tr("Run scheduled backup now"), "runScheduledBackupButton", page);
     connect(runNow, &QPushButton::clicked, this, &SettingsDialog::onRunScheduledBackupNow);
     scheduledLayout->addWidget(runNow, 0, Qt::AlignLeft);
     scheduledLayout->addWidget(createHintLabel(tr("Requires background detection. Runs once per scheduled hour when "
                                                   "Kestrova is running (same limitation as Orq GUI scheduler)."),
-                                               true, scheduled));
+                                               true, page));
     scheduledLayout->addWidget(c.readinessHint);
-    layout->addWidget(scheduled);
 }
 
 void SettingsDialog::readBackUpdate(AppSettings& record) const

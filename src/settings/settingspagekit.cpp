@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -200,4 +202,11 @@ void addLabelledRow(QBoxLayout* layout, const QString& label, QWidget* field)
     auto* form = new QFormLayout;
     form->addRow(label, field);
     layout->addLayout(form);
+}
+
+QVBoxLayout* addGroupBox(QBoxLayout* layout, const QString& title, QWidget* page)
+{
+    auto* group = new QGroupBox(title, page);
+    layout->addWidget(group);
+    return new QVBoxLayout(group);
 }

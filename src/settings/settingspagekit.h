@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QSpinBox;
+class QVBoxLayout;
 class QWidget;
 
 // Pieces every settings page is built from.
@@ -43,6 +44,9 @@ void fillTableWidthWithColumn(QTableWidget* table, int column);
 
 // A word-wrapped label; grey ones carry the muted hint colour.
 QLabel* createHintLabel(const QString& text, bool grey, QWidget* parent);
+
+// A titled group box added to the page's layout; its contents go into the returned layout.
+QVBoxLayout* addGroupBox(QBoxLayout* layout, const QString& title, QWidget* page);
 
 // One "label: field" row of its own (a one-row form, so the label gets the field as buddy).
 void addLabelledRow(QBoxLayout* layout, const QString& label, QWidget* field);
