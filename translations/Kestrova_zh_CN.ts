@@ -4,12 +4,12 @@
 <context>
     <name>AdminCheck</name>
     <message>
-        <source>Tolvane requires administrator privileges to access physical disks.</source>
-        <translation>Tolvane 需要管理员权限才能访问物理磁盘。</translation>
+        <source>Tolvane requires root privileges (or the CAP_SYS_RAWIO capability) to access physical disks.</source>
+        <translation>Tolvane 需要 root 权限（或 CAP_SYS_RAWIO 能力）才能访问物理磁盘。</translation>
     </message>
     <message>
-        <source>Please restart the application as Administrator.</source>
-        <translation>请以管理员身份重新启动应用程序。</translation>
+        <source>Please restart the application as root.</source>
+        <translation>请以 root 身份重新启动应用程序。</translation>
     </message>
 </context>
 <context>
@@ -90,10 +90,6 @@
 <context>
     <name>AlertManager</name>
     <message>
-        <source>%1: Windows predicts imminent drive failure.</source>
-        <translation>%1：Windows 预测硬盘即将发生故障。</translation>
-    </message>
-    <message>
         <source>%1: Critical temperature %2 C.</source>
         <translation>%1：温度达到危险值 %2 C。</translation>
     </message>
@@ -124,6 +120,10 @@
     <message>
         <source>%1: Uncorrectable sectors increased (%2 -&gt; %3).</source>
         <translation>%1：无法校正的扇区增加（%2 -&gt; %3）。</translation>
+    </message>
+    <message>
+        <source>%1: the drive&apos;s own SMART status predicts imminent failure.</source>
+        <translation>%1：硬盘自身的 SMART 状态预测即将发生故障。</translation>
     </message>
 </context>
 <context>
@@ -267,16 +267,8 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
         <translation>设备路径未知。</translation>
     </message>
     <message>
-        <source>Refusing to erase the disk that hosts Windows.</source>
-        <translation>拒绝擦除承载 Windows 的磁盘。</translation>
-    </message>
-    <message>
         <source>Eligible for ATA SECURITY ERASE PREPARE + ERASE UNIT (enhanced).</source>
         <translation>可执行 ATA SECURITY ERASE PREPARE + ERASE UNIT（增强）。</translation>
-    </message>
-    <message>
-        <source>NVMe sanitize is not implemented in this build (use vendor tool or Windows &quot;clean&quot; on the volume).</source>
-        <translation>此版本未实现 NVMe 净化（请使用厂商工具，或对卷执行 Windows “clean”）。</translation>
     </message>
     <message>
         <source>USB bridges often block ATA SECURITY ERASE.</source>
@@ -327,16 +319,24 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
         <translation>临时擦除密码长度必须为 1 到 32 字节。</translation>
     </message>
     <message>
-        <source>Could not open %1 for write access (run as Administrator).</source>
-        <translation>无法以写入方式打开 %1（请以管理员身份运行）。</translation>
-    </message>
-    <message>
         <source>The drive still has the temporary security password set; remove it with that password before the next power cycle locks the drive.</source>
         <translation>驱动器仍设有临时安全密码；请在下次断电重启锁定驱动器之前，用该密码将其移除。</translation>
     </message>
     <message>
         <source>%1 is no longer the disk you confirmed (its serial number differs). Nothing was changed; rescan the disks and try again.</source>
         <translation>%1 已不是您确认的磁盘（序列号不同）。未做任何更改；请重新扫描磁盘后再试。</translation>
+    </message>
+    <message>
+        <source>Refusing to erase a disk that holds the running system or a mounted volume.</source>
+        <translation>拒绝擦除承载正在运行的系统或已挂载卷的磁盘。</translation>
+    </message>
+    <message>
+        <source>NVMe sanitize is not implemented in this build (use the vendor tool or nvme-cli&apos;s sanitize command).</source>
+        <translation>此版本未实现 NVMe 净化（请使用厂商工具或 nvme-cli 的 sanitize 命令）。</translation>
+    </message>
+    <message>
+        <source>Could not open %1 for write access (run as root).</source>
+        <translation>无法以写入方式打开 %1（请以 root 身份运行）。</translation>
     </message>
 </context>
 <context>
@@ -486,10 +486,6 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
 <context>
     <name>HealthScorer</name>
     <message>
-        <source>Windows predicts imminent failure</source>
-        <translation>Windows 预测硬盘即将发生故障</translation>
-    </message>
-    <message>
         <source>Reallocated sectors: %1</source>
         <translation>重新分配扇区：%1</translation>
     </message>
@@ -552,6 +548,10 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
     <message>
         <source>No health data could be read from this disk (no SMART data, NVMe health log or failure prediction).</source>
         <translation>无法读取此磁盘的健康数据（没有 SMART 数据、NVMe 健康日志或故障预测）。</translation>
+    </message>
+    <message>
+        <source>The drive&apos;s SMART status predicts imminent failure</source>
+        <translation>硬盘的 SMART 状态预测即将发生故障</translation>
     </message>
 </context>
 <context>
@@ -627,10 +627,6 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
     <message>
         <source>SMART not supported or unavailable</source>
         <translation>不支持 SMART 或无法读取</translation>
-    </message>
-    <message>
-        <source> | Windows predicts failure</source>
-        <translation> | 系统预测硬盘故障</translation>
     </message>
     <message>
         <source>SMART status: %1</source>
@@ -1381,10 +1377,6 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
         <translation>FARM JSON 已保存：%1</translation>
     </message>
     <message>
-        <source>Run as Administrator to read Seagate FARM log 0xA6.</source>
-        <translation>请以管理员身份运行以读取希捷 FARM 日志 0xA6。</translation>
-    </message>
-    <message>
         <source>Overlapping SMART attributes (Orq-style vendor view):</source>
         <translation>重叠的 SMART 属性（Orq 式厂商视图）：</translation>
     </message>
@@ -1707,10 +1699,6 @@ Temporary password:</source>
         <translation>此磁盘没有可用的 SMART 属性。</translation>
     </message>
     <message>
-        <source>This disk appears to contain the Windows system volume. Kestrova will not generate destructive scripts for it.</source>
-        <translation>此磁盘似乎包含 Windows 系统卷。Kestrova 不会为其生成破坏性脚本。</translation>
-    </message>
-    <message>
         <source>Secure erase failed</source>
         <translation>安全擦除失败</translation>
     </message>
@@ -1897,6 +1885,18 @@ Latest: %2 (%3)
     <message>
         <source>Later</source>
         <translation>稍后</translation>
+    </message>
+    <message>
+        <source> | SMART status predicts failure</source>
+        <translation> | SMART 状态预测硬盘故障</translation>
+    </message>
+    <message>
+        <source>This disk holds the running system or a mounted volume. Kestrova will not generate destructive scripts for it.</source>
+        <translation>此磁盘承载正在运行的系统或已挂载的卷。Kestrova 不会为其生成破坏性脚本。</translation>
+    </message>
+    <message>
+        <source>Run as root to read Seagate FARM log 0xA6.</source>
+        <translation>请以 root 身份运行以读取希捷 FARM 日志 0xA6。</translation>
     </message>
 </context>
 <context>
@@ -5057,10 +5057,6 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
         <translation>无法确定磁盘容量。</translation>
     </message>
     <message>
-        <source>Failed to open device. Run as Administrator.</source>
-        <translation>无法打开设备。请以管理员身份运行。</translation>
-    </message>
-    <message>
         <source>Scanning LBA %1 / %2 (%3%)</source>
         <translation>正在扫描 LBA %1 / %2（%3%）</translation>
     </message>
@@ -5103,6 +5099,10 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
     <message>
         <source>Slow Block</source>
         <translation>慢速块</translation>
+    </message>
+    <message>
+        <source>Failed to open device. Run as root.</source>
+        <translation>无法打开设备。请以 root 身份运行。</translation>
     </message>
 </context>
 <context>

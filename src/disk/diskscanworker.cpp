@@ -12,7 +12,7 @@ void DiskScanWorker::startScan()
     Q_EMIT scanProgress(QStringLiteral("Enumerating physical drives..."));
     QList<DiskInfo> disks = enumeratePhysicalDisks(backend.storage());
     if (disks.isEmpty()) {
-        Q_EMIT scanFailed(QStringLiteral("No physical drives detected. Run as Administrator."));
+        Q_EMIT scanFailed(QStringLiteral("No physical drives detected. Run as root."));
         return;
     }
     const int total = int(disks.size());

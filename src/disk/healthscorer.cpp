@@ -42,7 +42,7 @@ void HealthScorer::evaluate(DiskInfo& disk)
 
     if (disk.predictFailure) {
         s = 60;
-        findings << tr("Windows predicts imminent failure");
+        findings << tr("The drive's SMART status predicts imminent failure");
     }
     if (disk.reallocatedSectors > 0) {
         s -= cappedPenalty(disk.reallocatedSectors, 10, 30);

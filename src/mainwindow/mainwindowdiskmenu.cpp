@@ -140,7 +140,7 @@ void Kestrova::reinitializeDiskStructure(int diskIndex)
     }
     if (DiskSecureErase::isSystemDisk(disk.index)) {
         prompts::critical(this, title,
-                          tr("This disk appears to contain the Windows system volume. Kestrova will not generate "
+                          tr("This disk holds the running system or a mounted volume. Kestrova will not generate "
                              "destructive scripts for it."));
         return;
     }

@@ -99,7 +99,7 @@ private Q_SLOTS:
         anonymous.model.clear();
         anonymous.predictFailure = true;
         firstScan("empty model labels with the disk key", anonymous, shown,
-                  {"predict_failure/critical: S1: Windows predicts imminent drive failure."});
+                  {"predict_failure/critical: S1: the drive's own SMART status predicts imminent failure."});
 
         DiskInfo worse = healthy;
         worse.healthScore = 75;
@@ -110,7 +110,7 @@ private Q_SLOTS:
         worse.temperatureC = 61;
         firstScan("first scan never compares", scored(75), shown, {});
         laterScan("later scan: every check in order", worse, healthy,
-                  {"predict_failure/critical: Disk A: Windows predicts imminent drive failure.",
+                  {"predict_failure/critical: Disk A: the drive's own SMART status predicts imminent failure.",
                    "temperature/warning: Disk A: High temperature 61 C.",
                    "health_drop/warning: Disk A: Health score dropped by 15 points (90 -> 75).",
                    "reallocated_sectors/warning: Disk A: Reallocated sectors increased (0 -> 8).",
@@ -130,7 +130,7 @@ private Q_SLOTS:
         firstScan("unread disk: temperature only", unread, shown, {"temperature/warning: Disk A: High temperature 61 C."});
         laterScan("good read -> failed read", unread, hadSectors, {"temperature/warning: Disk A: High temperature 61 C."});
         laterScan("failed read -> good read", worse, unread,
-                  {"predict_failure/critical: Disk A: Windows predicts imminent drive failure.",
+                  {"predict_failure/critical: Disk A: the drive's own SMART status predicts imminent failure.",
                    "temperature/warning: Disk A: High temperature 61 C."});
     }
 

@@ -119,7 +119,7 @@ private Q_SLOTS:
         QTest::newRow("none") << 3 << false << false << false << false
                               << "SMART status: SMART not supported or unavailable";
         QTest::newRow("predicted failure") << 1 << true << true << true << true
-                                           << "SMART status: SMART supported and enabled | Windows predicts failure";
+                                           << "SMART status: SMART supported and enabled | SMART status predicts failure";
     }
 
     void smartStatus()

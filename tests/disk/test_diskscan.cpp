@@ -80,11 +80,11 @@ private Q_SLOTS:
             {"Samsung SSD 980 PRO 1TB", "S5GXNF0R123456A", BusNvme, MediaSsd, 0, 1000204886016ULL, 512, 38, 90, HealthExcellent,
              "Health capped by SSD wear level (SMART): 98%; Unsafe shutdowns: 37"},
             {"INTEL SSDPEKNW512G8", "BTNH9123456Z512A", BusNvme, MediaSsd, 0, 512110190592ULL, 512, 50, 0, HealthCritical,
-             "Windows predicts imminent failure; SSD life remaining: 0%; NVMe critical warning flags: 0x5; "
+             "The drive's SMART status predicts imminent failure; SSD life remaining: 0%; NVMe critical warning flags: 0x5; "
              "NVMe wear level high: 112% used; Media & data integrity errors: 12; Unsafe shutdowns: 143; "
              "High controller busy time"},
             {"WDC WD20EZRZ-00Z5HB0", "WD-WCC4M1ABCDEF", BusSata, MediaHdd, 5400, 2000398934016ULL, 512, 42, 0, HealthCritical,
-             "Windows predicts imminent failure; Reallocated sectors: 248; Pending sectors: 37; Uncorrectable sectors: 12"},
+             "The drive's SMART status predicts imminent failure; Reallocated sectors: 248; Pending sectors: 37; Uncorrectable sectors: 12"},
             // Behind a bridge without pass-through: nothing measured, so no score.
             {"Elements 25A3", "57584B314138393032", BusUsb, MediaUnknown, 0, 2000365289472ULL, 4096, 36, -1, HealthUnknown,
              "No health data could be read from this disk (no SMART data, NVMe health log or failure prediction)."},
@@ -119,7 +119,7 @@ private Q_SLOTS:
         recorder.attach(worker);
         worker.startScan();
         QCOMPARE(recorder.events, (QStringList{"progress:Enumerating physical drives...",
-                                               "failed:No physical drives detected. Run as Administrator."}));
+                                               "failed:No physical drives detected. Run as root."}));
     }
 
     void progressNamesTheDevicePathWhenTheModelIsEmpty()

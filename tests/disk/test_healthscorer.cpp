@@ -20,7 +20,7 @@ private Q_SLOTS:
 
         QTest::newRow("no findings") << Mutator([](DiskInfo&) {}) << 100 << 0 << "No critical SMART indicators detected.";
         QTest::newRow("predict failure") << Mutator([](DiskInfo& d) { d.predictFailure = true; }) << 60 << 2
-                                         << "Windows predicts imminent failure";
+                                         << "The drive's SMART status predicts imminent failure";
         QTest::newRow("3 reallocated capped at 30") << Mutator([](DiskInfo& d) { d.reallocatedSectors = 3; }) << 70 << 1
                                                     << "Reallocated sectors: 3";
         QTest::newRow("huge reallocated count") << Mutator([](DiskInfo& d) { d.reallocatedSectors = ~0ULL; }) << 70 << 1
@@ -79,7 +79,7 @@ private Q_SLOTS:
             << "No critical SMART indicators detected.";
         QTest::newRow("below zero clamps, findings joined")
             << Mutator([](DiskInfo& d) { d.predictFailure = true; d.uncorrectableSectors = 9; d.pendingSectors = 9; })
-            << 0 << 3 << "Windows predicts imminent failure; Pending sectors: 9; Uncorrectable sectors: 9";
+            << 0 << 3 << "The drive's SMART status predicts imminent failure; Pending sectors: 9; Uncorrectable sectors: 9";
     }
     void scoring()
     {

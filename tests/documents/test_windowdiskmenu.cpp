@@ -107,7 +107,7 @@ private Q_SLOTS:
         access.reinitialize(2);
         QCOMPARE(prompter->boxes.size(), 1);
         QCOMPARE(prompter->boxes.at(0).icon, QMessageBox::Critical);
-        QCOMPARE(prompter->boxes.at(0).text, QStringLiteral("This disk appears to contain the Windows system volume. "
+        QCOMPARE(prompter->boxes.at(0).text, QStringLiteral("This disk holds the running system or a mounted volume. "
                                                              "Kestrova will not generate destructive scripts for it."));
     }
 
@@ -167,7 +167,7 @@ private Q_SLOTS:
         access.disks() = {disk(2, QStringLiteral("System"), QStringLiteral("S2")), disk(3, QStringLiteral("Plain"), QStringLiteral("P3"))};
         access.secureErase(0);
         QCOMPARE(prompter->boxes.size(), 1);
-        QCOMPARE(prompter->boxes.at(0).text, QStringLiteral("Refusing to erase the disk that hosts Windows."));
+        QCOMPARE(prompter->boxes.at(0).text, QStringLiteral("Refusing to erase a disk that holds the running system or a mounted volume."));
         QVERIFY(!driveState(2).securityEnabled);
 
         prompter->boxes.clear();

@@ -215,9 +215,9 @@ private Q_SLOTS:
         DiskInfo absent = noSmart;
         absent.devicePath = QStringLiteral("\\\\.\\PhysicalDrive30");
         QVERIFY(!SmartSelfTest::startTest(absent, SmartSelfTestShort, &error));
-        QCOMPARE(error, QStringLiteral("Failed to open device. Run as Administrator."));
+        QCOMPARE(error, QStringLiteral("Failed to open device. Run as root."));
         const SelfTestStatus status = SmartSelfTest::queryStatus(absent);
-        QCOMPARE(status.text, QStringLiteral("Failed to open device. Run as Administrator."));
+        QCOMPARE(status.text, QStringLiteral("Failed to open device. Run as root."));
         QVERIFY(!status.inProgress && !status.completed && !status.passed);
     }
 

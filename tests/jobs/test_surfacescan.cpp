@@ -270,7 +270,7 @@ private Q_SLOTS:
         const auto tooSmall = finished.at(0).first().value<BadSectorScanResult>();
         const auto unopened = finished.at(1).first().value<BadSectorScanResult>();
         QCOMPARE(tooSmall.summary, QStringLiteral("Unable to determine disk size."));
-        QCOMPARE(unopened.summary, QStringLiteral("Failed to open device. Run as Administrator."));
+        QCOMPARE(unopened.summary, QStringLiteral("Failed to open device. Run as root."));
         QCOMPARE(unopened.mode, BadSectorScanDeep);
         QCOMPARE(unopened.sectorsChecked, quint64(0));
         QVERIFY(unopened.issues.isEmpty() && !unopened.cancelled);

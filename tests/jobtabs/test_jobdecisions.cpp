@@ -249,7 +249,7 @@ private Q_SLOTS:
         const QString overlapping = QStringLiteral("Overlapping SMART attributes (Orq-style vendor view):");
         QTest::newRow("Seagate SATA, not elevated")
             << DiskInfo(DiskBuilder(0).model("ST4000DM004-2CV104").bus(BusSata)) << false
-            << QStringList{"", "Run as Administrator to read Seagate FARM log 0xA6.", "", overlapping} << 0;
+            << QStringList{"", "Run as root to read Seagate FARM log 0xA6.", "", overlapping} << 0;
         QTest::newRow("Seagate SATA, elevated")
             << DiskInfo(DiskBuilder(0).model("ST4000DM004-2CV104").bus(BusSata)) << true
             << QStringList{"", "FARM line 1", "FARM line 2", "", overlapping} << 1;

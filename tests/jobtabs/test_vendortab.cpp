@@ -185,8 +185,8 @@ private Q_SLOTS:
         click(*plain, "btnExportRawFarm");
         click(*plain, "btnExportFarmJson");
         QCOMPARE(env->prompter.boxTexts(),
-                 (QStringList{"Tolvane requires administrator privileges to access physical disks.\n\n"
-                              "Please restart the application as Administrator.",
+                 (QStringList{"Tolvane requires root privileges (or the CAP_SYS_RAWIO capability) to access physical disks.\n\n"
+                              "Please restart the application as root.",
                               "Could not read FARM summary for JSON export."}));
         QCOMPARE(env->backend->farmReads(), 0);
     }

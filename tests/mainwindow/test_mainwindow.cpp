@@ -260,8 +260,8 @@ private Q_SLOTS:
         QCOMPARE(prompter->boxes.at(0).title, QStringLiteral("Administrator Required"));
         QCOMPARE(prompter->boxes.at(0).icon, QMessageBox::Warning);
         QCOMPARE(prompter->boxes.at(0).text,
-                 QStringLiteral("Tolvane requires administrator privileges to access physical disks.\n\n"
-                                "Please restart the application as Administrator."));
+                 QStringLiteral("Tolvane requires root privileges (or the CAP_SYS_RAWIO capability) to access physical disks.\n\n"
+                                "Please restart the application as root."));
     }
 
     void showOnStartupDecisions_data()

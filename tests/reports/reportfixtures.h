@@ -176,7 +176,7 @@ inline ScriptedSources threeDriveSources()
     s.selfTests.insert(sataHdd().devicePath, selfTest(true, false, false, 40, "Self-test in progress"));
     s.selfTests.insert(nvmeWithGaps().devicePath, selfTest(false, true, false, 0, "Completed with errors"));
     s.selfTests.insert(wornSsdWithoutModel().devicePath,
-                       selfTest(false, false, false, 0, "Failed to open device. Run as Administrator."));
+                       selfTest(false, false, false, 0, "Failed to open device. Run as root."));
     return s;
 }
 

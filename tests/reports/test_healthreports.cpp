@@ -93,7 +93,7 @@ private Q_SLOTS:
             SmartSelfTest::queryStatus(disk);
         QCOMPARE(selfTestStatusText(disk, sources), QStringLiteral("Self-test completed without error. [Passed]"));
         disk.devicePath = QStringLiteral("\\\\.\\PhysicalDrive40");
-        QCOMPARE(selfTestStatusText(disk, sources), QStringLiteral("Failed to open device. Run as Administrator."));
+        QCOMPARE(selfTestStatusText(disk, sources), QStringLiteral("Failed to open device. Run as root."));
         platform::installBackend(nullptr);
     }
 

@@ -200,8 +200,8 @@ private Q_SLOTS:
         QCOMPARE(env->prompter.boxes.at(0).icon, QMessageBox::Warning);
         QCOMPARE(env->prompter.boxes.at(0).title, QStringLiteral("Hard Disk Control"));
         QCOMPARE(env->prompter.boxes.at(0).text,
-                 QStringLiteral("Tolvane requires administrator privileges to access physical disks.\n\n"
-                                "Please restart the application as Administrator."));
+                 QStringLiteral("Tolvane requires root privileges (or the CAP_SYS_RAWIO capability) to access physical disks.\n\n"
+                                "Please restart the application as root."));
         QCOMPARE(controlState(0).standbyCommands, 0);
     }
 

@@ -70,7 +70,7 @@ private Q_SLOTS:
         platform::systemPorts().privileges = std::make_shared<platform::FixedPrivilegeCheck>(true);
         QVERIFY(AdminCheck::isRunningAsAdmin());
         QCOMPARE(AdminCheck::requirementMessage(),
-                 QStringLiteral("Tolvane requires administrator privileges to access physical disks.\n\nPlease restart the application as Administrator."));
+                 QStringLiteral("Tolvane requires root privileges (or the CAP_SYS_RAWIO capability) to access physical disks.\n\nPlease restart the application as root."));
     }
 
     void rawIoCapability_data()

@@ -72,7 +72,7 @@ private Q_SLOTS:
         QTest::newRow("SATA") << sataDisk(0) << true << "Eligible for ATA SECURITY ERASE PREPARE + ERASE UNIT (enhanced).";
         QTest::newRow("unknown bus") << sataDisk(0, BusUnknown) << true
                                      << "Eligible for ATA SECURITY ERASE PREPARE + ERASE UNIT (enhanced).";
-        QTest::newRow("system disk") << sataDisk(2) << false << "Refusing to erase the disk that hosts Windows.";
+        QTest::newRow("system disk") << sataDisk(2) << false << "Refusing to erase a disk that holds the running system or a mounted volume.";
         QTest::newRow("NVMe") << sataDisk(7, BusNvme) << false
                               << "NVMe sanitize is not implemented in this build (use vendor tool or Windows \"clean\" on the volume).";
         QTest::newRow("USB") << sataDisk(0, BusUsb) << false << "USB bridges often block ATA SECURITY ERASE.";
@@ -116,7 +116,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("drive");
         QTest::addColumn<QString>("error");
-        QTest::newRow("system disk") << 2 << "Refusing to erase the disk that hosts Windows.";
+        QTest::newRow("system disk") << 2 << "Refusing to erase a disk that holds the running system or a mounted volume.";
         QTest::newRow("frozen") << 1
                                 << "The drive's security is frozen (usually by the BIOS at start-up). Suspend and resume the "
                                    "computer or reconnect the drive, then try again.";

@@ -10,6 +10,6 @@ bool AdminCheck::isRunningAsAdmin()
 
 QString AdminCheck::requirementMessage()
 {
-    return tr("Tolvane requires administrator privileges to access physical disks.") + QStringLiteral("\n\n")
-        + tr("Please restart the application as Administrator.");
+    return tr("Tolvane requires root privileges (or the CAP_SYS_RAWIO capability) to access physical disks.") + QStringLiteral("\n\n")
+        + tr("Please restart the application as root.");
 }

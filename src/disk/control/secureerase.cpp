@@ -69,14 +69,14 @@ SecureEraseEligibility DiskSecureErase::checkEligibility(const DiskInfo& disk)
     case BusUnknown:
     case BusSata:
         if (isSystemDisk(disk.index)) {
-            e.reason = tr("Refusing to erase the disk that hosts Windows.");
+            e.reason = tr("Refusing to erase a disk that holds the running system or a mounted volume.");
         } else {
             e.eligible = true;
             e.reason = tr("Eligible for ATA SECURITY ERASE PREPARE + ERASE UNIT (enhanced).");
         }
         return e;
     case BusNvme:
-        e.reason = tr("NVMe sanitize is not implemented in this build (use vendor tool or Windows \"clean\" on the volume).");
+        e.reason = tr("NVMe sanitize is not implemented in this build (use the vendor tool or nvme-cli's sanitize command).");
         return e;
     case BusUsb:
         e.reason = tr("USB bridges often block ATA SECURITY ERASE.");
@@ -219,7 +219,7 @@ bool DiskSecureErase::enhancedErase(const DiskInfo& disk, const QByteArray& temp
         quint32 code = 0;
         const auto device = devicepath::open(disk.devicePath, platform::DriveAccess::ReadWrite, &code);
         if (!device) {
-            message = tr("Could not open %1 for write access (run as Administrator).").arg(disk.devicePath);
+            message = tr("Could not open %1 for write access (run as root).").arg(disk.devicePath);
             return false;
         }
         QByteArray identify;

@@ -37,7 +37,7 @@ SelfTestStatus failedStatus(const QString& text)
     return status;
 }
 
-QString openFailureText() { return QStringLiteral("Failed to open device. Run as Administrator."); }
+QString openFailureText() { return QStringLiteral("Failed to open device. Run as root."); }
 
 std::unique_ptr<platform::DeviceChannel> openDrive(const QString& devicePath)
 {

@@ -122,7 +122,7 @@ BadSectorScanResult runSurfaceScan(const JobEnvironment& environment, const Disk
     const auto device = openRawDisk(environment.storage, disk.devicePath, true);
     platform::AlignedBuffer buffer(BlockBytes);
     if (!device || buffer.isNull()) {
-        result.summary = QStringLiteral("Failed to open device. Run as Administrator.");
+        result.summary = QStringLiteral("Failed to open device. Run as root.");
         return result;
     }
 

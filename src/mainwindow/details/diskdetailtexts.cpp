@@ -113,7 +113,7 @@ QString smartStatusText(const DiskInfo& disk)
     else
         word = KestrovaText::tr("SMART not supported or unavailable");
     if (disk.predictFailure)
-        word += KestrovaText::tr(" | Windows predicts failure");
+        word += KestrovaText::tr(" | SMART status predicts failure");
     return KestrovaText::tr("SMART status: %1").arg(word);
 }
 

@@ -43,7 +43,7 @@ QList<AlertRecord> AlertManager::evaluate(const AlertConfig& config, const QList
         RecordSink sink{records, key, now};
 
         if (config.onPredictFailure && disk.predictFailure)
-            sink.add(predictFailure, critical, tr("%1: Windows predicts imminent drive failure.").arg(label));
+            sink.add(predictFailure, critical, tr("%1: the drive's own SMART status predicts imminent failure.").arg(label));
 
         if (config.onTemperature) {
             if (disk.temperatureC >= limits.criticalC)

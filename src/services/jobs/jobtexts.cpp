@@ -14,7 +14,7 @@ const char* const kSurfaceTemplates[] = {
     QT_TRANSLATE_NOOP("SurfaceScan", "Starting %1..."),
     QT_TRANSLATE_NOOP("SurfaceScan", "Cancelling scan..."),
     QT_TRANSLATE_NOOP("SurfaceScan", "Unable to determine disk size."),
-    QT_TRANSLATE_NOOP("SurfaceScan", "Failed to open device. Run as Administrator."),
+    QT_TRANSLATE_NOOP("SurfaceScan", "Failed to open device. Run as root."),
     QT_TRANSLATE_NOOP("SurfaceScan", "Scanning LBA %1 / %2 (%3%)"),
     QT_TRANSLATE_NOOP("SurfaceScan", "Scan cancelled. Checked %1 sectors (%2%), %3 errors, %4 slow."),
     QT_TRANSLATE_NOOP("SurfaceScan",

@@ -30,7 +30,7 @@ void appendVendorBlock(QStringList& lines, const DiskInfo& disk, const VendorNot
     if (isSeagateDrive(disk)) {
         lines << QString();
         if (!sources.elevated)
-            lines << Text::tr("Run as Administrator to read Seagate FARM log 0xA6.");
+            lines << Text::tr("Run as root to read Seagate FARM log 0xA6.");
         else if (!nvme && sources.farmLines)
             lines << sources.farmLines();
         lines << QString() << Text::tr("Overlapping SMART attributes (Orq-style vendor view):");
