@@ -6,6 +6,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/install-deps.sh"
 export CCACHE_DIR="${CCACHE_DIR:-$here/.ccache}"
+# Sources are compiled with precompiled Qt headers; without this the cache serves none of them.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 if [ ! -f "$here/build/CMakeCache.txt" ] || [ ! -f "$here/build/build.ninja" ]; then
   cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
