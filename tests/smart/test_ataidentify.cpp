@@ -114,6 +114,38 @@ private Q_SLOTS:
         QTEST(disk.cacheSizeSectors, "cache");
         QTEST(disk.transferMode, "link");
     }
+
+    // Behind a USB bridge that passes IDENTIFY through, the disk's own serial
+    // (words 10-19) replaces the bridge's and the disk needs no LUN in its key;
+    // other buses keep the serial they have.
+    void ownSerialBehindUsbBridge_data()
+    {
+        QTest::addColumn<int>("bus");
+        QTest::addColumn<QByteArray>("identifySerial");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<uint>("bridgeLun");
+        QTest::newRow("USB, disk serial") << int(BusUsb) << QByteArray("  WD-WX41A1234567  ") << "WD-WX41A1234567" << 0u;
+        QTest::newRow("USB, blank serial") << int(BusUsb) << QByteArray(20, ' ') << "BRIDGE01" << 1u;
+        QTest::newRow("USB, no serial words") << int(BusUsb) << QByteArray() << "BRIDGE01" << 1u;
+        QTest::newRow("SATA keeps its serial") << int(BusSata) << QByteArray("Z4Z0ABCD") << "BRIDGE01" << 1u;
+    }
+    void ownSerialBehindUsbBridge()
+    {
+        QFETCH(int, bus);
+        QFETCH(QByteArray, identifySerial);
+        Words words{{217, 7200}};
+        const QByteArray padded = identifySerial.leftJustified(20, '\0');
+        for (int w = 0; w < 10; ++w) // two characters per word, the first in the high byte
+            words.append({10 + w, quint16((quint8(padded[2 * w]) << 8) | quint8(padded[2 * w + 1]))});
+        DiskInfo disk;
+        disk.busType = bus;
+        disk.serial = QStringLiteral("BRIDGE01");
+        disk.bridgeLun = 1;
+        parseAtaIdentify(identifyPage(words), disk);
+        QTEST(disk.serial, "serial");
+        QTEST(disk.bridgeLun, "bridgeLun");
+        QCOMPARE(disk.rotationRpm, 7200);
+    }
 };
 
 KESTROVA_TEST_CLASS(AtaIdentifyTest)
