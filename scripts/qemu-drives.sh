@@ -13,8 +13,8 @@
 #            them again as the user nobody, from a copy of the test program on
 #            the guest's tmpfs (the clone may lie in a folder only its owner enters).
 # This machine's root is shared read-only over virtio-9p; only the results
-# folder is writable. No KVM needed: KVM is used when /dev/kvm is usable,
-# software emulation otherwise (about a minute).
+# folder is writable. No KVM needed: KVM is used when /dev/kvm is usable and
+# backed by hardware virtualisation, software emulation otherwise (about a minute).
 #
 #   scripts/qemu-drives.sh <build-dir> <results-dir> [jobs|devices]   (default jobs)
 #
@@ -212,8 +212,12 @@ case "$config" in
   *) echo "unknown guest configuration: $config (jobs or devices)"; exit 1 ;;
 esac
 
+# KVM only where the processor's virtualisation backs it: a KVM of another kind
+# (kvm_pvm in a nested sandbox) runs no ordinary kernel, and the guest would hang.
 accel=(-accel tcg)
-[ -r /dev/kvm ] && [ -w /dev/kvm ] && accel=(-accel kvm -cpu host)
+if [ -r /dev/kvm ] && [ -w /dev/kvm ] && { [ -d /sys/module/kvm_intel ] || [ -d /sys/module/kvm_amd ]; }; then
+  accel=(-accel kvm -cpu host)
+fi
 timeout 240 qemu-system-x86_64 -machine q35 "${accel[@]}" -m 1024 -smp 1 -nographic -no-reboot \
   -kernel "$kernel" -initrd "$initrd_image" \
   -append "console=ttyS0 quiet panic=-1 kestrova.out=$out kestrova.test=$test_binary kestrova.classes=$guest_classes kestrova.badsectors=$jobs_bad_sectors kestrova.config=$config kestrova.settle=$settle" \

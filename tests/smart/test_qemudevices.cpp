@@ -289,7 +289,7 @@ private Q_SLOTS:
                      QStringLiteral("No health data could be read: Kestrova needs to run as root to read SMART data."));
         }
         serials.sort();
-        QCOMPARE(serials, (QStringList{DockSerial, DockSerial, Emulated512eSerial, NvmeSerial, NvmeSerial, SasSerial,
+        QCOMPARE(serials, (QStringList{Emulated512eSerial, DockSerial, DockSerial, NvmeSerial, NvmeSerial, SasSerial,
                                        SsdSerial, UsbSerial, VirtioSerial}));
         QStringList keys = sortedKeys(disks);
         keys.removeDuplicates();
