@@ -8,6 +8,7 @@
 
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 
 using testsupport::DiskBuilder;
 
@@ -184,7 +185,7 @@ private Q_SLOTS:
         s.monitoredDisks = {unread, DiskBuilder(6).serial("U6").score(-1).level(HealthUnknown).temperature(31)};
         const QString html = buildStatusHtml(s);
         QVERIFY(html.contains(QStringLiteral("<p class=\"meta\">Monitored: 2 | Lowest health: - | Warning: 0 | Critical: 0</p>")));
-        QVERIFY(!html.contains(QStringLiteral("0%")));
+        QVERIFY(!html.contains(QRegularExpression(QStringLiteral("(^|[^0-9])0 ?%")))); // the style's 100% aside
         QVERIFY(buildStatusXml(s).contains(QStringLiteral(
             "<Summary monitoredDisks=\"2\" lowestHealthPercent=\"-1\" warningDisks=\"0\" criticalDisks=\"0\" "
             "highestTemperatureC=\"31\"/>")));
