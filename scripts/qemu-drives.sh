@@ -218,7 +218,7 @@ accel=(-accel tcg)
 if [ -r /dev/kvm ] && [ -w /dev/kvm ] && { [ -d /sys/module/kvm_intel ] || [ -d /sys/module/kvm_amd ]; }; then
   accel=(-accel kvm -cpu host)
 fi
-timeout 240 qemu-system-x86_64 -machine q35 "${accel[@]}" -m 1024 -smp 1 -nographic -no-reboot \
+timeout 480 qemu-system-x86_64 -machine q35 "${accel[@]}" -m 1024 -smp 1 -nographic -no-reboot \
   -kernel "$kernel" -initrd "$initrd_image" \
   -append "console=ttyS0 quiet panic=-1 kestrova.out=$out kestrova.test=$test_binary kestrova.classes=$guest_classes kestrova.badsectors=$jobs_bad_sectors kestrova.config=$config kestrova.settle=$settle" \
   -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap \
