@@ -5,14 +5,16 @@
 #            what the linux backend reads with smartctl and nvme-cli;
 #            QemuGuestJobsTest runs the disk jobs (surface scan over read errors
 #            injected at known sectors, self-tests, FARM log).
-#   devices  a usb-storage disk, a virtio-blk disk, an NVMe controller with two
-#            namespaces (one with 4096-byte sectors), an AHCI SSD and a 512e AHCI
-#            disk: QemuGuestDevicesTest compares every disk with smartctl,
-#            nvme-cli and sysfs; QemuGuestUnprivilegedTest reads them again as
-#            the user nobody.
+#   devices  a usb-storage disk, a USB device with two LUNs (a dual-bay dock),
+#            a virtio-blk disk, a SCSI disk at 15,000 rpm on virtio-scsi, an NVMe
+#            controller with two namespaces (one with 4096-byte sectors), an AHCI
+#            SSD and a 512e AHCI disk: QemuGuestDevicesTest compares every disk
+#            with smartctl, nvme-cli and sysfs; QemuGuestUnprivilegedTest reads
+#            them again as the user nobody, from a copy of the test program on
+#            the guest's tmpfs (the clone may lie in a folder only its owner enters).
 # This machine's root is shared read-only over virtio-9p; only the results
-# folder is writable. No KVM needed: KVM is used when /dev/kvm is usable,
-# software emulation otherwise (about a minute).
+# folder is writable. No KVM needed: KVM is used when /dev/kvm is usable and
+# backed by hardware virtualisation, software emulation otherwise (about a minute).
 #
 #   scripts/qemu-drives.sh <build-dir> <results-dir> [jobs|devices]   (default jobs)
 #
@@ -74,7 +76,7 @@ if [ ! -f "$kernel" ] || [ ! -f "$initrd_image" ]; then
     for dep in $(grep -E "^$path:" "$moddir/modules.dep" | cut -d: -f2 | tr ' ' '\n' | tac); do add_module "$dep"; done
     order+=("$path")
   }
-  for name in crc64_rocksoft_generic virtio_pci 9pnet_virtio 9p ahci sd_mod nvme virtio_blk xhci-pci usb-storage; do
+  for name in crc64_rocksoft_generic virtio_pci 9pnet_virtio 9p ahci sd_mod nvme virtio_blk virtio_scsi xhci-pci usb-storage; do
     path="$(grep -oE "^[^:]*/$name\.ko[^:]*" "$moddir/modules.dep" | head -1)"
     [ -n "$path" ] || skip "module $name not in the kernel package"
     add_module "$path"
@@ -115,15 +117,29 @@ busybox mount -t tmpfs scratch $r/run
 busybox mkdir -p $r$out
 busybox mount -t 9p -o trans=virtio,version=9p2000.L results $r$out
 busybox chmod 1777 $r/run
+# The user nobody may not reach the clone (a folder above it may be 0700): it runs
+# a copy of the test program on the tmpfs, with the libraries that lie outside
+# the system folders (ONNX Runtime in the clone) beside it.
+copy=/run/kestrova-test
+busybox mkdir -p $r$copy/lib
+busybox cp $r$test $r$copy/
+for lib in $(busybox chroot $r /usr/bin/ldd $test | busybox awk '$2 == "=>" && $3 ~ /^\// && $3 !~ /^\/(usr\/)?lib/ {print $3}'); do
+  busybox cp $r$lib $r$copy/lib/
+done
+busybox chmod -R a+rX $r$copy
 rc=0
 # "Class@nobody" runs that class as the unprivileged user nobody.
 for entry in $(echo "$classes" | busybox tr , ' '); do
   class="${entry%@nobody}"
   as=""
-  [ "$class" != "$entry" ] && as="/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups"
+  program=$test
+  if [ "$class" != "$entry" ]; then
+    as="/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups"
+    program=$copy/$(busybox basename $test)
+  fi
   busybox chroot $r $as /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/run TMPDIR=/run \
-    QT_QPA_PLATFORM=offscreen KESTROVA_PLATFORM=linux KESTROVA_QEMU_GUEST=1 KESTROVA_QEMU_CONFIG="$config" \
-    KESTROVA_QEMU_BAD_SECTORS="$badsectors" $test -class $class >> $r$out/guest.log 2>&1 || rc=1
+    LD_LIBRARY_PATH=$copy/lib QT_QPA_PLATFORM=offscreen KESTROVA_PLATFORM=linux KESTROVA_QEMU_GUEST=1 \
+    KESTROVA_QEMU_CONFIG="$config" KESTROVA_QEMU_BAD_SECTORS="$badsectors" $program -class $class >> $r$out/guest.log 2>&1 || rc=1
 done
 echo $rc > $r$out/guest.rc
 busybox sync
@@ -173,6 +189,14 @@ case "$config" in
       -device qemu-xhci,id=xhci
       -drive if=none,id=usb0,file="$(disk_image usb)",format=raw
       -device usb-storage,bus=xhci.0,drive=usb0,serial=KQEMUUSB0001
+      -device usb-bot,id=dock,bus=xhci.0,serial=KQEMUDOCK0001
+      -drive if=none,id=bay0,file="$(disk_image dock-bay0)",format=raw
+      -device scsi-hd,bus=dock.0,scsi-id=0,lun=0,drive=bay0
+      -drive if=none,id=bay1,file="$(disk_image dock-bay1)",format=raw
+      -device scsi-hd,bus=dock.0,scsi-id=0,lun=1,drive=bay1
+      -device virtio-scsi-pci,id=vscsi
+      -drive if=none,id=sas0,file="$(disk_image sas)",format=raw
+      -device scsi-hd,bus=vscsi.0,drive=sas0,serial=KQEMUSAS0001,rotation_rate=15000
       -drive if=none,id=vd0,file="$(disk_image virtio)",format=raw
       -device virtio-blk-pci,drive=vd0,serial=KQEMUVIRTIO01
       -device nvme,id=nvme1,serial=KQEMUNVME0002
@@ -188,9 +212,13 @@ case "$config" in
   *) echo "unknown guest configuration: $config (jobs or devices)"; exit 1 ;;
 esac
 
+# KVM only where the processor's virtualisation backs it: a KVM of another kind
+# (kvm_pvm in a nested sandbox) runs no ordinary kernel, and the guest would hang.
 accel=(-accel tcg)
-[ -r /dev/kvm ] && [ -w /dev/kvm ] && accel=(-accel kvm -cpu host)
-timeout 240 qemu-system-x86_64 -machine q35 "${accel[@]}" -m 1024 -smp 1 -nographic -no-reboot \
+if [ -r /dev/kvm ] && [ -w /dev/kvm ] && { [ -d /sys/module/kvm_intel ] || [ -d /sys/module/kvm_amd ]; }; then
+  accel=(-accel kvm -cpu host)
+fi
+timeout 480 qemu-system-x86_64 -machine q35 "${accel[@]}" -m 1024 -smp 1 -nographic -no-reboot \
   -kernel "$kernel" -initrd "$initrd_image" \
   -append "console=ttyS0 quiet panic=-1 kestrova.out=$out kestrova.test=$test_binary kestrova.classes=$guest_classes kestrova.badsectors=$jobs_bad_sectors kestrova.config=$config kestrova.settle=$settle" \
   -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap \

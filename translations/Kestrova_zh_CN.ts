@@ -1898,6 +1898,10 @@ Latest: %2 (%3)
         <source>Run as root to read Seagate FARM log 0xA6.</source>
         <translation>请以 root 身份运行以读取希捷 FARM 日志 0xA6。</translation>
     </message>
+    <message>
+        <source>Monitored: %1 | Lowest health: - | Warning: %2 | Critical: %3</source>
+        <translation>受监控：%1 | 最低健康度：- | 警告：%2 | 严重：%3</translation>
+    </message>
 </context>
 <context>
     <name>KestrovaClass</name>
@@ -4114,16 +4118,6 @@ QNAP：TS-Backup|qnap|https://192.168.1.32:8080|user|password</translation>
         <translation>请至少添加一行主机（标签|URL|可选密码）。</translation>
     </message>
     <message>
-        <source>Host &quot;%1&quot; responded.
-Monitored disks: %2
-Lowest health: %3%
-Warnings/Critical: %4 / %5</source>
-        <translation>主机“%1”已响应。
-受监控磁盘：%2
-最低健康度：%3%
-警告/严重：%4 / %5</translation>
-    </message>
-    <message>
         <source>Background scan (remote): %1</source>
         <translation>后台扫描（远程）：%1</translation>
     </message>
@@ -4674,6 +4668,16 @@ Release notes: %2</source>
     <message>
         <source>Tolvane %1 is up to date.</source>
         <translation>Tolvane %1 已是最新版本。</translation>
+    </message>
+    <message>
+        <source>Host &quot;%1&quot; responded.
+Monitored disks: %2
+Lowest health: %3
+Warnings/Critical: %4 / %5</source>
+        <translation>主机“%1”已响应。
+受监控磁盘：%2
+最低健康度：%3
+警告/严重：%4 / %5</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "disk/diskprobe.h"
 
+#include "disk/smart/ataidentify.h"
 #include "disk/storagequery.h"
 #include "platform/backend.h"
 #include "platform/bytes.h"
@@ -132,6 +133,9 @@ DiskInfo probePhysicalDisk(platform::StorageBackend& storage, int index)
     const platform::DriveIdentity identity = device->drive().identity();
     disk.location = identity.location;
     disk.nvmeNamespace = identity.nvmeNamespace;
+    disk.bridgeLun = identity.bridgeLun;
+    if (identity.nominalRotationRate && disk.busType != BusNvme)
+        applyNominalRotationRate(*identity.nominalRotationRate, disk);
     if (disk.model.isEmpty() && disk.sizeBytes == 0)
         return DiskInfo(); // such a drive counts as absent
     return disk;

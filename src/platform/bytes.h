@@ -35,4 +35,15 @@ inline void put16(QByteArray& b, qsizetype offset, quint16 v) { writeLe<quint16>
 inline void put32(QByteArray& b, qsizetype offset, quint32 v) { writeLe<quint32>(b, offset, v); }
 inline void put64(QByteArray& b, qsizetype offset, quint64 v) { writeLe<quint64>(b, offset, v); }
 
+// An ATA string of IDENTIFY data (serial, model, firmware): two characters per
+// little-endian word, the first in the high byte; up to the first NUL, trimmed.
+inline QByteArray ataString(const QByteArray& identify, int firstWord, int words)
+{
+    QByteArray text;
+    for (int word = firstWord; word < firstWord + words; ++word)
+        text.append(char(u8(identify, word * 2 + 1))).append(char(u8(identify, word * 2)));
+    const int nul = text.indexOf('\0');
+    return (nul >= 0 ? text.left(nul) : text).trimmed();
+}
+
 } // namespace bytes

@@ -3,6 +3,7 @@
 // wait for their answer.
 #include "settings/settingsdialog.h"
 
+#include "disk/displaynames.h"
 #include "services/nas/nasclient.h"
 #include "services/remote/remoteagentclient.h"
 #include "services/remote/remoteagenthosts.h"
@@ -150,9 +151,11 @@ void SettingsDialog::onTestRemoteMonitoring()
         prompts::warning(this, title, error);
         return;
     }
-    QString text = tr("Host \"%1\" responded.\nMonitored disks: %2\nLowest health: %3%\nWarnings/Critical: %4 / %5")
+    // The lowest health is "N/A" when the host's disks could not be read.
+    QString text = tr("Host \"%1\" responded.\nMonitored disks: %2\nLowest health: %3\nWarnings/Critical: %4 / %5")
                        .arg(snapshot.label, QString::number(snapshot.monitoredDisks),
-                            QString::number(snapshot.lowestHealthPercent), QString::number(snapshot.warningDisks),
+                            formatValueOrNa(snapshot.lowestHealthPercent, QStringLiteral("%")),
+                            QString::number(snapshot.warningDisks),
                             QString::number(snapshot.criticalDisks));
     if (snapshot.hasHostInfo) {
         text += QLatin1Char('\n')

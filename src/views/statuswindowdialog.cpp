@@ -224,7 +224,7 @@ void StatusWindowDialog::setRemoteHosts(const QList<RemoteAgentSnapshot>& hosts,
             else
                 unattended = host.unattendedReady ? tr("Ready") : tr("Not ready");
             cells << status << unattended << QString::number(host.monitoredDisks)
-                  << QStringLiteral("%1%").arg(host.lowestHealthPercent)
+                  << formatValueOrNa(host.lowestHealthPercent, QStringLiteral("%"))
                   << QStringLiteral("%1 / %2").arg(host.warningDisks).arg(host.criticalDisks);
         }
         for (int column = 0; column < cells.size(); ++column)

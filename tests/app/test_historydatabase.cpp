@@ -167,6 +167,30 @@ private Q_SLOTS:
         QTEST(HistoryDatabase::diskKey(disk), "key");
     }
 
+    // Disks behind one USB device with several LUNs (card reader slots, dock bays)
+    // share the bridge's serial: LUN 0 keeps the serial alone (its history stays),
+    // the others add their LUN.
+    void diskKeyOfBridgeLuns_data()
+    {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<uint>("bridgeLun");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("LUN 0") << "000000001404" << 0u << "000000001404";
+        QTest::newRow("LUN 1") << "000000001404" << 1u << "000000001404_lun1";
+        QTest::newRow("LUN 3, trimmed") << " 000000001404 " << 3u << "000000001404_lun3";
+        QTest::newRow("no serial: the location tells") << "" << 1u << "pd_pci-0000:00:14.0-usb-2-1-0:0:1_Reader";
+    }
+    void diskKeyOfBridgeLuns()
+    {
+        QFETCH(QString, serial);
+        QFETCH(uint, bridgeLun);
+        DiskInfo disk = testsupport::DiskBuilder(2).serial(serial).model(QStringLiteral("Reader"));
+        disk.busType = BusUsb;
+        disk.location = QStringLiteral("pci-0000:00:14.0-usb-2-1-0:0:1");
+        disk.bridgeLun = bridgeLun;
+        QTEST(HistoryDatabase::diskKey(disk), "key");
+    }
+
     void upsertKeepsFirstSeen()
     {
         DiskInfo d = disk("S1");

@@ -8,6 +8,7 @@
 
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 
 using testsupport::DiskBuilder;
 
@@ -70,7 +71,8 @@ private Q_SLOTS:
         QTest::newRow("0 degrees counts") << QList<DiskInfo>{critical(), coldWarning()} << QList<int>{2, 40, 0, 1, 1};
         DiskInfo unread = DiskBuilder(5).serial("U5").score(-1).level(HealthUnknown).temperature(-1);
         QTest::newRow("unread health does not count") << QList<DiskInfo>{unread, coldWarning()} << QList<int>{2, 70, 0, 1, 0};
-        QTest::newRow("only unread health") << QList<DiskInfo>{unread} << QList<int>{1, 0, -1, 0, 0};
+        // Monitored disks none of which could be read: no score (-1), not a dead disk (0).
+        QTest::newRow("only unread health") << QList<DiskInfo>{unread, unread} << QList<int>{2, -1, -1, 0, 0};
         QTest::newRow("mixed, hidden skipped")
             << QList<DiskInfo>{good(), hidden, coldWarning()} << QList<int>{2, 70, 35, 1, 0};
     }
@@ -172,6 +174,26 @@ private Q_SLOTS:
         QVERIFY(read.hasHostInfo);
         QVERIFY(read.unattendedReady);
         QVERIFY(read.backgroundMonitorEnabled); // "monitor/enabled" defaults to on
+    }
+
+    // Every monitored disk "Unknown" (the program run without root): each document,
+    // and our agent client reading it back, says the lowest health is unknown.
+    void onlyUnreadDisksHaveNoLowestHealth()
+    {
+        StatusSnapshot s = emptySnapshot();
+        const DiskInfo unread = DiskBuilder(5).serial("U5").score(-1).level(HealthUnknown).temperature(-1);
+        s.monitoredDisks = {unread, DiskBuilder(6).serial("U6").score(-1).level(HealthUnknown).temperature(31)};
+        const QString html = buildStatusHtml(s);
+        QVERIFY(html.contains(QStringLiteral("<p class=\"meta\">Monitored: 2 | Lowest health: - | Warning: 0 | Critical: 0</p>")));
+        QVERIFY(!html.contains(QRegularExpression(QStringLiteral("(^|[^0-9])0 ?%")))); // the style's 100% aside
+        QVERIFY(buildStatusXml(s).contains(QStringLiteral(
+            "<Summary monitoredDisks=\"2\" lowestHealthPercent=\"-1\" warningDisks=\"0\" criticalDisks=\"0\" "
+            "highestTemperatureC=\"31\"/>")));
+        const QJsonObject json = QJsonDocument::fromJson(buildStatusJson(s).toUtf8()).object();
+        QCOMPARE(json.value("summary").toObject().value("lowestHealthPercent").toInt(0), -1);
+        RemoteAgentSnapshot read;
+        applyAgentStatusDocument(json, read);
+        QCOMPARE(read.lowestHealthPercent, -1);
     }
 
     void xmlWithoutDisks()

@@ -321,7 +321,10 @@ private Q_SLOTS:
         };
         // The log as it was before the incidents: the baseline.
         write(text.left(text.indexOf("3,1182,")));
-        WindowsDiskEventMonitor monitor(nullptr, std::make_shared<platform::KernelSystemLog>(path));
+        // The boot time is set, so that how long this machine has been up does not matter.
+        const QDateTime boot(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC);
+        WindowsDiskEventMonitor monitor(
+            nullptr, std::make_shared<platform::KernelSystemLog>(path, [&] { return boot.toMSecsSinceEpoch() * 1000; }));
         QSignalSpy spy(&monitor, &WindowsDiskEventMonitor::eventsDetected);
         monitor.enabled = true;
         monitor.poll();
@@ -332,15 +335,20 @@ private Q_SLOTS:
         monitor.poll();
         QCOMPARE(spy.count(), 1);
         const auto events = spy.first().first().value<QList<WindowsDiskEventRecord>>();
+        // Each record's time is the boot time plus its whole seconds since boot.
         QStringList seen;
         for (const WindowsDiskEventRecord& event : events) {
-            seen << QStringLiteral("%1 %2 %3").arg(event.recordNumber).arg(event.source).arg(event.eventId);
-            QVERIFY(event.time.isValid() && event.time <= QDateTime::currentDateTime().addSecs(1));
+            seen << QStringLiteral("%1 %2 %3 +%4")
+                        .arg(event.recordNumber)
+                        .arg(event.source)
+                        .arg(event.eventId)
+                        .arg(boot.secsTo(event.time));
+            QCOMPARE(event.time.timeSpec(), Qt::LocalTime);
         }
         QCOMPARE(seen,
-                 QStringList({"1205 volume sdb1 55", "1203 storage nvme0 9", "1202 storage nvme0 9", "1201 disk sdc 51",
-                              "1198 storage ata4 129", "1195 storage ata4 153", "1193 disk sdb 7",
-                              "1182 storage ata3.00 153"}));
+                 QStringList({"1205 volume sdb1 55 +7001", "1203 storage nvme0 9 +6240", "1202 storage nvme0 9 +6210",
+                              "1201 disk sdc 51 +6012", "1198 storage ata4 129 +6002", "1195 storage ata4 153 +6002",
+                              "1193 disk sdb 7 +5123", "1182 storage ata3.00 153 +5123"}));
         QCOMPARE(monitor.lastRecordNumber, 1205u); // the program's record 1204 is no kernel record
 
         const QList<AlertRecord> alerts = windowsDiskEventAlerts(events, QDateTime::currentDateTime());
@@ -356,6 +364,9 @@ private Q_SLOTS:
     // This machine's own kernel log, when the process may read it.
     void liveKernelLog()
     {
+        // This machine's boot time lies in the past, whatever its uptime.
+        const qint64 bootUs = platform::KernelSystemLog::kernelBootTimeUs();
+        QVERIFY(bootUs > 0 && bootUs <= QDateTime::currentMSecsSinceEpoch() * 1000);
         platform::KernelSystemLog log;
         const auto reader = log.open();
         if (!reader)

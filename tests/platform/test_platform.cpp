@@ -1,3 +1,4 @@
+#include "disk/diskprobe.h"
 #include "platform/backend.h"
 #include "platform/bytes.h"
 #include "platform/errorcodes.h"
@@ -206,6 +207,79 @@ private Q_SLOTS:
         const DriveIdentity nvme = linuxsys::identityFromSysfs(block, QStringLiteral("nvme0n1"));
         QCOMPARE(nvme.storageBusType, storagebus::Nvme);
         QCOMPARE(nvme.incursSeekPenalty.value(), false);
+    }
+
+    // What the plain sysfs attributes leave out: the model of an SD/MMC card, the
+    // LUNs behind one USB device that has only its own serial, and the rotation
+    // rate a SCSI disk reports in its Block Device Characteristics page.
+    void linuxIdentityOfReadersDocksAndScsiDisks()
+    {
+        QTemporaryDir root;
+        const QString usbDevice = QStringLiteral("pci0000:00/0000:00:14.0/usb2/2-1");
+        for (int lun = 0; lun < 2; ++lun) {
+            const QString name = QStringLiteral("sd%1").arg(QChar('b' + lun));
+            addSysDisk(root.path(), name, usbDevice + QStringLiteral("/2-1:1.0/host6/target6:0:0/6:0:0:%1/block").arg(lun),
+                       "Dual Bay", 100, 1);
+            QFile::remove(root.filePath(QStringLiteral("block/%1/device/serial").arg(name))); // no VPD pages either
+        }
+        writeFile(root.path() + QStringLiteral("/devices/") + usbDevice + QStringLiteral("/serial"), "000000001404\n");
+        addSysDisk(root.path(), QStringLiteral("mmcblk0"), QStringLiteral("platform/fe320000.mmc/mmc_host/mmc0/mmc0:aaaa/block"),
+                   "", 124735488, 0);
+        writeFile(root.filePath(QStringLiteral("block/mmcblk0/device/name")), "SD64G\n");
+        addSysDisk(root.path(), QStringLiteral("sdd"), QStringLiteral("pci0000:00/0000:00:05.0/host0/target0:0:0/0:0:0:0/block"),
+                   "SAS 15K", 100, 1);
+        QByteArray b1(64, '\0');
+        b1[1] = char(0xB1);
+        b1[3] = 0x3C;
+        b1[4] = char(0x3A); // 15000 rpm
+        b1[5] = char(0x98);
+        writeFile(root.filePath(QStringLiteral("block/sdd/device/vpd_pgb1")), b1);
+        const QString block = root.filePath(QStringLiteral("block"));
+
+        const DriveIdentity lun0 = linuxsys::identityFromSysfs(block, QStringLiteral("sdb"));
+        const DriveIdentity lun1 = linuxsys::identityFromSysfs(block, QStringLiteral("sdc"));
+        QCOMPARE(lun0.serialNumber, QByteArray("000000001404"));
+        QCOMPARE(lun1.serialNumber, QByteArray("000000001404"));
+        QCOMPARE(lun0.bridgeLun, 0u);
+        QCOMPARE(lun1.bridgeLun, 1u);
+        const DriveIdentity card = linuxsys::identityFromSysfs(block, QStringLiteral("mmcblk0"));
+        QCOMPARE(card.storageBusType, storagebus::Mmc);
+        QCOMPARE(card.productId, QByteArray("SD64G"));
+        QCOMPARE(linuxsys::identityFromSysfs(block, QStringLiteral("sdd")).nominalRotationRate, std::optional<quint16>(15000));
+        QVERIFY(!lun0.nominalRotationRate);
+
+        // The probe carries them into the disk records.
+        LinuxDriveNumbers numbers(block);
+        LinuxStorage storage(numbers);
+        QHash<QString, DiskInfo> byNode;
+        for (const DiskInfo& d : enumeratePhysicalDisks(storage))
+            byNode.insert(numbers.nameOf(d.index), d);
+        QCOMPARE(byNode.value("sdc").bridgeLun, 1u);
+        QCOMPARE(byNode.value("mmcblk0").model, QStringLiteral("SD64G"));
+        QCOMPARE(byNode.value("sdd").rotationRpm, 15000);
+        QCOMPARE(byNode.value("sdd").mediaType, int(MediaHdd));
+        QCOMPARE(byNode.value("sdb").rotationRpm, -1); // rotating, speed unknown
+    }
+
+    // Block Device Characteristics pages as sysfs hands them out.
+    void rotationRateFromVpdB1_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<int>("rate"); // -1: none
+        const QByteArray head = QByteArray::fromHex("00b1003c");
+        QTest::newRow("15000 rpm") << head + QByteArray::fromHex("3a98") + QByteArray(58, '\0') << 15000;
+        QTest::newRow("non-rotating") << head + QByteArray::fromHex("0001") + QByteArray(58, '\0') << 1;
+        QTest::newRow("not reported") << head + QByteArray(60, '\0') << 0;
+        QTest::newRow("another page") << QByteArray::fromHex("00b0003c1c20") << -1;
+        QTest::newRow("page length below 2") << QByteArray::fromHex("00b100011c20") << -1;
+        QTest::newRow("truncated") << QByteArray::fromHex("00b1003c1c") << -1;
+        QTest::newRow("missing") << QByteArray() << -1;
+    }
+    void rotationRateFromVpdB1()
+    {
+        QFETCH(QByteArray, page);
+        const std::optional<quint16> rate = linuxsys::nominalRotationRateFromVpdB1(page);
+        QTEST(rate ? int(*rate) : -1, "rate");
     }
 
     void linuxDriveNumbersStayStable()

@@ -2,6 +2,8 @@
 #include "disk/diskprobe.h"
 #include "disk/healthscorer.h"
 #include "disk/smartreader.h"
+#include "mainwindow/documents/statusdocuments.h"
+#include "mainwindow/documents/statussummary.h"
 #include "platform/linux/linuxbackend.h"
 #include "platform/linux/linuxdrive.h"
 #include "platform/linux/sysfsblock.h"
@@ -10,7 +12,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <unistd.h>
 
@@ -20,6 +24,8 @@ namespace {
 
 // The serials scripts/qemu-drives.sh gives the drives of its "devices" guest.
 const QString UsbSerial = QStringLiteral("KQEMUUSB0001");
+const QString DockSerial = QStringLiteral("KQEMUDOCK0001"); // the USB device's; its two disks have none
+const QString SasSerial = QStringLiteral("KQEMUSAS0001");
 const QString VirtioSerial = QStringLiteral("KQEMUVIRTIO01");
 const QString NvmeSerial = QStringLiteral("KQEMUNVME0002");
 const QString SsdSerial = QStringLiteral("KQEMUSSD0001");
@@ -46,6 +52,20 @@ quint64 sysfsNumber(const QString& node, const QString& attribute)
     return linuxsys::readAttribute(QStringLiteral("/sys/block/%1/%2").arg(node.mid(5), attribute)).toULongLong();
 }
 
+QString resolvedBlockFolder(const QString& node)
+{
+    return QFileInfo(QStringLiteral("/sys/block/") + node.mid(5)).canonicalFilePath();
+}
+
+QStringList sortedKeys(const QList<DiskInfo>& disks)
+{
+    QStringList keys;
+    for (const DiskInfo& d : disks)
+        keys << HistoryDatabase::diskKey(d);
+    keys.sort();
+    return keys;
+}
+
 // Every disk of the guest, probed, read and scored as the disk scan does it.
 QList<DiskInfo> scanAndScore(LinuxBackend& backend)
 {
@@ -66,8 +86,9 @@ bool inDevicesGuest(bool asRoot)
 } // namespace
 
 // Runs only inside the "devices" guest of scripts/qemu-drives.sh: a usb-storage
-// disk, a virtio-blk disk, one NVMe controller with two namespaces (the second
-// with 4096-byte sectors), an AHCI SSD and a 512e AHCI disk. Each disk's
+// disk, a USB device with two LUNs (a dual-bay dock), a virtio-blk disk, a SCSI
+// disk at 15,000 rpm on virtio-scsi, one NVMe controller with two namespaces (the
+// second with 4096-byte sectors), an AHCI SSD and a 512e AHCI disk. Each disk's
 // identity, size, sector sizes, bus, media type and health are compared with
 // smartctl, nvme-cli and sysfs in the guest.
 class QemuGuestDevicesTest : public QObject {
@@ -98,7 +119,7 @@ private Q_SLOTS:
 
     void everyDiskMatchesSysfs()
     {
-        QCOMPARE(m_disks.size(), 6);
+        QCOMPARE(m_disks.size(), 9);
         for (const DiskInfo& d : m_disks) {
             const QString node = nodeOf(m_backend, d.index);
             QVERIFY(!node.isEmpty());
@@ -164,6 +185,36 @@ private Q_SLOTS:
         QCOMPARE(d.healthScore, -1);
     }
 
+    // Two disks behind one USB device that only the device's serial names: two
+    // keys, LUN 0 keeping the serial alone.
+    void dualBayDockHasOneKeyPerLun()
+    {
+        const QList<DiskInfo> found = withSerial(DockSerial);
+        QCOMPARE(found.size(), 2);
+        for (const DiskInfo& d : found) {
+            const QString block = resolvedBlockFolder(nodeOf(m_backend, d.index));
+            QCOMPARE(QString::fromLatin1(linuxsys::readAttribute(linuxsys::usbDeviceFolder(block) + "/serial")), DockSerial);
+            QVERIFY2(block.contains(QStringLiteral(":%1/block/").arg(d.bridgeLun)), qPrintable(block));
+            QCOMPARE(d.busType, int(BusUsb));
+            QCOMPARE(d.healthLevel, int(HealthUnknown));
+        }
+        QCOMPARE(sortedKeys(found), (QStringList{DockSerial, DockSerial + "_lun1"}));
+    }
+
+    // A SCSI disk reports its rotation rate in the Block Device Characteristics page.
+    void scsiDiskRotationMatchesSmartctl()
+    {
+        const QList<DiskInfo> found = withSerial(SasSerial);
+        QCOMPARE(found.size(), 1);
+        const DiskInfo& d = found.first();
+        const QJsonObject s = toolJson(QStringLiteral("smartctl"), {"-j", "-i", "-d", "scsi", nodeOf(m_backend, d.index)});
+        QVERIFY(!s.isEmpty());
+        QCOMPARE(s.value("rotation_rate").toInt(), 15000);
+        QCOMPARE(d.rotationRpm, 15000);
+        QCOMPARE(d.mediaType, int(MediaHdd));
+        QCOMPARE(d.serial, s.value("serial_number").toString());
+    }
+
     void virtioDiskMatchesSysfs()
     {
         const QList<DiskInfo> found = withSerial(VirtioSerial);
@@ -213,7 +264,8 @@ private Q_SLOTS:
 };
 
 // The same guest, the same disks, read by an unprivileged user: the identities
-// are there, the health of every disk is "Unknown" with the hint that root is needed.
+// (and keys) are there, the health of every disk is "Unknown" with the hint that
+// root is needed, and the status documents say the lowest health is unknown.
 class QemuGuestUnprivilegedTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -227,7 +279,7 @@ private Q_SLOTS:
     {
         LinuxBackend backend;
         const QList<DiskInfo> disks = scanAndScore(backend);
-        QCOMPARE(disks.size(), 6);
+        QCOMPARE(disks.size(), 9);
         QStringList serials;
         for (const DiskInfo& d : disks) {
             serials << d.serial;
@@ -237,7 +289,31 @@ private Q_SLOTS:
                      QStringLiteral("No health data could be read: Kestrova needs to run as root to read SMART data."));
         }
         serials.sort();
-        QCOMPARE(serials, (QStringList{Emulated512eSerial, NvmeSerial, NvmeSerial, SsdSerial, UsbSerial, VirtioSerial}));
+        QCOMPARE(serials, (QStringList{Emulated512eSerial, DockSerial, DockSerial, NvmeSerial, NvmeSerial, SasSerial,
+                                       SsdSerial, UsbSerial, VirtioSerial}));
+        QStringList keys = sortedKeys(disks);
+        keys.removeDuplicates();
+        QCOMPARE(keys.size(), 9);
+    }
+
+    // Unread disks are no dead disks: no "0 %" in any status document.
+    void statusDocumentsShowNoZeroHealth()
+    {
+        LinuxBackend backend;
+        StatusSnapshot snapshot;
+        snapshot.monitoredDisks = scanAndScore(backend);
+        snapshot.hostName = QStringLiteral("guest");
+        QCOMPARE(computeStatusSummary(snapshot.monitoredDisks, [](const DiskInfo&) { return true; }).lowestHealthPercent, -1);
+        const QJsonObject json = QJsonDocument::fromJson(buildStatusJson(snapshot).toUtf8()).object();
+        QCOMPARE(json.value("summary").toObject().value("monitoredDisks").toInt(), 9);
+        QCOMPARE(json.value("summary").toObject().value("lowestHealthPercent").toInt(0), -1);
+        const QString xml = buildStatusXml(snapshot);
+        QVERIFY(xml.contains(QStringLiteral("lowestHealthPercent=\"-1\"")));
+        QVERIFY(!xml.contains(QStringLiteral("healthScore=\"0\"")));
+        const QString html = buildStatusHtml(snapshot);
+        QVERIFY(html.contains(QStringLiteral("Lowest health: -")));
+        static const QRegularExpression zeroPercent(QStringLiteral("(^|[^0-9])0 ?%"));
+        QVERIFY2(!html.contains(zeroPercent), qPrintable(html));
     }
 };
 

@@ -207,6 +207,7 @@ private Q_SLOTS:
         notReady.selfTestActive = true;
         notReady.selfTestMode = QStringLiteral("extended");
         notReady.selfTestQueueRemaining = 3;
+        notReady.lowestHealthPercent = -1; // its disks could not be read: unknown, not 0 %
         RemoteAgentSnapshot failed;
         failed.label = QStringLiteral("lab");
         failed.error = QStringLiteral("Connection refused");
@@ -224,7 +225,7 @@ private Q_SLOTS:
         QCOMPARE(remote->item(1, 2)->text(), QStringLiteral("N/A (old agent)"));
         QCOMPARE(remote->item(2, 2)->text(), QStringLiteral("Scan off"));
         QCOMPARE(rowTexts(remote, 3),
-                 (QStringList{"office", "Online · self-test extended (3 left)", "Not ready", "3", "71%", "1 / 2"}));
+                 (QStringList{"office", "Online · self-test extended (3 left)", "Not ready", "3", "N/A", "1 / 2"}));
         QCOMPARE(rowTexts(remote, 4), (QStringList{"lab", "Connection refused", "-", "-", "-", "-"}));
         QCOMPARE(rowTexts(remote, 5), (QStringList{"attic", "Offline", "-", "-", "-", "-"}));
 

@@ -145,8 +145,15 @@ void HistoryDatabase::runMigrations()
 QString HistoryDatabase::diskKey(const DiskInfo& disk)
 {
     const QString serial = disk.serial.trimmed();
-    if (!serial.isEmpty() && serial != QLatin1String("N/A"))
-        return disk.nvmeNamespace > 1 ? QStringLiteral("%1_ns%2").arg(serial).arg(disk.nvmeNamespace) : serial;
+    if (!serial.isEmpty() && serial != QLatin1String("N/A")) {
+        // Namespaces of one NVMe controller and LUNs behind one USB bridge share a
+        // serial; the first namespace and LUN 0 keep the plain serial.
+        if (disk.nvmeNamespace > 1)
+            return QStringLiteral("%1_ns%2").arg(serial).arg(disk.nvmeNamespace);
+        if (disk.bridgeLun > 0)
+            return QStringLiteral("%1_lun%2").arg(serial).arg(disk.bridgeLun);
+        return serial;
+    }
     const QString model = disk.model.isEmpty() ? QStringLiteral("unknown") : disk.model;
     // A drive number shifts when another disk appears; where the disk sits does not.
     if (!disk.location.isEmpty())

@@ -95,7 +95,9 @@ public:
 
     // The trimmed serial; for a second or later NVMe namespace of a controller
     // (which shares the controller's serial) "%1_ns%2" with the namespace id, the
-    // first namespace keeping the serial alone. Without a serial (empty or "N/A"):
+    // first namespace keeping the serial alone; for a disk behind a USB device with
+    // several LUNs whose serial is the bridge's, "%1_lun%2" with a LUN above 0
+    // (LUN 0 keeping the serial alone). Without a serial (empty or "N/A"):
     // "pd_%1_%2" with the disk's stable location when the platform knows one, else
     // "pd%1_%2" with the drive number; the model (or "unknown") after either.
     static QString diskKey(const DiskInfo& disk);

@@ -47,13 +47,7 @@ QString hexByte(quint8 value) { return QStringLiteral("%1").arg(value, 2, 16, QL
 // An ATA string: blank-padded, two characters per word with the first in the high byte.
 QString identifyText(const QByteArray& identify, int firstWord, int words)
 {
-    QByteArray text;
-    for (int word = firstWord; word < firstWord + words; ++word) {
-        text.append(char(bytes::u8(identify, word * 2 + 1)));
-        text.append(char(bytes::u8(identify, word * 2)));
-    }
-    const int nul = text.indexOf('\0');
-    return QString::fromLatin1(nul >= 0 ? text.left(nul) : text).trimmed();
+    return QString::fromLatin1(bytes::ataString(identify, firstWord, words));
 }
 
 } // namespace

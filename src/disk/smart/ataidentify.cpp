@@ -13,20 +13,33 @@ quint16 word(const QByteArray& identify, int n) { return bytes::u16(identify, 2 
 
 } // namespace
 
+void applyNominalRotationRate(quint16 rate, DiskInfo& disk)
+{
+    if (rate == 1) {
+        disk.rotationRpm = 0;
+        if (disk.mediaType == MediaUnknown)
+            disk.mediaType = MediaSsd;
+    } else if (rate >= 1024 && rate <= 65519) {
+        disk.rotationRpm = rate;
+        if (disk.mediaType == MediaUnknown)
+            disk.mediaType = MediaHdd;
+    }
+}
+
 void parseAtaIdentify(const QByteArray& identify, DiskInfo& disk)
 {
     if (word(identify, 0) == 0xFFFF && word(identify, 1) == 0xFFFF)
         return;
 
-    const quint16 rotation = word(identify, 217);
-    if (rotation == 1) {
-        disk.rotationRpm = 0;
-        if (disk.mediaType == MediaUnknown)
-            disk.mediaType = MediaSsd;
-    } else if (rotation >= 1024 && rotation <= 65519) {
-        disk.rotationRpm = rotation;
-        if (disk.mediaType == MediaUnknown)
-            disk.mediaType = MediaHdd;
+    applyNominalRotationRate(word(identify, 217), disk);
+    // The bridge's serial is shared by every disk behind it; the disk's own is not.
+    // The first LUN keeps the bridge's serial: it is the key its history is stored under.
+    if (disk.busType == BusUsb && disk.bridgeLun > 0) {
+        const QString serial = QString::fromLatin1(bytes::ataString(identify, 10, 10));
+        if (!serial.isEmpty()) {
+            disk.serial = serial;
+            disk.bridgeLun = 0;
+        }
     }
 
     const quint16 buffer = word(identify, 21);

@@ -82,11 +82,17 @@ QString buildStatusHtml(const StatusSnapshot& snapshot)
         html += meta(KestrovaText::tr("Last scan: %1")
                          .arg(snapshot.lastScanAt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
     const StatusSummary summary = summarizeMonitoredDisks(snapshot.monitoredDisks);
-    html += meta(KestrovaText::tr("Monitored: %1 | Lowest health: %2% | Warning: %3 | Critical: %4")
-                     .arg(summary.monitoredDisks)
-                     .arg(summary.lowestHealthPercent)
-                     .arg(summary.warningDisks)
-                     .arg(summary.criticalDisks));
+    if (summary.lowestHealthPercent < 0) // monitored disks, none with a score
+        html += meta(KestrovaText::tr("Monitored: %1 | Lowest health: - | Warning: %2 | Critical: %3")
+                         .arg(summary.monitoredDisks)
+                         .arg(summary.warningDisks)
+                         .arg(summary.criticalDisks));
+    else
+        html += meta(KestrovaText::tr("Monitored: %1 | Lowest health: %2% | Warning: %3 | Critical: %4")
+                         .arg(summary.monitoredDisks)
+                         .arg(summary.lowestHealthPercent)
+                         .arg(summary.warningDisks)
+                         .arg(summary.criticalDisks));
     if (summary.highestTemperatureC >= 0)
         html += meta(KestrovaText::tr("Highest temperature: %1 °C").arg(summary.highestTemperatureC));
     html += QString::fromUtf8(LinkLine);

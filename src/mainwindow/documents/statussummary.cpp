@@ -28,8 +28,10 @@ StatusSummary summarizeMonitoredDisks(const QList<DiskInfo>& monitored)
         else if (disk.healthLevel == HealthWarning)
             ++summary.warningDisks;
     }
-    if (scored == 0)
+    if (summary.monitoredDisks == 0)
         summary.lowestHealthPercent = 0;
+    else if (scored == 0)
+        summary.lowestHealthPercent = -1; // an unread disk is no dead disk
     return summary;
 }
 

@@ -10,7 +10,9 @@
 // "/status.json".
 struct StatusSummary {
     int monitoredDisks = 0;
-    int lowestHealthPercent = 100; // of the disks whose health was read; 0 when there is none
+    // Of the disks whose health was read; 0 when no disk is monitored, and, like a
+    // disk's own score, -1 ("no score") when none of the monitored disks has one.
+    int lowestHealthPercent = 100;
     int highestTemperatureC = -1;  // -1 when no monitored disk has a temperature of 0 or more
     int warningDisks = 0;
     int criticalDisks = 0;

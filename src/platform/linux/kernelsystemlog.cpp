@@ -62,16 +62,21 @@ private:
 
 } // namespace
 
-KernelSystemLog::KernelSystemLog(QString path) : m_path(std::move(path)) { }
+KernelSystemLog::KernelSystemLog(QString path, BootTimeSource bootTime)
+    : m_path(std::move(path))
+    , m_bootTime(std::move(bootTime))
+{
+}
+
+qint64 KernelSystemLog::kernelBootTimeUs() { return microseconds(CLOCK_REALTIME) - microseconds(CLOCK_MONOTONIC); }
 
 std::unique_ptr<SystemLogReader> KernelSystemLog::open()
 {
     QByteArray text;
     if (!readKernelLog(m_path, &text))
         return nullptr;
-    // Kernel time stamps count from boot (the monotonic clock); the wall-clock time of
-    // a record is now minus its age.
-    const qint64 bootWallClockUs = microseconds(CLOCK_REALTIME) - microseconds(CLOCK_MONOTONIC);
+    // Kernel time stamps count from boot (the monotonic clock).
+    const qint64 bootWallClockUs = m_bootTime();
     QList<SystemLogRecord> newestFirst;
     const QList<KernelLogRecord> records = parseKernelLog(text);
     for (auto it = records.crbegin(); it != records.crend(); ++it) {

@@ -1,5 +1,6 @@
 #include "platform/linux/sysfsblock.h"
 
+#include "platform/bytes.h"
 #include "platform/storage/controlcodes.h"
 
 #include <QDir>
@@ -27,13 +28,17 @@ std::optional<quint64> readNumber(const QString& path)
     return ok ? std::optional<quint64>(value) : std::nullopt;
 }
 
+// A VPD page as sysfs keeps it (at most one 4 KiB page); empty when it is not there.
+QByteArray readPage(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(4096) : QByteArray();
+}
+
 // SCSI/SATA serial from VPD page 0x80 (4-byte header, then the serial text).
 QByteArray serialFromVpd80(const QString& deviceDir)
 {
-    QFile f(deviceDir + QStringLiteral("/vpd_pg80"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray page = f.readAll();
+    const QByteArray page = readPage(deviceDir + QStringLiteral("/vpd_pg80"));
     if (page.size() < 4)
         return {};
     const int length = (quint8(page[2]) << 8) | quint8(page[3]);
@@ -46,21 +51,18 @@ QByteArray serialFromVpd80(const QString& deviceDir)
 QByteArray identifyFromVpd89(const QString& deviceDir)
 {
     constexpr int IdentifyOffset = 60, IdentifySize = 512;
-    QFile f(deviceDir + QStringLiteral("/vpd_pg89"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray page = f.read(IdentifyOffset + IdentifySize);
+    const QByteArray page = readPage(deviceDir + QStringLiteral("/vpd_pg89")).left(IdentifyOffset + IdentifySize);
     return page.size() == IdentifyOffset + IdentifySize ? page.mid(IdentifyOffset) : QByteArray();
 }
 
-// An IDENTIFY string: two characters per word, the first in the high byte.
-QByteArray ataString(const QByteArray& identify, int firstWord, int words)
+// The LUN of the SCSI device a block folder sits under (".../6:0:0:1/block/sdc" gives 1).
+quint32 scsiLunOf(const QString& resolvedBlockPath)
 {
-    QByteArray text;
-    for (int w = firstWord; w < firstWord + words; ++w)
-        text.append(identify.at(2 * w + 1)).append(identify.at(2 * w));
-    const int nul = text.indexOf('\0');
-    return (nul >= 0 ? text.left(nul) : text).trimmed();
+    static const QRegularExpression address(QStringLiteral("/[0-9]+:[0-9]+:[0-9]+:([0-9]+)/"));
+    QRegularExpressionMatch last;
+    for (auto it = address.globalMatch(resolvedBlockPath); it.hasNext();)
+        last = it.next();
+    return last.hasMatch() ? last.captured(1).toUInt() : 0;
 }
 
 quint32 busTypeOf(const QString& name, const QString& devicePath)
@@ -179,10 +181,11 @@ DriveIdentity identityFromSysfs(const QString& sysBlockRoot, const QString& name
             id.serialNumber = serialFromVpd80(deviceDir);
         id.productRevision = readAttribute(deviceDir + QStringLiteral("/rev"));
         const QByteArray identify = identifyFromVpd89(deviceDir);
-        if (!identify.isEmpty() && !ataString(identify, 27, 20).isEmpty()) {
-            id.productId = ataString(identify, 27, 20);
-            id.serialNumber = ataString(identify, 10, 10);
-            id.productRevision = ataString(identify, 23, 4);
+        const bool ownSerial = !identify.isEmpty() && !bytes::ataString(identify, 27, 20).isEmpty();
+        if (ownSerial) {
+            id.productId = bytes::ataString(identify, 27, 20);
+            id.serialNumber = bytes::ataString(identify, 10, 10);
+            id.productRevision = bytes::ataString(identify, 23, 4);
         }
         // virtio-blk keeps its serial beside the block device; a USB bridge
         // without VPD pages has it only on the USB device.
@@ -191,6 +194,14 @@ DriveIdentity identityFromSysfs(const QString& sysBlockRoot, const QString& name
         const QString usbDevice = usbDeviceFolder(resolved);
         if (id.serialNumber.isEmpty() && !usbDevice.isEmpty())
             id.serialNumber = readAttribute(usbDevice + QStringLiteral("/serial"));
+        // Behind USB any serial but the disk's own IDENTIFY serial is the bridge's,
+        // the same for every slot of a card reader or bay of a dock.
+        if (!usbDevice.isEmpty() && !ownSerial)
+            id.bridgeLun = scsiLunOf(resolved);
+        // An SD/MMC card has its product name in "name".
+        if (id.productId.isEmpty() && id.storageBusType == storagebus::Mmc)
+            id.productId = readAttribute(deviceDir + QStringLiteral("/name"));
+        id.nominalRotationRate = nominalRotationRateFromVpdB1(readPage(deviceDir + QStringLiteral("/vpd_pgb1")));
     }
     if (id.storageBusType == storagebus::Nvme)
         id.nvmeNamespace = nvmeNamespaceOf(blockDir, name);
@@ -209,6 +220,17 @@ DriveIdentity identityFromSysfs(const QString& sysBlockRoot, const QString& name
     if (const auto rotational = readNumber(blockDir + QStringLiteral("/queue/rotational")))
         id.incursSeekPenalty = *rotational != 0;
     return id;
+}
+
+std::optional<quint16> nominalRotationRateFromVpdB1(const QByteArray& page)
+{
+    constexpr quint8 BlockDeviceCharacteristics = 0xB1;
+    if (page.size() < 6 || quint8(page[1]) != BlockDeviceCharacteristics)
+        return std::nullopt;
+    const int pageLength = (quint8(page[2]) << 8) | quint8(page[3]);
+    if (pageLength < 2)
+        return std::nullopt;
+    return quint16((quint8(page[4]) << 8) | quint8(page[5]));
 }
 
 std::optional<int> hwmonTemperature(const QString& sysBlockRoot, const QString& name)

@@ -29,6 +29,11 @@ QString stableLocation(const QString& resolvedBlockPath);
 // above its block folder), or empty when it is not on USB.
 QString usbDeviceFolder(const QString& resolvedBlockPath);
 
+// The Nominal Medium Rotation Rate (bytes 4-5) of a Block Device Characteristics
+// VPD page (B1h) as sysfs keeps it ("vpd_pgb1"); none when the page is too short
+// or another page.
+std::optional<quint16> nominalRotationRateFromVpdB1(const QByteArray& page);
+
 // Drive temperature in °C from the disk's hwmon sensor (drivetemp or nvme), if any.
 std::optional<int> hwmonTemperature(const QString& sysBlockRoot, const QString& name);
 

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -35,14 +36,22 @@ public:
 // tests) and presents them as system-log records: the kernel sequence number is the
 // record number, and the records that report a disk problem carry a source and an
 // event ID by the table of kernellogevents.h. Records that programs wrote into the
-// kernel log are left out.
+// kernel log are left out. A record stamped n seconds after boot was generated at
+// the boot time plus n seconds; the boot time comes from `bootTime` (microseconds
+// since 1970-01-01 00:00 UTC), by default this machine's (kernelBootTimeUs).
 class KernelSystemLog : public SystemLog {
 public:
-    explicit KernelSystemLog(QString path = QStringLiteral("/dev/kmsg"));
+    using BootTimeSource = std::function<qint64()>;
+    explicit KernelSystemLog(QString path = QStringLiteral("/dev/kmsg"), BootTimeSource bootTime = kernelBootTimeUs);
     std::unique_ptr<SystemLogReader> open() override;
+
+    // The wall-clock time at which the kernel's monotonic clock started, in
+    // microseconds since 1970-01-01 00:00 UTC: now minus the time since boot.
+    static qint64 kernelBootTimeUs();
 
 private:
     QString m_path;
+    BootTimeSource m_bootTime;
 };
 
 // A log held in memory, for the simulated platform and tests: records are appended

@@ -18,7 +18,7 @@ struct RemoteAgentSnapshot {
     QString error;       // failure text of the last poll
     QDateTime lastScanAt;
     int monitoredDisks = 0;
-    int lowestHealthPercent = 100;
+    int lowestHealthPercent = 100; // -1: the agent's monitored disks have no score (unknown)
     int warningDisks = 0;
     int criticalDisks = 0;
     bool selfTestActive = false;
