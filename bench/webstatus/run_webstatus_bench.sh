@@ -21,7 +21,8 @@ sudo_cmd=""
 install_missing() { # <command> <package>
   command -v "$1" >/dev/null || [ -x "/usr/sbin/$1" ] && return 0
   echo "[bench] installing $2"
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "$2" >/dev/null
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "$2" >/dev/null \
+    || { $sudo_cmd apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "$2" >/dev/null; }
 }
 install_missing wrk wrk
 install_missing nginx nginx
