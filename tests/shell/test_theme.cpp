@@ -112,33 +112,6 @@ private Q_SLOTS:
         QCOMPARE(currentThemePalette[0], QColor("#f8fafc"));
     }
 
-    // Applying the theme that is already in force must not re-style every widget
-    // (the window does so at start-up), but anything that changed it is put right.
-    void reapplyingTheSameThemeRestylesOnlyWhenNeeded()
-    {
-        for (const bool dark : {false, true}) {
-            applyTheme(qApp, dark);
-            const QStyle* applied = QApplication::style();
-            applyTheme(qApp, dark);
-            QCOMPARE(QApplication::style(), applied);
-            QCOMPARE(currentThemeMode, dark ? 1 : 0);
-
-            qApp->setStyleSheet(QStringLiteral("QWidget { color: red; }"));
-            applyTheme(qApp, dark);
-            QCOMPARE(qApp->styleSheet(), themeStyleSheet(dark));
-
-            QApplication::setPalette(QPalette(Qt::magenta));
-            applyTheme(qApp, dark);
-            QCOMPARE(QApplication::palette().color(QPalette::Highlight),
-                     dark ? QColor(45, 125, 210) : QApplication::style()->standardPalette().color(QPalette::Highlight));
-        }
-        applyTheme(qApp, false);
-        const QStyle* light = QApplication::style();
-        applyTheme(qApp, true);
-        QVERIFY(QApplication::style() != light);
-        QCOMPARE(qApp->styleSheet(), themeStyleSheet(true));
-    }
-
     // An unchecked box must be seen on both themes, alone and inside a table.
     void uncheckedBoxesStayVisible_data()
     {

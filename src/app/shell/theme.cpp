@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QPalette>
-#include <QPointer>
 #include <QSettings>
 #include <QStyle>
 #include <QTimer>
@@ -65,20 +64,9 @@ void applyTheme(QApplication* application, bool dark)
     currentThemePalette = dark ? darkThemePalette() : lightThemePalette();
     if (!application)
         return;
-    // Each step re-polishes every widget there is; the window applies the theme
-    // again right after start-up, usually the same one. When style, palette and
-    // sheet already are this theme's, the work is skipped: the result is the same.
-    static QPointer<QStyle> appliedStyle;
-    const QString sheet = themeStyleSheet(dark);
-    const bool alreadyApplied = appliedStyle && application->styleSheet() == sheet
-        && QApplication::palette() == (dark ? darkApplicationPalette() : appliedStyle->standardPalette());
-    if (!alreadyApplied) {
-        auto* style = new ThemeStyle;
-        appliedStyle = style;
-        QApplication::setStyle(style);
-        QApplication::setPalette(dark ? darkApplicationPalette() : QApplication::style()->standardPalette());
-        application->setStyleSheet(sheet);
-    }
+    QApplication::setStyle(new ThemeStyle);
+    QApplication::setPalette(dark ? darkApplicationPalette() : QApplication::style()->standardPalette());
+    application->setStyleSheet(themeStyleSheet(dark));
     applyDarkTitleBars(dark);
     // Windows created later in this event-loop turn get their frames too.
     QTimer::singleShot(0, [dark] { applyDarkTitleBars(dark); });
