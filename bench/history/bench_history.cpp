@@ -1,25 +1,25 @@
 // Fills a history database with 5-minute samples of 8 disks (30 SMART attribute
-// rows each) and prints the cost of one monitoring cycle, the chart reads (ours,
-// the sqlite3 shell running the same statement on the same file, and the ratio)
-// as the file grows, the file size and the query plans of the reads.
+// rows each) and prints the cost of one monitoring cycle, the chart and alert
+// reads (ours, the same statement through the SQLite C API in this process, and
+// the ratio; the newest alerts also after the other reads, as the program makes
+// them) as the file grows, the file size and the query plans of the statements
+// the program runs.
 //
 //   bench_history [--days N] [--file PATH]     (default 30 days; 1095 is 3 years)
 
 #include "app/history/historydatabase.h"
+#include "app/history/historyreadsql.h"
+#include "platform/system/heaptuning.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include <sqlite3.h>
 #include <time.h>
 #include <cstdio>
 #include <functional>
@@ -76,146 +76,168 @@ void writeCycle(HistoryDatabase& db, QList<DiskInfo>& disks, int cycle)
     }
 }
 
-// CPU time (user and system) of this process in milliseconds: the machine may be
-// busy with other work, which wall-clock times would count.
-double processCpuMs()
+// CPU time of this thread in milliseconds: the machine may be busy with other
+// work, which wall-clock times would count.
+double threadCpuMs()
 {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-// CPU milliseconds (user and system) of one run of the sqlite3 shell on the file
-// with the script as its input and its output thrown away; negative on failure.
-double sqliteShellCpuMs(const QString& file, const QByteArray& script)
-{
-    QTemporaryFile input;
-    if (!input.open() || input.write(script) != script.size() || !input.flush())
-        return -1;
-    const QByteArray inputPath = QFile::encodeName(input.fileName());
-    const QByteArray dbPath = QFile::encodeName(file);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, inputPath.constData(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    char shell[] = "sqlite3";
-    char readOnly[] = "-readonly";
-    char* argv[] = {shell, readOnly, const_cast<char*>(dbPath.constData()), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, shell, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
+// The anchor: the same statement through the SQLite C API on a connection of its
+// own to the same file, in this process: prepare, bind, step through the rows
+// reading every column, finalize.
+class CApiRead {
+public:
+    explicit CApiRead(const QString& file)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(m_db);
+            m_db = nullptr;
+        }
+    }
+    ~CApiRead() { sqlite3_close(m_db); }
+    bool isOpen() const { return m_db != nullptr; }
 
-// The reference: the sqlite3 command-line tool running the same statement on the
-// same file `runs` times in one process, rows written to /dev/null. The same shell
-// opening the file and reading its schema without the statements is taken off.
-// CPU milliseconds per run, the best of five; negative when sqlite3 is missing.
-double sqliteShellMs(const QString& file, const QString& sql, int runs)
-{
-    const QByteArray opening = "SELECT count(*) FROM sqlite_master;\n";
-    QByteArray statements = opening;
-    for (int i = 0; i < runs; ++i)
-        statements += sql.toUtf8() + ";\n";
-    double best = -1;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const double full = sqliteShellCpuMs(file, statements), empty = sqliteShellCpuMs(file, opening);
-        if (full < 0 || empty < 0)
+    // Rows read; the values are summed so that nothing is optimised away.
+    int run(const char* sql, const QByteArray& key, int attrId, int limit)
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK)
             return -1;
-        const double perRun = std::max(0.0, full - empty) / runs;
-        best = best < 0 ? perRun : std::min(best, perRun);
+        if (const int index = sqlite3_bind_parameter_index(statement, ":key"))
+            sqlite3_bind_text(statement, index, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+        if (const int index = sqlite3_bind_parameter_index(statement, ":id"))
+            sqlite3_bind_int(statement, index, attrId);
+        if (const int index = sqlite3_bind_parameter_index(statement, ":limit"))
+            sqlite3_bind_int(statement, index, limit);
+        int rows = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0, n = sqlite3_column_count(statement); c < n; ++c) {
+                if (sqlite3_column_type(statement, c) == SQLITE_TEXT)
+                    m_sink += quint64(sqlite3_column_bytes(statement, c)) + quint64(*sqlite3_column_text(statement, c));
+                else
+                    m_sink += quint64(sqlite3_column_int64(statement, c));
+            }
+        }
+        sqlite3_finalize(statement);
+        return rows;
     }
-    return best;
-}
 
-// CPU milliseconds of one call over `runs` calls, the best of five rounds.
-double ourMs(int runs, const std::function<void()>& work)
-{
-    double best = -1;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const double start = processCpuMs();
-        for (int i = 0; i < runs; ++i)
-            work();
-        const double ms = (processCpuMs() - start) / runs;
-        best = best < 0 ? ms : std::min(best, ms);
-    }
-    return best;
-}
+private:
+    sqlite3* m_db = nullptr;
+    quint64 m_sink = 0;
+};
 
 struct Read {
     const char* name;
-    QString sql; // the program's statement with the bound values written in
+    const char* sql; // the program's own statement (historyreadsql)
+    int attrId;
     std::function<void()> ours;
 };
 
-void printReads(HistoryDatabase& db, const QString& file, const QString& key, qint64 samples)
+// Thread CPU milliseconds per call of `work`, over `calls` calls; before each call
+// `before` runs untimed (the other reads the program makes in between).
+double cpuMsPerCall(int calls, const std::function<void()>& before, const std::function<void()>& work)
 {
-    constexpr int kRuns = 100;
-    const QString quotedKey = QLatin1Char('\'') + key + QLatin1Char('\'');
-    const Read reads[] = {
-        {"newest 500 samples",
-         QStringLiteral("SELECT sampled_at, temperature_c, health_score, reallocated_sectors, pending_sectors, "
-                        "uncorrectable_sectors, bytes_written FROM sample_logs WHERE disk_key = %1 "
-                        "ORDER BY sampled_at DESC, id DESC LIMIT 500").arg(quotedKey),
-         [&] { db.loadSamples(key, 500); }},
-        {"500 attribute samples",
-         QStringLiteral("SELECT sampled_at, attr_name, current_val, worst_val, raw_val FROM smart_attr_history "
-                        "WHERE disk_key = %1 AND attr_id = 194 ORDER BY sampled_at DESC, id DESC LIMIT 500").arg(quotedKey),
-         [&] { db.loadSmartAttrSamples(key, 194); }},
-        {"newest 500 alerts",
-         QStringLiteral("SELECT id, disk_key, alert_at, alert_type, severity, message, acknowledged FROM alerts "
-                        "ORDER BY alert_at DESC, id DESC LIMIT 500"),
-         [&] { db.loadAllAlerts(500); }},
-    };
-    std::printf("%10lld samples (CPU time per read):\n", static_cast<long long>(samples));
-    for (const Read& read : reads) {
-        const double ours = ourMs(kRuns, read.ours);
-        const double reference = sqliteShellMs(file, read.sql, kRuns);
-        if (reference <= 0) {
-            std::printf("    %-22s ours %7.3f ms | sqlite3 shell: not available\n", read.name, ours);
-            continue;
-        }
-        std::printf("    %-22s ours %7.3f ms | sqlite3 shell %7.3f ms | ratio %5.2f\n", read.name, ours, reference,
-                    ours / reference);
+    double total = 0;
+    for (int i = 0; i < calls; ++i) {
+        if (before)
+            before();
+        const double start = threadCpuMs();
+        work();
+        total += threadCpuMs() - start;
     }
+    return total / calls;
 }
 
-void printPlans(const QString& file)
+double median(std::vector<double> values)
 {
-    const QString name = QStringLiteral("bench_plans");
-    {
-        QSqlDatabase plans = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        plans.setDatabaseName(file);
-        plans.open();
-        const char* reads[] = {
-            "SELECT sampled_at FROM sample_logs WHERE disk_key = 'x' ORDER BY sampled_at DESC, id DESC LIMIT 500",
-            "SELECT sampled_at FROM smart_attr_history WHERE disk_key = 'x' AND attr_id = 194 "
-            "ORDER BY sampled_at DESC, id DESC LIMIT 500",
-            "SELECT id FROM alerts ORDER BY alert_at DESC, id DESC LIMIT 500",
-            "SELECT id FROM alerts WHERE disk_key = 'x' ORDER BY alert_at DESC, id DESC LIMIT 100",
-        };
-        for (const char* sql : reads) {
-            QSqlQuery q(plans);
-            q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + QLatin1String(sql));
-            std::printf("plan: %s\n", sql);
-            while (q.next())
-                std::printf("      %s\n", qPrintable(q.value(3).toString()));
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Ours against the C API for one read, in alternating rounds; medians.
+void printComparison(const char* label, const std::function<void()>& before, const std::function<void()>& ours,
+                     const std::function<void()>& anchor)
+{
+    constexpr int kRounds = 7;
+    constexpr int kCalls = 30;
+    std::vector<double> oursMs, anchorMs;
+    for (int round = 0; round < kRounds; ++round) {
+        if (round % 2) {
+            anchorMs.push_back(cpuMsPerCall(kCalls, before, anchor));
+            oursMs.push_back(cpuMsPerCall(kCalls, before, ours));
+        } else {
+            oursMs.push_back(cpuMsPerCall(kCalls, before, ours));
+            anchorMs.push_back(cpuMsPerCall(kCalls, before, anchor));
         }
     }
-    QSqlDatabase::removeDatabase(name);
+    const double o = median(oursMs), a = median(anchorMs);
+    std::printf("    %-44s ours %7.3f ms | C API %7.3f ms | ratio %5.2f\n", label, o, a, a > 0 ? o / a : 0.0);
+}
+
+void printReads(HistoryDatabase& db, CApiRead& capi, const QString& key, qint64 samples)
+{
+    const QByteArray keyUtf8 = key.toUtf8();
+    const Read reads[] = {
+        {"newest 500 samples", historyreadsql::kSamples, 0, [&] { db.loadSamples(key, 500); }},
+        {"500 attribute samples", historyreadsql::kSmartAttrSamples, 194, [&] { db.loadSmartAttrSamples(key, 194); }},
+        {"newest 500 alerts", historyreadsql::kAllAlerts, 0, [&] { db.loadAllAlerts(500); }},
+    };
+    std::printf("%10lld samples (CPU time per read, medians of alternating rounds; target ratio <= 1.5):\n",
+                static_cast<long long>(samples));
+    for (const Read& read : reads) {
+        printComparison(read.name, {}, read.ours, [&] { capi.run(read.sql, keyUtf8, read.attrId, 500); });
+    }
+    // As in the program: the alert log is opened after the charts have been read.
+    const auto otherReads = [&] {
+        db.loadSamples(key, 500);
+        db.loadSmartAttrSamples(key, 194);
+        db.loadAlerts(key, 100);
+    };
+    printComparison("newest 500 alerts, after other history reads", otherReads, [&] { db.loadAllAlerts(500); },
+                    [&] { capi.run(historyreadsql::kAllAlerts, keyUtf8, 0, 500); });
+}
+
+// The query plans of the statements the program runs, with the values it binds.
+void printPlans(const QString& file, const QString& key)
+{
+    sqlite3* plans = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &plans, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(plans);
+        return;
+    }
+    const QByteArray keyUtf8 = key.toUtf8();
+    for (const historyreadsql::Statement& statement : historyreadsql::kAll) {
+        const QByteArray sql = QByteArray("EXPLAIN QUERY PLAN ") + statement.sql;
+        sqlite3_stmt* query = nullptr;
+        std::printf("plan of %s: %s\n", statement.reader, statement.sql);
+        if (sqlite3_prepare_v2(plans, sql.constData(), -1, &query, nullptr) != SQLITE_OK) {
+            std::printf("      cannot explain: %s\n", sqlite3_errmsg(plans));
+            continue;
+        }
+        if (const int index = sqlite3_bind_parameter_index(query, ":key"))
+            sqlite3_bind_text(query, index, keyUtf8.constData(), int(keyUtf8.size()), SQLITE_TRANSIENT);
+        if (const int index = sqlite3_bind_parameter_index(query, ":id"))
+            sqlite3_bind_int(query, index, 194);
+        if (const int index = sqlite3_bind_parameter_index(query, ":limit"))
+            sqlite3_bind_int(query, index, 500);
+        while (sqlite3_step(query) == SQLITE_ROW)
+            std::printf("      %s\n", reinterpret_cast<const char*>(sqlite3_column_text(query, 3)));
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(plans);
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    platform::keepFreedHeapForReuse(); // as the program does at start
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int dayArg = int(args.indexOf(QStringLiteral("--days")));
@@ -252,7 +274,10 @@ int main(int argc, char* argv[])
                 }
             }
         }
-        printReads(db, file, key, cycles * kDisks);
+        CApiRead capi(file);
+        if (!capi.isOpen())
+            return 1;
+        printReads(db, capi, key, cycles * kDisks);
     }
     std::printf("fill took %.1f s\n\n", fillTimer.elapsed() / 1000.0);
 
@@ -274,6 +299,6 @@ int main(int argc, char* argv[])
         std::printf("  write-ahead log, one write batch:        %8.3f ms\n", cycleMs(true));
     }
     std::printf("\nfile size: %.1f MB\n\n", QFileInfo(file).size() / 1048576.0);
-    printPlans(file);
+    printPlans(file, key);
     return 0;
 }

@@ -1,6 +1,7 @@
 // The disk jobs' own I/O, run alone so that run_jobs_bench.sh can time it
 // against dd, fio and du on the same device, file system and tree:
 //   bench_jobs scan <block device>      deep surface scan; prints mb_per_s
+//   bench_jobs read <block device> <MiB> the benchmark's raw sequential read; prints seqread_mb_per_s
 //   bench_jobs phases <folder> <MiB>    the benchmark's file phases; prints one rate per phase
 //   bench_jobs space <root>             deep storage scan (1 MiB minimum); prints files and ms
 #include "disk/benchmark/benchmark.h"
@@ -62,21 +63,34 @@ struct Environment {
     std::shared_ptr<platform::JobClock> clock = platform::systemJobClock();
 };
 
-int scan(const QString& node)
+// The block device as the job code's drive 0; false when its size cannot be read.
+bool diskOfNode(const QString& node, DiskInfo* disk)
 {
     const int fd = ::open(QFile::encodeName(node).constData(), O_RDONLY | O_CLOEXEC);
     quint64 bytes = 0;
     int sector = 512;
-    if (fd < 0 || ::ioctl(fd, BLKGETSIZE64, &bytes) != 0 || ::ioctl(fd, BLKSSZGET, &sector) != 0) {
+    const bool known = fd >= 0 && ::ioctl(fd, BLKGETSIZE64, &bytes) == 0 && ::ioctl(fd, BLKSSZGET, &sector) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!known) {
         std::fprintf(stderr, "cannot read the size of %s\n", qPrintable(node));
-        return 1;
+        return false;
     }
-    ::close(fd);
+    disk->index = BenchDrive;
+    disk->devicePath = QStringLiteral("\\\\.\\PhysicalDrive0");
+    disk->sizeBytes = bytes;
+    disk->logicalSectorSize = quint32(sector);
+    disk->physicalSectorSize = quint32(sector);
+    return true;
+}
+
+int scan(const QString& node)
+{
     DiskInfo disk;
-    disk.index = BenchDrive;
-    disk.devicePath = QStringLiteral("\\\\.\\PhysicalDrive0");
-    disk.sizeBytes = bytes;
-    disk.logicalSectorSize = quint32(sector);
+    if (!diskOfNode(node, &disk))
+        return 1;
+    const quint64 bytes = disk.sizeBytes;
+    const int sector = int(disk.logicalSectorSize);
     Environment environment(node);
     QElapsedTimer timer;
     timer.start();
@@ -87,6 +101,23 @@ int scan(const QString& node)
         return 1;
     }
     std::printf("mb_per_s=%.2f\n", double(bytes) / 1048576.0 / seconds);
+    return 0;
+}
+
+// The benchmark's first phase: sequential reads from the raw device (start,
+// middle and end regions of a third of the file size each).
+int physicalRead(const QString& node, int fileSizeMB)
+{
+    DiskInfo disk;
+    if (!diskOfNode(node, &disk))
+        return 1;
+    Environment environment(node);
+    double megabytesPerSecond = 0;
+    if (!benchmarkPhysicalRead(environment.get(), disk, fileSizeMB, nullptr, {}, &megabytesPerSecond)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(node));
+        return 1;
+    }
+    std::printf("seqread_mb_per_s=%.2f\n", megabytesPerSecond);
     return 0;
 }
 
@@ -130,10 +161,12 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == QLatin1String("scan"))
         return scan(args[2]);
+    if (args.size() == 4 && args[1] == QLatin1String("read"))
+        return physicalRead(args[2], args[3].toInt());
     if (args.size() == 4 && args[1] == QLatin1String("phases"))
         return phases(args[2], args[3].toInt());
     if (args.size() == 3 && args[1] == QLatin1String("space"))
         return space(args[2]);
-    std::fprintf(stderr, "usage: bench_jobs scan <device> | phases <folder> <MiB> | space <root>\n");
+    std::fprintf(stderr, "usage: bench_jobs scan <device> | read <device> <MiB> | phases <folder> <MiB> | space <root>\n");
     return 2;
 }

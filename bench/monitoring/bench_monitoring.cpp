@@ -1,9 +1,11 @@
 // Runs the monitoring cycle without the window, over 8 simulated drives whose state
-// changes from cycle to cycle (temperature, a growing sector count), and prints the
-// mean cost of one cycle (the disk scan excluded: it runs once, before), the mean
-// cost of the history write inside it, and the resident memory of the process
-// before and after, so that a leak or a cost outside the write shows. (SQLite's
+// changes from cycle to cycle (temperature, a growing sector count), on a history
+// file in the program's own journal mode, and prints the mean cost of one cycle
+// (the disk scan excluded: it runs once, before), the mean cost of the history
+// write inside it, and the resident memory of the process before and after, so
+// that a leak or a cost outside the write shows. (SQLite's
 // page cache, up to about 2 MiB, fills during the first cycles and then stays.)
+// The same run with a write-ahead log follows, labelled, for comparison only.
 //
 //   bench_monitoring [--cycles N]     (default 1000)
 
@@ -14,6 +16,7 @@
 #include "disk/smartreader.h"
 #include "disk/wmitemperature.h"
 #include "platform/backend.h"
+#include "platform/system/heaptuning.h"
 #include "services/monitoring/alertdispatch.h"
 #include "services/monitoring/criticalactionlatch.h"
 #include "services/monitoring/monitoringcycle.h"
@@ -101,29 +104,24 @@ double residentMiB()
     return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : -1;
 }
 
-} // namespace
+struct CycleCost {
+    double cycleMs = 0;
+    double writeMs = 0;
+    double residentBeforeMiB = 0;
+    double residentAfterMiB = 0;
+    int alertsStored = 0;
+};
 
-int main(int argc, char* argv[])
+// `cycles` monitoring cycles (after 20 to warm up) on a history file of their own,
+// in the program's journal mode or, for comparison, with the write-ahead log on.
+bool measureCycles(const QList<DiskInfo>& scanned, const QString& file, bool writeAheadLog, int cycles, CycleCost* cost)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const int option = int(args.indexOf(QStringLiteral("--cycles")));
-    const int cycles = option >= 0 && option + 1 < args.size() ? args.at(option + 1).toInt() : 1000;
-
-    QTemporaryDir dir;
-    QCoreApplication::setOrganizationName(QStringLiteral("KestrovaBench"));
-    QCoreApplication::setApplicationName(QStringLiteral("KestrovaBench"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-    HistoryDatabase database(dir.filePath(QStringLiteral("history.db")));
-    if (!database.open()) {
-        std::fprintf(stderr, "cannot open the history database\n");
-        return 1;
+    HistoryDatabase database(file);
+    if (!database.open() || (writeAheadLog && !database.useWriteAheadLog())) {
+        std::fprintf(stderr, "cannot open the history database %s\n", qPrintable(file));
+        return false;
     }
-    database.useWriteAheadLog();
-
-    QList<DiskInfo> disks = scanDrives();
-    if (disks.size() != kDisks)
-        return 1;
+    QList<DiskInfo> disks = scanned;
     AppSettings settings;
     settings.webhookEnabled = false;
     StoringChannels channels(database);
@@ -146,22 +144,54 @@ int main(int argc, char* argv[])
     qint64 warmupWriteNs = 0;
     for (int cycle = 0; cycle < 20; ++cycle)
         runCycle(cycle, &warmupWriteNs);
-    const double before = residentMiB();
+    cost->residentBeforeMiB = residentMiB();
     qint64 writeNs = 0;
     QElapsedTimer all;
     all.start();
     for (int cycle = 20; cycle < 20 + cycles; ++cycle)
         runCycle(cycle, &writeNs);
-    const double cycleMs = all.nsecsElapsed() / 1e6 / cycles;
-    const double writeMs = writeNs / 1e6 / cycles;
-    const double after = residentMiB();
+    cost->cycleMs = all.nsecsElapsed() / 1e6 / cycles;
+    cost->writeMs = writeNs / 1e6 / cycles;
+    cost->residentAfterMiB = residentMiB();
+    cost->alertsStored = channels.stored;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    platform::keepFreedHeapForReuse(); // as the program does at start
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int option = int(args.indexOf(QStringLiteral("--cycles")));
+    const int cycles = option >= 0 && option + 1 < args.size() ? args.at(option + 1).toInt() : 1000;
+
+    QTemporaryDir dir;
+    QCoreApplication::setOrganizationName(QStringLiteral("KestrovaBench"));
+    QCoreApplication::setApplicationName(QStringLiteral("KestrovaBench"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+
+    const QList<DiskInfo> disks = scanDrives();
+    if (disks.size() != kDisks)
+        return 1;
+    CycleCost programMode;
+    CycleCost writeAheadLog;
+    if (!measureCycles(disks, dir.filePath(QStringLiteral("history.db")), false, cycles, &programMode)
+        || !measureCycles(disks, dir.filePath(QStringLiteral("history-wal.db")), true, cycles, &writeAheadLog))
+        return 1;
 
     std::printf("%d cycles over %d simulated drives (scan excluded), %d alerts stored\n", cycles, kDisks,
-                channels.stored);
-    std::printf("  mean cycle          %8.3f ms\n", cycleMs);
-    std::printf("  of it history write %8.3f ms (%.0f %%)\n", writeMs, cycleMs > 0 ? writeMs * 100 / cycleMs : 0.0);
-    std::printf("  rest of the cycle   %8.3f ms\n", cycleMs - writeMs);
-    std::printf("  resident memory     %8.1f MiB before, %8.1f MiB after (%+.1f MiB)\n", before, after,
-                after - before);
+                programMode.alertsStored);
+    std::printf("history file in the program's own journal mode (rollback journal, as the program keeps it):\n");
+    std::printf("  mean cycle          %8.3f ms\n", programMode.cycleMs);
+    std::printf("  of it history write %8.3f ms (%.0f %%)\n", programMode.writeMs,
+                programMode.cycleMs > 0 ? programMode.writeMs * 100 / programMode.cycleMs : 0.0);
+    std::printf("  rest of the cycle   %8.3f ms\n", programMode.cycleMs - programMode.writeMs);
+    std::printf("  resident memory     %8.1f MiB before, %8.1f MiB after (%+.1f MiB)\n", programMode.residentBeforeMiB,
+                programMode.residentAfterMiB, programMode.residentAfterMiB - programMode.residentBeforeMiB);
+    std::printf("for comparison only, a write-ahead log (the program does not turn it on):\n");
+    std::printf("  mean cycle          %8.3f ms (history write %.3f ms)\n", writeAheadLog.cycleMs,
+                writeAheadLog.writeMs);
     return 0;
 }

@@ -2,6 +2,7 @@
 // password "bench" is required ("?key=bench" passes, no credentials gives 401).
 // Listens on 127.0.0.1 only and prints "PORT <n>" once it listens.
 
+#include "platform/system/heaptuning.h"
 #include "services/webstatus/webstatusserver.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 
 int main(int argc, char* argv[])
 {
+    platform::keepFreedHeapForReuse(); // as the program does at start
     QCoreApplication app(argc, argv);
     QString body = QStringLiteral(R"({"disks":[)");
     for (int i = 0; body.size() < 2000; ++i) {

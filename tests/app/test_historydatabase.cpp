@@ -408,6 +408,32 @@ private Q_SLOTS:
         QVERIFY(db->loadAllAlerts(10).isEmpty());
     }
 
+    // Repeating texts are shared between rows when read back: every row must still
+    // carry its own values, also past the number of distinct values remembered.
+    void alertTextsOfManyDisksKeepTheirRows()
+    {
+        const QStringList types = {"temperature", "health_drop", "pending_sectors"};
+        HistoryDatabase::WriteBatch batch(*db);
+        for (int i = 0; i < 60; ++i) {
+            AlertRecord a;
+            a.diskKey = QStringLiteral("DISK-%1-é").arg(i % 30);
+            a.alertAt = clock.addSecs(i);
+            a.alertType = types.at(i % 3);
+            a.severity = i % 4 ? "warning" : "critical";
+            a.message = QStringLiteral("alert %1").arg(i);
+            db->insertAlert(a);
+        }
+        const QList<AlertRecord> all = db->loadAllAlerts(500);
+        QCOMPARE(all.size(), 60);
+        for (int row = 0; row < all.size(); ++row) {
+            const int i = 59 - row; // newest first
+            QCOMPARE(all[row].diskKey, QStringLiteral("DISK-%1-é").arg(i % 30));
+            QCOMPARE(all[row].alertType, types.at(i % 3));
+            QCOMPARE(all[row].severity, QString(i % 4 ? "warning" : "critical"));
+            QCOMPARE(all[row].message, QStringLiteral("alert %1").arg(i));
+        }
+    }
+
     void benchmarksNewestFirst()
     {
         for (int i = 0; i < 3; ++i) {

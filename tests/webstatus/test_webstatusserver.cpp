@@ -91,6 +91,7 @@ private Q_SLOTS:
     void answersRequestsByteForByte_data();
     void answersRequestsByteForByte();
     void dispatchesEveryRouteToItsCallback();
+    void sendsAnswerLargerThanSocketBufferWhole();
     void closesSilentConnectionWithoutAnswer();
     void answersIncompleteRequestAfterIdleTimeout();
     void limitsTricklingClient();
@@ -228,6 +229,19 @@ void WebStatusServerTest::answersRequestsByteForByte()
     const auto server = startServer(localhostOnly, password);
     QVERIFY(server);
     QCOMPARE(exchange(server->port(), segments), expected);
+}
+
+// The answer is handed to the socket at once and the connection closed after it:
+// a document the system cannot take in one write must still arrive whole.
+void WebStatusServerTest::sendsAnswerLargerThanSocketBufferWhole()
+{
+    WebStatusServer server;
+    QString body;
+    for (int i = 0; body.size() < 8 * 1024 * 1024; ++i)
+        body += QStringLiteral("{\"disk\":%1,\"model\":\"Disk ✓\"},").arg(i);
+    server.statusJsonCallback = [body] { return body; };
+    QVERIFY(server.start(true, 0));
+    QCOMPARE(exchange(server.port(), {get("/status.json")}, 25, 30000), ok(kJson, body.toUtf8()));
 }
 
 void WebStatusServerTest::dispatchesEveryRouteToItsCallback()

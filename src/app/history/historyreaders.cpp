@@ -1,5 +1,6 @@
 #include "app/history/historydatabase.h"
 
+#include "app/history/historyreadsql.h"
 #include "app/history/localtimereader.h"
 #include "app/history/sqliteread.h"
 
@@ -9,13 +10,17 @@
 namespace {
 
 constexpr int kAttributeHistoryLimit = 500;
+// A limit is room reserved for the result at once, up to this many rows.
+constexpr int kMostRowsReserved = 4096;
 
 // Runs a read and decodes each result row; the result is walked once. A failed
 // read gives no rows and, when a warning format is given, prints the reason.
 template <typename Row, typename Bind, typename Decode>
-QList<Row> readRows(const QSqlDatabase& db, const char* sql, Bind bind, const char* warningFormat, Decode decode)
+QList<Row> readRows(const QSqlDatabase& db, const char* sql, int limit, Bind bind, const char* warningFormat,
+                    Decode decode)
 {
     QList<Row> rows;
+    rows.reserve(qBound(0, limit, kMostRowsReserved));
     SqliteRead read(db, sql);
     bind(read);
     const LocalTimeReader localTime;
@@ -29,33 +34,61 @@ QList<Row> readRows(const QSqlDatabase& db, const char* sql, Bind bind, const ch
     return rows;
 }
 
-AlertRecord alertFromRow(const SqliteRead& row, const LocalTimeReader& localTime)
-{
-    AlertRecord a;
-    a.id = row.integer(0);
-    a.diskKey = row.text(1);
-    a.alertAt = localTime(row.utf8(2));
-    a.alertType = row.text(3);
-    a.severity = row.text(4);
-    a.message = row.text(5);
-    a.acknowledged = row.integer(6) != 0;
-    return a;
-}
+// Text of a column whose values repeat from row to row (disk keys, alert types,
+// severities): a value seen before shares the string made for it then instead of
+// decoding and allocating it again.
+class RepeatedText {
+public:
+    QString operator()(QByteArrayView utf8)
+    {
+        for (const auto& [bytes, text] : m_seen) {
+            if (bytes == utf8)
+                return text;
+        }
+        QString text = QString::fromUtf8(utf8.data(), utf8.size());
+        if (m_seen.size() < kMostRemembered)
+            m_seen.append({utf8.toByteArray(), text});
+        return text;
+    }
+
+private:
+    static constexpr qsizetype kMostRemembered = 16;
+    QList<std::pair<QByteArray, QString>> m_seen;
+};
+
+// Decodes the rows of one alerts read; only the message is new text on every row.
+class AlertRowDecoder {
+public:
+    AlertRecord operator()(const SqliteRead& row, const LocalTimeReader& localTime)
+    {
+        AlertRecord a;
+        a.id = row.integer(0);
+        a.diskKey = m_diskKeys(row.utf8(1));
+        a.alertAt = localTime(row.utf8(2));
+        a.alertType = m_types(row.utf8(3));
+        a.severity = m_severities(row.utf8(4));
+        a.message = row.text(5);
+        a.acknowledged = row.integer(6) != 0;
+        return a;
+    }
+
+private:
+    RepeatedText m_diskKeys;
+    RepeatedText m_types;
+    RepeatedText m_severities;
+};
 
 } // namespace
 
 QList<DiskSample> HistoryDatabase::loadSamples(const QString& diskKey, int limit)
 {
-    const char* sql =
-        "SELECT sampled_at, temperature_c, health_score, reallocated_sectors, pending_sectors, "
-        "uncorrectable_sectors, bytes_written FROM sample_logs WHERE disk_key = :key "
-        "ORDER BY sampled_at DESC, id DESC LIMIT :limit";
+    const char* sql = historyreadsql::kSamples;
     const auto bind = [&](SqliteRead& read) {
         read.bind(":key", diskKey);
         read.bind(":limit", limit);
     };
     QList<DiskSample> samples = readRows<DiskSample>(
-        database(), sql, bind, "loadSamples failed: %s", [](const SqliteRead& row, const LocalTimeReader& localTime) {
+        database(), sql, limit, bind, "loadSamples failed: %s", [](const SqliteRead& row, const LocalTimeReader& localTime) {
             DiskSample s;
             s.sampledAt = localTime(row.utf8(0));
             s.temperatureC = int(row.integer(1));
@@ -72,9 +105,7 @@ QList<DiskSample> HistoryDatabase::loadSamples(const QString& diskKey, int limit
 
 QList<SmartAttrSample> HistoryDatabase::loadSmartAttrSamples(const QString& diskKey, int attrId)
 {
-    const char* sql =
-        "SELECT sampled_at, attr_name, current_val, worst_val, raw_val FROM smart_attr_history "
-        "WHERE disk_key = :key AND attr_id = :id ORDER BY sampled_at DESC, id DESC LIMIT :limit";
+    const char* sql = historyreadsql::kSmartAttrSamples;
     const auto bind = [&](SqliteRead& read) {
         read.bind(":key", diskKey);
         read.bind(":id", attrId);
@@ -91,43 +122,36 @@ QList<SmartAttrSample> HistoryDatabase::loadSmartAttrSamples(const QString& disk
         return s;
     };
     QList<SmartAttrSample> samples =
-        readRows<SmartAttrSample>(database(), sql, bind, "loadSmartAttrSamples failed: %s", decode);
+        readRows<SmartAttrSample>(database(), sql, kAttributeHistoryLimit, bind, "loadSmartAttrSamples failed: %s", decode);
     std::reverse(samples.begin(), samples.end());
     return samples;
 }
 
 QList<AlertRecord> HistoryDatabase::loadAlerts(const QString& diskKey, int limit)
 {
-    const char* sql =
-        "SELECT id, disk_key, alert_at, alert_type, severity, message, acknowledged FROM alerts "
-        "WHERE disk_key = :key ORDER BY alert_at DESC, id DESC LIMIT :limit";
+    const char* sql = historyreadsql::kDiskAlerts;
     const auto bind = [&](SqliteRead& read) {
         read.bind(":key", diskKey);
         read.bind(":limit", limit);
     };
-    return readRows<AlertRecord>(database(), sql, bind, nullptr, alertFromRow);
+    return readRows<AlertRecord>(database(), sql, limit, bind, nullptr, AlertRowDecoder());
 }
 
 QList<AlertRecord> HistoryDatabase::loadAllAlerts(int limit)
 {
-    const char* sql =
-        "SELECT id, disk_key, alert_at, alert_type, severity, message, acknowledged FROM alerts "
-        "ORDER BY alert_at DESC, id DESC LIMIT :limit";
-    return readRows<AlertRecord>(database(), sql, [&](SqliteRead& read) { read.bind(":limit", limit); }, nullptr,
-                                 alertFromRow);
+    const char* sql = historyreadsql::kAllAlerts;
+    return readRows<AlertRecord>(database(), sql, limit, [&](SqliteRead& read) { read.bind(":limit", limit); },
+                                 nullptr, AlertRowDecoder());
 }
 
 QList<BenchmarkResult> HistoryDatabase::loadBenchmarks(const QString& diskKey, int limit)
 {
-    const char* sql =
-        "SELECT tested_at, file_size_mb, seq_read_mbps, seq_write_mbps, rand_read_4k_mbps, rand_write_4k_mbps, "
-        "rand_read_4k_qd32_iops, rand_write_4k_qd32_iops, test_path, summary FROM benchmark_results "
-        "WHERE disk_key = :key ORDER BY tested_at DESC, id DESC LIMIT :limit";
+    const char* sql = historyreadsql::kBenchmarks;
     const auto bind = [&](SqliteRead& read) {
         read.bind(":key", diskKey);
         read.bind(":limit", limit);
     };
-    return readRows<BenchmarkResult>(database(), sql, bind, nullptr, [](const SqliteRead& row, const LocalTimeReader& localTime) {
+    return readRows<BenchmarkResult>(database(), sql, limit, bind, nullptr, [](const SqliteRead& row, const LocalTimeReader& localTime) {
         BenchmarkResult r;
         r.testedAt = localTime(row.utf8(0));
         r.fileSizeMB = int(row.integer(1));

@@ -7,6 +7,7 @@
 #include "app/shell/singleinstanceguard.h"
 #include "app/shell/theme.h"
 #include "app/settings/appsettings.h"
+#include "platform/system/heaptuning.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -68,6 +69,7 @@ int runKestrova(int argc, char* argv[], const MainWindowStep& windowStep)
         }
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    platform::keepFreedHeapForReuse();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tolvane"));
     QCoreApplication::setOrganizationName(QStringLiteral("Tolvane"));

@@ -4,26 +4,68 @@
 
 #ifdef KESTROVA_HAVE_ONNXRUNTIME
 
-// The C++ wrapper is bound to the runtime by hand so that a library without our
-// API version is detected instead of crashing on a null function table.
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
+
 #define ORT_API_MANUAL_INIT
 #include <onnxruntime_cxx_api.h>
 
 namespace {
 
-bool bindApi()
+using GetApiBaseFunction = const OrtApiBase* (*)();
+
+// The runtime (about 47 MB) is loaded only when a model is about to be used, so a
+// start without an estimate never maps it. Looked for beside the executable first
+// (where a deployment puts it), then where this build found it, then through the
+// system's library search.
+GetApiBaseFunction resolveGetApiBase(QString* error)
 {
+    QStringList candidates{QCoreApplication::applicationDirPath() + QStringLiteral("/libonnxruntime.so.1")};
+#ifdef KESTROVA_ONNXRUNTIME_LIBRARY
+    candidates << QStringLiteral(KESTROVA_ONNXRUNTIME_LIBRARY);
+#endif
+    QStringList failures;
+    for (const QString& candidate : candidates) {
+        if (!QFileInfo(candidate).isFile())
+            continue;
+        QLibrary library(candidate);
+        if (auto function = reinterpret_cast<GetApiBaseFunction>(library.resolve("OrtGetApiBase")))
+            return function;
+        failures << library.errorString();
+    }
+    QLibrary system(QStringLiteral("onnxruntime"), 1);
+    if (auto function = reinterpret_cast<GetApiBaseFunction>(system.resolve("OrtGetApiBase")))
+        return function;
+    failures << system.errorString();
+    if (error)
+        *error = QStringLiteral("cannot load the ONNX Runtime library: %1").arg(failures.join(QStringLiteral("; ")));
+    return nullptr;
+}
+
+// Loads the runtime and binds the C++ wrapper to it, once per process. The wrapper
+// is bound by hand so that a library without our API version is detected instead
+// of crashing on a null function table.
+bool bindApi(QString* error = nullptr)
+{
+    static QString failure;
     static const bool bound = [] {
-        const OrtApiBase* base = OrtGetApiBase();
+        const GetApiBaseFunction getApiBase = resolveGetApiBase(&failure);
+        if (!getApiBase)
+            return false;
+        const OrtApiBase* base = getApiBase();
         const OrtApi* api = base ? base->GetApi(ORT_API_VERSION) : nullptr;
         if (!api) {
-            qWarning("OnnxLifespanPredictor: ONNX Runtime %s lacks C API version %d",
-                     base ? base->GetVersionString() : "?", ORT_API_VERSION);
+            failure = QStringLiteral("ONNX Runtime %1 lacks C API version %2")
+                          .arg(QString::fromUtf8(base ? base->GetVersionString() : "?"))
+                          .arg(ORT_API_VERSION);
             return false;
         }
         Ort::InitApi(api);
         return true;
     }();
+    if (!bound && error)
+        *error = failure;
     return bound;
 }
 
@@ -48,10 +90,8 @@ bool OnnxModelRunner::runtimeAvailable() { return bindApi(); }
 bool OnnxModelRunner::load(const QString& modelFile, QString* error)
 {
     unload();
-    if (!bindApi()) {
-        setError(error, "ONNX Runtime API version not available");
+    if (!bindApi(error))
         return false;
-    }
     try {
         if (!m_runtime->env)
             m_runtime->env = std::make_unique<Ort::Env>(ORT_LOGGING_LEVEL_WARNING, "Tolvane");

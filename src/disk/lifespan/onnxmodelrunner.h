@@ -8,7 +8,7 @@
 // The model's input: 12 features in a fixed order (see OnnxLifespanPredictor::buildFeatures).
 using LifespanFeatures = std::array<float, 12>;
 
-// The only code that talks to ONNX Runtime. Every runtime error is caught here
+// The only code that talks to ONNX Runtime, which it loads on first use. Every runtime error is caught here
 // and comes back as a failure with its message, so nothing thrown by the runtime
 // crosses into the rest of the program. Not thread-safe: the predictor
 // serialises all calls under its mutex. Without ONNX Runtime in the build every
@@ -31,8 +31,8 @@ public:
     OnnxModelRunner(const OnnxModelRunner&) = delete;
     OnnxModelRunner& operator=(const OnnxModelRunner&) = delete;
 
-    // True when the build includes ONNX Runtime and the installed library
-    // provides the API version of the headers we were compiled with.
+    // True when the build includes ONNX Runtime and its library loads (on first
+    // use, not at start) and provides the API version of our headers.
     static bool runtimeAvailable();
 
     // Creates the inference session (one intra-op thread, basic graph

@@ -4,8 +4,9 @@
 #include <QFile>
 #include <QStringList>
 #include <QUrl>
+#include <QLibrary>
 #include <curl/curl.h>
-#include <mutex>
+#include <optional>
 
 namespace platform {
 
@@ -16,10 +17,45 @@ constexpr long responseTimeoutSeconds = 60;
 // A transfer slower than one byte per second for this long counts as stalled.
 constexpr long stallSeconds = 60;
 
-void initialiseCurlOnce()
+// libcurl, with the twenty-odd libraries it brings, is loaded when the first
+// upload starts instead of with the program (most starts never upload).
+struct CurlFunctions {
+    CURLcode (*globalInit)(long flags) = nullptr;
+    CURL* (*easyInit)() = nullptr;
+    CURLcode (*easySetopt)(CURL* curl, CURLoption option, ...) = nullptr;
+    CURLcode (*easyPerform)(CURL* curl) = nullptr;
+    void (*easyCleanup)(CURL* curl) = nullptr;
+    const char* (*easyStrerror)(CURLcode code) = nullptr;
+};
+
+template <typename Function>
+bool resolveInto(QLibrary& library, const char* name, Function* function)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    *function = reinterpret_cast<Function>(library.resolve(name));
+    return *function != nullptr;
+}
+
+// The loaded and initialised library, or null with the reason in *error.
+const CurlFunctions* loadCurl(QString* error)
+{
+    static QString failure;
+    static const std::optional<CurlFunctions> loaded = []() -> std::optional<CurlFunctions> {
+        QLibrary library(QStringLiteral("curl"), 4);
+        CurlFunctions f;
+        if (!resolveInto(library, "curl_global_init", &f.globalInit) || !resolveInto(library, "curl_easy_init", &f.easyInit)
+            || !resolveInto(library, "curl_easy_setopt", &f.easySetopt)
+            || !resolveInto(library, "curl_easy_perform", &f.easyPerform)
+            || !resolveInto(library, "curl_easy_cleanup", &f.easyCleanup)
+            || !resolveInto(library, "curl_easy_strerror", &f.easyStrerror)) {
+            failure = QStringLiteral("libcurl could not be loaded: %1").arg(library.errorString());
+            return std::nullopt;
+        }
+        f.globalInit(CURL_GLOBAL_DEFAULT);
+        return f;
+    }();
+    if (!loaded && error)
+        *error = failure;
+    return loaded ? &*loaded : nullptr;
 }
 
 QByteArray escapedSegment(const QString& segment)
@@ -41,13 +77,15 @@ size_t discard(char*, size_t size, size_t count, void*)
 } // namespace
 
 struct FtpUploadSession::Handle {
-    CURL* curl = nullptr;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
+    explicit Handle(const CurlFunctions& functions) : lib(functions) {}
     ~Handle()
     {
         if (curl)
-            curl_easy_cleanup(curl);
+            lib.easyCleanup(curl);
     }
+    const CurlFunctions& lib;
+    CURL* curl = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
 FtpUploadSession::FtpUploadSession(FtpAccount account)
@@ -89,10 +127,13 @@ static QByteArray ftpUrl(const FtpAccount& account, const QString& remotePath)
 
 bool FtpUploadSession::open(QString* error)
 {
-    initialiseCurlOnce();
-    handle_ = std::make_unique<Handle>();
-    handle_->curl = curl_easy_init();
+    const CurlFunctions* lib = loadCurl(error);
+    if (!lib)
+        return false;
+    handle_ = std::make_unique<Handle>(*lib);
+    handle_->curl = lib->easyInit();
     CURL* curl = handle_->curl;
+    const auto setopt = lib->easySetopt;
     if (!curl) {
         if (error)
             *error = QStringLiteral("libcurl could not be initialised");
@@ -100,26 +141,26 @@ bool FtpUploadSession::open(QString* error)
     }
     const QByteArray user = account_.user.toUtf8();
     const QByteArray password = account_.password.toUtf8();
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, handle_->errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, responseTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stallSeconds);
-    curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
+    setopt(curl, CURLOPT_ERRORBUFFER, handle_->errorBuffer);
+    setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    setopt(curl, CURLOPT_USERNAME, user.constData());
+    setopt(curl, CURLOPT_PASSWORD, password.constData());
+    setopt(curl, CURLOPT_CONNECTTIMEOUT, connectTimeoutSeconds);
+    setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, responseTimeoutSeconds);
+    setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    setopt(curl, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+    setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
+    setopt(curl, CURLOPT_WRITEFUNCTION, discard);
     // Log in without a transfer: the login folder, no body.
     const QByteArray url = ftpUrl(account_, QString());
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
+    setopt(curl, CURLOPT_URL, url.constData());
+    setopt(curl, CURLOPT_NOBODY, 1L);
+    const CURLcode code = lib->easyPerform(curl);
+    setopt(curl, CURLOPT_NOBODY, 0L);
     if (code != CURLE_OK) {
         if (error)
-            *error = redacted(QString::fromUtf8(handle_->errorBuffer[0] ? handle_->errorBuffer : curl_easy_strerror(code)));
+            *error = redacted(QString::fromUtf8(handle_->errorBuffer[0] ? handle_->errorBuffer : lib->easyStrerror(code)));
         return false;
     }
     return true;
@@ -139,20 +180,22 @@ bool FtpUploadSession::storeFile(const QString& localPath, const QString& remote
         return false;
     }
     CURL* curl = handle_->curl;
+    const CurlFunctions& lib = handle_->lib;
+    const auto setopt = lib.easySetopt;
     handle_->errorBuffer[0] = 0;
     const QByteArray url = ftpUrl(account_, remotePath);
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readFromFile);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &file);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
-    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
-    curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
+    setopt(curl, CURLOPT_URL, url.constData());
+    setopt(curl, CURLOPT_UPLOAD, 1L);
+    setopt(curl, CURLOPT_READFUNCTION, readFromFile);
+    setopt(curl, CURLOPT_READDATA, &file);
+    setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
+    setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
+    const CURLcode code = lib.easyPerform(curl);
+    setopt(curl, CURLOPT_UPLOAD, 0L);
+    setopt(curl, CURLOPT_READDATA, nullptr);
     if (code != CURLE_OK) {
         if (error)
-            *error = redacted(QString::fromUtf8(handle_->errorBuffer[0] ? handle_->errorBuffer : curl_easy_strerror(code)));
+            *error = redacted(QString::fromUtf8(handle_->errorBuffer[0] ? handle_->errorBuffer : lib.easyStrerror(code)));
         return false;
     }
     return true;

@@ -4,6 +4,11 @@
 
 #include <QTcpSocket>
 
+namespace {
+// Room for the head of a browser's or an agent's request, reserved once per connection.
+constexpr qsizetype kTypicalHeadBytes = 1024;
+} // namespace
+
 HttpRequestReader::HttpRequestReader(QTcpSocket* socket, const Limits& limits)
     : QObject(socket)
     , m_socket(socket)
@@ -13,6 +18,7 @@ HttpRequestReader::HttpRequestReader(QTcpSocket* socket, const Limits& limits)
     // Qt stops reading from the system once this much is buffered, so a flood never
     // lands in memory at once.
     socket->setReadBufferSize(limits.maxHeadBytes + 1);
+    m_buffer.reserve(kTypicalHeadBytes);
     connect(socket, &QTcpSocket::readyRead, this, &HttpRequestReader::onReadyRead);
     restartTimer(qMin(m_limits.idleTimeoutMs, m_limits.totalTimeoutMs));
     // Bytes may already be waiting when the connection is handed over.
@@ -24,7 +30,15 @@ void HttpRequestReader::onReadyRead()
 {
     if (m_finished)
         return;
-    m_buffer += m_socket->readAll();
+    // Read straight into the connection's own buffer: readAll() would allocate a
+    // 16 KiB block per call for a head that is a few hundred bytes.
+    const qint64 available = m_socket->bytesAvailable();
+    if (available > 0) {
+        const qsizetype used = m_buffer.size();
+        m_buffer.resize(used + qsizetype(available));
+        const qint64 got = m_socket->read(m_buffer.data() + used, available);
+        m_buffer.resize(used + qsizetype(qMax<qint64>(got, 0)));
+    }
     const qsizetype headEnd = webstatus::requestHeadEnd(m_buffer);
     if (headEnd >= 0 && headEnd <= m_limits.maxHeadBytes) {
         finish();

@@ -91,6 +91,10 @@ void WebStatusServer::onNewConnection()
 void WebStatusServer::handleRequest(QTcpSocket* socket, const QByteArray& request)
 {
     socket->write(answer(request));
+    // Hand the answer to the system now: left to the event loop it would cost a
+    // write-readiness round (two more system calls and a wake-up) per request.
+    // Whatever the socket cannot take at once is still sent before the close.
+    socket->flush();
     socket->disconnectFromHost();
 }
 
