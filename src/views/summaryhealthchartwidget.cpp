@@ -1,6 +1,7 @@
 #include "views/summaryhealthchartwidget.h"
 
 #include "app/history/historydatabase.h"
+#include "views/axisticks.h"
 #include "views/chartsupport.h"
 
 #include <QChart>
@@ -65,6 +66,7 @@ void SummaryHealthChartWidget::loadHistory(const QString& diskKey)
     valueAxis->setTitleText(QStringLiteral("%"));
     chart()->addAxis(valueAxis, Qt::AlignLeft);
     series->attachAxis(valueAxis);
+    fitMinuteTicks(timeAxis, {series});
     chart()->setTitle(tr("Health (%)"));
     applyChartTheme(chart());
 }
