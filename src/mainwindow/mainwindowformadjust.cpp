@@ -202,6 +202,10 @@ void Kestrova::setupSmartChart()
     auto* timeAxis = new QDateTimeAxis;
     timeAxis->setFormat(QStringLiteral("MM-dd HH:mm"));
     timeAxis->setTickCount(5);
+    // A range from the start: an axis first laid out with an empty range is never
+    // drawn again, whatever range it gets later.
+    const QDateTime now = QDateTime::currentDateTime();
+    timeAxis->setRange(now.addDays(-1), now);
     smartChart->addAxis(timeAxis, Qt::AlignBottom);
     QChartView* view = makeThemedChartView(smartChart, 0);
     auto* layout = new QVBoxLayout(ui.smartChartHost);

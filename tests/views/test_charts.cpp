@@ -216,7 +216,7 @@ private Q_SLOTS:
         QTest::newRow("temperature 0..60") << 0.0 << 60.0 << 20.0 << QList<double>{0, 20, 40, 60};
         QTest::newRow("health 0..100") << 0.0 << 100.0 << 20.0 << QList<double>{0, 20, 40, 60, 80, 100};
         QTest::newRow("SMART 0..255") << 0.0 << 255.0 << 50.0 << QList<double>{0, 50, 100, 150, 200, 250};
-        QTest::newRow("SMART 0..113") << 0.0 << 113.0 << 50.0 << QList<double>{0, 50, 100};
+        QTest::newRow("SMART 0..113") << 0.0 << 113.0 << 20.0 << QList<double>{0, 20, 40, 60, 80, 100};
         QTest::newRow("throughput below one") << 0.0 << 1.1 << 1.0 << QList<double>{0, 1};
         QTest::newRow("many sectors") << 0.0 << 12001.0 << 5000.0 << QList<double>{0, 5000, 10000};
         QTest::newRow("one value") << 7.0 << 7.0 << 1.0 << QList<double>{7};
@@ -266,12 +266,16 @@ private Q_SLOTS:
         summary.setHistoryDatabase(&m_fixture->history);
         summary.loadHistory(QStringLiteral("F100"));
         QChartView* view = summary.findChild<QChartView*>();
+        view->resize(520, 240);
+        QCoreApplication::sendPostedEvents(); // lays the chart out
         const QImage image = testsupport::paintWidget(*view, QSize(520, 240));
         const QRectF plot = summary.chart()->plotArea();
-        const QColor green(34, 150, 70);
+        // The row just above the plot holds the upper part of the line, blended green.
         int above = 0;
-        for (int x = int(plot.left()) + 10; x < int(plot.right()) - 10; ++x)
-            above += testsupport::near(testsupport::pixel(image, x, int(plot.top()) - 1), green, 40) ? 1 : 0;
+        for (int x = int(plot.left()) + 10; x < int(plot.right()) - 10; ++x) {
+            const QColor colour = testsupport::pixel(image, x, int(plot.top()) - 1);
+            above += colour.green() - colour.red() > 40 ? 1 : 0;
+        }
         QVERIFY2(above > plot.width() / 2, qPrintable(QString::number(above)));
     }
 

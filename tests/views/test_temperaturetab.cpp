@@ -299,10 +299,13 @@ private Q_SLOTS:
             // 35..41: labels on 36, 38 and 40 only.
             QCOMPARE(value->tickType(), QValueAxis::TicksDynamic);
             QCOMPARE(value->tickInterval(), 2.0);
-            // The painted panel, sampled in its margin: no bright panel in the dark look.
+            // The painted panel, sampled right of the plot: no bright panel in the dark look.
             auto* view = tab.findChild<QChartView*>();
+            view->resize(600, 300);
+            QCoreApplication::sendPostedEvents(); // lays the chart out
             const QImage image = testsupport::paintWidget(*view, QSize(600, 300));
-            QCOMPARE_COLOR(testsupport::pixel(image, 6, 150), look.background);
+            const QRectF plot = chart->plotArea();
+            QCOMPARE_COLOR(testsupport::pixel(image, int(plot.right()) + 4, int(plot.center().y())), look.background);
         }
         currentThemeMode = 0;
         currentThemePalette = lightThemePalette();
