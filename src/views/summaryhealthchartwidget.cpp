@@ -8,6 +8,7 @@
 #include <QChartView>
 #include <QDateTimeAxis>
 #include <QLineSeries>
+#include <QPen>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -44,7 +45,7 @@ void SummaryHealthChartWidget::loadHistory(const QString& diskKey)
 {
     clearChart(chart());
     auto* series = new QLineSeries;
-    series->setColor(QColor(34, 150, 70));
+    series->setPen(QPen(QColor(34, 150, 70), 2)); // two pixels: it stays visible along the top edge
     for (const DiskSample& sample : history().loadSamples(diskKey, kSampleLimit)) {
         if (sample.sampledAt.isValid() && hasHealthData(sample))
             series->append(double(sample.sampledAt.toMSecsSinceEpoch()), sample.healthScore);
