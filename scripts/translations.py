@@ -3,7 +3,8 @@
 
 translations/Kestrova_zh_CN.ts translates every user text into Simplified Chinese.
 translations/Kestrova_en.ts holds only the texts whose source is Chinese and gives
-them in English, so an English user sees no Chinese.
+them in English, so an English user sees no Chinese, and the English plural forms of
+the texts with a count (%n).
 
   check   [--lupdate PATH]  list entries that are untranslated or no longer in the sources
                             (runs lupdate on temporary copies; exit 1 when any)
@@ -49,12 +50,13 @@ def write_catalogue(tree, path):
 
 
 def keep_chinese_sources(path):
-    """Drops every message whose source holds no Chinese text, and contexts left empty."""
+    """Drops every message whose source holds no Chinese text and no count (%n), and
+    contexts left empty."""
     tree = ET.parse(path)
     root = tree.getroot()
     for context in list(root.iter("context")):
         for message in list(context.iter("message")):
-            if not CHINESE.search(message.findtext("source") or ""):
+            if not CHINESE.search(message.findtext("source") or "") and message.get("numerus") != "yes":
                 context.remove(message)
         if context.find("message") is None:
             root.remove(context)
@@ -97,6 +99,8 @@ def describe(context, message, language):
     source = message.findtext("source")
     comment = message.findtext("comment")
     item = {"context": context, "source": source, **({"comment": comment} if comment else {})}
+    if message.get("numerus") == "yes":
+        item["numerus"] = True  # the translation is a list: one form per plural form of the language
     if language != DEFAULT:
         item["catalogue"] = language
     return item
@@ -126,7 +130,8 @@ def pending(args):
     with tempfile.TemporaryDirectory() as folder:
         for language in CATALOGUES:
             copy = refreshed_copy(lupdate, folder, language)
-            todo += [dict(describe(c, m, language), translation="") for c, m, kind, text in entries(copy)
+            todo += [dict(describe(c, m, language), translation=[] if m.get("numerus") == "yes" else "")
+                     for c, m, kind, text in entries(copy)
                      if kind not in ("vanished", "obsolete") and (kind == "unfinished" or not text.strip())]
     json.dump(todo, sys.stdout, ensure_ascii=False, indent=1)
     print()
@@ -151,7 +156,14 @@ def apply_to(path, wanted):
             if translation is None:
                 translation = ET.SubElement(message, "translation")
             translation.attrib.pop("type", None)
-            translation.text = wanted[key]
+            for form in list(translation):
+                translation.remove(form)
+            if isinstance(wanted[key], list):
+                translation.text = None
+                for text in wanted[key]:
+                    ET.SubElement(translation, "numerusform").text = text
+            else:
+                translation.text = wanted[key]
             done.add(key)
     write_catalogue(tree, path)
     return done

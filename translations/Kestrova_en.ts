@@ -48,163 +48,163 @@
         <name>Kestrova</name>
         <message>
             <source>字节</source>
-            <translation>字节</translation>
+            <translation>bytes</translation>
         </message>
         <message>
             <source>SATA 版本</source>
-            <translation>SATA 版本</translation>
+            <translation>SATA version</translation>
         </message>
         <message>
             <source>逻辑驱动器</source>
-            <translation>逻辑驱动器</translation>
+            <translation>Logical drives</translation>
         </message>
         <message>
             <source>无盘符</source>
-            <translation>无盘符</translation>
+            <translation>No drive letter</translation>
         </message>
         <message>
             <source>卷</source>
-            <translation>卷</translation>
+            <translation>Volume</translation>
         </message>
         <message>
             <source>未检测到</source>
-            <translation>未检测到</translation>
+            <translation>Not detected</translation>
         </message>
         <message>
             <source>硬盘摘要</source>
-            <translation>硬盘摘要</translation>
+            <translation>Disk summary</translation>
         </message>
         <message>
             <source>磁盘号</source>
-            <translation>磁盘号</translation>
+            <translation>Disk number</translation>
         </message>
         <message>
             <source>型号</source>
-            <translation>型号</translation>
+            <translation>Model</translation>
         </message>
         <message>
             <source>序列号</source>
-            <translation>序列号</translation>
+            <translation>Serial number</translation>
         </message>
         <message>
             <source>固件</source>
-            <translation>固件</translation>
+            <translation>Firmware</translation>
         </message>
         <message>
             <source>接口</source>
-            <translation>接口</translation>
+            <translation>Interface</translation>
         </message>
         <message>
             <source>总容量</source>
-            <translation>总容量</translation>
+            <translation>Total capacity</translation>
         </message>
         <message>
             <source>控制器 / 链路</source>
-            <translation>控制器 / 链路</translation>
+            <translation>Controller / link</translation>
         </message>
         <message>
             <source>ATA 信息</source>
-            <translation>ATA 信息</translation>
+            <translation>ATA information</translation>
         </message>
         <message>
             <source>介质类型</source>
-            <translation>介质类型</translation>
+            <translation>Media type</translation>
         </message>
         <message>
             <source>设备路径</source>
-            <translation>设备路径</translation>
+            <translation>Device path</translation>
         </message>
         <message>
             <source>逻辑扇区大小</source>
-            <translation>逻辑扇区大小</translation>
+            <translation>Logical sector size</translation>
         </message>
         <message>
             <source>物理扇区大小</source>
-            <translation>物理扇区大小</translation>
+            <translation>Physical sector size</translation>
         </message>
         <message>
             <source>SMART 支持</source>
-            <translation>SMART 支持</translation>
+            <translation>SMART supported</translation>
         </message>
         <message>
             <source>SMART 已启用</source>
-            <translation>SMART 已启用</translation>
+            <translation>SMART enabled</translation>
         </message>
         <message>
             <source>Sanitize 允许 ACS-3 命令</source>
-            <translation>Sanitize 允许 ACS-3 命令</translation>
+            <translation>Sanitize (ACS-3 commands allowed)</translation>
         </message>
         <message>
             <source>状态</source>
-            <translation>状态</translation>
+            <translation>Status</translation>
         </message>
         <message>
             <source>SATA 功能</source>
-            <translation>SATA 功能</translation>
+            <translation>SATA features</translation>
         </message>
         <message>
             <source>NCQ 原生命令队列</source>
-            <translation>NCQ 原生命令队列</translation>
+            <translation>NCQ (native command queuing)</translation>
         </message>
         <message>
             <source>TRIM / SSD 修剪</source>
-            <translation>TRIM / SSD 修剪</translation>
+            <translation>TRIM (SSD trim)</translation>
         </message>
         <message>
             <source>Hot-Plug 热插拔</source>
-            <translation>Hot-Plug 热插拔</translation>
+            <translation>Hot-plug</translation>
         </message>
         <message>
             <source>DMA 直接内存访问</source>
-            <translation>DMA 直接内存访问</translation>
+            <translation>DMA (direct memory access)</translation>
         </message>
         <message>
             <source>DIPM 设备级电源管理</source>
-            <translation>DIPM 设备级电源管理</translation>
+            <translation>DIPM (device-initiated power management)</translation>
         </message>
         <message>
             <source>HIPM 主机级电源管理</source>
-            <translation>HIPM 主机级电源管理</translation>
+            <translation>HIPM (host-initiated power management)</translation>
         </message>
         <message>
             <source>声音管理配置</source>
-            <translation>声音管理配置</translation>
+            <translation>Acoustic management</translation>
         </message>
         <message>
             <source>支持声音管理</source>
-            <translation>支持声音管理</translation>
+            <translation>Acoustic management supported</translation>
         </message>
         <message>
             <source>当前级别</source>
-            <translation>当前级别</translation>
+            <translation>Current level</translation>
         </message>
         <message>
             <source>磁盘信息</source>
-            <translation>磁盘信息</translation>
+            <translation>Disk information</translation>
         </message>
         <message>
             <source>家族 / 系列</source>
-            <translation>家族 / 系列</translation>
+            <translation>Family / series</translation>
         </message>
         <message>
             <source>外形规格</source>
-            <translation>外形规格</translation>
+            <translation>Form factor</translation>
         </message>
         <message>
             <source>M.2 / 2.5 英寸</source>
-            <translation>M.2 / 2.5 英寸</translation>
+            <translation>M.2 / 2.5 inch</translation>
         </message>
         <message>
             <source>旋转速度</source>
-            <translation>旋转速度</translation>
+            <translation>Rotation speed</translation>
         </message>
         <message>
             <source>缓存大小</source>
-            <translation>缓存大小</translation>
+            <translation>Cache size</translation>
         </message>
         <message>
             <source>未知</source>
-            <translation>未知</translation>
+            <translation>Unknown</translation>
         </message>
         <message>
             <source>%1 — 近 %2 个采样点</source>
@@ -228,6 +228,44 @@
         <message>
             <source>%1  ·  硬盘: %2</source>
             <translation>%1  ·  Disk: %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>SurfaceScan</name>
+        <message numerus="yes">
+            <source>%n read error(s)</source>
+            <translation>
+                <numerusform>%n read error</numerusform>
+                <numerusform>%n read errors</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n slow sector(s)</source>
+            <translation>
+                <numerusform>%n slow sector</numerusform>
+                <numerusform>%n slow sectors</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n sector(s)</source>
+            <translation>
+                <numerusform>%n sector</numerusform>
+                <numerusform>%n sectors</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n error(s)</source>
+            <translation>
+                <numerusform>%n error</numerusform>
+                <numerusform>%n errors</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n issue(s)</source>
+            <translation>
+                <numerusform>%n issue</numerusform>
+                <numerusform>%n issues</numerusform>
+            </translation>
         </message>
     </context>
     <context>

@@ -190,6 +190,33 @@
     </message>
 </context>
 <context>
+    <name>DiskPerfSampler</name>
+    <message>
+        <source>%1: no statistics for disk %2 (found: %3)</source>
+        <translation>%1：没有磁盘 %2 的统计数据（找到：%3）</translation>
+    </message>
+    <message>
+        <source>%1 could not be read (%2).</source>
+        <translation>无法读取 %1（%2）。</translation>
+    </message>
+    <message>
+        <source>%1: no statistics for %2 (%3).</source>
+        <translation>%1：没有 %2 的统计数据（%3）。</translation>
+    </message>
+    <message>
+        <source>%1 could not be read.</source>
+        <translation>无法读取 %1。</translation>
+    </message>
+    <message>
+        <source>%1 is not open.</source>
+        <translation>%1 未打开。</translation>
+    </message>
+    <message>
+        <source>%1: no statistics for %2.</source>
+        <translation>%1：没有 %2 的统计数据。</translation>
+    </message>
+</context>
+<context>
     <name>DiskPerformanceTabWidget</name>
     <message>
         <source>读数据合计:</source>
@@ -1901,6 +1928,18 @@ Latest: %2 (%3)
     <message>
         <source>Monitored: %1 | Lowest health: - | Warning: %2 | Critical: %3</source>
         <translation>受监控：%1 | 最低健康度：- | 警告：%2 | 严重：%3</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>当前值</translation>
+    </message>
+    <message>
+        <source>Worst</source>
+        <translation>最差值</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>阈值</translation>
     </message>
 </context>
 <context>
@@ -5065,26 +5104,6 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
         <translation>正在扫描 LBA %1 / %2（%3%）</translation>
     </message>
     <message>
-        <source>Scan cancelled. Checked %1 sectors (%2%), %3 errors, %4 slow.</source>
-        <translation>扫描已取消。已检查 %1 个扇区（%2%），%3 个错误，%4 个慢速。</translation>
-    </message>
-    <message>
-        <source>%1 stopped recording after %2 issues; %3 read errors, %4 slow sectors in %5 sectors.</source>
-        <translation>%1在记录 %2 个问题后停止记录；共检查 %5 个扇区，%3 个读取错误，%4 个慢速扇区。</translation>
-    </message>
-    <message>
-        <source>%1 found %2 read errors and %3 slow sectors in %4 sectors.</source>
-        <translation>%1发现 %2 个读取错误和 %3 个慢速扇区（共检查 %4 个扇区）。</translation>
-    </message>
-    <message>
-        <source>%1 completed: %2 sectors checked, no issues found.</source>
-        <translation>%1完成：已检查 %2 个扇区，未发现问题。</translation>
-    </message>
-    <message>
-        <source>%1 stopped: the device refused a read request (error %2) after %3 sectors checked; %4 read errors, %5 slow sectors.</source>
-        <translation>%1已停止：检查 %3 个扇区后设备拒绝了读取请求（错误 %2）；%4 个读取错误，%5 个慢速扇区。</translation>
-    </message>
-    <message>
         <source>Quick Scan</source>
         <translation>快速扫描</translation>
     </message>
@@ -5107,6 +5126,56 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
     <message>
         <source>Failed to open device. Run as root.</source>
         <translation>无法打开设备。请以 root 身份运行。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n read error(s)</source>
+        <translation>
+            <numerusform>%n 个读取错误</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n slow sector(s)</source>
+        <translation>
+            <numerusform>%n 个慢速扇区</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sector(s)</source>
+        <translation>
+            <numerusform>%n 个扇区</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Scan cancelled. Checked %1 (%2%), %3, %4 slow.</source>
+        <translation>扫描已取消。已检查 %1（%2%），%3，%4 个慢速。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n error(s)</source>
+        <translation>
+            <numerusform>%n 个错误</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 stopped recording after %2; %3, %4 in %5.</source>
+        <translation>%1在记录 %2后停止记录；共检查 %5，%3，%4。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n issue(s)</source>
+        <translation>
+            <numerusform>%n 个问题</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 found %2 and %3 in %4.</source>
+        <translation>%1发现 %2和 %3（共检查 %4）。</translation>
+    </message>
+    <message>
+        <source>%1 completed: %2 checked, no issues found.</source>
+        <translation>%1完成：已检查 %2，未发现问题。</translation>
+    </message>
+    <message>
+        <source>%1 stopped: the device refused a read request (error %2) after %3 checked; %4, %5.</source>
+        <translation>%1已停止：检查 %3后设备拒绝了读取请求（错误 %2）；%4，%5。</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 #include "mainwindow/details/diskdetailtexts.h"
 #include "mainwindow/details/infotreerows.h"
 #include "mainwindow/details/smartviewdata.h"
+#include "views/axisticks.h"
 #include "views/gradientscalebar.h"
 
 #include <QChart>
@@ -141,14 +142,20 @@ void Kestrova::refreshSmartChart(const DiskInfo& disk, const QString& diskKey)
     const ThemePalette& palette = currentThemePalette;
     smartChart->setTitle(data.title);
     smartChart->setTitleBrush(palette[7]);
-    const QList<std::pair<const QList<QPointF>*, QColor>> lines = {
-        {&data.current, palette[16]}, {&data.worst, palette[12]}, {&data.threshold, palette[18]}};
-    for (const auto& [points, colour] : lines) {
+    const struct {
+        const QList<QPointF>* points;
+        QColor colour;
+        QString name;
+    } lines[] = {{&data.current, palette[16], tr("Current")},
+                 {&data.worst, palette[12], tr("Worst")},
+                 {&data.threshold, palette[18], tr("Threshold")}};
+    for (const auto& [points, colour, name] : lines) {
         if (points->isEmpty())
             continue;
         auto* series = new QLineSeries;
         series->append(*points);
         series->setColor(colour);
+        series->setName(name);
         smartChart->addSeries(series);
         for (QAbstractAxis* axis : smartChart->axes())
             series->attachAxis(axis);
@@ -158,8 +165,10 @@ void Kestrova::refreshSmartChart(const DiskInfo& disk, const QString& diskKey)
             time->setRange(data.from, data.to);
     }
     for (QAbstractAxis* axis : smartChart->axes(Qt::Vertical)) {
-        if (auto* value = qobject_cast<QValueAxis*>(axis))
+        if (auto* value = qobject_cast<QValueAxis*>(axis)) {
             value->setRange(0, data.valueMax);
+            applyWholeNumberTicks(value);
+        }
     }
 }
 

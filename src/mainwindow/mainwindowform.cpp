@@ -131,6 +131,7 @@ void Kestrova::propagateThemeChange()
     if (selected >= 0 && selected < disks.size()) {
         const QString key = HistoryDatabase::diskKey(disks.at(selected));
         reloadSelectedDiskCharts(key);
+        refreshTemperatureTab(); // its line takes the theme's blue
         renderDiskDetails(selected);
     }
     applyTabIcons();

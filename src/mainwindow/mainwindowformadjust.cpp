@@ -5,6 +5,7 @@
 
 #include "app/shell/integration.h"
 #include "app/shell/theme.h"
+#include "views/axisticks.h"
 #include "views/chartsupport.h"
 #include "views/themedstyle.h"
 
@@ -186,19 +187,25 @@ void Kestrova::wrapBenchmarkTabInScrollArea()
 }
 
 // The SMART attribute history chart on the window's background colour; its view
-// recolours it when the theme changes.
+// recolours it when the theme changes. The legend below names the three lines.
 void Kestrova::setupSmartChart()
 {
     smartChart = new QChart;
-    smartChart->legend()->hide();
+    smartChart->legend()->setAlignment(Qt::AlignBottom);
+    smartChart->legend()->show();
     smartChart->setMargins(QMargins(8, 8, 8, 8));
     auto* valueAxis = new QValueAxis;
     valueAxis->setLabelFormat(QStringLiteral("%.0f"));
     valueAxis->setRange(0, 255);
+    applyWholeNumberTicks(valueAxis);
     smartChart->addAxis(valueAxis, Qt::AlignLeft);
     auto* timeAxis = new QDateTimeAxis;
     timeAxis->setFormat(QStringLiteral("MM-dd HH:mm"));
     timeAxis->setTickCount(5);
+    // A range from the start: an axis first laid out with an empty range is never
+    // drawn again, whatever range it gets later.
+    const QDateTime now = QDateTime::currentDateTime();
+    timeAxis->setRange(now.addDays(-1), now);
     smartChart->addAxis(timeAxis, Qt::AlignBottom);
     QChartView* view = makeThemedChartView(smartChart, 0);
     auto* layout = new QVBoxLayout(ui.smartChartHost);

@@ -1,6 +1,7 @@
 #include "views/benchmarkchartwidget.h"
 
 #include "app/history/historydatabase.h"
+#include "views/axisticks.h"
 #include "views/chartsupport.h"
 
 #include <QChart>
@@ -50,10 +51,14 @@ void layOutBenchmarkChart(QChart* chart, const QList<QLineSeries*>& series, cons
     valueAxis->setLabelFormat(QStringLiteral("%.0f"));
     valueAxis->setRange(0, 1.1 * largest);
     chart->addAxis(valueAxis, Qt::AlignLeft);
+    QList<QXYSeries*> lines;
     for (QLineSeries* one : series) {
         one->attachAxis(timeAxis);
         one->attachAxis(valueAxis);
+        lines << one;
     }
+    applyWholeNumberTicks(valueAxis);
+    fitMinuteTicks(timeAxis, lines);
     applyChartTheme(chart);
 }
 

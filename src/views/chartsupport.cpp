@@ -6,6 +6,8 @@
 #include <QChartView>
 #include <QEvent>
 #include <QLegend>
+#include <QLineSeries>
+#include <QPainter>
 
 #include "app/shell/theme.h"
 
@@ -27,6 +29,32 @@ protected:
         QChartView::changeEvent(event);
         if (event->type() == QEvent::PaletteChange)
             applyChartTheme(chart(), m_backgroundSlot);
+    }
+
+    // The chart clips each line to its plot area, so a line along an edge (a health
+    // of 100 %, a count of 0) loses half its width under the frame. The part beyond
+    // the edge is drawn here, above everything, in a band one pen wide around the plot.
+    void drawForeground(QPainter* painter, const QRectF& rect) override
+    {
+        QChartView::drawForeground(painter, rect);
+        const QRectF plot = chart()->mapRectToScene(chart()->plotArea());
+        for (QAbstractSeries* one : chart()->series()) {
+            auto* line = qobject_cast<QLineSeries*>(one);
+            if (!line || !line->isVisible() || line->count() == 0)
+                continue;
+            const qreal reach = qMax<qreal>(line->pen().widthF(), 1);
+            const QRegion band = QRegion(plot.adjusted(-reach, -reach, reach, reach).toAlignedRect())
+                                     .subtracted(QRegion(plot.toAlignedRect()));
+            QPolygonF points;
+            for (const QPointF& point : line->points())
+                points << chart()->mapToScene(chart()->mapToPosition(point, line));
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setClipRegion(band);
+            painter->setPen(line->pen());
+            painter->drawPolyline(points);
+            painter->restore();
+        }
     }
 
 private:
@@ -72,6 +100,7 @@ void applyChartTheme(QChart* chart, int backgroundSlot)
         axis->setLabelsColor(palette[8]);
         axis->setTitleBrush(palette[8]);
         axis->setGridLineColor(palette[15]);
+        axis->setMinorGridLineColor(palette[15]);
     }
 }
 
@@ -83,11 +112,11 @@ QChartView* makeThemedChartView(QChart* chart, int backgroundSlot, QWidget* pare
     return view;
 }
 
-QChartView* makeChartView(const QString& title, int minimumHeight, QWidget* parent)
+QChartView* makeChartView(const QString& title, int minimumHeight, QWidget* parent, int backgroundSlot)
 {
     auto* chart = new QChart;
     chart->setTitle(title);
-    QChartView* view = makeThemedChartView(chart, 1, parent);
+    QChartView* view = makeThemedChartView(chart, backgroundSlot, parent);
     view->setMinimumHeight(minimumHeight);
     return view;
 }

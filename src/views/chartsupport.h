@@ -15,8 +15,8 @@ void clearChart(QChart* chart);
 void clearChartView(QChartView* view);
 
 // Paints the chart's background (palette slot `backgroundSlot`), plot area, title, legend,
-// axis labels, axis titles and grid lines in the current theme's colours; series keep
-// their own colours.
+// axis labels, axis titles and grid lines (minor ones too) in the current theme's
+// colours; series keep their own colours.
 void applyChartTheme(QChart* chart, int backgroundSlot = 1);
 
 // An antialiased view of the chart that repaints it in the theme's colours (through
@@ -24,4 +24,4 @@ void applyChartTheme(QChart* chart, int backgroundSlot = 1);
 QChartView* makeThemedChartView(QChart* chart, int backgroundSlot, QWidget* parent = nullptr);
 
 // A new chart with the title in a themed view of the given minimum height.
-QChartView* makeChartView(const QString& title, int minimumHeight, QWidget* parent = nullptr);
+QChartView* makeChartView(const QString& title, int minimumHeight, QWidget* parent = nullptr, int backgroundSlot = 1);

@@ -1,12 +1,14 @@
 #include "views/summaryhealthchartwidget.h"
 
 #include "app/history/historydatabase.h"
+#include "views/axisticks.h"
 #include "views/chartsupport.h"
 
 #include <QChart>
 #include <QChartView>
 #include <QDateTimeAxis>
 #include <QLineSeries>
+#include <QPen>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -43,7 +45,7 @@ void SummaryHealthChartWidget::loadHistory(const QString& diskKey)
 {
     clearChart(chart());
     auto* series = new QLineSeries;
-    series->setColor(QColor(34, 150, 70));
+    series->setPen(QPen(QColor(34, 150, 70), 2)); // two pixels: it stays visible along the top edge
     for (const DiskSample& sample : history().loadSamples(diskKey, kSampleLimit)) {
         if (sample.sampledAt.isValid() && hasHealthData(sample))
             series->append(double(sample.sampledAt.toMSecsSinceEpoch()), sample.healthScore);
@@ -65,6 +67,7 @@ void SummaryHealthChartWidget::loadHistory(const QString& diskKey)
     valueAxis->setTitleText(QStringLiteral("%"));
     chart()->addAxis(valueAxis, Qt::AlignLeft);
     series->attachAxis(valueAxis);
+    fitMinuteTicks(timeAxis, {series});
     chart()->setTitle(tr("Health (%)"));
     applyChartTheme(chart());
 }

@@ -3,6 +3,8 @@
 #include "app/history/historydatabase.h"
 #include "app/prefs/diskprefs.h"
 #include "disk/diskinfo.h"
+#include "app/shell/theme.h"
+#include "views/axisticks.h"
 #include "views/chartsupport.h"
 #include "views/gradientscalebar.h"
 #include "views/labelrow.h"
@@ -24,6 +26,10 @@ constexpr int kSampleLimit = 500;
 constexpr int kScaleMaximum = 70;
 const QColor kNoValueColor(148, 163, 184);
 const QString kValueDeclarations = QStringLiteral("font-weight: bold; font-size: 11pt;");
+// The chart's colours are the light look's window, plot and label colours and its blue
+// line; in the dark look it takes the dark counterparts of the same palette slots.
+constexpr int kChartBackgroundSlot = 0;
+constexpr int kLineSlot = 16;
 
 } // namespace
 
@@ -63,7 +69,7 @@ TemperatureTabWidget::TemperatureTabWidget(QWidget* parent) : QWidget(parent)
     setThemedStyle(m_advice, QColor(29, 78, 216), QStringLiteral("padding: 4px 2px;"));
     layout->addWidget(m_advice, 0);
 
-    m_chartView = makeChartView(QString(), 220, this);
+    m_chartView = makeChartView(QString(), 220, this, kChartBackgroundSlot);
     m_chartView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     layout->addWidget(m_chartView, 1);
 }
@@ -134,7 +140,7 @@ void TemperatureTabWidget::rebuildChart(const QString& diskKey)
     QChart* chart = this->chart();
     clearChart(chart);
     auto* series = new QLineSeries;
-    series->setPen(QPen(QColor(37, 99, 235), 2));
+    series->setPen(QPen(currentThemePalette[kLineSlot], 2));
     QList<int> plotted;
     for (const DiskSample& sample : history().loadSamples(diskKey, kSampleLimit)) {
         if (!sample.sampledAt.isValid() || sample.temperatureC < 0)
@@ -150,23 +156,20 @@ void TemperatureTabWidget::rebuildChart(const QString& diskKey)
     chart->addSeries(series);
     chart->legend()->hide();
     chart->setMargins(QMargins(8, 8, 8, 8));
-    chart->setBackgroundBrush(QColor(248, 250, 252));
-    chart->setPlotAreaBackgroundBrush(QColor(255, 255, 255));
-    chart->setPlotAreaBackgroundVisible(true);
 
-    const QColor labelColor(100, 116, 139);
     auto* timeAxis = new QDateTimeAxis;
     timeAxis->setFormat(QStringLiteral("MM/dd hh:mm"));
     timeAxis->setTitleVisible(false);
-    timeAxis->setLabelsColor(labelColor);
     chart->addAxis(timeAxis, Qt::AlignBottom);
     series->attachAxis(timeAxis);
     auto* valueAxis = new QValueAxis;
     valueAxis->setTitleVisible(false);
     valueAxis->setLabelFormat(QStringLiteral("%.0f"));
-    valueAxis->setLabelsColor(labelColor);
     valueAxis->setRange(range.first, range.second);
     valueAxis->setMinorTickCount(3);
     chart->addAxis(valueAxis, Qt::AlignLeft);
     series->attachAxis(valueAxis);
+    applyWholeNumberTicks(valueAxis);
+    fitMinuteTicks(timeAxis, {series});
+    applyChartTheme(chart, kChartBackgroundSlot);
 }

@@ -2,6 +2,7 @@
 
 #include "app/history/historydatabase.h"
 #include "app/shell/theme.h"
+#include "views/axisticks.h"
 #include "views/chartsupport.h"
 
 #include <QChart>
@@ -53,6 +54,8 @@ void layOutTrendChart(QChart* chart, QLineSeries* series, double lo, double hi)
         valueAxis->setRange(0, 100);
     chart->addAxis(valueAxis, Qt::AlignLeft);
     series->attachAxis(valueAxis);
+    applyWholeNumberTicks(valueAxis);
+    fitMinuteTicks(timeAxis, {series});
 }
 
 // A series of the samples with a valid time; with `healthValue`, only of those

@@ -1,8 +1,10 @@
 #include "views/widgetprompter.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QPushButton>
+#include <QStandardPaths>
 
 std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, const MessageBoxRequest& request,
                                              QList<QAbstractButton*>* customButtons)
@@ -56,15 +58,26 @@ std::optional<QString> WidgetPrompter::getText(QWidget* parent, const TextInputR
     return dialog->textValue();
 }
 
+QString fileDialogStartPath(const QString& proposed, const QString& documentsFolder)
+{
+    if (proposed.isEmpty())
+        return documentsFolder;
+    if (QDir::isAbsolutePath(proposed) || documentsFolder.isEmpty())
+        return proposed;
+    return QDir(documentsFolder).filePath(proposed);
+}
+
 QString WidgetPrompter::getFileName(QWidget* parent, const FileDialogRequest& request)
 {
+    const QString start =
+        fileDialogStartPath(request.directory, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     switch (request.kind) {
     case FileDialogRequest::OpenFile:
-        return QFileDialog::getOpenFileName(parent, request.caption, request.directory, request.filter);
+        return QFileDialog::getOpenFileName(parent, request.caption, start, request.filter);
     case FileDialogRequest::SaveFile:
-        return QFileDialog::getSaveFileName(parent, request.caption, request.directory, request.filter);
+        return QFileDialog::getSaveFileName(parent, request.caption, start, request.filter);
     case FileDialogRequest::ExistingDirectory:
-        return QFileDialog::getExistingDirectory(parent, request.caption, request.directory);
+        return QFileDialog::getExistingDirectory(parent, request.caption, start);
     }
     return QString();
 }

@@ -12,6 +12,11 @@ std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, const MessageBoxRe
                                              QList<QAbstractButton*>* customButtons = nullptr);
 std::unique_ptr<QInputDialog> buildTextInputDialog(QWidget* parent, const TextInputRequest& request);
 
+// Where a file dialog opens: a proposal without a folder (a bare file name, or
+// nothing) is placed in the given folder, the user's documents, rather than in the
+// process's working directory; a proposal with a folder stays as it is.
+QString fileDialogStartPath(const QString& proposed, const QString& documentsFolder);
+
 // The real boxes and dialogs of Qt Widgets.
 class WidgetPrompter : public Prompter {
 public:

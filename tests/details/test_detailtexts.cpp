@@ -5,6 +5,9 @@
 #include "support/diskbuilder.h"
 #include "support/testregistry.h"
 
+#include <QRegularExpression>
+#include <QTranslator>
+
 using testsupport::DiskBuilder;
 
 namespace {
@@ -231,7 +234,7 @@ private Q_SLOTS:
         const SmartAttribute a{1, "Raw_Read_Error_Rate", 110, 99, 6, "Pre-fail", 0, "OK"};
         const QDateTime now(QDate(2026, 3, 2), QTime(12, 0));
         AttributeChartData waiting = attributeChartData(a, {}, now);
-        QCOMPARE(waiting.title, QStringLiteral("Raw_Read_Error_Rate — 等待采样…（首次扫描后开始记录趋势）"));
+        QCOMPARE(waiting.title, QStringLiteral("Raw Read Error Rate — 等待采样…（首次扫描后开始记录趋势）"));
         QCOMPARE(waiting.from, now.addDays(-1));
         QCOMPARE(waiting.to, now);
         QCOMPARE(
@@ -244,7 +247,7 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             history << SmartAttrSample{now.addSecs(-600 * (3 - i)), 1, "Raw_Read_Error_Rate", 100 + i, 95, 0};
         const AttributeChartData chart = attributeChartData(a, history, now);
-        QCOMPARE(chart.title, QStringLiteral("Raw_Read_Error_Rate — 近 3 个采样点"));
+        QCOMPARE(chart.title, QStringLiteral("Raw Read Error Rate — 近 3 个采样点"));
         QCOMPARE(chart.from, history.first().sampledAt.addSecs(-3600));
         QCOMPARE(chart.to, history.last().sampledAt.addSecs(3600));
         QCOMPARE(chart.current.last(), QPointF(qreal(history.last().sampledAt.toMSecsSinceEpoch()), 102));
@@ -285,6 +288,44 @@ private Q_SLOTS:
         QCOMPARE(entries.at(1).details, QStringLiteral("alert 199"));
         QCOMPARE(entries.at(2).details, QStringLiteral("Health 90, temperature 40 °C, reallocated sectors 3"));
         QCOMPARE(entries.last().time, t0.addSecs(100));
+    }
+
+    // An English user reads the tree, written with Chinese source texts, in English,
+    // and the SMART chart's title names the attribute as the table does.
+    void englishInfoTreeAndChartTitle()
+    {
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(":/translations/Kestrova_en.qm")));
+        QCoreApplication::installTranslator(&english);
+        DiskInfo ssd = DiskBuilder(1).model("Crucial MX500").bus(BusSata).media(MediaSsd).smart(true, true);
+        ssd.transferMode = "SATA 3.0 @ 6.0 Gb/s";
+        ssd.logicalSectorSize = 512;
+        ssd.physicalSectorSize = 4096;
+        DiskInfo hdd = DiskBuilder(0).model("ST4000DM004").bus(BusSata).media(MediaHdd);
+        VolumeInfo unlettered;
+        unlettered.fileSystem = "ext4";
+        const QList<InfoTreeGroup> groups = infoTreeGroups(ssd, {unlettered}) + infoTreeGroups(hdd, {});
+        const SmartAttribute attribute{5, "Reallocated_Sector_Ct", 100, 100, 10, "Pre-fail", 0, "OK"};
+        const QList<SmartAttrSample> history{{QDateTime(QDate(2026, 3, 1), QTime(9, 0)), 5, "", 100, 100, 0},
+                                             {QDateTime(QDate(2026, 3, 1), QTime(10, 0)), 5, "", 100, 100, 0}};
+        const QString title = attributeChartData(attribute, history, QDateTime(QDate(2026, 3, 2), QTime(0, 0))).title;
+        QCoreApplication::removeTranslator(&english);
+
+        static const QRegularExpression chinese(QStringLiteral("[\\x{3000}-\\x{303f}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
+        QStringList texts;
+        for (const InfoTreeGroup& group : groups) {
+            texts << group.title;
+            for (const InfoTreeRow& row : group.rows)
+                texts << row.label << row.value;
+        }
+        for (const QString& text : texts)
+            QVERIFY2(!chinese.match(text).hasMatch(), qPrintable(text));
+        QCOMPARE(groups.first().title, QStringLiteral("Disk summary"));
+        QCOMPARE(valueOf(groups, "ATA information", "Physical sector size"), QStringLiteral("4096 bytes"));
+        QCOMPARE(valueOf(groups, "Logical drives", "No drive letter").section(QLatin1Char(' '), 2, 2),
+                 QStringLiteral("ext4"));
+        QCOMPARE(valueOf(groups, "Disk information", "Form factor"), QStringLiteral("M.2 / 2.5 inch"));
+        QCOMPARE(title, QStringLiteral("Reallocated Sectors Count — last 2 samples"));
     }
 
     // The tree says "N/A" for what the record does not hold instead of a guess.

@@ -76,42 +76,69 @@ private Q_SLOTS:
     }
 
     // The job engines' English texts reach a Chinese user in Chinese, numbers, names
-    // and mode in place; an English user and an unknown text keep them as written.
+    // and mode in place; an English user sees them with each noun agreeing with its
+    // number ("1 slow sector"); an unknown text stays as written.
     void jobTextsInTheProgramsLanguage_data()
     {
         QTest::addColumn<int>("engine"); // 0 surface scan, 1 storage analysis, 2 volume table
+        QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("chinese");
         QTest::newRow("issues found") << 0 << "Quick Scan found 0 read errors and 1 slow sectors in 2048 sectors."
+                                      << "Quick Scan found 0 read errors and 1 slow sector in 2048 sectors."
                                       << "快速扫描发现 0 个读取错误和 1 个慢速扇区（共检查 2048 个扇区）。";
+        QTest::newRow("one of each") << 0 << "Deep Scan found 1 read errors and 1 slow sectors in 1 sectors."
+                                     << "Deep Scan found 1 read error and 1 slow sector in 1 sector."
+                                     << "深度扫描发现 1 个读取错误和 1 个慢速扇区（共检查 1 个扇区）。";
         QTest::newRow("clean") << 0 << "Deep Scan completed: 8192 sectors checked, no issues found."
+                               << "Deep Scan completed: 8192 sectors checked, no issues found."
                                << "深度扫描完成：已检查 8192 个扇区，未发现问题。";
-        QTest::newRow("progress") << 0 << "Scanning LBA 1024 / 8191 (12%)" << "正在扫描 LBA 1024 / 8191（12%）";
-        QTest::newRow("cancelled") << 0 << "Scan cancelled. Checked 64 sectors (3%), 2 errors, 0 slow."
-                                   << "扫描已取消。已检查 64 个扇区（3%），2 个错误，0 个慢速。";
-        QTest::newRow("starting") << 0 << "Starting Deep Scan..." << "正在启动深度扫描...";
-        QTest::newRow("unknown") << 0 << "Scanning LBA 5 of 6" << "Scanning LBA 5 of 6";
+        QTest::newRow("clean, a big disk") << 0 << "Quick Scan completed: 7814037168 sectors checked, no issues found."
+                                           << "Quick Scan completed: 7814037168 sectors checked, no issues found."
+                                           << "快速扫描完成：已检查 7814037168 个扇区，未发现问题。";
+        QTest::newRow("progress") << 0 << "Scanning LBA 1024 / 8191 (12%)" << "Scanning LBA 1024 / 8191 (12%)"
+                                  << "正在扫描 LBA 1024 / 8191（12%）";
+        QTest::newRow("cancelled") << 0 << "Scan cancelled. Checked 64 sectors (3%), 1 errors, 0 slow."
+                                   << "Scan cancelled. Checked 64 sectors (3%), 1 error, 0 slow."
+                                   << "扫描已取消。已检查 64 个扇区（3%），1 个错误，0 个慢速。";
+        QTest::newRow("stopped recording")
+            << 0 << "Quick Scan stopped recording after 10000 issues; 9999 read errors, 1 slow sectors in 65536 sectors."
+            << "Quick Scan stopped recording after 10000 issues; 9999 read errors, 1 slow sector in 65536 sectors."
+            << "快速扫描在记录 10000 个问题后停止记录；共检查 65536 个扇区，9999 个读取错误，1 个慢速扇区。";
+        QTest::newRow("refused")
+            << 0 << "Deep Scan stopped: the device refused a read request (error 87) after 1 sectors checked; 0 read "
+                    "errors, 2 slow sectors."
+            << "Deep Scan stopped: the device refused a read request (error 87) after 1 sector checked; 0 read "
+               "errors, 2 slow sectors."
+            << "深度扫描已停止：检查 1 个扇区后设备拒绝了读取请求（错误 87）；0 个读取错误，2 个慢速扇区。";
+        QTest::newRow("starting") << 0 << "Starting Deep Scan..." << "Starting Deep Scan..." << "正在启动深度扫描...";
+        QTest::newRow("unknown") << 0 << "Scanning LBA 5 of 6" << "Scanning LBA 5 of 6" << "Scanning LBA 5 of 6";
         QTest::newRow("top-level items") << 1 << "Scanned 6 top-level items on C:/ (2.52 TB used / 3.64 TB total)."
+                                         << "Scanned 6 top-level items on C:/ (2.52 TB used / 3.64 TB total)."
                                          << "已扫描 C:/ 上的 6 个顶层项目（已用 2.52 TB / 共 3.64 TB）。";
+        const QString deep = QStringLiteral("Deep scan on /srv/: 120 files scanned, 3 large files (>=100.00 MB) listed "
+                                            "(1.00 GB used / 2.00 GB total). Scan cancelled.");
         QTest::newRow("deep, cancelled")
-            << 1 << "Deep scan on /srv/: 120 files scanned, 3 large files (>=100.00 MB) listed (1.00 GB used / 2.00 GB total). Scan cancelled."
+            << 1 << deep << deep
             << "/srv/ 深度扫描：已扫描 120 个文件，列出 3 个大文件（>=100.00 MB）（已用 1.00 GB / 共 2.00 GB）。扫描已取消。";
-        QTest::newRow("item named like a template") << 1 << "Scanning Scanning %1......"
+        QTest::newRow("item named like a template") << 1 << "Scanning Scanning %1......" << "Scanning Scanning %1......"
                                                     << "正在扫描 Scanning %1...…";
-        QTest::newRow("drive type") << 2 << "Fixed" << "固定磁盘";
-        QTest::newRow("alignment") << 2 << "Not aligned (512 B)" << "未对齐（512 B）";
+        QTest::newRow("drive type") << 2 << "Fixed" << "Fixed" << "固定磁盘";
+        QTest::newRow("alignment") << 2 << "Not aligned (512 B)" << "Not aligned (512 B)" << "未对齐（512 B）";
     }
     void jobTextsInTheProgramsLanguage()
     {
         QFETCH(int, engine);
+        QFETCH(QString, stored);
         QFETCH(QString, english);
         QFETCH(QString, chinese);
         const auto displayed = engine == 0 ? displayedSurfaceScanText
                                : engine == 1 ? displayedSpaceScanText
                                              : displayedVolumeText;
-        QCOMPARE(displayed(english), english);
+        QVERIFY(installTranslator(qApp, QStringLiteral("en")));
+        QCOMPARE(displayed(stored), english);
         QVERIFY(installTranslator(qApp, QStringLiteral("zh_CN")));
-        const QString shown = displayed(english);
+        const QString shown = displayed(stored);
         const QString kinds = QStringList{displayedSectorIssueKind(QStringLiteral("Read Error")),
                                           displayedSectorIssueKind(QStringLiteral("Slow Sector")),
                                           displayedSectorIssueKind(QStringLiteral("Slow Block"))}

@@ -76,9 +76,12 @@ private Q_SLOTS:
         // 64 MiB: 128 blocks of 1024 sectors, all visited; progress after blocks 1, 65 and 128.
         QCOMPARE(values(bar), (QList<int>{50, 100}));
         QCOMPARE(enabled(buttons), (QList<bool>{true, true, false}));
+        // The window shows the summary with each noun agreeing with its number; the
+        // result keeps it as the engine wrote it.
         const QString summary = QStringLiteral("Quick Scan found 2 read errors and 1 slow sectors in 131072 sectors.");
-        QCOMPARE(ui.sectorScanStatus->text(), summary);
-        QCOMPARE(window->statusBar()->currentMessage(), summary);
+        const QString shown = QStringLiteral("Quick Scan found 2 read errors and 1 slow sector in 131072 sectors.");
+        QCOMPARE(ui.sectorScanStatus->text(), shown);
+        QCOMPARE(window->statusBar()->currentMessage(), shown);
         QCOMPARE(ui.sectorScanTable->rowCount(), 3);
         QCOMPARE(row(ui.sectorScanTable, 0).at(0), QStringLiteral("2048"));
         QVERIFY(row(ui.sectorScanTable, 0).at(1).toInt() >= 300);

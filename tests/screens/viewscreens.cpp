@@ -162,6 +162,8 @@ std::unique_ptr<QWidget> performanceTab(const DiskInfo& disk)
 KESTROVA_SCREEN("views-performance-tab", QSize(820, 560), [](const ScreenContext& c) { return performanceTab(c.disk(0)); })
 KESTROVA_SCREEN("views-performance-tab-other-drive", QSize(820, 560),
                 [](const ScreenContext& c) { return performanceTab(c.disk(4)); })
+KESTROVA_SCREEN("views-performance-tab-no-letters", QSize(820, 560),
+                [](const ScreenContext& c) { return performanceTab(c.disk(2)); })
 
 KESTROVA_SCREEN("views-performance-tab-unbound", QSize(820, 560), [](const ScreenContext&) {
     auto* tab = new DiskPerformanceTabWidget;

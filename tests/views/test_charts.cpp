@@ -2,7 +2,9 @@
 #include "views/historyfixture.h"
 
 #include "app/shell/theme.h"
+#include "views/axisticks.h"
 #include "views/benchmarkchartwidget.h"
+#include "views/paintsampling.h"
 #include "views/chartsupport.h"
 #include "views/summaryhealthchartwidget.h"
 #include "views/trendchartwidget.h"
@@ -198,6 +200,83 @@ private Q_SLOTS:
         QCOMPARE(sequential->backgroundBrush().color(), QColor(255, 255, 255));
         QCOMPARE(valueAxis(sequential)->labelsColor(), QColor(100, 116, 139));
         QCOMPARE(timeAxis(sequential)->gridLineColor(), QColor(229, 231, 235));
+    }
+
+    // Labels printed without decimals sit on whole numbers only: the ranges the charts
+    // use, including the ones that used to read "0, 1, 1, 2, 2".
+    void wholeNumberTicks_data()
+    {
+        QTest::addColumn<double>("lo");
+        QTest::addColumn<double>("hi");
+        QTest::addColumn<double>("interval");
+        QTest::addColumn<QList<double>>("values");
+        QTest::newRow("no reallocated sectors") << 0.0 << 2.0 << 1.0 << QList<double>{0, 1, 2};
+        QTest::newRow("a steady temperature") << 35.0 << 41.0 << 2.0 << QList<double>{36, 38, 40};
+        QTest::newRow("five degrees") << 0.0 << 5.0 << 1.0 << QList<double>{0, 1, 2, 3, 4, 5};
+        QTest::newRow("temperature 0..60") << 0.0 << 60.0 << 20.0 << QList<double>{0, 20, 40, 60};
+        QTest::newRow("health 0..100") << 0.0 << 100.0 << 20.0 << QList<double>{0, 20, 40, 60, 80, 100};
+        QTest::newRow("SMART 0..255") << 0.0 << 255.0 << 50.0 << QList<double>{0, 50, 100, 150, 200, 250};
+        QTest::newRow("SMART 0..113") << 0.0 << 113.0 << 20.0 << QList<double>{0, 20, 40, 60, 80, 100};
+        QTest::newRow("throughput below one") << 0.0 << 1.1 << 1.0 << QList<double>{0, 1};
+        QTest::newRow("many sectors") << 0.0 << 12001.0 << 5000.0 << QList<double>{0, 5000, 10000};
+        QTest::newRow("one value") << 7.0 << 7.0 << 1.0 << QList<double>{7};
+    }
+    void wholeNumberTicks()
+    {
+        QFETCH(double, lo);
+        QFETCH(double, hi);
+        const WholeNumberTicks ticks = ::wholeNumberTicks(lo, hi);
+        QTEST(ticks.interval, "interval");
+        QTEST(ticks.values, "values");
+    }
+
+    // Five ticks of a chart begun a minute ago fall into five different minutes.
+    void minuteTickRanges()
+    {
+        const QDateTime t = kStart;
+        QCOMPARE(minuteTickRange(t, t, 5), qMakePair(t.addSecs(-120), t.addSecs(120)));
+        QCOMPARE(minuteTickRange(t, t.addSecs(60), 5), qMakePair(t.addSecs(-90), t.addSecs(150)));
+        QCOMPARE(minuteTickRange(t, t.addDays(2), 5), qMakePair(t, t.addDays(2)));
+        QCOMPARE(minuteTickRange(t, t.addSecs(30), 2), qMakePair(t.addSecs(-15), t.addSecs(45)));
+    }
+
+    void newChartsGetHonestAxes()
+    {
+        m_fixture->addSample(QStringLiteral("N"), kStart, 38, 100, 0);
+        m_fixture->addSample(QStringLiteral("N"), kStart.addSecs(60), 38, 100, 0);
+        TrendChartWidget trend;
+        trend.setHistoryDatabase(&m_fixture->history);
+        trend.loadHistory(QStringLiteral("N"));
+        QValueAxis* reallocated = valueAxis(trend.reallocatedChart());
+        QCOMPARE(reallocated->tickType(), QValueAxis::TicksDynamic);
+        QCOMPARE(reallocated->tickInterval(), 1.0);
+        QCOMPARE(reallocated->tickAnchor(), 0.0);
+        QDateTimeAxis* time = timeAxis(trend.healthChart());
+        QCOMPARE(time->tickCount(), 5);
+        QCOMPARE(time->min().secsTo(time->max()), 240);
+    }
+
+    // A health of 100 % lies on the plot's top edge: the whole line is drawn there,
+    // above the plot's frame, not half of it.
+    void fullHealthLineShowsAtTheTopEdge()
+    {
+        m_fixture->addSample(QStringLiteral("F100"), kStart, 30, 100);
+        m_fixture->addSample(QStringLiteral("F100"), kStart.addSecs(3600), 30, 100);
+        SummaryHealthChartWidget summary;
+        summary.setHistoryDatabase(&m_fixture->history);
+        summary.loadHistory(QStringLiteral("F100"));
+        QChartView* view = summary.findChild<QChartView*>();
+        view->resize(520, 240);
+        QCoreApplication::sendPostedEvents(); // lays the chart out
+        const QImage image = testsupport::paintWidget(*view, QSize(520, 240));
+        const QRectF plot = summary.chart()->plotArea();
+        // The row just above the plot holds the upper part of the line, blended green.
+        int above = 0;
+        for (int x = int(plot.left()) + 10; x < int(plot.right()) - 10; ++x) {
+            const QColor colour = testsupport::pixel(image, x, int(plot.top()) - 1);
+            above += colour.green() - colour.red() > 40 ? 1 : 0;
+        }
+        QVERIFY2(above > plot.width() / 2, qPrintable(QString::number(above)));
     }
 
     void trendClearKeepsTitles()

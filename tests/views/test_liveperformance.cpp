@@ -286,9 +286,9 @@ private Q_SLOTS:
         QString expectedError;
         {
             DiskPerfSampler probe;
-            QVERIFY(!probe.open(2, &expectedError));
+            QVERIFY(!probe.open(7, &expectedError)); // every simulated drive, 0 to 5, has counters
         }
-        QVERIFY(!tab.setDisk(simDisk(2, QStringLiteral("B"))));
+        QVERIFY(!tab.setDisk(simDisk(7, QStringLiteral("B"))));
         QCOMPARE(tab.boundDrive(), -1);
         QVERIFY(!tab.isSampling());
         QCOMPARE(tab.description(), expectedError);

@@ -1,5 +1,6 @@
 #include "support/scriptedprompter.h"
 #include "support/testregistry.h"
+#include "views/widgetprompter.h"
 
 #include <QtTest>
 
@@ -36,6 +37,27 @@ private Q_SLOTS:
         QVERIFY(prompts::getExistingDirectory(nullptr, "Folder").isEmpty());
         QCOMPARE(scripted.fileDialogs.at(0).kind, FileDialogRequest::SaveFile);
         QCOMPARE(scripted.fileDialogs.at(1).kind, FileDialogRequest::ExistingDirectory);
+    }
+
+    // A save dialog offered a bare file name opens in the documents folder, not in
+    // whatever folder the process was started from.
+    void fileDialogsStartInTheDocumentsFolder_data()
+    {
+        QTest::addColumn<QString>("proposed");
+        QTest::addColumn<QString>("documents");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("bare name") << "Kestrova_20250302_141500.png" << "/home/ann/Documents"
+                                   << "/home/ann/Documents/Kestrova_20250302_141500.png";
+        QTest::newRow("no proposal") << "" << "/home/ann/Documents" << "/home/ann/Documents";
+        QTest::newRow("a folder of its own") << "/srv/logs/kestrova-message-log.txt" << "/home/ann/Documents"
+                                             << "/srv/logs/kestrova-message-log.txt";
+        QTest::newRow("no documents folder") << "report.md" << "" << "report.md";
+    }
+    void fileDialogsStartInTheDocumentsFolder()
+    {
+        QFETCH(QString, proposed);
+        QFETCH(QString, documents);
+        QTEST(fileDialogStartPath(proposed, documents), "start");
     }
 
     void customButtonsAnswerByIndex()

@@ -3,6 +3,7 @@
 #include "support/tempsettingsstore.h"
 #include "support/testregistry.h"
 #include "views/historyfixture.h"
+#include "views/paintsampling.h"
 
 #include "app/shell/theme.h"
 #include "views/gradientscalebar.h"
@@ -10,6 +11,8 @@
 #include "views/temperaturetabwidget.h"
 
 #include <QChart>
+#include <QChartView>
+#include <QDateTimeAxis>
 #include <QLabel>
 #include <QLineSeries>
 #include <QValueAxis>
@@ -258,6 +261,54 @@ private Q_SLOTS:
         QVERIFY(tab.adviceLabel()->text().isEmpty());
         QVERIFY(tab.chart()->series().isEmpty());
         QVERIFY(tab.chart()->axes().isEmpty());
+    }
+
+    // The chart has the light look's colours in the light theme and their dark
+    // counterparts in the dark one, inside the main window as on its own; its value
+    // labels sit on whole degrees.
+    void chartFollowsTheTheme()
+    {
+        m_fixture->addSample(QStringLiteral("T"), QDateTime::currentDateTime().addSecs(-3600), 38);
+        m_fixture->addSample(QStringLiteral("T"), QDateTime::currentDateTime(), 38);
+        struct Look {
+            int mode;
+            QColor background, plot, labels, grid, line;
+        };
+        const Look looks[] = {
+            {0, QColor(248, 250, 252), QColor(255, 255, 255), QColor(100, 116, 139), QColor(229, 231, 235),
+             QColor(37, 99, 235)},
+            {1, QColor(15, 23, 42), QColor(17, 24, 39), QColor(148, 163, 184), QColor(55, 65, 81),
+             QColor(96, 165, 250)},
+        };
+        for (const Look& look : looks) {
+            currentThemeMode = look.mode;
+            currentThemePalette = look.mode ? darkThemePalette() : lightThemePalette();
+            TemperatureTabWidget tab;
+            tab.setHistoryDatabase(&m_fixture->history);
+            tab.setDisk(DiskBuilder(0).serial(QStringLiteral("T")).temperature(38), QStringLiteral("T"));
+            QChart* chart = tab.chart();
+            QCOMPARE(chart->backgroundBrush().color(), look.background);
+            QCOMPARE(chart->plotAreaBackgroundBrush().color(), look.plot);
+            auto* value = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+            QVERIFY(value);
+            QCOMPARE(value->labelsColor(), look.labels);
+            QCOMPARE(value->minorGridLineColor(), look.grid);
+            QCOMPARE(value->gridLineColor(), look.grid);
+            QCOMPARE(chart->axes(Qt::Horizontal).value(0)->labelsColor(), look.labels);
+            QCOMPARE(qobject_cast<QLineSeries*>(chart->series().value(0))->pen().color(), look.line);
+            // 35..41: labels on 36, 38 and 40 only.
+            QCOMPARE(value->tickType(), QValueAxis::TicksDynamic);
+            QCOMPARE(value->tickInterval(), 2.0);
+            // The painted panel, sampled right of the plot: no bright panel in the dark look.
+            auto* view = tab.findChild<QChartView*>();
+            view->resize(600, 300);
+            QCoreApplication::sendPostedEvents(); // lays the chart out
+            const QImage image = testsupport::paintWidget(*view, QSize(600, 300));
+            const QRectF plot = chart->plotArea();
+            QCOMPARE_COLOR(testsupport::pixel(image, int(plot.right()) + 4, int(plot.center().y())), look.background);
+        }
+        currentThemeMode = 0;
+        currentThemePalette = lightThemePalette();
     }
 
     void darkLookKeepsTheTextsReadable()

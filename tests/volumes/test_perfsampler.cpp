@@ -1,10 +1,14 @@
 #include "disk/perf/diskinstances.h"
 #include "disk/perf/diskperfsampler.h"
 #include "platform/linux/linuxbackend.h"
+#include "platform/linux/linuxperfcounters.h"
 #include "platform/perf/perfcounters.h"
 #include "platform/wmiquery.h"
 #include "support/simdrives.h"
 #include "support/testregistry.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -124,6 +128,8 @@ private Q_SLOTS:
         QTest::newRow("letters sorted, either case") << 2 << QStringList{"x", "2 c: d:"} << QStringList{"d:\\", "c:\\"}
                                                      << "2 c: d:";
         QTest::newRow("linux name") << 3 << QStringList{"_Total", "3 sdb"} << QStringList() << "3 sdb";
+        QTest::newRow("no drive letters") << 3 << QStringList{"_Total", "31", "3"} << QStringList() << "3";
+        QTest::newRow("number alone, other disk") << 3 << QStringList{"_Total", "31"} << QStringList() << "";
     }
     void instanceMatching()
     {
@@ -150,6 +156,34 @@ private Q_SLOTS:
         counters.openStatus = qint32(0xC0000BBC);
         QVERIFY(!sampler.open(0, &error));
         QCOMPARE(error, QStringLiteral("WMI: no instance for disk 0 (found: none) | PdhOpenQuery failed (-1073738820)"));
+    }
+
+    // On Linux both counter roads read /proc/diskstats: an error names that file,
+    // once, and never a Windows interface.
+    void linuxErrorsNameTheFileRead()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("diskstats"));
+        QFile stats(path);
+        QVERIFY(stats.open(QIODevice::WriteOnly));
+        stats.write("   8       0 sda 10 0 2048 5 20 0 4096 9 0 12 14 0 0 0 0\n");
+        stats.close();
+        platform::LinuxPerfCounters counters(path, [] { return QStringList{QStringLiteral("0 sda")}; });
+        ScriptedWmi wmi;
+        wmi.names = QStringList{"_Total", "0 sda"};
+        FakeClock clock;
+        DiskPerfSampler sampler(&counters, &wmi, clock.source());
+        QString error;
+        QVERIFY(!sampler.open(1, &error));
+        QCOMPARE(error, QStringLiteral("%1: no statistics for disk 1 (found: 0 sda, _Total)").arg(path));
+
+        QVERIFY2(sampler.open(0, &error), qPrintable(error));
+        QVERIFY(QFile::remove(path));
+        PerfSample s;
+        QVERIFY(!sampler.sampleViaPdh(s, &error));
+        QVERIFY2(error.startsWith(path + QStringLiteral(" could not be read")), qPrintable(error));
+        QVERIFY(!sampler.sampleViaWmi(s, &error)); // the scripted class has no row for it
+        QCOMPARE(error, QStringLiteral("%1: no statistics for 0 sda.").arg(path));
     }
 
     void backendsFromWhatOpens()
@@ -287,7 +321,13 @@ private Q_SLOTS:
         QCOMPARE(s.readBytesPerSec, 52428800.0);
         QVERIFY(sampler.sampleViaWmi(s));
         QCOMPARE(s.busyPercent, 35.0);
-        QVERIFY(!sampler.open(1, &error)); // the SSD fixture has no counters
+        // Every simulated drive has counters, those without drive letters too.
+        for (int drive = 1; drive <= 5; ++drive) {
+            QVERIFY2(sampler.open(drive, &error), qPrintable(error));
+            QCOMPARE(sampler.backend, 3);
+            QVERIFY2(sampler.sampleViaPdh(s, &error), qPrintable(error));
+            QVERIFY2(s.readBytesPerSec + s.writeBytesPerSec > 0, qPrintable(sampler.instanceName));
+        }
     }
 
     void thisMachinesDiskCounters()

@@ -63,6 +63,10 @@ QString matchDiskInstance(int diskIndex, const QStringList& names, const QString
             if (name.compare(wanted, Qt::CaseInsensitive) == 0)
                 return name;
     }
+    // A disk without drive letters is listed by its number alone.
+    for (const QString& name : names)
+        if (name == number)
+            return name;
     return {};
 }
 

@@ -16,7 +16,8 @@ QStringList wmiDiskInstances(platform::WmiQuery& wmi);
 // The instance of a disk, first match wins: a name (other than _Total) whose
 // leading number followed by white space is the disk; a name beginning with the
 // number and a blank; the number followed by the disk's drive letters (from
-// volumeRoots, upper-cased, sorted, each once). Empty when none matches.
+// volumeRoots, upper-cased, sorted, each once); the number alone (a disk without
+// drive letters). Empty when none matches.
 QString matchDiskInstance(int diskIndex, const QStringList& names, const QStringList& volumeRoots);
 // The same with the roots of the disk's volumes from the current backend.
 QString matchDiskInstance(int diskIndex, const QStringList& names);

@@ -23,12 +23,6 @@ QString signedHex(qint64 code)
     return code < 0 ? QStringLiteral("-%1").arg(-code, 0, 16) : QString::number(code, 16);
 }
 
-QString noInstanceText(const char* source, int disk, const QStringList& names)
-{
-    return QStringLiteral("%1: no instance for disk %2 (found: %3)")
-        .arg(QLatin1String(source), QString::number(disk),
-             names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", ")));
-}
 
 bool usable(quint32 status) { return status == platform::counterstatus::ValidData || status == platform::counterstatus::NewData; }
 
@@ -53,6 +47,17 @@ DiskPerfSampler::~DiskPerfSampler() { close(); }
 platform::PerfCounters& DiskPerfSampler::counters() const
 {
     return m_counters ? *m_counters : platform::currentBackend().perfCounters();
+}
+
+QString DiskPerfSampler::sourceFile() const { return counters().sourceFile(); }
+
+QString DiskPerfSampler::noInstanceError(const char* interfaceName, int disk, const QStringList& names) const
+{
+    const QString found = names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
+    if (!sourceFile().isEmpty())
+        return tr("%1: no statistics for disk %2 (found: %3)").arg(sourceFile(), QString::number(disk), found);
+    return QStringLiteral("%1: no instance for disk %2 (found: %3)")
+        .arg(QLatin1String(interfaceName), QString::number(disk), found);
 }
 
 platform::WmiQuery& DiskPerfSampler::wmi() const { return m_wmi ? *m_wmi : platform::currentBackend().wmi(); }
@@ -94,8 +99,11 @@ bool DiskPerfSampler::open(int disk, QString* error)
         backend = 1;
         return true;
     }
-    if (error)
-        *error = wmiError.isEmpty() ? pdhError : wmiError + QStringLiteral(" | ") + pdhError;
+    if (error) {
+        // Where both roads read one file, its error is said once.
+        const bool oneSource = !sourceFile().isEmpty();
+        *error = wmiError.isEmpty() || oneSource ? pdhError : wmiError + QStringLiteral(" | ") + pdhError;
+    }
     return false;
 }
 
@@ -104,7 +112,7 @@ bool DiskPerfSampler::openWmi(int disk, QString* error)
     const QStringList names = wmiDiskInstances(wmi());
     const QString instance = matchDiskInstance(disk, names);
     if (instance.isEmpty()) {
-        *error = noInstanceText("WMI", disk, names);
+        *error = noInstanceError("WMI", disk, names);
         return false;
     }
     wmiConnected = true;
@@ -120,14 +128,15 @@ bool DiskPerfSampler::openPdh(int disk, bool wmiOpened, QString* error)
     const QStringList names = pdhDiskInstances(counters());
     const QString instance = matchDiskInstance(disk, names);
     if (instance.isEmpty()) {
-        *error = noInstanceText("PDH", disk, names);
+        *error = noInstanceError("PDH", disk, names);
         return false;
     }
     if (!pdhQuery) {
         qint32 status = 0;
         pdhQuery = counters().openQuery(&status);
         if (!pdhQuery) {
-            *error = QStringLiteral("PdhOpenQuery failed (%1)").arg(status);
+            *error = sourceFile().isEmpty() ? QStringLiteral("PdhOpenQuery failed (%1)").arg(status)
+                                            : tr("%1 could not be read (%2).").arg(sourceFile()).arg(status);
             return false;
         }
     }
@@ -138,7 +147,8 @@ bool DiskPerfSampler::openPdh(int disk, bool wmiOpened, QString* error)
         const QString path = QStringLiteral("\\PhysicalDisk(%1)\\%2").arg(instance, counter);
         const qint32 status = pdhQuery->addCounter(path, handle);
         if (status != 0) {
-            *error = QStringLiteral("PDH add counter failed for %1 (%2)").arg(path).arg(status);
+            *error = sourceFile().isEmpty() ? QStringLiteral("PDH add counter failed for %1 (%2)").arg(path).arg(status)
+                                            : tr("%1: no statistics for %2 (%3).").arg(sourceFile(), instance).arg(status);
             return false;
         }
     }
@@ -156,7 +166,8 @@ bool DiskPerfSampler::sampleViaPdh(PerfSample& out, QString* error)
     const qint32 status = pdhQuery ? pdhQuery->collect() : qint32(platform::counterstatus::InvalidHandle);
     if (status != 0) {
         if (error)
-            *error = QStringLiteral("PdhCollectQueryData failed (%1)").arg(status);
+            *error = sourceFile().isEmpty() ? QStringLiteral("PdhCollectQueryData failed (%1)").arg(status)
+                                            : tr("%1 could not be read (%2).").arg(sourceFile()).arg(status);
         return false;
     }
     double values[3] = {0, 0, 0};
@@ -165,7 +176,8 @@ bool DiskPerfSampler::sampleViaPdh(PerfSample& out, QString* error)
         quint32 counterStatus = 0;
         if (!pdhQuery->formattedValue(handles[i], &values[i], &counterStatus)) {
             if (error)
-                *error = QStringLiteral("Failed to read PDH counter values.");
+                *error = sourceFile().isEmpty() ? QStringLiteral("Failed to read PDH counter values.")
+                                                : tr("%1 could not be read.").arg(sourceFile());
             return false;
         }
         if (!usable(counterStatus))
@@ -180,7 +192,8 @@ bool DiskPerfSampler::sampleViaWmi(PerfSample& out, QString* error)
 {
     if (!wmiConnected) {
         if (error)
-            *error = QStringLiteral("WMI: not connected.");
+            *error = sourceFile().isEmpty() ? QStringLiteral("WMI: not connected.")
+                                            : tr("%1 is not open.").arg(sourceFile());
         return false;
     }
     QString quoted = instanceName;
@@ -191,7 +204,10 @@ bool DiskPerfSampler::sampleViaWmi(PerfSample& out, QString* error)
                                       .arg(quoted));
     if (!rows || rows->isEmpty()) {
         if (error)
-            *error = QStringLiteral("WMI: instance %1 not found (%2).").arg(instanceName, signedHex(rows ? WbemFalse : WbemFailed));
+            *error = sourceFile().isEmpty()
+                       ? QStringLiteral("WMI: instance %1 not found (%2).")
+                             .arg(instanceName, signedHex(rows ? WbemFalse : WbemFailed))
+                       : tr("%1: no statistics for %2.").arg(sourceFile(), instanceName);
         return false;
     }
     const QVariantMap& row = rows->first();

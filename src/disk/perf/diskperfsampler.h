@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -21,6 +23,8 @@ struct PerfSample {
 // classes (backend 2) or both (3), plus running statistics. The owner reads
 // the public fields directly. GUI thread only.
 class DiskPerfSampler {
+    Q_DECLARE_TR_FUNCTIONS(DiskPerfSampler)
+
 public:
     // Milliseconds of a monotonic clock; never 0.
     using TickSource = std::function<quint64()>;
@@ -62,6 +66,10 @@ private:
     bool openWmi(int disk, QString* error);
     bool openPdh(int disk, bool wmiOpened, QString* error);
     platform::PerfCounters& counters() const;
+    // The file both counter roads read where the system has no counter service
+    // (/proc/diskstats on Linux): errors name it instead of PDH and WMI. Empty otherwise.
+    QString sourceFile() const;
+    QString noInstanceError(const char* interfaceName, int disk, const QStringList& names) const;
     platform::WmiQuery& wmi() const;
 
     platform::PerfCounters* m_counters = nullptr;

@@ -40,6 +40,8 @@ AttributeChartData attributeChartData(const SmartAttribute& attribute, const QLi
 {
     AttributeChartData chart;
     const bool hasThreshold = attribute.threshold > 0;
+    // The attribute's name as the table shows it, in the user's language.
+    const QString name = LocalizedStrings::attributeName(attribute.id, attribute.name);
     if (history.size() >= 2) {
         for (const SmartAttrSample& sample : history) {
             const qreal x = qreal(sample.sampledAt.toMSecsSinceEpoch());
@@ -48,7 +50,7 @@ AttributeChartData attributeChartData(const SmartAttribute& attribute, const QLi
             if (hasThreshold)
                 chart.threshold << QPointF(x, attribute.threshold);
         }
-        chart.title = KestrovaText::tr("%1 — 近 %2 个采样点").arg(attribute.name).arg(history.size());
+        chart.title = KestrovaText::tr("%1 — 近 %2 个采样点").arg(name).arg(history.size());
         chart.from = history.first().sampledAt.addSecs(-3600);
         chart.to = history.last().sampledAt.addSecs(3600);
     } else {
@@ -61,7 +63,7 @@ AttributeChartData attributeChartData(const SmartAttribute& attribute, const QLi
             if (hasThreshold)
                 chart.threshold << QPointF(x, attribute.threshold);
         }
-        chart.title = KestrovaText::tr("%1 — 等待采样…（首次扫描后开始记录趋势）").arg(attribute.name);
+        chart.title = KestrovaText::tr("%1 — 等待采样…（首次扫描后开始记录趋势）").arg(name);
     }
     int top = qMax(attribute.current, attribute.worst);
     if (hasThreshold)

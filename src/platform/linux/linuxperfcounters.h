@@ -18,6 +18,7 @@ public:
 
     QStringList objectInstances(const QString& object) override;
     std::unique_ptr<CounterQuery> openQuery(qint32* status) override;
+    QString sourceFile() const override { return m_diskStatsPath; }
 
     // Kernel name of an instance ("0 sda" → "sda"), empty when not one of ours.
     static QString deviceOfInstance(const QString& instance);

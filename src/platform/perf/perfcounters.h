@@ -38,6 +38,9 @@ public:
     // Instance names of an object in the service's order; empty when the object is unknown.
     virtual QStringList objectInstances(const QString& object) = 0;
     virtual std::unique_ptr<CounterQuery> openQuery(qint32* status) = 0;
+    // The system file these counters (and the management classes' disk rates) are
+    // really read from, for error texts; empty where the counter service itself answers.
+    virtual QString sourceFile() const { return {}; }
 };
 
 // Counter names shared by the counter service and the management classes.
