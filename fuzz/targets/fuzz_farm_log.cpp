@@ -9,17 +9,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray input = fuzzBytes(data, size);
-    if (input.isEmpty())
+    const FuzzPick pick = fuzzPick(data, size, 2);
+    if (pick.way < 0)
         return 0;
     FarmLog log;
     QString error;
-    if ((quint8(input.at(0)) & 1) == 0) {
-        log = decodeFarmDump(input.mid(1), &error);
+    if (pick.way == 0) {
+        log = decodeFarmDump(pick.rest, &error);
     } else {
         // Page p is the input's p-th sixth (pages 0 to 4 at least a sector long), page 5
         // repeated to the reliability page's length.
-        const QByteArray body = input.mid(1);
+        const QByteArray& body = pick.rest;
         const qsizetype piece = body.size() / 6;
         farm::Pages pages;
         for (int p = 0; p < 6; ++p)

@@ -5,11 +5,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray input = fuzzBytes(data, size);
-    if (input.isEmpty())
-        return 0;
-    const QByteArray body = input.mid(1);
-    switch (quint8(input.at(0)) % 4) {
+    const FuzzPick pick = fuzzPick(data, size, 4);
+    const QByteArray& body = pick.rest;
+    switch (pick.way) {
     case 0: {
         QString sid;
         QString error;
@@ -37,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(sid == sid.trimmed());
         break;
     }
-    default: {
+    case 3: {
         int disks = -1;
         int problems = -1;
         QString summary;
@@ -49,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         break;
     }
+    default:
+        break;
     }
     return 0;
 }

@@ -18,18 +18,16 @@ void checkStatus(const SelfTestStatus& s)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray input = fuzzBytes(data, size);
-    if (input.isEmpty())
-        return 0;
-    const QByteArray buffer = input.mid(1);
-    switch (quint8(input.at(0)) % 3) {
+    const FuzzPick pick = fuzzPick(data, size, 3);
+    const QByteArray& buffer = pick.rest;
+    switch (pick.way) {
     case 0:
         checkStatus(SmartSelfTest::parseAtaSelfTestStatus(buffer));
         break;
     case 1:
         checkStatus(SmartSelfTest::parseNvmeSelfTestStatus(buffer));
         break;
-    default: {
+    case 2: {
         QByteArray page;
         QString error;
         if (SmartSelfTest::extractNvmeSelfTestLog(buffer, &page, &error)) {
@@ -40,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         break;
     }
+    default:
+        break;
     }
     return 0;
 }

@@ -8,12 +8,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray input = fuzzBytes(data, size);
-    if (input.isEmpty())
+    const FuzzPick pick = fuzzPick(data, size, 2);
+    if (pick.way < 0)
         return 0;
-    QByteArray reply = input.mid(1);
+    QByteArray reply = pick.rest;
     quint64 sent = 0;
-    if (quint8(input.at(0)) & 1) {
+    if (pick.way == 1) {
         if (reply.size() >= 32)
             sent = qFromBigEndian<quint64>(reply.constData() + 24);
     } else {
