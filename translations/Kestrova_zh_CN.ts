@@ -2768,6 +2768,10 @@ Latest: %2 (%3)
         <source>Storage load_info: %1 disk(s), %2 non-normal</source>
         <translation>存储 load_info：%1 块磁盘，%2 块状态异常</translation>
     </message>
+    <message>
+        <source>HTTP response too large.</source>
+        <translation>HTTP 响应过大。</translation>
+    </message>
 </context>
 <context>
     <name>OnnxLifespanPredictor</name>
@@ -3010,6 +3014,10 @@ Health: %3</source>
     <message>
         <source>Invalid status.json from remote host.</source>
         <translation>远程主机返回的 status.json 无效。</translation>
+    </message>
+    <message>
+        <source>Response from remote host too large.</source>
+        <translation>远程主机的响应过大。</translation>
     </message>
 </context>
 <context>

@@ -1,10 +1,13 @@
 #include "scriptedsmtppeer.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 namespace {
 constexpr int peerWaitMs = 5000;
+constexpr int floodLimitMs = 20000;
+constexpr qint64 floodLimitBytes = 32 * 1024 * 1024;
 
 bool readUntil(QTcpSocket& socket, QByteArray& buffer, const QByteArray& end)
 {
@@ -42,6 +45,12 @@ QByteArray ScriptedSmtpPeer::trailing()
     return trailing_;
 }
 
+bool ScriptedSmtpPeer::clientLeftFlood()
+{
+    wait();
+    return clientLeftFlood_;
+}
+
 void ScriptedSmtpPeer::run()
 {
     QTcpServer server;
@@ -77,6 +86,24 @@ void ScriptedSmtpPeer::run()
         case Step::Pause:
             msleep(step.ms);
             break;
+        case Step::Flood: {
+            QElapsedTimer clock;
+            clock.start();
+            qint64 sent = 0;
+            while (clock.elapsed() < floodLimitMs && sent < floodLimitBytes) {
+                if (socket->write(step.bytes) < 0)
+                    break;
+                sent += step.bytes.size();
+                socket->waitForBytesWritten(step.ms > 0 ? step.ms : 50);
+                if (step.ms > 0)
+                    msleep(step.ms);
+                socket->readAll();
+                if (socket->state() != QAbstractSocket::ConnectedState)
+                    break;
+            }
+            clientLeftFlood_ = socket->state() != QAbstractSocket::ConnectedState;
+            break;
+        }
         case Step::Silence:
             while (socket->state() == QAbstractSocket::ConnectedState && socket->waitForReadyRead(peerWaitMs))
                 buffer += socket->readAll();

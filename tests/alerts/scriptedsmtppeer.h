@@ -12,7 +12,7 @@
 class ScriptedSmtpPeer : public QThread {
 public:
     struct Step {
-        enum Kind { Send, ReadLine, ReadData, Pause, Silence } kind;
+        enum Kind { Send, ReadLine, ReadData, Pause, Silence, Flood } kind;
         QByteArray bytes;
         int ms = 0;
     };
@@ -21,6 +21,9 @@ public:
     static Step readData() { return {Step::ReadData, {}}; }   // up to and including CRLF "." CRLF
     static Step pause(int ms) { return {Step::Pause, {}, ms}; }
     static Step silence() { return {Step::Silence, {}}; }     // answers nothing until the client leaves
+    // A hostile server: sends the bytes again and again, every ms milliseconds (0: at
+    // once), until the client leaves (at most 20 s and 32 MiB, then silence).
+    static Step flood(const QByteArray& bytes, int ms = 0) { return {Step::Flood, bytes, ms}; }
 
     explicit ScriptedSmtpPeer(QList<Step> steps) : steps_(std::move(steps)) {}
     ~ScriptedSmtpPeer() override { wait(); }
@@ -32,6 +35,8 @@ public:
     QByteArrayList commands();
     QByteArray data();
     QByteArray trailing();
+    // Whether the client closed the connection while it was being flooded.
+    bool clientLeftFlood();
 
 protected:
     void run() override;
@@ -43,4 +48,5 @@ private:
     QByteArrayList commands_;
     QByteArray data_;
     QByteArray trailing_;
+    bool clientLeftFlood_ = false;
 };

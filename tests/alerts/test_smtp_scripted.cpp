@@ -1,6 +1,7 @@
 #include "scriptedsmtppeer.h"
 #include "services/email/mimebody.h"
 #include "services/email/smtpclient.h"
+#include "services/email/smtpreply.h"
 #include "support/testregistry.h"
 
 #include <QElapsedTimer>
@@ -208,6 +209,50 @@ private Q_SLOTS:
         QVERIFY(!commands.contains("QUIT"));
         if (!username.isEmpty())
             QCOMPARE(commands.mid(1, 3), (QByteArrayList{"AUTH LOGIN", "YWxpY2U=", "czNjcmV0"}));
+    }
+
+    // Servers that never end a reply: the call ends with a clear error and drops the connection.
+    void hostileServers_data()
+    {
+        QTest::addColumn<Script>("script");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one endless line") << Script{Peer::send("220 "), Peer::flood(QByteArray(4096, 'A'))}
+                                          << "Invalid SMTP response.";
+        QTest::newRow("a line just over the bound")
+            << Script{Peer::send("220 " + QByteArray(maxSmtpReplyLineBytes - 3, 'A') + "\r\n"), Peer::silence()}
+            << "Invalid SMTP response.";
+        QTest::newRow("endless continuation lines")
+            << Script{Peer::send("220 hi\r\n"), Peer::readLine(), Peer::flood("250-PIPELINING\r\n")} << "Invalid SMTP response.";
+        QTest::newRow("continuation lines trickled")
+            << Script{Peer::send("220-hi\r\n"), Peer::flood("220-still here\r\n", 40)} << "SMTP server response timeout.";
+        QTest::newRow("endless replies passed over")
+            << Script{Peer::send("220 hi\r\n"), Peer::readLine(), Peer::flood("220 wait\r\n", 40)}
+            << "SMTP server response timeout.";
+    }
+    void hostileServers()
+    {
+        QFETCH(Script, script);
+        QFETCH(QString, expected);
+        Peer peer(script);
+        EmailSettings s = plainSettings(peer.listen());
+        QString error;
+        QVERIFY(!sendSmtpMail(s, "Subject", "text", {}, {}, &error, quickOptions(300)));
+        QCOMPARE(error, expected);
+        QVERIFY(!peer.commands().contains("QUIT"));
+        if (QByteArray(QTest::currentDataTag()) != "a line just over the bound")
+            QVERIFY2(peer.clientLeftFlood(), "the client must close the connection");
+    }
+
+    void acceptsALineAtTheBound()
+    {
+        Script script{Peer::send("220-" + QByteArray(maxSmtpReplyLineBytes - 4, 'A') + "\r\n220 ready\r\n"),
+                      Peer::readLine(), Peer::send("250 ok\r\n")};
+        script << Peer::readLine() << Peer::send("250 sender ok\r\n") << Peer::readLine() << Peer::send("250 rcpt ok\r\n")
+               << Peer::readLine() << Peer::send("354 go\r\n") << Peer::readData() << Peer::send("250 queued\r\n");
+        Peer peer(script);
+        QString error;
+        QVERIFY2(sendSmtpMail(plainSettings(peer.listen()), "Subject", "text", {}, {}, &error, quickOptions(3000)),
+                 qPrintable(error));
     }
 
     void checksBeforeConnecting()

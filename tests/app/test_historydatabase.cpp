@@ -1,5 +1,6 @@
 #include "app/history/historydatabase.h"
 #include "support/diskbuilder.h"
+#include "support/filemodes.h"
 #include "support/scopedtimezone.h"
 #include "support/testregistry.h"
 
@@ -500,6 +501,21 @@ private Q_SLOTS:
         QVERIFY(error.contains("history database itself"));
         QCOMPARE(db->loadSamples("S1", 10).size(), 1);
         QCOMPARE(sqliteShell(dbFile(), "SELECT COUNT(*) FROM smart_attr_history"), "2");
+    }
+
+    // Another local user must neither read the history nor swap it.
+    void filesArePrivateWhateverTheUmask()
+    {
+        const testsupport::ScopedUmask open(0);
+        const QString folder = dir->filePath("data/Kestrova");
+        HistoryDatabase fresh(folder + "/kestrova.db");
+        QVERIFY(fresh.open());
+        fresh.insertSample(disk("S1"));
+        QCOMPARE(testsupport::fileMode(folder), 0700);
+        QCOMPARE(testsupport::fileMode(folder + "/kestrova.db"), 0600);
+        QString error;
+        QVERIFY2(fresh.backupTo(dir->filePath("exported.db"), &error), qPrintable(error));
+        QCOMPARE(testsupport::fileMode(dir->filePath("exported.db")), 0600);
     }
 
     void failedBackupKeepsHistory()

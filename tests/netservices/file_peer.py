@@ -4,8 +4,11 @@
 Usage: file_peer.py LOGFILE ROOT CERT KEY
 
 Serves the files under ROOT over TLS on 127.0.0.1 (404 for missing ones); a path
-holding "hang" is never answered. Each request is appended to LOGFILE as one JSON
-line {"path", "agent"} before it is answered. Prints "PORT <port>" once listening.
+holding "hang" is never answered. A path holding "trickle" answers a valid manifest in
+chunks of one byte every 100 ms (about 6 s in all); one holding "flood" answers a
+chunked body of 256 MiB as fast as the client reads, ending as a valid manifest. Each
+request is appended to LOGFILE as one JSON line {"path", "agent"} before it is answered.
+Prints "PORT <port>" once listening.
 """
 import json
 import ssl
@@ -14,10 +17,17 @@ import threading
 from functools import partial
 from http.server import SimpleHTTPRequestHandler, ThreadingHTTPServer
 
+from chunked_body import send_chunked
+
 logfile, root, cert, key = sys.argv[1:5]
 
 
+TRICKLED = b'{"version":"9.9.9"' + b" " * 40 + b"}"
+
+
 class Handler(SimpleHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
     def log_message(self, *args):
         pass
 
@@ -26,6 +36,13 @@ class Handler(SimpleHTTPRequestHandler):
             f.write(json.dumps({"path": self.path, "agent": self.headers.get("User-Agent")}) + "\n")
         if "hang" in self.path:
             threading.Event().wait(120)
+            return
+        if "trickle" in self.path:
+            send_chunked(self, (TRICKLED[i:i + 1] for i in range(len(TRICKLED))), pause=0.1)
+            return
+        if "flood" in self.path:
+            block = b" " * 65536
+            send_chunked(self, [b"{"] + [block] * 4096 + [b'"version":"9.9.9"}'])
             return
         super().do_GET()
 

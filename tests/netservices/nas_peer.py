@@ -12,15 +12,21 @@ Answers on 127.0.0.1 as a Synology DSM and a QNAP QTS box do, under any base pat
                            while asking for two-step verification (need_2sv 1)
   .../cgi-bin/qpkg/SystemPortStatus/api/disk/disk_list      disk list, only under a base path holding "newfw"
   .../cgi-bin/qpkg/SystemPortStatus/cgi/disk/disk_list.cgi  disk list, only under "oldfw"
-A base path holding "err500" answers 500, one holding "hang" never answers.
+A base path holding "err500" answers 500, one holding "hang" never answers. One holding
+"sized-N" answers every request with a successful Synology login of exactly N bytes (padded
+with blanks, Content-Length); one holding "endless" with the same login as a chunked body
+of 64 MiB of blanks first.
 Each request is appended to LOGFILE as one JSON line {"path", "query": [[k, v], ...], "agent"}
 before it is answered. Prints "PORT <port>" once listening.
 """
 import json
+import re
 import sys
 import threading
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qsl, urlsplit
+
+from chunked_body import send_chunked
 
 logfile, password = sys.argv[1:3]
 lock = threading.Lock()
@@ -70,6 +76,12 @@ class Handler(BaseHTTPRequestHandler):
         if "hang" in path:
             threading.Event().wait(120)
             return
+        sized = re.search(r"sized-(\d+)", path)
+        if sized:
+            login = json.dumps({"success": True, "data": {"sid": "dsm-sid-7"}}).encode()
+            return self.send(200, b"{" + b" " * (int(sized.group(1)) - len(login)) + login[1:])
+        if "endless" in path:
+            return send_chunked(self, [b"{"] + [b" " * 65536] * 1024 + [b'"success":true,"data":{"sid":"dsm-sid-7"}}'])
         if "err500" in path:
             return self.send(500, "internal failure", "text/plain")
         if path.endswith("/webapi/auth.cgi"):

@@ -2,6 +2,7 @@
 #include "services/nas/nasclient.h"
 #include "services/nas/nashttp.h"
 #include "services/nas/nastiming.h"
+#include "services/nas/nasweb.h"
 #include "support/testregistry.h"
 
 #include <QFile>
@@ -272,6 +273,27 @@ private Q_SLOTS:
         QTEST(extractQnapAuthSid(reply), "sid");
     }
 
+    // "temperature" is taken without a range test, but only what an int can hold.
+    void readsSynologyTemperatures_data()
+    {
+        QTest::addColumn<QByteArray>("disk");
+        QTest::addColumn<int>("temperature");
+        QTest::newRow("temp") << QByteArray(R"("temp":35)") << 35;
+        QTest::newRow("temp out of range") << QByteArray(R"("temp":250,"temperature":41)") << 41;
+        QTest::newRow("temperature unchecked") << QByteArray(R"("temp":-51,"temperature":-300)") << -300;
+        QTest::newRow("temperature past an int") << QByteArray(R"("temp":250,"temperature":1e300)") << -1;
+        QTest::newRow("neither") << QByteArray(R"("temp":"35")") << -1;
+    }
+    void readsSynologyTemperatures()
+    {
+        QFETCH(QByteArray, disk);
+        NasSnapshot snapshot;
+        QVERIFY(parseSynologyStorage(R"({"success":true,"data":{"disks":[{"id":"s1","status":"normal",)" + disk + "}]}}",
+                                     &snapshot));
+        QCOMPARE(snapshot.disks.size(), 1);
+        QTEST(snapshot.disks.first().temperatureC, "temperature");
+    }
+
     void readsQnapDiskListShapes_data()
     {
         QTest::addColumn<QByteArray>("json");
@@ -334,6 +356,26 @@ private Q_SLOTS:
         QVERIFY(nasHttpGet(QUrl(url("/hang/x?passwd=" + nasPassword)), &error).isEmpty());
         QVERIFY(timer.elapsed() < 5000);
         QCOMPARE(error, QStringLiteral("HTTP timeout."));
+    }
+
+    void capsTheAnswerSize_data()
+    {
+        QTest::addColumn<QString>("basePath");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("at the cap") << QString("/sized-%1").arg(maxNasAnswerBytes) << QString();
+        QTest::newRow("one byte over") << QString("/sized-%1").arg(maxNasAnswerBytes + 1) << "HTTP response too large.";
+        QTest::newRow("chunked, 64 MiB") << "/endless" << "HTTP response too large.";
+    }
+    void capsTheAnswerSize()
+    {
+        requirePeer();
+        QFETCH(QString, basePath);
+        QFETCH(QString, error);
+        QString sid;
+        QString failure;
+        QCOMPARE(synologyLogin(QUrl(url(basePath)), "admin", nasPassword, &sid, &failure), error.isEmpty());
+        QCOMPARE(failure, error);
+        QCOMPARE(sid, error.isEmpty() ? QStringLiteral("dsm-sid-7") : QString());
     }
 
     void refusesOtherSchemes()

@@ -149,6 +149,35 @@ private Q_SLOTS:
         QCOMPARE(snapshot.name, QStringLiteral("Named"));
     }
 
+    // Request ids are two's complement of any width up to 64 bits; only 1 is ours.
+    void readsRequestIdsOfAnyWidth_data()
+    {
+        QTest::addColumn<QByteArray>("requestId");
+        QTest::addColumn<bool>("ours");
+        QTest::newRow("1") << QByteArray::fromHex("01") << true;
+        QTest::newRow("1 in two bytes") << QByteArray::fromHex("0001") << true;
+        QTest::newRow("-1") << QByteArray::fromHex("ff") << false;
+        QTest::newRow("-256") << QByteArray::fromHex("ff00") << false;
+        QTest::newRow("1 - 2^64 is not 1") << QByteArray::fromHex("ff00000000000001") << false;
+        QTest::newRow("most negative") << QByteArray::fromHex("8000000000000000") << false;
+        QTest::newRow("257") << QByteArray::fromHex("0101") << false;
+    }
+    void readsRequestIdsOfAnyWidth()
+    {
+        QFETCH(QByteArray, requestId);
+        QFETCH(bool, ours);
+        const QByteArray binding = encodeBerTlv(0x30, encodeBerTlv(0x06, QByteArray::fromHex("2b06010201010100"))
+                                                          + encodeBerTlv(0x04, "Box"));
+        const QByteArray pdu = encodeBerTlv(0x02, requestId) + encodeBerTlv(0x02, QByteArray(1, '\0'))
+            + encodeBerTlv(0x02, QByteArray(1, '\0')) + encodeBerTlv(0x30, binding);
+        const QByteArray reply = encodeBerTlv(0x30, encodeBerTlv(0x02, QByteArray(1, '\1'))
+                                                        + encodeBerTlv(0x04, testCommunity.toUtf8()) + encodeBerTlv(0xA2, pdu));
+        QString found;
+        QCOMPARE(parseSnmpSysDescrReply(reply, testCommunity, &found),
+                 ours ? SnmpReplyMatch::Answer : SnmpReplyMatch::OtherRequest);
+        QCOMPARE(found, ours ? QStringLiteral("Box") : QString());
+    }
+
     void believesOnlyTheAgentsAnswer_data()
     {
         QTest::addColumn<QList<ScriptedAgent::Step>>("steps");

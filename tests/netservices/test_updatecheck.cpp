@@ -29,6 +29,19 @@ QByteArray paddedManifest(qint64 size)
     return json.insert(1, QByteArray(size - json.size(), ' '));
 }
 
+// A line of /proc/self/status in KiB ("VmRSS:", "VmHWM:").
+qint64 memoryKb(const char* field)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
 // Runs one check the way the program's callers do: a worker on a thread of its own.
 QList<UpdateCheckResult> runWorker()
 {
@@ -177,6 +190,8 @@ private Q_SLOTS:
         QTest::newRow("404") << "absent" << true << 15000 << "Update server unreachable.";
         QTest::newRow("untrusted certificate") << "good" << false << 15000 << "Update server unreachable.";
         QTest::newRow("hang") << "hang" << true << 500 << "Update server unreachable.";
+        // A valid manifest one byte every 100 ms: never silent, but past the deadline.
+        QTest::newRow("trickle") << "trickle" << true << 1000 << "Update server unreachable.";
     }
 
     void reportsFailedChecks()
@@ -194,6 +209,28 @@ private Q_SLOTS:
         QTEST(r.error, "error");
         QCOMPARE(r.currentVersion, current);
         QVERIFY(r.latestVersion.isEmpty() && r.source.isEmpty() && r.downloadUrl.isEmpty());
+    }
+
+    void waitsFifteenSecondsAtMost()
+    {
+        QCOMPARE(UpdateCheckEndpoint().transferTimeoutMs, 15000);
+    }
+
+    // A chunked body announces no size: what is held stays near the cap all the same.
+    void boundsTheMemoryOfAnEndlessChunkedBody()
+    {
+        requirePeer();
+        QFile clearRefs("/proc/self/clear_refs");
+        if (!clearRefs.open(QIODevice::WriteOnly) || clearRefs.write("5") != 1)
+            QSKIP("the peak memory of this process cannot be reset here");
+        clearRefs.close();
+        const qint64 before = memoryKb("VmRSS:");
+        const UpdateCheckEndpointOverride override(endpoint("flood"));
+        const UpdateCheckResult r = runUpdateCheck(current);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, QStringLiteral("Invalid update manifest JSON."));
+        const qint64 peakGrowthKb = memoryKb("VmHWM:") - before;
+        QVERIFY2(peakGrowthKb < 32 * 1024, qPrintable(QString("peak memory grew by %1 KiB").arg(peakGrowthKb)));
     }
 
     void acceptsAManifestAtTheSizeLimit()

@@ -1,6 +1,7 @@
 #include "app/shell/autostart.h"
 #include "platform/system/tasktoolstandin.h"
 #include "shelltestsupport.h"
+#include "support/filemodes.h"
 #include "support/testregistry.h"
 
 #include <QCoreApplication>
@@ -162,6 +163,24 @@ private Q_SLOTS:
         QFile entry(folder.entryPath(QStringLiteral("Tolvane")));
         QVERIFY(entry.open(QIODevice::ReadOnly));
         QVERIFY2(QString::fromUtf8(entry.readAll()).contains(QStringLiteral("\nExec=") + exec + QLatin1Char('\n')), qPrintable(exec));
+    }
+
+    // Whoever can rewrite Exec= runs code at the next logon: folder and entry stay the user's.
+    void entryIsPrivateWhateverTheUmask()
+    {
+        const testsupport::ScopedUmask open(0);
+        QTemporaryDir dir;
+        const QString autostart = dir.filePath(QStringLiteral("config/autostart"));
+        platform::AutostartFolder folder(autostart);
+        QVERIFY(folder.write(QStringLiteral("Tolvane"), QStringLiteral("\"/opt/k/kestrova\" --monitor-only")));
+        QCOMPARE(testsupport::fileMode(autostart), 0700);
+        const QString entry = folder.entryPath(QStringLiteral("Tolvane"));
+        QCOMPARE(testsupport::fileMode(entry), 0600);
+        // An entry left writable by others is made private when it is written again.
+        QVERIFY(QFile::setPermissions(entry, QFileDevice::Permissions(0x6666)));
+        QCOMPARE(testsupport::fileMode(entry), 0666);
+        QVERIFY(folder.write(QStringLiteral("Tolvane"), QStringLiteral("\"/opt/k/kestrova\"")));
+        QCOMPARE(testsupport::fileMode(entry), 0600);
     }
 
     void entryWrittenElsewhereReadsItsExecLine()

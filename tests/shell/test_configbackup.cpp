@@ -2,6 +2,7 @@
 #include "app/settings/appsettings.h"
 #include "app/shell/configbackup.h"
 #include "platform/security/dataprotection.h"
+#include "support/filemodes.h"
 #include "support/testregistry.h"
 
 #include <QFile>
@@ -277,6 +278,26 @@ private Q_SLOTS:
         QCOMPARE(folder.st_mode & 0777, mode_t(0700));
         QCOMPARE(conf.st_mode & 0777, mode_t(0600));
         QVERIFY(conf.st_size > 0);
+    }
+
+    // Both carry the whole configuration; the folder the user chose is left as it is.
+    void exportsArePrivateWhateverTheUmask()
+    {
+        QTemporaryDir exports;
+        QVERIFY(QFile::setPermissions(exports.path(), QFileDevice::Permissions(0x7755)));
+        const QString stale = exports.filePath(QStringLiteral("stale.ini"));
+        writeIni(stale, "[old]\nkey=1\n");
+        QVERIFY(QFile::setPermissions(stale, QFileDevice::Permissions(0x6666)));
+        const testsupport::ScopedUmask open(0);
+        QString error;
+        for (const QString& path : {exports.filePath(QStringLiteral("backup.ini")), stale}) {
+            QVERIFY2(backupConfigurationToFile(path, &error), qPrintable(error));
+            QCOMPARE(testsupport::fileMode(path), 0600);
+        }
+        const QString project = exports.filePath(QStringLiteral("project.ebk"));
+        QVERIFY2(exportEbkProject(project, sampleRecord(), &error), qPrintable(error));
+        QCOMPARE(testsupport::fileMode(project), 0600);
+        QCOMPARE(testsupport::fileMode(exports.path()), 0755);
     }
 
     void harmlessValuesOfThoseKeysNeedNoConfirmation()

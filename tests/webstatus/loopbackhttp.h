@@ -49,6 +49,17 @@ public:
         m_answers.insert(path, "HTTP/1.1 " + status + "\r\nContent-Type: " + contentType + "\r\nContent-Length: "
                                    + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
     }
+    // The same body with no announced size: chunked, in pieces of chunkBytes.
+    void answerChunked(const QByteArray& path, const QByteArray& body, qsizetype chunkBytes)
+    {
+        QByteArray raw = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n"
+                         "Connection: close\r\n\r\n";
+        for (qsizetype at = 0; at < body.size(); at += chunkBytes) {
+            const QByteArray piece = body.mid(at, chunkBytes);
+            raw += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+        }
+        m_answers.insert(path, raw + "0\r\n\r\n");
+    }
 
 private:
     void accept()

@@ -64,6 +64,8 @@ private Q_SLOTS:
     void commandsNeedPasswordOnWideServer();
     void reportsPeersThatAreNotAgents();
     void timesOut();
+    void capsTheAnswerSize_data();
+    void capsTheAnswerSize();
     void refusesNonWebUrls_data();
     void refusesNonWebUrls();
     void refusesNestedRequest();
@@ -202,6 +204,36 @@ void RemoteAgentClientTest::timesOut()
     QCOMPARE(error, QStringLiteral("Request timed out."));
     QVERIFY(elapsed.elapsed() < 3000);
     QVERIFY(!isAgentRequestRunning());
+}
+
+void RemoteAgentClientTest::capsTheAnswerSize_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("chunked");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("at the cap") << maxAgentAnswerBytes << false << QString();
+    QTest::newRow("one byte over") << maxAgentAnswerBytes + 1 << false << "Response from remote host too large.";
+    QTest::newRow("chunked, one byte over") << maxAgentAnswerBytes + 1 << true << "Response from remote host too large.";
+}
+
+void RemoteAgentClientTest::capsTheAnswerSize()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, chunked);
+    QFETCH(QString, error);
+    const QByteArray ping = R"({"ok":true})";
+    const QByteArray body = "{" + QByteArray(size - ping.size(), ' ') + ping.mid(1);
+    HttpStub stub;
+    QVERIFY(stub.listen());
+    if (chunked)
+        stub.answerChunked("/agent/v1/ping", body, 65536);
+    else
+        stub.answer("/agent/v1/ping", "200 OK", "application/json", body);
+    QByteArray received;
+    QString failure;
+    QCOMPARE(agentHttpGet(stub.baseUrl(), "/agent/v1/ping", "k", &received, &failure, 10000), error.isEmpty());
+    QCOMPARE(failure, error);
+    QCOMPARE(received.size(), error.isEmpty() ? size : 0);
 }
 
 void RemoteAgentClientTest::refusesNonWebUrls_data()

@@ -1,4 +1,5 @@
 #include "app/history/historydatabase.h"
+#include "platform/security/privatefiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,6 +60,11 @@ bool HistoryDatabase::backupTo(const QString& targetPath, QString* error)
 
     QSqlQuery checkpoint(database());
     checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(FULL)"));
+
+    // SQLite writes into an empty file it finds and keeps its mode: the copy of the
+    // history is private whatever the umask.
+    if (!QFileInfo::exists(targetPath))
+        platform::preparePrivateFile(targetPath);
 
     // The target is bound as a value, so no path can change the statement.
     QSqlQuery vacuum(database());

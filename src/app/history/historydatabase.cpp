@@ -2,6 +2,7 @@
 
 #include "app/history/historysql.h"
 #include "app/history/historywritegroup.h"
+#include "platform/security/privatefiles.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -95,7 +96,9 @@ bool HistoryDatabase::open()
     if (m_initialized)
         return true;
     m_dbPath = m_requestedPath.isEmpty() ? defaultDatabasePath() : m_requestedPath;
-    QDir().mkpath(QFileInfo(m_dbPath).absolutePath());
+    // The folder and a new file are private whatever the umask; SQLite keeps the file's
+    // mode and gives its journals the same. A failure here makes the open fail below.
+    platform::ensurePrivateFile(m_dbPath);
 
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
         ? QSqlDatabase::database(m_connectionName, false)

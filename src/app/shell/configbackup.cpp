@@ -1,6 +1,7 @@
 #include "app/shell/configbackup.h"
 
 #include "app/settings/appsettings.h"
+#include "platform/security/privatefiles.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -22,6 +23,9 @@ bool backupConfigurationToFile(const QString& path, QString* error)
             *error = QStringLiteral("The backup file cannot be the live settings file.");
         return false;
     }
+    // It carries the whole configuration: private whatever the umask (the settings
+    // writer keeps the mode of the file it rewrites).
+    platform::preparePrivateFile(path);
     const QSettings store;
     QSettings file(path, QSettings::IniFormat);
     file.clear();

@@ -1,6 +1,7 @@
 #include "app/settings/appsettings.h"
 #include "app/settings/settingskeytable.h"
 #include "app/shell/configbackup.h"
+#include "platform/security/privatefiles.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -90,6 +91,9 @@ bool exportEbkProject(const QString& path, const AppSettings& settings, QString*
         setError(error, "The project file cannot be the live settings file.");
         return false;
     }
+    // It carries the whole configuration: private whatever the umask (the settings
+    // writer keeps the mode of the file it rewrites).
+    platform::preparePrivateFile(path);
     QSettings file(path, QSettings::IniFormat);
     file.clear();
     file.setValue(QStringLiteral("KestrovaEbk/FormatVersion"), 1);

@@ -21,20 +21,11 @@ constexpr int ProtocolCommandSize = 144;
 constexpr int ProtocolReturnStatusOffset = 16;
 constexpr quint32 ProtocolStatusSuccess = 1;
 constexpr int LogAnswerSize = 560;             // 8 + 40 + 512
-constexpr int LogHeaderSize = 8;
-constexpr quint32 SelfTestLogId = 0x06;
 
 void setError(QString* error, const QString& text)
 {
     if (error)
         *error = text;
-}
-
-SelfTestStatus failedStatus(const QString& text)
-{
-    SelfTestStatus status;
-    status.text = text;
-    return status;
 }
 
 QString openFailureText() { return QStringLiteral("Failed to open device. Run as root."); }
@@ -122,72 +113,13 @@ bool startNvmeSelfTest(platform::DeviceChannel& device, quint32 selfTestCode, QS
 
 bool readNvmeSelfTestLog(platform::DeviceChannel& device, QByteArray* page, QString* error)
 {
-    const QString logId = QStringLiteral("%1").arg(SelfTestLogId, 2, 16, QLatin1Char('0'));
     // The answer buffer starts out as the request (descriptor Version 48, Size 560).
     QByteArray reply;
     if (!device.control(platform::control::StorageQueryProperty, nvmeSelfTestLogQuery(), LogAnswerSize, &reply)) {
-        setError(error, QCoreApplication::translate("SmartSelfTest", "Failed to read NVMe log page 0x%1.").arg(logId));
+        setError(error, QCoreApplication::translate("SmartSelfTest", "Failed to read NVMe log page 0x%1.").arg(selfTestLogIdText()));
         return false;
     }
-    const quint32 returned = bytes::u32(reply, 28);
-    const qsizetype start = LogHeaderSize + qsizetype(bytes::u32(reply, 24));
-    if (returned < quint32(PageSize) || start + PageSize > reply.size()) {
-        setError(error, QCoreApplication::translate("SmartSelfTest", "NVMe log page 0x%1 response was too short.").arg(logId));
-        return false;
-    }
-    *page = reply.mid(start, PageSize);
-    return true;
-}
-
-SelfTestStatus parseAtaSelfTestStatus(const QByteArray& page)
-{
-    if (page.size() < 364)
-        return failedStatus(QCoreApplication::translate("SmartSelfTest", "Self-test status unavailable."));
-    const quint8 value = bytes::u8(page, 363);
-    const int status = value >> 4;
-    const int remainingTens = value & 0x0F;
-    SelfTestStatus s;
-    if (status == 0x0) {
-        s.completed = s.passed = true;
-        s.percentComplete = 100;
-        s.text = QCoreApplication::translate("SmartSelfTest", "Self-test completed without error.");
-    } else if (status == 0xF) {
-        s.inProgress = true;
-        s.percentComplete = qBound(0, 100 - 10 * remainingTens, 99);
-        s.text = QCoreApplication::translate("SmartSelfTest", "Self-test in progress (%1% remaining)...").arg(10 * remainingTens);
-    } else {
-        s.completed = true;
-        s.percentComplete = 100;
-        s.text = QCoreApplication::translate("SmartSelfTest", "Self-test failed (status code 0x%1).").arg(status, 1, 16);
-    }
-    return s;
-}
-
-SelfTestStatus parseNvmeSelfTestStatus(const QByteArray& page)
-{
-    if (page.size() < 5)
-        return failedStatus(QCoreApplication::translate("SmartSelfTest", "Self-test status unavailable."));
-    const int operation = bytes::u8(page, 0);
-    SelfTestStatus s;
-    if (operation == 1 || operation == 2) {
-        const int completion = bytes::u8(page, 1);
-        s.inProgress = true;
-        s.percentComplete = qMin(completion, 99);
-        s.text = QCoreApplication::translate("SmartSelfTest", "NVMe %1 self-test in progress (%2%)...")
-                     .arg(operation == 1 ? QCoreApplication::translate("SmartSelfTest", "short") : QCoreApplication::translate("SmartSelfTest", "extended"))
-                     .arg(completion);
-        return s;
-    }
-    const quint8 newest = bytes::u8(page, 4);
-    const int result = newest & 0x0F;
-    if (result == 0xF)
-        return failedStatus(QCoreApplication::translate("SmartSelfTest", "No NVMe self-test results recorded yet."));
-    s.completed = true;
-    s.percentComplete = 100;
-    s.passed = result == 0;
-    s.text = s.passed ? QCoreApplication::translate("SmartSelfTest", "NVMe self-test completed without error.")
-                      : QCoreApplication::translate("SmartSelfTest", "NVMe self-test failed (result code 0x%1).").arg(newest, 2, 16, QLatin1Char('0'));
-    return s;
+    return extractNvmeSelfTestLog(reply, page, error);
 }
 
 bool startTest(const DiskInfo& disk, SmartSelfTestMode mode, QString* error)
@@ -211,12 +143,12 @@ SelfTestStatus queryStatus(const DiskInfo& disk)
 {
     const auto device = openDrive(disk.devicePath);
     if (!device)
-        return failedStatus(openFailureText());
+        return statusWithError(openFailureText());
     QByteArray page;
     QString error;
     if (disk.busType == BusNvme)
-        return readNvmeSelfTestLog(*device, &page, &error) ? parseNvmeSelfTestStatus(page) : failedStatus(error);
-    return readAtaSelfTestLog(*device, &page, &error) ? parseAtaSelfTestStatus(page) : failedStatus(error);
+        return readNvmeSelfTestLog(*device, &page, &error) ? parseNvmeSelfTestStatus(page) : statusWithError(error);
+    return readAtaSelfTestLog(*device, &page, &error) ? parseAtaSelfTestStatus(page) : statusWithError(error);
 }
 
 } // namespace SmartSelfTest

@@ -46,6 +46,13 @@ SelfTestStatus parseAtaSelfTestStatus(const QByteArray& page);
 bool startNvmeSelfTest(platform::DeviceChannel& device, quint32 selfTestCode, QString* error);
 bool readNvmeSelfTestLog(platform::DeviceChannel& device, QByteArray* page, QString* error);
 SelfTestStatus parseNvmeSelfTestStatus(const QByteArray& page);
+// The 512 bytes of the self-test log inside the driver's answer to the log query: at
+// byte 8 + ProtocolDataOffset, when ProtocolDataLength says 512 came back.
+bool extractNvmeSelfTestLog(const QByteArray& answer, QByteArray* page, QString* error);
+// A status that only carries a failure text (every flag false, 0 percent).
+SelfTestStatus statusWithError(const QString& text);
+// The self-test log identifier as the texts show it: "06".
+QString selfTestLogIdText();
 
 // The device command blocks, byte for byte.
 QByteArray ataDriveCommandBlock(quint8 subcommand);          // SMART_SEND_DRIVE_COMMAND input, 33 bytes

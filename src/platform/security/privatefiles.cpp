@@ -36,8 +36,11 @@ bool ensurePrivateFolder(const QString& path)
 
 bool ensurePrivateFile(const QString& path)
 {
-    if (!ensurePrivateFolder(QFileInfo(path).absolutePath()))
-        return false;
+    return ensurePrivateFolder(QFileInfo(path).absolutePath()) && preparePrivateFile(path);
+}
+
+bool preparePrivateFile(const QString& path)
+{
     QFile file(path);
     if (!file.exists() && !file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerFile) && !file.exists())
         return false;
@@ -45,6 +48,11 @@ bool ensurePrivateFile(const QString& path)
     if (QFile::permissions(path) != kOwnerFile)
         QFile::setPermissions(path, kOwnerFile);
     return true;
+}
+
+bool restrictToOwner(QFileDevice& file)
+{
+    return file.permissions() == kOwnerFile || file.setPermissions(kOwnerFile);
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/system/autostartfolder.h"
 
+#include "platform/security/privatefiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -102,7 +104,8 @@ std::optional<QString> AutostartFolder::command(const QString& name) const
 
 bool AutostartFolder::write(const QString& name, const QString& command, QString* error)
 {
-    if (!isPlainName(name) || !QDir().mkpath(m_folder)) {
+    // Private whatever the umask: whoever can rewrite Exec= runs code at this user's next logon.
+    if (!isPlainName(name) || !ensurePrivateFolder(m_folder)) {
         if (error)
             *error = QStringLiteral("Cannot create autostart folder %1").arg(m_folder);
         return false;
@@ -113,7 +116,7 @@ bool AutostartFolder::write(const QString& name, const QString& command, QString
     // Exec is also a string value, whose own escaping of backslashes comes on top.
     const QString exec = arguments.join(QLatin1Char(' ')).replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     QSaveFile file(entryPath(name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || !restrictToOwner(file)) {
         if (error)
             *error = file.errorString();
         return false;

@@ -5,10 +5,39 @@
 #include <QNetworkReply>
 #include <QTimer>
 
-BlockingGetReply blockingHttpGet(const QNetworkRequest& request, int timeoutMs)
+namespace {
+// What the network layer may read ahead of the body collected here.
+constexpr qint64 readAheadBytes = 64 * 1024;
+} // namespace
+
+BlockingGetReply blockingHttpGet(const QNetworkRequest& request, int timeoutMs, qint64 maxBodyBytes)
 {
+    BlockingGetReply result;
     QNetworkAccessManager manager;
     QNetworkReply* reply = manager.get(request);
+    if (!reply) {
+        result.started = false;
+        result.failed = true;
+        return result;
+    }
+    reply->setReadBufferSize(readAheadBytes);
+    QObject receiver; // ends the connections below with the call
+    const auto collect = [&result, reply, maxBodyBytes] {
+        if (result.tooLarge)
+            return;
+        result.body += reply->read(maxBodyBytes + 1 - result.body.size());
+        if (result.body.size() > maxBodyBytes) {
+            result.tooLarge = true;
+            reply->abort();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, &receiver, collect);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &receiver, [&result, reply, maxBodyBytes](qint64, qint64 total) {
+        if (total > maxBodyBytes && !result.tooLarge) {   // announced by Content-Length
+            result.tooLarge = true;
+            reply->abort();
+        }
+    });
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
@@ -17,15 +46,16 @@ BlockingGetReply blockingHttpGet(const QNetworkRequest& request, int timeoutMs)
     timer.start(timeoutMs);
     if (!reply->isFinished())
         loop.exec();
+    if (reply->isFinished() && reply->error() == QNetworkReply::NoError)
+        collect();   // what is still buffered
 
-    BlockingGetReply result;
     result.finished = reply->isFinished();
     result.code = reply->error();
-    result.failed = result.code != QNetworkReply::NoError;
-    if (result.failed)
+    result.failed = result.tooLarge || result.code != QNetworkReply::NoError;
+    if (result.failed && !result.tooLarge)
         result.errorString = reply->errorString();
-    else if (result.finished)
-        result.body = reply->readAll();
+    if (result.failed || !result.finished)
+        result.body.clear();
     QObject::disconnect(reply, nullptr, &loop, nullptr);
     reply->deleteLater();
     return result;

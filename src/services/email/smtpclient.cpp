@@ -1,5 +1,6 @@
 #include "services/email/smtpclient.h"
 
+#include "services/email/smtpreply.h"
 #include "services/email/smtpsession.h"
 
 #include <QRegularExpression>
@@ -42,6 +43,8 @@ bool sendSmtpMail(const EmailSettings& settings, const QString& subject, const Q
         return failWith(QStringLiteral("Recipient email is empty."));
 
     QSslSocket socket;
+    // What a hostile server sends ahead of our reading stays bounded (replies are bounded too).
+    socket.setReadBufferSize(maxSmtpReplyBytes);
     if (!options.extraCaCertificates.isEmpty()) {
         QSslConfiguration tls = socket.sslConfiguration();
         tls.addCaCertificates(options.extraCaCertificates);

@@ -12,7 +12,7 @@
 // shorten the waits and trust a throw-away certificate authority for that one call.
 struct SmtpOptions {
     int connectTimeoutMs = 15000;   // TCP connection and each TLS handshake
-    int replyTimeoutMs = 15000;     // each wait for more reply data
+    int replyTimeoutMs = 15000;     // each exchange: from a command (or the message) to the end of its replies
     int writeTimeoutMs = 5000;      // each wait for a command or the message to be written
     QList<QSslCertificate> extraCaCertificates;
 };

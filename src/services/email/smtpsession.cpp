@@ -1,10 +1,9 @@
 #include "services/email/smtpsession.h"
 
 #include "services/email/mimebody.h"
+#include "services/email/smtpreply.h"
 
 #include <QSslSocket>
-
-#include <algorithm>
 
 namespace {
 
@@ -32,25 +31,31 @@ bool SmtpSession::fail(const QString& text)
     return false;
 }
 
+void SmtpSession::beginExchange()
+{
+    deadline_.setRemainingTime(options_.replyTimeoutMs);
+}
+
 bool SmtpSession::readReply(int* code)
 {
+    SmtpReplyReader reader;
     for (;;) {
         while (!socket_.canReadLine()) {
-            if (!socket_.waitForReadyRead(options_.replyTimeoutMs))
+            if (reader.checkPartialLine(socket_.bytesAvailable()) == SmtpReplyReader::Step::Failed)
+                return fail(reader.error());
+            // The whole exchange has one deadline: a server trickling endless lines ends too.
+            if (deadline_.hasExpired() || !socket_.waitForReadyRead(int(deadline_.remainingTime())))
                 return fail(QStringLiteral("SMTP server response timeout."));
         }
-        QByteArray line = socket_.readLine();
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
-        if (line.size() <= 2)
-            return fail(QStringLiteral("Invalid SMTP response."));
-        if (!std::all_of(line.begin(), line.begin() + 3, [](char c) { return c >= '0' && c <= '9'; }))
-            return fail(QStringLiteral("Invalid SMTP status code."));
-        const int lineCode = line.left(3).toInt();
-        if (line.size() > 3 && line.at(3) == '-')
-            continue;   // more lines of the same reply follow
-        *code = lineCode;
-        return true;
+        switch (reader.addLine(socket_.readLine(maxSmtpReplyLineBytes + 3))) {
+        case SmtpReplyReader::Step::Done:
+            *code = reader.code();
+            return true;
+        case SmtpReplyReader::Step::Failed:
+            return fail(reader.error());
+        case SmtpReplyReader::Step::NeedMore:
+            break;
+        }
     }
 }
 
@@ -68,6 +73,7 @@ bool SmtpSession::writeAll(const QByteArray& bytes)
 {
     if (socket_.write(bytes) != bytes.size() || !socket_.waitForBytesWritten(options_.writeTimeoutMs))
         return fail(QStringLiteral("Failed to send SMTP command."));
+    beginExchange();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "services/email/smtpclient.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QString>
 
@@ -14,9 +15,12 @@ class QSslSocket;
 // with the reason in the session's error text; the caller then drops the connection.
 class SmtpSession {
 public:
-    SmtpSession(QSslSocket& socket, const SmtpOptions& options) : socket_(socket), options_(options) {}
+    // The first exchange, the server's greeting, starts now.
+    SmtpSession(QSslSocket& socket, const SmtpOptions& options) : socket_(socket), options_(options) { beginExchange(); }
 
     // Reads one reply (every line but the last has "-" after its code) and gives its code.
+    // An over-long line or reply is invalid; every reply of one exchange (a command or the
+    // message and what the server answers to it) must arrive within the reply time-out.
     bool readReply(int* code);
     bool expectReply(int expectedCode);
     bool sendCommand(const QByteArray& line);   // appends CRLF
@@ -28,6 +32,7 @@ public:
 
 private:
     bool fail(const QString& text);
+    void beginExchange();
     bool writeAll(const QByteArray& bytes);
     bool ehlo(const char* failureText);
     bool startTls();
@@ -36,4 +41,5 @@ private:
     QSslSocket& socket_;
     const SmtpOptions& options_;
     QString error_;
+    QDeadlineTimer deadline_;
 };

@@ -57,10 +57,14 @@ QByteArray nasHttpGet(const QUrl& url, QString* error)
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Kestrova-NAS/1.0"));
     request.setTransferTimeout(nasClientTiming().waitMs);
-    const BlockingGetReply reply = blockingHttpGet(request, nasClientTiming().waitMs);
+    const BlockingGetReply reply = blockingHttpGet(request, nasClientTiming().waitMs, maxNasAnswerBytes);
     if (reply.ok())
         return reply.body;
-    if (error)
-        *error = reply.timedOut() ? NasClient::tr("HTTP timeout.") : redactUrlQueryValues(reply.errorString);
+    if (error) {
+        if (reply.tooLarge)
+            *error = NasClient::tr("HTTP response too large.");
+        else
+            *error = reply.timedOut() ? NasClient::tr("HTTP timeout.") : redactUrlQueryValues(reply.errorString);
+    }
     return {};
 }

@@ -16,9 +16,13 @@ QUrl nasRequestUrl(const QUrl& base, const QString& relativePath, const NasQuery
 // "webapi/" followed by the CGI name, by the rule above.
 QUrl buildSynologyApiUrl(const QUrl& base, const QString& cgiName, const NasQueryItems& items);
 
+// The largest answer read from a box: a login or a disk list is a few kilobytes.
+constexpr qint64 maxNasAnswerBytes = 8 * 1024 * 1024;
+
 // One GET with the NAS client's User-Agent, waiting at most 8000 ms. The body, or an
-// empty array on failure with the reason in *error. HTTP error statuses fail too;
-// error texts carry no query value of the URL (passwords, session ids).
+// empty array on failure with the reason in *error. HTTP error statuses fail too, and
+// so does a body over maxNasAnswerBytes; error texts carry no query value of the URL
+// (passwords, session ids).
 QByteArray nasHttpGet(const QUrl& url, QString* error = nullptr);
 
 // The translation context of the NAS client's texts.

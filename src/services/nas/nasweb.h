@@ -12,6 +12,10 @@ bool synologyLogin(const QUrl& base, const QString& user, const QString& passwor
                    QString* error = nullptr);
 bool pollSynology(const QUrl& base, const QString& user, const QString& password, NasSnapshot* snapshot,
                   QString* error = nullptr);
+// The two answers read apart from the requests: the login's session id, and the
+// storage summary into the snapshot (its disks, counts, summary and online flag).
+bool parseSynologyLogin(const QByteArray& body, QString* sessionId, QString* error = nullptr);
+bool parseSynologyStorage(const QByteArray& body, NasSnapshot* snapshot, QString* error = nullptr);
 
 // QNAP QTS: login ("cgi-bin/authLogin.cgi"), then a disk list where the firmware has one.
 bool pollQnap(const QUrl& base, const QString& user, const QString& password, NasSnapshot* snapshot,

@@ -9,6 +9,7 @@
 #include <QNetworkDatagram>
 #include <QTimer>
 #include <QUdpSocket>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -68,9 +69,16 @@ public:
         const std::optional<QByteArray> bytes = next(tagInteger);
         if (!bytes || bytes->isEmpty() || bytes->size() > 8)
             return std::nullopt;
-        qint64 value = qint8(bytes->at(0));
-        for (qsizetype i = 1; i < bytes->size(); ++i)
-            value = (value << 8) | quint8(bytes->at(i));
+        // Two's complement, big-endian: gathered unsigned (shifting a negative number is
+        // undefined), then sign-extended from the element's width.
+        quint64 bits = 0;
+        for (const char byte : *bytes)
+            bits = (bits << 8) | quint8(byte);
+        const int width = int(bytes->size()) * 8;
+        if (width < 64 && (quint8(bytes->at(0)) & 0x80))
+            bits |= ~quint64(0) << width;
+        qint64 value = 0;
+        std::memcpy(&value, &bits, sizeof value);
         return value;
     }
 

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 
 namespace {
 
@@ -20,7 +21,7 @@ NasDiskEntry synologyDisk(const QJsonObject& disk)
     const QJsonValue temperature = disk.value(QLatin1String("temperature"));
     if (nasjson::isPlausibleTemperature(temp))
         entry.temperatureC = int(temp.toDouble());
-    else if (temperature.isDouble())
+    else if (temperature.isDouble() && std::abs(temperature.toDouble()) < 1e9)   // an int can hold it
         entry.temperatureC = int(temperature.toDouble());
     return entry;
 }
@@ -33,20 +34,8 @@ bool isSynologyProblem(const QJsonObject& disk)
 
 } // namespace
 
-bool synologyLogin(const QUrl& base, const QString& user, const QString& password, QString* sessionId,
-                   QString* error)
+bool parseSynologyLogin(const QByteArray& body, QString* sessionId, QString* error)
 {
-    const QUrl url = buildSynologyApiUrl(base, QStringLiteral("auth.cgi"),
-                                         {{QStringLiteral("api"), QStringLiteral("SYNO.API.Auth")},
-                                          {QStringLiteral("method"), QStringLiteral("login")},
-                                          {QStringLiteral("version"), QStringLiteral("6")},
-                                          {QStringLiteral("account"), user},
-                                          {QStringLiteral("passwd"), password},
-                                          {QStringLiteral("session"), QStringLiteral("Kestrova")},
-                                          {QStringLiteral("format"), QStringLiteral("sid")}});
-    const QByteArray body = nasHttpGet(url, error);
-    if (body.isEmpty())
-        return false;
     const QJsonDocument document = QJsonDocument::fromJson(body);
     if (!document.isObject()) {
         if (error)
@@ -71,25 +60,8 @@ bool synologyLogin(const QUrl& base, const QString& user, const QString& passwor
     return true;
 }
 
-bool pollSynology(const QUrl& base, const QString& user, const QString& password, NasSnapshot* snapshot,
-                  QString* error)
+bool parseSynologyStorage(const QByteArray& body, NasSnapshot* snapshot, QString* error)
 {
-    if (!snapshot) {
-        if (error)
-            *error = NasClient::tr("Missing snapshot output.");
-        return false;
-    }
-    QString sid;
-    if (!synologyLogin(base, user, password, &sid, error))
-        return false;
-    const QUrl url = buildSynologyApiUrl(base, QStringLiteral("entry.cgi"),
-                                         {{QStringLiteral("api"), QStringLiteral("SYNO.Storage.CGI")},
-                                          {QStringLiteral("method"), QStringLiteral("load_info")},
-                                          {QStringLiteral("version"), QStringLiteral("1")},
-                                          {QStringLiteral("_sid"), sid}});
-    const QByteArray body = nasHttpGet(url, error);
-    if (body.isEmpty())
-        return false;
     const QJsonDocument document = QJsonDocument::fromJson(body);
     if (!document.isObject() || document.object().value(QLatin1String("success")) != QJsonValue(true)) {
         if (error)
@@ -112,4 +84,39 @@ bool pollSynology(const QUrl& base, const QString& user, const QString& password
     snapshot->summary = NasClient::tr("Storage load_info: %1 disk(s), %2 non-normal").arg(disks.size()).arg(problems);
     snapshot->online = true;
     return true;
+}
+
+bool synologyLogin(const QUrl& base, const QString& user, const QString& password, QString* sessionId,
+                   QString* error)
+{
+    const QUrl url = buildSynologyApiUrl(base, QStringLiteral("auth.cgi"),
+                                         {{QStringLiteral("api"), QStringLiteral("SYNO.API.Auth")},
+                                          {QStringLiteral("method"), QStringLiteral("login")},
+                                          {QStringLiteral("version"), QStringLiteral("6")},
+                                          {QStringLiteral("account"), user},
+                                          {QStringLiteral("passwd"), password},
+                                          {QStringLiteral("session"), QStringLiteral("Kestrova")},
+                                          {QStringLiteral("format"), QStringLiteral("sid")}});
+    const QByteArray body = nasHttpGet(url, error);
+    return !body.isEmpty() && parseSynologyLogin(body, sessionId, error);
+}
+
+bool pollSynology(const QUrl& base, const QString& user, const QString& password, NasSnapshot* snapshot,
+                  QString* error)
+{
+    if (!snapshot) {
+        if (error)
+            *error = NasClient::tr("Missing snapshot output.");
+        return false;
+    }
+    QString sid;
+    if (!synologyLogin(base, user, password, &sid, error))
+        return false;
+    const QUrl url = buildSynologyApiUrl(base, QStringLiteral("entry.cgi"),
+                                         {{QStringLiteral("api"), QStringLiteral("SYNO.Storage.CGI")},
+                                          {QStringLiteral("method"), QStringLiteral("load_info")},
+                                          {QStringLiteral("version"), QStringLiteral("1")},
+                                          {QStringLiteral("_sid"), sid}});
+    const QByteArray body = nasHttpGet(url, error);
+    return !body.isEmpty() && parseSynologyStorage(body, snapshot, error);
 }

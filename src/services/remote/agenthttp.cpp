@@ -75,13 +75,16 @@ bool agentHttpGet(const QString& baseUrl, const QString& endpointPath, const QSt
     }
     const RunningRequest running;
     const QNetworkRequest request = buildAgentRequest(url, key);
-    const BlockingGetReply reply = blockingHttpGet(request, timeoutMs);
+    const BlockingGetReply reply = blockingHttpGet(request, timeoutMs, maxAgentAnswerBytes);
     const bool ok = reply.ok();
     if (ok) {
         if (body)
             *body = reply.body;
     } else if (error) {
-        *error = reply.failed ? withoutKey(reply.errorString, key) : RemoteAgentClient::tr("Request timed out.");
+        if (reply.tooLarge)
+            *error = RemoteAgentClient::tr("Response from remote host too large.");
+        else
+            *error = reply.failed ? withoutKey(reply.errorString, key) : RemoteAgentClient::tr("Request timed out.");
     }
     return ok;
 }

@@ -1,12 +1,11 @@
 #include "services/update/updatecheck.h"
 
+#include "services/common/blockinghttpget.h"
+
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QSslConfiguration>
 
 // The translation context of the check's texts.
@@ -121,7 +120,6 @@ bool parseUpdateManifest(const QByteArray& json, UpdateManifest* manifest, QStri
 
 bool fetchRemoteManifest(const QString& currentVersion, UpdateManifest* manifest, QString* errorText)
 {
-    QNetworkAccessManager manager;
     QNetworkRequest request(g_endpoint.manifestUrl);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Tolvane/%1").arg(currentVersion));
     request.setTransferTimeout(g_endpoint.transferTimeoutMs);
@@ -130,31 +128,16 @@ bool fetchRemoteManifest(const QString& currentVersion, UpdateManifest* manifest
         tls.addCaCertificates(g_endpoint.extraCaCertificates);
         request.setSslConfiguration(tls);
     }
-    QNetworkReply* reply = manager.get(request);
-    if (!reply)
+    // The transfer time-out measures only silence: the whole check has the same time
+    // as its deadline, so a server trickling its answer cannot hold it for ever.
+    const BlockingGetReply reply = blockingHttpGet(request, g_endpoint.transferTimeoutMs, maxUpdateManifestBytes);
+    if (!reply.started)
         return fail(errorText, UpdateCheck::tr("Failed to start update request."));
-
-    // A manifest is a few hundred bytes: stop reading a body that outgrows the cap.
-    bool tooLarge = false;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&tooLarge, reply](qint64 received, qint64 total) {
-        if (received > maxUpdateManifestBytes || total > maxUpdateManifestBytes) {
-            tooLarge = true;
-            reply->abort();
-        }
-    });
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-    const QNetworkReply::NetworkError error = reply->error();
-    const bool readable = !tooLarge && error == QNetworkReply::NoError;
-    const QByteArray body = readable ? reply->read(maxUpdateManifestBytes + 1) : QByteArray();
-    reply->deleteLater();
-    if (tooLarge || body.size() > maxUpdateManifestBytes)
+    if (reply.tooLarge)
         return fail(errorText, invalidJsonText());
-    if (error != QNetworkReply::NoError)
+    if (!reply.ok())
         return fail(errorText, UpdateCheck::tr("Update server unreachable."));
-    return parseUpdateManifest(body, manifest, errorText);
+    return parseUpdateManifest(reply.body, manifest, errorText);
 }
 
 UpdateCheckResult runUpdateCheck(const QString& currentVersion)

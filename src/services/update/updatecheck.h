@@ -38,11 +38,11 @@ struct ParsedVersion {
 };
 
 // Where the manifest comes from and how long a transfer may take. Tests point the
-// check at a loopback HTTPS peer with a certificate only they trust; the program
-// always uses the defaults.
+// check at a loopback HTTPS peer with a certificate only they trust and shorten the
+// time; the program always uses the defaults.
 struct UpdateCheckEndpoint {
     QUrl manifestUrl = QUrl(QStringLiteral("https://updates.tolvane.example/updates/kestrova-version.json"));
-    int transferTimeoutMs = 15000;
+    int transferTimeoutMs = 15000; // the transfer time-out, and the deadline of the whole request
     QList<QSslCertificate> extraCaCertificates;
     QString localManifestPath; // empty: localManifestPath()
 };
