@@ -20,6 +20,15 @@ std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, const MessageBoxRe
     return box;
 }
 
+QMessageBox* showNonModalBox(QWidget* parent, const MessageBoxRequest& request)
+{
+    QMessageBox* box = buildMessageBox(parent, request).release();
+    box->setWindowModality(Qt::NonModal);
+    QObject::connect(box, &QMessageBox::finished, box, &QObject::deleteLater);
+    box->show();
+    return box;
+}
+
 std::unique_ptr<QInputDialog> buildTextInputDialog(QWidget* parent, const TextInputRequest& request)
 {
     // What QInputDialog::getText sets up.

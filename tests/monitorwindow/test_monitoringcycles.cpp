@@ -2,11 +2,9 @@
 // state changes between the cycles; the alerts reach a real SMTP server and a webhook
 // receiver on loopback.
 #include "app/history/historydatabase.h"
-#include "mainwindow/kestrova.h"
 #include "mainwindow/windowports.h"
+#include "monitorwindow/windowaccess.h"
 #include "platform/backend.h"
-#include "platform/desktop/devicechangemonitor.h"
-#include "platform/desktop/globalhotkeys.h"
 #include "platform/system/systemlog.h"
 #include "platform/system/systemports.h"
 #include "services/alerts/windowsdiskeventmonitor.h"
@@ -22,27 +20,10 @@
 #include <QJsonObject>
 #include <QTreeWidget>
 
-class KestrovaTestAccess {
-public:
-    explicit KestrovaTestAccess(Kestrova& window) : w(window) {}
-    Ui_KestrovaClass& ui() { return w.ui; }
-    bool scanInProgress() const { return w.scanInProgress; }
-    QList<DiskInfo> disks() const { return w.disks; }
-    WindowsDiskEventMonitor* diskEventMonitor() { return w.diskEventMonitor; }
-    void refresh() { w.onRefreshTriggered(); }
-
-private:
-    Kestrova& w;
-};
-
 namespace {
 
-class NoHotKeys : public platform::GlobalHotKeys {
-public:
-    bool registerHotKey(int, Qt::KeyboardModifiers, int) override { return true; }
-    void unregisterHotKey(int) override {}
-};
-class NoDeviceChanges : public platform::DeviceChangeMonitor {};
+using monitorwindow::NoDeviceChanges;
+using monitorwindow::NoHotKeys;
 
 const QString kHdd = QStringLiteral("0-seagate-hdd.json");
 const QString kSsd = QStringLiteral("1-crucial-ssd.json");
