@@ -146,6 +146,7 @@ private:
     void showAndActivate();
     void applyMonitorInterval();
     void checkAdministrator();
+    void warnAtStart(const QString& title, const QString& text);
 
     // Hot keys and device changes (mainwindowhotkeys.cpp).
     void registerHotKeys();
