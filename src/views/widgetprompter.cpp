@@ -24,6 +24,9 @@ QMessageBox* showNonModalBox(QWidget* parent, const MessageBoxRequest& request)
 {
     QMessageBox* box = buildMessageBox(parent, request).release();
     box->setWindowModality(Qt::NonModal);
+    // QMessageBox sets its window flags again when its modality changes.
+    if (request.stayOnTop)
+        box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     QObject::connect(box, &QMessageBox::finished, box, &QObject::deleteLater);
     box->show();
     return box;

@@ -35,7 +35,6 @@ class MonitoringCyclesTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<testsupport::TempStore> store;
-    QTemporaryDir data;
     QTemporaryDir drives;
     RealSmtpServer smtp;
     HttpReceiver webhook;
@@ -105,9 +104,10 @@ private Q_SLOTS:
     void init()
     {
         store = std::make_unique<testsupport::TempStore>();
-        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        const QString dataHome = monitorwindow::freshDataHome();
+        qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
         platform::SystemPorts ports
-            = platform::createSystemPorts(QStringLiteral("sim"), data.filePath(QStringLiteral("sim")));
+            = platform::createSystemPorts(QStringLiteral("sim"), dataHome + QStringLiteral("/sim"));
         ports.systemLog = systemLog;
         platform::installSystemPorts(ports);
         WindowPorts windowPorts;
@@ -138,14 +138,7 @@ private Q_SLOTS:
         AppSettings s = AppSettings::load();
         s.checkUpdatesOnStartup = false;
         s.desktopPopupWarnings = false;
-        s.email.enabled = true;
-        s.email.smtpHost = QStringLiteral("127.0.0.1");
-        s.email.smtpPort = smtp.startTlsPort;
-        s.email.useTls = false;
-        s.email.senderEmail = QStringLiteral("kestrova@x.test");
-        s.email.recipient = QStringLiteral("ops@x.test");
-        s.webhookEnabled = true;
-        s.webhookUrl = webhook.url(QStringLiteral("/hook")).toString();
+        monitorwindow::sendAlertsTo(s, smtp, webhook);
         s.save();
 
         // The system log holds one older record that is no disk error: the baseline.

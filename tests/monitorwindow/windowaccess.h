@@ -5,7 +5,11 @@
 #include "platform/desktop/globalhotkeys.h"
 #include "services/alerts/monitorservice.h"
 #include "services/webstatus/webstatusserver.h"
+#include "support/httpreceiver.h"
+#include "support/realsmtpserver.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTimer>
 
 // The window's members that the monitoring tests look at or drive.
@@ -33,5 +37,30 @@ public:
     void unregisterHotKey(int) override {}
 };
 class NoDeviceChanges : public platform::DeviceChangeMonitor {};
+
+// A fresh folder for XDG_DATA_HOME (and the files a test keeps beside the history).
+// The process-wide history database stays in the folder where the first window
+// opened it, so every folder lives until the process ends.
+inline QString freshDataHome()
+{
+    static QTemporaryDir root;
+    static int count = 0;
+    const QString path = root.filePath(QString::number(++count));
+    QDir().mkpath(path);
+    return path;
+}
+
+// Alert e-mails to the SMTP server (plain, no login), webhooks to the receiver's "/hook".
+inline void sendAlertsTo(AppSettings& s, const RealSmtpServer& smtp, const HttpReceiver& webhook)
+{
+    s.email.enabled = true;
+    s.email.smtpHost = QStringLiteral("127.0.0.1");
+    s.email.smtpPort = smtp.startTlsPort;
+    s.email.useTls = false;
+    s.email.senderEmail = QStringLiteral("kestrova@x.test");
+    s.email.recipient = QStringLiteral("ops@x.test");
+    s.webhookEnabled = true;
+    s.webhookUrl = webhook.url(QStringLiteral("/hook")).toString();
+}
 
 } // namespace monitorwindow
