@@ -51,9 +51,7 @@ public:
     void sendEmail(const AlertRecord&) override {}
     void postWebhook(const AlertRecord&) override {}
     void startExternalProgram(const QString&, const QStringList&) override {}
-    bool confirmPowerAction() override { return false; }
-    bool performPowerAction(int, QString*) override { return true; }
-    void showPowerActionFailure(const QString&) override {}
+    void runPowerAction(int) override {}
     void runPanicBackup() override {}
 
     int stored = 0;

@@ -7,6 +7,7 @@
 #include "disk/benchmarkresult.h"
 #include "disk/diskinfo.h"
 #include "disk/selftest/smartselftest.h"
+#include "mainwindow/alertboxes.h"
 #include "platform/desktop/devicechangemonitor.h"
 #include "platform/desktop/globalhotkeys.h"
 #include "services/alerts/windowsdiskeventrecord.h"
@@ -21,6 +22,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <memory>
 #include <optional>
@@ -144,6 +146,7 @@ private:
     void showAndActivate();
     void applyMonitorInterval();
     void checkAdministrator();
+    void warnAtStart(const QString& title, const QString& text);
 
     // Hot keys and device changes (mainwindowhotkeys.cpp).
     void registerHotKeys();
@@ -293,6 +296,8 @@ private:
     void rejectScanResult(quint64 generation, const QString& error);
     void processScanResults(const QList<DiskInfo>& list);
     void handleAlerts(const QList<AlertRecord>& alerts);
+    void askPendingPowerAction();
+    bool attended() const;
     void sendScheduledStatusEmailIfNeeded();
     void runScheduledBackupIfDue();
     void configureDiskEventMonitor();
@@ -340,6 +345,11 @@ private:
     quint64 scanGeneration = 0;
     // The critical-alert actions already run for a lasting condition.
     std::shared_ptr<CriticalActionLatch> criticalActionLatch;
+    // The boxes of the monitoring cycles (alerts, scan and power-action failures),
+    // the power action that waits to be asked for, and the open power question.
+    AlertBoxes alertBoxes;
+    int pendingPowerAction = 0;
+    QPointer<QMessageBox> powerQuestion;
     bool scheduledTasksWarned = false;
     QTimer* schedulerTimer = nullptr;
     QList<DiskInfo> selfTestQueue;

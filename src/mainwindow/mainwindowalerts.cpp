@@ -4,6 +4,7 @@
 
 #include "app/history/historydatabase.h"
 #include "mainwindow/windowalertchannels.h"
+#include "mainwindow/windowports.h"
 #include "services/alerts/statusreportdisks.h"
 #include "services/alerts/windowsdiskeventmonitor.h"
 #include "services/backup/backupjobs.h"
@@ -16,13 +17,13 @@
 
 #include <QThreadPool>
 #include <QTimer>
+#include <utility>
 
 void Kestrova::processScanResults(const QList<DiskInfo>& list)
 {
     recordCycleHistory(HistoryDatabase::instance(), list);
     // The rules, then the drive changes; the previous states are replaced before
-    // anything is dispatched, so a cycle that ends while an alert box of this one is
-    // open compares against this list.
+    // anything is dispatched.
     const QList<AlertRecord> alerts = cycleAlerts(list, alertConfig, settings, &previousStates,
                                                   QDateTime::currentDateTime());
     if (!criticalActionLatch)
@@ -41,18 +42,48 @@ void Kestrova::processScanResults(const QList<DiskInfo>& list)
     refreshMessageLog();
 }
 
-// Every record goes through the channels in their fixed order; the channels copy
-// what they need, and the latch is shared, so a modal box that lets another call run
-// meanwhile cannot pull anything from under this one.
+// Every record goes through the channels in their fixed order; nothing waits for a
+// person. The power question of the call is only noted here: the caller asks it once
+// everything else of its cycle is done (askPendingPowerAction).
 void Kestrova::handleAlerts(const QList<AlertRecord>& alerts)
 {
     if (alerts.isEmpty())
         return;
     if (!criticalActionLatch)
         criticalActionLatch = std::make_shared<CriticalActionLatch>(CriticalActionLatch::defaultFilePath());
-    const std::shared_ptr<CriticalActionLatch> latch = criticalActionLatch;
-    WindowAlertChannels channels(this, trayIcon, settings);
-    dispatchAlerts(alerts, settings, channels, trayIcon != nullptr, &panicBackupDone, latch.get());
+    WindowAlertChannels channels(this, trayIcon, settings, attended() ? &alertBoxes : nullptr);
+    const AlertDispatchOutcome outcome
+        = dispatchAlerts(alerts, settings, channels, trayIcon != nullptr, &panicBackupDone, criticalActionLatch.get());
+    if (outcome.powerActionToConfirm != 0)
+        pendingPowerAction = outcome.powerActionToConfirm;
+}
+
+// The power question is the one channel that needs an answer. It is asked last, one
+// at a time, and never holds a cycle: the box does not wait, and its answer runs the
+// action later. Where nobody can answer, it counts as not answered: no action.
+void Kestrova::askPendingPowerAction()
+{
+    const int action = std::exchange(pendingPowerAction, 0);
+    if (action == 0)
+        return;
+    if (!attended()) {
+        qWarning("Critical power action skipped: nobody can confirm it here.");
+        return;
+    }
+    if (powerQuestion && powerQuestion->isVisible())
+        return; // the question still open decides
+    MessageBoxRequest question = powerActionQuestion();
+    question.stayOnTop = !isVisible();
+    const QPointer<Kestrova> self(this);
+    powerQuestion = prompter().askLater(this, question, [self, action](const MessageBoxAnswer& answer) {
+        if (self && answer.button == QMessageBox::Yes)
+            runCriticalPowerAction(self, self->attended() ? &self->alertBoxes : nullptr, action);
+    });
+}
+
+bool Kestrova::attended() const
+{
+    return windowPorts().attended();
 }
 
 void Kestrova::sendScheduledStatusEmailIfNeeded()
@@ -129,4 +160,5 @@ void Kestrova::onWindowsDiskEvents(const QList<WindowsDiskEventRecord>& events)
     if (events.isEmpty() || !diskEventMonitoringEnabled(settings))
         return;
     handleAlerts(windowsDiskEventAlerts(events, QDateTime::currentDateTime()));
+    askPendingPowerAction();
 }

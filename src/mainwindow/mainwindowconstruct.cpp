@@ -47,7 +47,7 @@ Kestrova::Kestrova(QWidget* parent)
     saveDarkThemeSetting(darkTheme);
 
     if (!HistoryDatabase::instance().open())
-        prompts::warning(this, tr("Database Error"), tr("Failed to initialize SQLite database. Trend logging disabled."));
+        warnAtStart(tr("Database Error"), tr("Failed to initialize SQLite database. Trend logging disabled."));
 
     setupChartWidgets();
     setupTrayIcon();
@@ -202,5 +202,15 @@ void Kestrova::checkAdministrator()
         return;
     }
     statusBar()->showMessage(tr("Warning: not running as administrator"));
-    prompts::warning(this, tr("Administrator Required"), AdminCheck::requirementMessage());
+    warnAtStart(tr("Administrator Required"), AdminCheck::requirementMessage());
+}
+
+// Where nobody can answer a box (no display, service mode), a start-up warning goes to
+// the log: a box would hold the start for good.
+void Kestrova::warnAtStart(const QString& title, const QString& text)
+{
+    if (attended())
+        prompts::warning(this, title, text);
+    else
+        qWarning("%s: %s", qUtf8Printable(title), qUtf8Printable(text));
 }

@@ -25,8 +25,9 @@ Kestrova::~Kestrova()
 
 void Kestrova::showOnStartup()
 {
-    // The password is asked before anything of the window is shown.
-    if (!settings.startupPassword.isEmpty() && !checkStartupPassword()) {
+    // The password is asked before anything of the window is shown; where nobody can
+    // answer, the window stays locked and hidden.
+    if (!settings.startupPassword.isEmpty() && (!attended() || !checkStartupPassword())) {
         syncStartupEntry();
         registerHotKeys(); // "Show Window" (hot key or tray) can still unlock it
         if (trayIcon && trayIcon->isVisible())

@@ -83,9 +83,7 @@ void Kestrova::onScanFinished(const QList<DiskInfo>& scanned)
 {
     const int selected = selectedDiskIndex();
     disks = filterScannedDisks(scanned);
-    // processScanResults gets its own copy: a modal alert box runs the event loop, in
-    // which another scan may replace the window's list.
-    processScanResults(QList<DiskInfo>(disks));
+    processScanResults(disks);
     populateDiskList(disks, selected < 0);
     endScan();
     lastScanAt = QDateTime::currentDateTime();
@@ -146,6 +144,7 @@ void Kestrova::onScanFinished(const QList<DiskInfo>& scanned)
 
     sendScheduledStatusEmailIfNeeded();
     runScheduledBackupIfDue();
+    askPendingPowerAction(); // the one thing that waits for an answer comes last
 }
 
 void Kestrova::onScanFailed(const QString& error)
@@ -153,8 +152,13 @@ void Kestrova::onScanFailed(const QString& error)
     statusMailCheckDue = false;
     endScan();
     statusBar()->showMessage(error);
-    if (isVisible())
-        prompts::warning(this, tr("Scan Failed"), error);
+    if (isVisible() && attended()) {
+        MessageBoxRequest request;
+        request.icon = QMessageBox::Warning;
+        request.title = tr("Scan Failed");
+        request.text = error;
+        alertBoxes.show(this, QStringLiteral("scan-failed"), request);
+    }
 }
 
 // Background cycles need disk access and never overlap a running scan.

@@ -3,6 +3,7 @@
 #include "app/history/historydatabase.h"
 #include "app/settings/appsettings.h"
 #include "app/shell/integration.h"
+#include "mainwindow/alertboxes.h"
 #include "platform/system/systemports.h"
 #include "services/alerts/alerttypes.h"
 #include "services/backup/backupjobs.h"
@@ -22,8 +23,9 @@ class KestrovaText {
 };
 } // namespace
 
-WindowAlertChannels::WindowAlertChannels(QWidget* window, QSystemTrayIcon* trayIcon, const AppSettings& settings)
-    : m_window(window), m_trayIcon(trayIcon), m_settings(settings)
+WindowAlertChannels::WindowAlertChannels(QWidget* window, QSystemTrayIcon* trayIcon, const AppSettings& settings,
+                                         AlertBoxes* boxes)
+    : m_window(window), m_trayIcon(trayIcon), m_settings(settings), m_boxes(boxes)
 {
 }
 
@@ -50,15 +52,12 @@ void WindowAlertChannels::playSound(bool critical, const QString& file)
         QApplication::beep();
 }
 
+// One box per disk and alert type: a repeat updates the box still open.
 void WindowAlertChannels::showPopup(const AlertRecord& record, bool critical)
 {
-    MessageBoxRequest request;
-    request.icon = critical ? QMessageBox::Critical : QMessageBox::Warning;
-    request.title = KestrovaText::tr("Kestrova Alert");
-    request.text = record.message;
-    request.buttons = QMessageBox::Ok;
-    request.stayOnTop = !m_window || !m_window->isVisible();
-    prompter().showMessageBox(m_window, request);
+    if (m_boxes)
+        m_boxes->show(m_window, record.diskKey + QLatin1Char('\n') + record.alertType,
+                      alertPopupRequest(record, critical, !m_window || !m_window->isVisible()));
 }
 
 void WindowAlertChannels::sendEmail(const AlertRecord& record)
@@ -78,23 +77,9 @@ void WindowAlertChannels::startExternalProgram(const QString& program, const QSt
     QProcess::startDetached(program, arguments, QString());
 }
 
-bool WindowAlertChannels::confirmPowerAction()
+void WindowAlertChannels::runPowerAction(int action)
 {
-    return prompts::question(
-               m_window, KestrovaText::tr("Critical Alert"),
-               KestrovaText::tr("A critical disk alert was detected. Proceed with the configured power action now?"),
-               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
-}
-
-bool WindowAlertChannels::performPowerAction(int action, QString* error)
-{
-    return ::performPowerAction(action, error);
-}
-
-void WindowAlertChannels::showPowerActionFailure(const QString& error)
-{
-    prompts::warning(m_window, KestrovaText::tr("Power Action"), error);
+    runCriticalPowerAction(m_window, m_boxes, action);
 }
 
 void WindowAlertChannels::runPanicBackup()
@@ -108,4 +93,41 @@ void WindowAlertChannels::runPanicBackup()
     if (m_trayIcon)
         prompts::trayMessage(m_trayIcon, KestrovaText::tr("Kestrova Panic Backup"),
                              KestrovaText::tr("Copied to %1").arg(folder), QSystemTrayIcon::Warning, 10000);
+}
+
+MessageBoxRequest alertPopupRequest(const AlertRecord& record, bool critical, bool stayOnTop)
+{
+    MessageBoxRequest request;
+    request.icon = critical ? QMessageBox::Critical : QMessageBox::Warning;
+    request.title = KestrovaText::tr("Kestrova Alert");
+    request.text = record.message;
+    request.buttons = QMessageBox::Ok;
+    request.stayOnTop = stayOnTop;
+    return request;
+}
+
+MessageBoxRequest powerActionQuestion()
+{
+    MessageBoxRequest request;
+    request.icon = QMessageBox::Question;
+    request.title = KestrovaText::tr("Critical Alert");
+    request.text = KestrovaText::tr("A critical disk alert was detected. Proceed with the configured power action now?");
+    request.buttons = QMessageBox::Yes | QMessageBox::No;
+    request.defaultButton = QMessageBox::No;
+    return request;
+}
+
+void runCriticalPowerAction(QWidget* window, AlertBoxes* boxes, int action)
+{
+    QString error;
+    if (performPowerAction(action, &error))
+        return;
+    qWarning("Power action failed: %s", qUtf8Printable(error));
+    if (!boxes)
+        return;
+    MessageBoxRequest request;
+    request.icon = QMessageBox::Warning;
+    request.title = KestrovaText::tr("Power Action");
+    request.text = error;
+    boxes->show(window, QStringLiteral("power-action"), request);
 }

@@ -1,8 +1,10 @@
 #include "mainwindow/windowports.h"
 
+#include "app/shell/servicesupervisor.h"
 #include "platform/desktop/devicechangemonitor.h"
 #include "platform/desktop/globalhotkeys.h"
 
+#include <QGuiApplication>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -18,6 +20,7 @@ WindowPorts programPorts()
     };
     ports.systemTrayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     ports.localNow = [] { return QDateTime::currentDateTime(); };
+    ports.attended = [] { return attendedSession(QGuiApplication::platformName(), isServiceChild()); };
     return ports;
 }
 
@@ -28,6 +31,11 @@ WindowPorts& currentPorts()
 }
 
 } // namespace
+
+bool attendedSession(const QString& platformName, bool serviceChild)
+{
+    return !serviceChild && platformName != QLatin1String("offscreen") && platformName != QLatin1String("minimal");
+}
 
 const WindowPorts& windowPorts()
 {
@@ -47,6 +55,8 @@ void installWindowPorts(WindowPorts ports)
         merged.systemTrayAvailable = std::move(ports.systemTrayAvailable);
     if (ports.localNow)
         merged.localNow = std::move(ports.localNow);
+    if (ports.attended)
+        merged.attended = std::move(ports.attended);
     currentPorts() = std::move(merged);
 }
 

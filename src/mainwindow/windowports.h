@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -24,7 +25,14 @@ struct WindowPorts {
     std::function<bool()> systemTrayAvailable;
     // The current local date and time.
     std::function<QDateTime()> localNow;
+    // Whether a person can see and answer boxes: not without a display, not in
+    // service mode. Unattended, nothing interactive is shown at all.
+    std::function<bool()> attended;
 };
+
+// The program's rule for `attended`: a real display (not Qt's "offscreen" or
+// "minimal" platform) and not the child of the service.
+bool attendedSession(const QString& platformName, bool serviceChild);
 
 // The ports in use: the installed ones, else the program's.
 const WindowPorts& windowPorts();

@@ -32,6 +32,24 @@ QString fileDialog(QWidget* parent, FileDialogRequest::Kind kind, const QString&
 
 Prompter::~Prompter() = default;
 
+QMessageBox* Prompter::openMessageBox(QWidget* parent, const MessageBoxRequest& request)
+{
+    return showNonModalBox(parent, request);
+}
+
+QMessageBox* Prompter::askLater(QWidget* parent, const MessageBoxRequest& request,
+                                std::function<void(const MessageBoxAnswer&)> answered)
+{
+    QMessageBox* box = showNonModalBox(parent, request);
+    QObject::connect(box, &QMessageBox::finished, box, [box, answered = std::move(answered)] {
+        MessageBoxAnswer answer;
+        if (QAbstractButton* clicked = box->clickedButton())
+            answer.button = box->standardButton(clicked);
+        answered(answer);
+    });
+    return box;
+}
+
 Prompter& prompter()
 {
     static WidgetPrompter widgetPrompter;

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -67,6 +68,14 @@ public:
     // The chosen path, or an empty string when the dialog was cancelled.
     virtual QString getFileName(QWidget* parent, const FileDialogRequest& request) = 0;
     virtual void showTrayMessage(QSystemTrayIcon* tray, const TrayMessage& message) = 0;
+
+    // Boxes that do not wait: shown non-modal (no nested event loop), returned at once
+    // and deleted when closed. openMessageBox leaves the box to the user;
+    // askLater calls `answered` when the box is closed (not when it is destroyed
+    // unanswered, e.g. with its parent).
+    virtual QMessageBox* openMessageBox(QWidget* parent, const MessageBoxRequest& request);
+    virtual QMessageBox* askLater(QWidget* parent, const MessageBoxRequest& request,
+                                  std::function<void(const MessageBoxAnswer&)> answered);
 };
 
 // The prompter in use: the widget prompter unless a test installed another.

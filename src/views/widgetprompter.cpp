@@ -22,6 +22,18 @@ std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, const MessageBoxRe
     return box;
 }
 
+QMessageBox* showNonModalBox(QWidget* parent, const MessageBoxRequest& request)
+{
+    QMessageBox* box = buildMessageBox(parent, request).release();
+    box->setWindowModality(Qt::NonModal);
+    // QMessageBox sets its window flags again when its modality changes.
+    if (request.stayOnTop)
+        box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    QObject::connect(box, &QMessageBox::finished, box, &QObject::deleteLater);
+    box->show();
+    return box;
+}
+
 std::unique_ptr<QInputDialog> buildTextInputDialog(QWidget* parent, const TextInputRequest& request)
 {
     // What QInputDialog::getText sets up.

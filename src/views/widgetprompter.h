@@ -10,6 +10,8 @@ class QInputDialog;
 // (the screens program renders them too).
 std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, const MessageBoxRequest& request,
                                              QList<QAbstractButton*>* customButtons = nullptr);
+// The box of a request shown without waiting: non-modal, deleted when closed.
+QMessageBox* showNonModalBox(QWidget* parent, const MessageBoxRequest& request);
 std::unique_ptr<QInputDialog> buildTextInputDialog(QWidget* parent, const TextInputRequest& request);
 
 // Where a file dialog opens: a proposal without a folder (a bare file name, or

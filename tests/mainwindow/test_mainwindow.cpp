@@ -169,6 +169,7 @@ class MainWindowTest : public QObject {
             clock.pending.append({clock.now + msecs, context, std::move(call)});
         };
         ports.systemTrayAvailable = [this] { return trayAvailable; };
+        ports.attended = [] { return true; }; // someone sees the start-up boxes
         installWindowPorts(std::move(ports));
     }
 

@@ -3,10 +3,8 @@
 #include "services/monitoring/alertdispatch.h"
 
 #include <QStringList>
-#include <functional>
 
-// Alert channels that write down every call ("tray", "sound:<file>", "popup", ...) and
-// answer the power question and the power action as told.
+// Alert channels that write down every call ("tray", "sound:<file>", "popup", ...).
 class RecordingChannels : public AlertChannels {
 public:
     void storeAlerts(const QList<AlertRecord>& records) override
@@ -19,31 +17,14 @@ public:
     {
         calls << QStringLiteral("sound:%1:%2").arg(critical ? "critical" : "warning", file);
     }
-    void showPopup(const AlertRecord&, bool critical) override
-    {
-        add("popup", critical);
-        if (duringPopup)
-            duringPopup();
-    }
+    void showPopup(const AlertRecord&, bool critical) override { add("popup", critical); }
     void sendEmail(const AlertRecord&) override { calls << QStringLiteral("email"); }
     void postWebhook(const AlertRecord&) override { calls << QStringLiteral("webhook"); }
     void startExternalProgram(const QString& program, const QStringList& arguments) override
     {
         calls << QStringLiteral("program:%1:%2").arg(program, arguments.join(QLatin1Char('|')));
     }
-    bool confirmPowerAction() override
-    {
-        calls << QStringLiteral("confirm");
-        return confirmAnswer;
-    }
-    bool performPowerAction(int action, QString* error) override
-    {
-        calls << QStringLiteral("power:%1").arg(action);
-        if (!powerSucceeds)
-            *error = QStringLiteral("refused");
-        return powerSucceeds;
-    }
-    void showPowerActionFailure(const QString& error) override { calls << QStringLiteral("power-failed:") + error; }
+    void runPowerAction(int action) override { calls << QStringLiteral("power:%1").arg(action); }
     void runPanicBackup() override { calls << QStringLiteral("panic"); }
 
     // The calls without the store entry and without the argument details, joined by ",".
@@ -59,9 +40,6 @@ public:
 
     QStringList calls;
     QList<AlertRecord> stored;
-    bool confirmAnswer = true;
-    bool powerSucceeds = true;
-    std::function<void()> duringPopup;
 
 private:
     void add(const char* name, bool critical)

@@ -137,10 +137,10 @@ private Q_SLOTS:
                                          << "critical" << true
                                          << Change([](AppSettings& s) { s.criticalPowerAction = 0; })
                                          << "tray,sound,popup,email,webhook,program,panic";
-        QTest::newRow("power action with confirmation")
+        QTest::newRow("power action with confirmation: asked after the dispatch")
             << "temperature"
             << "critical" << true << Change([](AppSettings& s) { s.criticalPowerActionConfirm = true; })
-            << "tray,sound,popup,email,webhook,program,confirm,power,panic";
+            << "tray,sound,popup,email,webhook,program,panic,ask:1";
         QTest::newRow("panic backup off")
             << "temperature"
             << "critical" << true << Change([](AppSettings& s) { s.panicBackupEnabled = false; })
@@ -161,8 +161,11 @@ private Q_SLOTS:
         RecordingChannels channels;
         bool panicDone = false;
         const AlertRecord alert = record(type, severity);
-        dispatchAlerts({alert}, settings, channels, trayAvailable, &panicDone, nullptr);
-        QCOMPARE(channels.channelNames(), expected);
+        const AlertDispatchOutcome outcome = dispatchAlerts({alert}, settings, channels, trayAvailable, &panicDone, nullptr);
+        QString names = channels.channelNames();
+        if (outcome.powerActionToConfirm != 0)
+            names += QStringLiteral(",ask:%1").arg(outcome.powerActionToConfirm);
+        QCOMPARE(names, expected);
         QCOMPARE(channels.calls.first(), QStringLiteral("store:1")); // history always, first
         QCOMPARE(channels.stored.size(), 1);
         QCOMPARE(channels.stored.first().message, alert.message);
@@ -218,63 +221,60 @@ private Q_SLOTS:
         QCOMPARE(externalProgramArguments(argumentsTemplate, alert), expected);
     }
 
-    // Two criticals in one call: one power question; "No" holds for the second as well.
-    void twoCriticalsAskOnce()
+    // Two criticals in one call: one power question, handed back for the caller to ask
+    // after the dispatch; no record waits for it and nothing is carried out meanwhile.
+    void twoCriticalsAskOnceAfterwards()
     {
         AppSettings settings = allChannelsOn();
         settings.criticalPowerActionConfirm = true;
+        settings.criticalPowerAction = 2;
         settings.panicBackupEnabled = false;
         RecordingChannels channels;
-        channels.confirmAnswer = false;
         bool panicDone = false;
-        dispatchAlerts({record("temperature", "critical", "S1"), record("health_score", "critical", "S2")}, settings,
-                       channels, true, &panicDone, nullptr);
-        QCOMPARE(channels.calls.count("confirm"), 1);
-        QVERIFY(!channels.calls.contains("power:1"));
+        const AlertDispatchOutcome outcome = dispatchAlerts(
+            {record("temperature", "critical", "S1"), record("health_score", "critical", "S2")}, settings, channels,
+            true, &panicDone, nullptr);
+        QCOMPARE(outcome.powerActionToConfirm, 2);
+        QVERIFY(channels.calls.filter("power:").isEmpty());
         QCOMPARE(channels.calls.filter("program:").size(), 2); // the program runs for each
+        QCOMPARE(channels.calls.filter("popup:").size(), 2);   // the second record did not wait
 
-        // A new call asks again.
-        channels.calls.clear();
-        channels.confirmAnswer = true;
-        dispatchAlerts({record("temperature", "critical", "S3")}, settings, channels, true, &panicDone, nullptr);
-        QCOMPARE(channels.calls.count("confirm"), 1);
-        QVERIFY(channels.calls.contains("power:1"));
+        // A new call asks again; warnings alone ask nothing.
+        QCOMPARE(dispatchAlerts({record("temperature", "critical", "S3")}, settings, channels, true, &panicDone, nullptr)
+                     .powerActionToConfirm,
+                 2);
+        QCOMPARE(dispatchAlerts({record("temperature", "warning", "S3")}, settings, channels, true, &panicDone, nullptr)
+                     .powerActionToConfirm,
+                 0);
     }
 
-    void failedPowerActionIsShownAndDispatchGoesOn()
+    // Without confirmation the action runs in its place, once per call, before the
+    // panic backup.
+    void powerActionWithoutConfirmationRunsInPlace()
     {
         AppSettings settings = allChannelsOn();
         RecordingChannels channels;
-        channels.powerSucceeds = false;
         bool panicDone = false;
-        dispatchAlerts({record("temperature", "critical")}, settings, channels, true, &panicDone, nullptr);
-        const qsizetype failure = channels.calls.indexOf("power-failed:refused");
-        QVERIFY(failure > 0);
-        QCOMPARE(channels.calls.indexOf("panic"), failure + 1);
+        const AlertDispatchOutcome outcome = dispatchAlerts(
+            {record("temperature", "critical", "S1"), record("predict_failure", "critical", "S2")}, settings, channels,
+            true, &panicDone, nullptr);
+        QCOMPARE(outcome.powerActionToConfirm, 0);
+        QCOMPARE(channels.calls.filter("power:").size(), 1);
+        QCOMPARE(channels.calls.indexOf("panic"), channels.calls.indexOf("power:1") + 1);
     }
 
-    // The panic backup runs for the first critical of the whole run, also when a modal
-    // pop-up lets another dispatch run in between.
+    // The panic backup runs for the first critical of the whole run.
     void panicBackupOncePerRun()
     {
         AppSettings settings = allChannelsOn();
         bool panicDone = false;
         RecordingChannels channels;
-        RecordingChannels nested;
-        bool nestedRan = false;
-        channels.duringPopup = [&] {
-            if (nestedRan)
-                return;
-            nestedRan = true;
-            dispatchAlerts({record("health_score", "critical", "S9")}, settings, nested, true, &panicDone, nullptr);
-        };
         dispatchAlerts({record("temperature", "critical", "S1"), record("predict_failure", "critical", "S2")}, settings,
                        channels, true, &panicDone, nullptr);
-        QCOMPARE(nested.calls.count("panic"), 1);
-        QCOMPARE(channels.calls.count("panic"), 0);
+        QCOMPARE(channels.calls.count("panic"), 1);
         QVERIFY(panicDone);
         dispatchAlerts({record("temperature", "critical", "S3")}, settings, channels, true, &panicDone, nullptr);
-        QCOMPARE(channels.calls.count("panic"), 0);
+        QCOMPARE(channels.calls.count("panic"), 1);
     }
 
     // A lasting critical condition: program and power action run once per disk and

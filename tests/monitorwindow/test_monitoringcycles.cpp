@@ -2,11 +2,9 @@
 // state changes between the cycles; the alerts reach a real SMTP server and a webhook
 // receiver on loopback.
 #include "app/history/historydatabase.h"
-#include "mainwindow/kestrova.h"
 #include "mainwindow/windowports.h"
+#include "monitorwindow/windowaccess.h"
 #include "platform/backend.h"
-#include "platform/desktop/devicechangemonitor.h"
-#include "platform/desktop/globalhotkeys.h"
 #include "platform/system/systemlog.h"
 #include "platform/system/systemports.h"
 #include "services/alerts/windowsdiskeventmonitor.h"
@@ -22,27 +20,10 @@
 #include <QJsonObject>
 #include <QTreeWidget>
 
-class KestrovaTestAccess {
-public:
-    explicit KestrovaTestAccess(Kestrova& window) : w(window) {}
-    Ui_KestrovaClass& ui() { return w.ui; }
-    bool scanInProgress() const { return w.scanInProgress; }
-    QList<DiskInfo> disks() const { return w.disks; }
-    WindowsDiskEventMonitor* diskEventMonitor() { return w.diskEventMonitor; }
-    void refresh() { w.onRefreshTriggered(); }
-
-private:
-    Kestrova& w;
-};
-
 namespace {
 
-class NoHotKeys : public platform::GlobalHotKeys {
-public:
-    bool registerHotKey(int, Qt::KeyboardModifiers, int) override { return true; }
-    void unregisterHotKey(int) override {}
-};
-class NoDeviceChanges : public platform::DeviceChangeMonitor {};
+using monitorwindow::NoDeviceChanges;
+using monitorwindow::NoHotKeys;
 
 const QString kHdd = QStringLiteral("0-seagate-hdd.json");
 const QString kSsd = QStringLiteral("1-crucial-ssd.json");
@@ -54,7 +35,6 @@ class MonitoringCyclesTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<testsupport::TempStore> store;
-    QTemporaryDir data;
     QTemporaryDir drives;
     RealSmtpServer smtp;
     HttpReceiver webhook;
@@ -124,9 +104,10 @@ private Q_SLOTS:
     void init()
     {
         store = std::make_unique<testsupport::TempStore>();
-        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        const QString dataHome = monitorwindow::freshDataHome();
+        qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
         platform::SystemPorts ports
-            = platform::createSystemPorts(QStringLiteral("sim"), data.filePath(QStringLiteral("sim")));
+            = platform::createSystemPorts(QStringLiteral("sim"), dataHome + QStringLiteral("/sim"));
         ports.systemLog = systemLog;
         platform::installSystemPorts(ports);
         WindowPorts windowPorts;
@@ -157,14 +138,7 @@ private Q_SLOTS:
         AppSettings s = AppSettings::load();
         s.checkUpdatesOnStartup = false;
         s.desktopPopupWarnings = false;
-        s.email.enabled = true;
-        s.email.smtpHost = QStringLiteral("127.0.0.1");
-        s.email.smtpPort = smtp.startTlsPort;
-        s.email.useTls = false;
-        s.email.senderEmail = QStringLiteral("kestrova@x.test");
-        s.email.recipient = QStringLiteral("ops@x.test");
-        s.webhookEnabled = true;
-        s.webhookUrl = webhook.url(QStringLiteral("/hook")).toString();
+        monitorwindow::sendAlertsTo(s, smtp, webhook);
         s.save();
 
         // The system log holds one older record that is no disk error: the baseline.

@@ -2,6 +2,7 @@
 #include "support/testregistry.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 class ServiceSupervisorTest : public QObject {
@@ -63,6 +64,24 @@ private Q_SLOTS:
         QVERIFY(alive);
         QCOMPARE(starts, 1);
         QVERIFY(!supervisor.hasChild());
+    }
+
+    // The child learns that it runs for the service (and so shows nothing that waits
+    // for a person); this process is no such child.
+    void childIsMarkedAsTheServiceChild()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("marker"));
+        ServiceSupervisor supervisor(QStringLiteral("/bin/sh"),
+                                     {QStringLiteral("-c"), QStringLiteral("printf '%s' \"$KESTROVA_SERVICE_CHILD\" > \"$0\""), file},
+                                     60000);
+        QVERIFY(supervisor.start());
+        QTRY_VERIFY(QFileInfo(file).size() > 0);
+        supervisor.stop();
+        QFile marker(file);
+        QVERIFY(marker.open(QIODevice::ReadOnly));
+        QCOMPARE(marker.readAll(), QByteArray("1"));
+        QVERIFY(!isServiceChild());
     }
 
     void firstStartFailureIsReported()

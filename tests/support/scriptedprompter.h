@@ -9,7 +9,8 @@
 // A prompter for tests: answers from queues filled by the test and records every
 // request. Installed for its lifetime. Unanswered requests behave like a user who
 // closes the box: a message box gives its default button (NoButton when it has none),
-// a text prompt and a file dialog are cancelled.
+// a text prompt and a file dialog are cancelled. Boxes that do not wait are real
+// non-modal boxes (recorded too), left open for the test to look at or answer.
 class ScriptedPrompter : public Prompter {
 public:
     ScriptedPrompter() { setPrompter(this); }
@@ -29,6 +30,8 @@ public:
     QList<TextInputRequest> textPrompts;
     QList<FileDialogRequest> fileDialogs;
     QList<TrayMessage> trayMessages;
+    QList<MessageBoxRequest> openedBoxes; // openMessageBox
+    QList<MessageBoxRequest> questions;   // askLater
 
     QStringList boxTexts() const
     {
@@ -61,6 +64,19 @@ public:
     }
 
     void showTrayMessage(QSystemTrayIcon*, const TrayMessage& message) override { trayMessages.append(message); }
+
+    QMessageBox* openMessageBox(QWidget* parent, const MessageBoxRequest& request) override
+    {
+        openedBoxes.append(request);
+        return Prompter::openMessageBox(parent, request);
+    }
+
+    QMessageBox* askLater(QWidget* parent, const MessageBoxRequest& request,
+                          std::function<void(const MessageBoxAnswer&)> answered) override
+    {
+        questions.append(request);
+        return Prompter::askLater(parent, request, std::move(answered));
+    }
 
 private:
     QQueue<MessageBoxAnswer> boxAnswers;

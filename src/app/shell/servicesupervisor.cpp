@@ -8,6 +8,13 @@
 
 namespace {
 constexpr int kStopWaitMs = 5000;
+// Set in the environment of the service's child.
+constexpr char kServiceChildVariable[] = "KESTROVA_SERVICE_CHILD";
+} // namespace
+
+bool isServiceChild()
+{
+    return qEnvironmentVariable(kServiceChildVariable) == QLatin1String("1");
 }
 
 ServiceSupervisor::ServiceSupervisor(QString program, QStringList arguments, int checkIntervalMs, QObject* parent)
@@ -66,6 +73,9 @@ bool ServiceSupervisor::startChild()
     m_child->setProgram(m_program);
     m_child->setArguments(m_arguments);
     m_child->setStandardInputFile(QProcess::nullDevice());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(kServiceChildVariable), QStringLiteral("1"));
+    m_child->setProcessEnvironment(environment);
     m_child->setProcessChannelMode(QProcess::ForwardedChannels);
     m_child->start();
     if (!m_child->waitForStarted()) {

@@ -38,5 +38,9 @@ private:
     int m_startCount = 0;
 };
 
+// Whether this process is the service's child: nobody sits at it, so it shows
+// nothing that waits for a person.
+bool isServiceChild();
+
 // "--service": supervises "<program> --monitor-only" until SIGTERM or SIGINT.
 int runServiceMode(int argc, char* argv[]);

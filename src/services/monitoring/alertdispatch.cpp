@@ -49,25 +49,20 @@ QStringList externalProgramArguments(const QString& argumentsTemplate, const Ale
 namespace {
 
 void serveRecord(const AlertRecord& record, const AppSettings& settings, AlertChannels& channels,
-                 AlertDispatchState& state, bool* panicBackupDone, CriticalActionLatch* latch)
+                 AlertDispatchState& state, bool* panicBackupDone, CriticalActionLatch* latch,
+                 AlertDispatchOutcome& outcome)
 {
     const bool critical = record.severity == AlertSeverities::critical;
     state.panicBackupDone = *panicBackupDone;
     state.criticalActionsAllowed = !latch || latch->allows(record);
-    AlertChannelPlan plan = planAlertChannels(record, settings, state);
+    const AlertChannelPlan plan = planAlertChannels(record, settings, state);
     if (plan.trayBalloon)
         channels.showTrayBalloon(record, critical);
     if (plan.sound)
         channels.playSound(critical,
                            !plan.soundFile.isEmpty() && QFileInfo::exists(plan.soundFile) ? plan.soundFile : QString());
-    if (plan.popup) {
+    if (plan.popup)
         channels.showPopup(record, critical);
-        // The box was modal: the settings, the run-wide flag and the latch may have
-        // changed meanwhile (another dispatch ran in the nested event loop).
-        state.panicBackupDone = *panicBackupDone;
-        state.criticalActionsAllowed = !latch || latch->allows(record);
-        plan = planAlertChannels(record, settings, state);
-    }
     if (plan.email)
         channels.sendEmail(record);
     if (plan.webhook)
@@ -79,14 +74,12 @@ void serveRecord(const AlertRecord& record, const AppSettings& settings, AlertCh
                                       externalProgramArguments(settings.externalProgramArguments, record));
     if (plan.powerAction) {
         state.powerActionConsidered = true;
-        const int action = settings.criticalPowerAction;
-        if (!settings.criticalPowerActionConfirm || channels.confirmPowerAction()) {
-            QString error;
-            if (!channels.performPowerAction(action, &error))
-                channels.showPowerActionFailure(error);
-        }
+        if (settings.criticalPowerActionConfirm)
+            outcome.powerActionToConfirm = settings.criticalPowerAction;
+        else
+            channels.runPowerAction(settings.criticalPowerAction);
     }
-    if (plan.panicBackup && !*panicBackupDone) {
+    if (plan.panicBackup) {
         *panicBackupDone = true;
         channels.runPanicBackup();
     }
@@ -94,14 +87,17 @@ void serveRecord(const AlertRecord& record, const AppSettings& settings, AlertCh
 
 } // namespace
 
-void dispatchAlerts(const QList<AlertRecord>& records, const AppSettings& settings, AlertChannels& channels,
-                    bool trayAvailable, bool* panicBackupDone, CriticalActionLatch* latch)
+AlertDispatchOutcome dispatchAlerts(const QList<AlertRecord>& records, const AppSettings& settings,
+                                    AlertChannels& channels, bool trayAvailable, bool* panicBackupDone,
+                                    CriticalActionLatch* latch)
 {
+    AlertDispatchOutcome outcome;
     if (records.isEmpty())
-        return;
+        return outcome;
     channels.storeAlerts(records);
     AlertDispatchState state;
     state.trayAvailable = trayAvailable;
     for (const AlertRecord& record : records)
-        serveRecord(record, settings, channels, state, panicBackupDone, latch);
+        serveRecord(record, settings, channels, state, panicBackupDone, latch, outcome);
+    return outcome;
 }

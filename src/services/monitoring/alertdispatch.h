@@ -41,7 +41,7 @@ AlertChannelPlan planAlertChannels(const AlertRecord& record, const AppSettings&
 // text is one single argument, or no argument when it is blank.
 QStringList externalProgramArguments(const QString& argumentsTemplate, const AlertRecord& record);
 
-// The channels as the main window provides them.
+// The channels as the main window provides them. None of them waits for a person.
 class AlertChannels {
 public:
     virtual ~AlertChannels() = default;
@@ -50,26 +50,31 @@ public:
     virtual void showTrayBalloon(const AlertRecord& record, bool critical) = 0;
     // file: an existing sound file, or empty for the system sound.
     virtual void playSound(bool critical, const QString& file) = 0;
-    // Modal: returns when the user closed the box.
+    // Shows the alert box and returns at once.
     virtual void showPopup(const AlertRecord& record, bool critical) = 0;
     virtual void sendEmail(const AlertRecord& record) = 0;
     virtual void postWebhook(const AlertRecord& record) = 0;
     virtual void startExternalProgram(const QString& program, const QStringList& arguments) = 0;
-    // Modal question; true only for Yes.
-    virtual bool confirmPowerAction() = 0;
-    virtual bool performPowerAction(int action, QString* error) = 0;
-    virtual void showPowerActionFailure(const QString& error) = 0;
+    // The power action without a question (confirmation off); a failure is shown
+    // without waiting.
+    virtual void runPowerAction(int action) = 0;
     // The panic backup with its archive e-mail and balloon.
     virtual void runPanicBackup() = 0;
 };
 
+// What a dispatch leaves to its caller: the power action that waits for the user's
+// confirmation (0: none). The caller asks after everything else of its cycle.
+struct AlertDispatchOutcome {
+    int powerActionToConfirm = 0;
+};
+
 // Dispatches the records of one call, each to its channels in the fixed order (history,
 // balloon, sound, pop-up, e-mail, webhook, program, power action, panic backup).
-// Every record is stored first, in one batch, so that nothing waits uncommitted
-// behind a modal box. The pop-up and the power question are modal: the event loop
-// runs meanwhile and may dispatch other calls; each call keeps its own state, and the
-// run-wide flag *panicBackupDone is read and set at the moment the channel is served.
-// settings is read at every record (a settings change during a modal box applies to
-// the records after it).
-void dispatchAlerts(const QList<AlertRecord>& records, const AppSettings& settings, AlertChannels& channels,
-                    bool trayAvailable, bool* panicBackupDone, CriticalActionLatch* latch);
+// Every record is stored first, in one batch. Nothing waits for a person: the pop-up
+// only shows a box, and the power question ("operations/criticalPowerActionConfirm")
+// is not asked here but handed back, once per call, so that no record and no other
+// channel waits behind it. The run-wide flag *panicBackupDone is read and set at the
+// moment the channel is served.
+AlertDispatchOutcome dispatchAlerts(const QList<AlertRecord>& records, const AppSettings& settings,
+                                    AlertChannels& channels, bool trayAvailable, bool* panicBackupDone,
+                                    CriticalActionLatch* latch);
