@@ -66,6 +66,15 @@ public:
         w.disks = list;
         w.populateDiskList(list, false);
     }
+    QList<DiskInfo> filterScannedDisks(const QList<DiskInfo>& scanned) { return w.filterScannedDisks(scanned); }
+    QDateTime& lastScanAt() { return w.lastScanAt; }
+    void monitorTick() { w.onMonitorTick(); }
+    void handleAlerts(const QList<AlertRecord>& alerts) { w.handleAlerts(alerts); }
+    void refreshTabViews() { w.refreshTabViews(); }
+    QTableWidget* logTable() { return w.ui.logTable; }
+    QTableWidget* benchmarkHistoryTable() { return w.ui.benchmarkHistoryTable; }
+    void showMessageLog() { w.onShowAlertLogTriggered(); }
+    QWidget* messageLog() { return w.alertLogDialog; }
     void reinitialize(int index) { w.reinitializeDiskStructure(index); }
     void secureErase(int index) { w.secureEraseDisk(index); }
 
