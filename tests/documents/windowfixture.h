@@ -18,6 +18,7 @@
 #include "services/update/updatecheck.h"
 #include "services/webstatus/webstatusserver.h"
 #include "settings/settingsdialog.h"
+#include "views/alertlogdialog.h"
 #include "support/scriptedprompter.h"
 #include "support/simdrives.h"
 #include "support/tempsettingsstore.h"

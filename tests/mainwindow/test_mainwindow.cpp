@@ -6,6 +6,8 @@
 #include "platform/backend.h"
 #include "platform/desktop/devicechangemonitor.h"
 #include "platform/desktop/globalhotkeys.h"
+#include "views/alertlogdialog.h"
+#include "views/statuswindowdialog.h"
 #include "platform/system/systemports.h"
 #include "support/alertmatrixrows.h"
 #include "support/scriptedprompter.h"
