@@ -6,8 +6,6 @@
 #include "platform/backend.h"
 #include "platform/desktop/devicechangemonitor.h"
 #include "platform/desktop/globalhotkeys.h"
-#include "views/alertlogdialog.h"
-#include "views/statuswindowdialog.h"
 #include "platform/system/systemports.h"
 #include "support/alertmatrixrows.h"
 #include "support/scriptedprompter.h"
@@ -15,6 +13,8 @@
 #include "support/tempsettingsstore.h"
 #include "support/testregistry.h"
 #include "support/unwritableautostart.h"
+#include "views/alertlogdialog.h"
+#include "views/statuswindowdialog.h"
 
 #include <QChart>
 #include <QCloseEvent>
