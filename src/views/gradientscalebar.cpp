@@ -18,6 +18,15 @@ constexpr double kCornerRadius = 6;
 
 } // namespace
 
+QFont gradientScaleBarTextFont(const QFont& widgetFont, int barHeight)
+{
+    QFont font = widgetFont;
+    font.setBold(true);
+    if (barHeight <= 18)
+        font.setPointSizeF(qMax(font.pointSizeF() - 2, 7.0));
+    return font;
+}
+
 QColor gradientScaleBarFillColor(double fraction, double threshold)
 {
     if (threshold > 0)
@@ -113,11 +122,7 @@ void GradientScaleBar::paintEvent(QPaintEvent*)
 
     if (m_text.isEmpty())
         return;
-    QFont font = this->font();
-    font.setBold(true);
-    if (height() <= 18)
-        font.setPointSizeF(qMax(font.pointSizeF() - 2, 7.0));
-    painter.setFont(font);
+    painter.setFont(gradientScaleBarTextFont(font(), height()));
     // A halo in the background's tone keeps the text readable over any fill.
     const QColor halo = currentThemeMode == 1 ? QColor(2, 6, 23) : QColor(255, 255, 255);
     painter.setPen(halo);

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QWidget>
 
 // The colour of a one-colour fill at fraction f (0..1) of the scale: red from the
 // threshold on when one is set (> 0), else stepped from red (empty) to green (full).
 QColor gradientScaleBarFillColor(double fraction, double threshold);
+
+// The font of the text over a bar: the widget's, bold, and 2 points smaller (never
+// below 7) on a bar at most 18 pixels high.
+QFont gradientScaleBarTextFont(const QFont& widgetFont, int barHeight);
 
 // A self-painted horizontal bar with rounded ends: a value against a maximum,
 // coloured by how full it is, with an optional text drawn over it. Track, outline

@@ -55,7 +55,12 @@ StatusSnapshot emptySnapshot()
     return s;
 }
 
+// Switches one source of the host object on.
+using HostSwitch = std::function<void(AppSettings&, HostStatusInput&)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(HostSwitch)
 
 class StatusDocumentsTest : public QObject {
     Q_OBJECT
@@ -114,6 +119,18 @@ private Q_SLOTS:
                      + "<tr><td>2024-05-06 06:30:00</td><td>Disk 0: ST4000 &lt;x&gt;</td><td>critical</td>"
                        "<td>Too &lt;hot&gt;</td></tr>"
                      + "<tr><td>2024-05-06 06:20:00</td><td>system</td><td>warning</td><td>Event 7</td></tr>" + End);
+    }
+
+    // A disk at exactly 0 °C: its temperature is shown and counts as the highest.
+    void htmlAtZeroDegrees()
+    {
+        StatusSnapshot s = emptySnapshot();
+        s.monitoredDisks = {coldWarning()};
+        QCOMPARE(buildStatusHtml(s),
+                 Head + "<p class=\"meta\">Monitored: 1 | Lowest health: 70% | Warning: 1 | Critical: 0</p>"
+                     + "<p class=\"meta\">Highest temperature: 0 \u00B0C</p>" + Links + DiskHead
+                     + "<tr><td>3</td><td>Cold</td><td>70%</td><td>0 \u00B0C</td><td>C3</td></tr>" + AlertHead
+                     + "<tr><td colspan=\"4\">No alerts recorded.</td></tr>" + End);
     }
 
     void alertRowLimits()
@@ -253,22 +270,58 @@ private Q_SLOTS:
         QCOMPARE(lint.exitCode(), 0);
     }
 
+    // Every member of the host object comes from its own setting or window flag: each
+    // row switches one source on and expects exactly its member true.
+    void hostObject_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<HostSwitch>("switchOn");
+        const auto row = [](const char* member, HostSwitch on) {
+            QTest::newRow(member) << QString::fromLatin1(member) << on;
+        };
+        row("adminElevated", [](AppSettings&, HostStatusInput& i) { i.adminElevated = true; });
+        row("autoEmailTestReportAfterSave", [](AppSettings& s, HostStatusInput&) { s.autoEmailReportAfterSave = true; });
+        row("autoSaveTestReportEnabled", [](AppSettings& s, HostStatusInput&) { s.autoSaveReportEnabled = true; });
+        row("backgroundMonitorEnabled", [](AppSettings& s, HostStatusInput&) { s.monitorEnabled = true; });
+        row("monitorOnly", [](AppSettings&, HostStatusInput& i) { i.monitorOnly = true; });
+        row("remoteMonitoringEnabled", [](AppSettings& s, HostStatusInput&) { s.remoteEnabled = true; });
+        row("scheduledBackupEnabled", [](AppSettings& s, HostStatusInput&) { s.scheduledBackupEnabled = true; });
+        row("scheduledSelfTestEnabled", [](AppSettings& s, HostStatusInput&) { s.scheduledSelfTestEnabled = true; });
+        row("scheduledSelfTestExtended", [](AppSettings& s, HostStatusInput&) { s.scheduledSelfTestExtended = true; });
+        row("scheduledStatusEmailEnabled", [](AppSettings& s, HostStatusInput&) { s.scheduledStatusReport = true; });
+        row("unattendedReady", [](AppSettings&, HostStatusInput& i) { i.unattendedReady = true; });
+        row("webStatusEnabled", [](AppSettings& s, HostStatusInput&) { s.webStatusEnabled = true; });
+    }
     void hostObject()
     {
+        QFETCH(QString, member);
+        QFETCH(HostSwitch, switchOn);
         AppSettings settings;
-        settings.monitorEnabled = false;
+        for (bool* flag : {&settings.autoEmailReportAfterSave, &settings.autoSaveReportEnabled, &settings.monitorEnabled,
+                           &settings.remoteEnabled, &settings.scheduledBackupEnabled, &settings.scheduledSelfTestEnabled,
+                           &settings.scheduledSelfTestExtended, &settings.scheduledStatusReport,
+                           &settings.webStatusEnabled})
+            *flag = false;
         settings.intervalMinutes = 7;
-        settings.remoteEnabled = true;
-        settings.webStatusEnabled = true;
-        settings.scheduledSelfTestEnabled = true;
-        QCOMPARE(QJsonDocument(buildHostStatusObject(settings, {true, true, false})).toJson(QJsonDocument::Compact),
-                 QByteArray("{\"adminElevated\":true,\"autoEmailTestReportAfterSave\":false,\"autoSaveTestReportEnabled\":"
-                            "false,\"backgroundMonitorEnabled\":false,\"monitorIntervalMinutes\":7,\"monitorOnly\":true,"
-                            "\"remoteMonitoringEnabled\":true,\"scheduledBackupEnabled\":false,\"scheduledSelfTestEnabled\":"
-                            "true,\"scheduledSelfTestExtended\":false,\"scheduledStatusEmailEnabled\":false,"
-                            "\"unattendedReady\":false,\"webStatusEnabled\":true}"));
+        HostStatusInput input;
+        switchOn(settings, input);
+        QJsonObject expected{{"adminElevated", false},
+                             {"autoEmailTestReportAfterSave", false},
+                             {"autoSaveTestReportEnabled", false},
+                             {"backgroundMonitorEnabled", false},
+                             {"monitorIntervalMinutes", 7},
+                             {"monitorOnly", false},
+                             {"remoteMonitoringEnabled", false},
+                             {"scheduledBackupEnabled", false},
+                             {"scheduledSelfTestEnabled", false},
+                             {"scheduledSelfTestExtended", false},
+                             {"scheduledStatusEmailEnabled", false},
+                             {"unattendedReady", false},
+                             {"webStatusEnabled", false}};
+        expected.insert(member, true);
+        QCOMPARE(buildHostStatusObject(settings, input), expected);
         settings.lastScheduledSelfTestAt = ScanTime;
-        QCOMPARE(buildHostStatusObject(settings, {}).value("lastScheduledSelfTestAt").toString(),
+        QCOMPARE(buildHostStatusObject(settings, input).value("lastScheduledSelfTestAt").toString(),
                  QString("2024-05-06T07:08:09"));
     }
 
@@ -314,17 +367,22 @@ private Q_SLOTS:
 
     void featuresDocumentText()
     {
-        const QString text = featuresDocument();
-        QVERIFY(text.startsWith(
-            "{\"product\":\"Kestrova\",\"orqParityDoc\":\"docs/Orq-PARITY.md\",\"features\":{\"smartMonitoring\":true,"));
-        QVERIFY(text.endsWith("\"statusJsonHostBlock\":true}}"));
-        QVERIFY(!text.contains(' '));
-        const QJsonObject features = QJsonDocument::fromJson(text.toUtf8()).object().value("features").toObject();
-        QCOMPARE(features.size(), 38);
-        QCOMPARE(features.value("nativeWmiProvider"), QJsonValue(false));
-        QCOMPARE(features.value("backupArchiveZip"), QJsonValue("partial"));
-        QCOMPARE(features.value("autoEmailTestReport"), QJsonValue("partial"));
-        QVERIFY(text.contains("\"seagateFarmRawExport\":true,\"seagateFarmBinImport\":true,\"scheduledSelfTestExtended\":true,"));
+        const QString flags = QStringLiteral(
+            "\"smartMonitoring\":true,\"webStatus\":true,\"statusXml\":true,\"ebkProject\":true,\"panicBackup\":true,"
+            "\"scheduledBackupProject\":true,\"backupArchiveZip\":\"partial\",\"ftpBackup\":true,\"ntpSync\":true,"
+            "\"kestrovaService\":true,\"hotplugAlerts\":true,\"windowsDiskEventLog\":true,\"scheduledSelfTest\":true,"
+            "\"acousticControl\":\"partial\",\"remoteAgentAcoustic\":true,\"nativeWmiProvider\":false,"
+            "\"wmiHttpBridge\":true,\"backupEmailAttachment\":\"partial\",\"smartRawCalibration\":\"partial\","
+            "\"nasSnmpProbe\":\"partial\",\"synologyStorageApi\":true,\"qnapLoginProbe\":true,"
+            "\"vendorFarmPage\":\"partial\",\"seagateFarmLogDecode\":\"partial\","
+            "\"seagateFarmReliabilityPage\":\"partial\",\"seagateFarmRawExport\":true,\"seagateFarmBinImport\":true,"
+            "\"scheduledSelfTestExtended\":true,\"autoSaveTestReport\":\"partial\",\"explorerDriveIcons\":\"partial\","
+            "\"remoteAgent\":\"partial\",\"remoteAgentRefresh\":true,\"remoteAgentSelfTestShort\":true,"
+            "\"remoteAgentSelfTestExtended\":true,\"remoteAgentSelfTestStatus\":true,\"sendTestReportEmail\":true,"
+            "\"autoEmailTestReport\":\"partial\",\"statusJsonHostBlock\":true");
+        QCOMPARE(featuresDocument(), "{\"product\":\"Kestrova\",\"orqParityDoc\":\"docs/Orq-PARITY.md\",\"features\":{"
+                                         + flags + "}}");
+        QCOMPARE(flags.count(':'), 38);
     }
 
     void helpPage()

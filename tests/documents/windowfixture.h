@@ -18,6 +18,7 @@
 #include "services/update/updatecheck.h"
 #include "services/webstatus/webstatusserver.h"
 #include "settings/settingsdialog.h"
+#include "views/alertlogdialog.h"
 #include "support/scriptedprompter.h"
 #include "support/simdrives.h"
 #include "support/tempsettingsstore.h"
@@ -66,6 +67,15 @@ public:
         w.disks = list;
         w.populateDiskList(list, false);
     }
+    QList<DiskInfo> filterScannedDisks(const QList<DiskInfo>& scanned) { return w.filterScannedDisks(scanned); }
+    QDateTime& lastScanAt() { return w.lastScanAt; }
+    void monitorTick() { w.onMonitorTick(); }
+    void handleAlerts(const QList<AlertRecord>& alerts) { w.handleAlerts(alerts); }
+    void refreshTabViews() { w.refreshTabViews(); }
+    QTableWidget* logTable() { return w.ui.logTable; }
+    QTableWidget* benchmarkHistoryTable() { return w.ui.benchmarkHistoryTable; }
+    void showMessageLog() { w.onShowAlertLogTriggered(); }
+    QWidget* messageLog() { return w.alertLogDialog; }
     void reinitialize(int index) { w.reinitializeDiskStructure(index); }
     void secureErase(int index) { w.secureEraseDisk(index); }
 

@@ -4,6 +4,7 @@
 #include "jobtestsupport.h"
 #include "support/testregistry.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <atomic>
 
@@ -46,6 +47,66 @@ Run bench(SimJobs& sim, int fileSizeMB, const std::function<void(int, const QStr
     });
     return run;
 }
+
+// The test file of the simulated volume, noting what each writing phase puts in its
+// buffers: the phases tell apart by their unit of I/O.
+class FillRecordingFile : public platform::RawDevice {
+public:
+    FillRecordingFile(std::unique_ptr<platform::RawDevice> file, QHash<QString, QSet<int>>& fills)
+        : m_file(std::move(file)), m_fills(fills) {}
+    bool read(quint64 offset, char* buffer, quint32 length, quint32* transferred, quint32* error) override
+    {
+        return m_file->read(offset, buffer, length, transferred, error);
+    }
+    bool write(quint64 offset, const char* buffer, quint32 length, quint32* transferred, quint32* error) override
+    {
+        note(length == benchmark::WriteChunkBytes ? QStringLiteral("Sequential write") : QStringLiteral("4K QD1 write"),
+             buffer, length);
+        return m_file->write(offset, buffer, length, transferred, error);
+    }
+    bool transferBatch(QList<platform::RawTransfer>& batch, bool write, quint32* error) override
+    {
+        if (write)
+            for (const platform::RawTransfer& t : batch)
+                note(QStringLiteral("4K QD32 write"), t.buffer, t.length);
+        return m_file->transferBatch(batch, write, error);
+    }
+    bool allocate(quint64 length, quint32* error) override { return m_file->allocate(length, error); }
+    platform::RawDevice& inner() const { return *m_file; }
+
+private:
+    void note(const QString& phase, const char* buffer, quint32 length)
+    {
+        QSet<int>& fill = m_fills[phase];
+        for (quint32 i = 0; i < length; ++i)
+            if (i == 0 || buffer[i] != buffer[i - 1])
+                fill.insert(quint8(buffer[i]));
+    }
+    std::unique_ptr<platform::RawDevice> m_file;
+    QHash<QString, QSet<int>>& m_fills;
+};
+
+class FillRecordingFiles : public platform::JobFiles {
+public:
+    explicit FillRecordingFiles(platform::JobFiles& files) : m_files(files) {}
+    std::unique_ptr<platform::RawDevice> createNew(const QString& path, quint32* error) override
+    {
+        auto file = m_files.createNew(path, error);
+        if (!file)
+            return nullptr;
+        return std::make_unique<FillRecordingFile>(std::move(file), fills);
+    }
+    bool remove(const QString& path, quint32* error) override { return m_files.remove(path, error); }
+    bool removeCreated(const QString& path, platform::RawDevice& file, quint32* error) override
+    {
+        auto* recording = dynamic_cast<FillRecordingFile*>(&file);
+        return m_files.removeCreated(path, recording ? recording->inner() : file, error);
+    }
+    QHash<QString, QSet<int>> fills; // by phase: the byte values written
+
+private:
+    platform::JobFiles& m_files;
+};
 
 QList<QPair<int, QString>> rawReadProgress(const Run& run)
 {
@@ -109,6 +170,47 @@ private Q_SLOTS:
                                            "4K QD32 R/W: 1000 / 1000 IOPS"));
         QVERIFY(r.testedAt.isValid());
         QVERIFY(sim.backend->simJobFiles().existingFiles().isEmpty());
+    }
+
+    // Each phase's buffer contents and progress range: 256 MB, 4096 operations per
+    // queue-depth-1 phase, 256 batches per queue-depth-32 phase. The last report
+    // of a phase falls one short of its range's end, which the next phase starts at.
+    void phaseTable_data()
+    {
+        QTest::addColumn<QString>("phase");
+        QTest::addColumn<QSet<int>>("fill");
+        QTest::addColumn<int>("reports");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QString>("lastText");
+        QTest::newRow("raw read") << "Sequential read (physical)" << QSet<int>() << 63 << 0 << 39
+                                  << "Sequential read (physical) 252 / 255 MB";
+        QTest::newRow("write") << "Sequential write" << QSet<int>{0xA5} << 16 << 40 << 54 << "Sequential write 241/256 MB";
+        QTest::newRow("QD1 read") << "4K QD1 read" << QSet<int>() << 16 << 55 << 64 << "4K QD1 read 3841/4096";
+        QTest::newRow("QD1 write") << "4K QD1 write" << QSet<int>{0x5A} << 16 << 65 << 74 << "4K QD1 write 3841/4096";
+        QTest::newRow("QD32 read") << "4K QD32 read" << QSet<int>() << 64 << 75 << 89 << "4K QD32 read 8096/8192 IOPS";
+        QTest::newRow("QD32 write") << "4K QD32 write" << QSet<int>{0x7E} << 64 << 90 << 99 << "4K QD32 write 8096/8192 IOPS";
+    }
+    void phaseTable()
+    {
+        QFETCH(QString, phase);
+        SimJobs sim({benchDrive()});
+        FillRecordingFiles files(sim.backend->jobFiles());
+        const JobEnvironment environment{sim.backend->storage(), sim.backend->volumes(), files, *sim.clock};
+        QList<int> percents;
+        QString lastText;
+        runBenchmark(environment, sim.disk(6), BenchmarkOptions{256, 4096}, nullptr, [&](int percent, const QString& m) {
+            if (m.startsWith(phase)) {
+                percents.append(percent);
+                lastText = m;
+            }
+        });
+        QTEST(files.fills.value(phase), "fill");
+        QTEST(int(percents.size()), "reports");
+        QVERIFY(!percents.isEmpty());
+        QTEST(percents.first(), "first");
+        QTEST(percents.last(), "last");
+        QTEST(lastText, "lastText");
     }
 
     void withoutAVolume()

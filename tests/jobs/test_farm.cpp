@@ -4,6 +4,11 @@
 #include "support/testregistry.h"
 
 #include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 #include <QTemporaryDir>
 
 using jobtest::SimJobs;
@@ -30,6 +35,63 @@ QByteArray dumpOfSize(int size, bool page4Flags = true)
     putField(dump, 5, 1480, 100);       // attribute 1, normalised
     putField(dump, 5, 8872, 5);         // LBAs corrected by the parity sector
     return dump.left(size);
+}
+
+// The decode table: where each field of the record lives in the log.
+struct FarmField {
+    const char* name;
+    int page;
+    int offset;
+    qint64 FarmLog::*member;
+};
+const FarmField kFarmFields[] = {
+    {"logSignature", 0, 0, &FarmLog::logSignature},
+    {"majorRev", 0, 8, &FarmLog::majorRev},
+    {"minorRev", 0, 16, &FarmLog::minorRev},
+    {"pagesSupported", 0, 24, &FarmLog::pagesSupported},
+    {"logSizeBytes", 0, 32, &FarmLog::logSizeBytes},
+    {"pageSizeBytes", 0, 40, &FarmLog::pageSizeBytes},
+    {"deviceCapacitySectors", 1, 56, &FarmLog::deviceCapacitySectors},
+    {"powerOnHours", 1, 88, &FarmLog::powerOnHours},
+    {"powerCycleCount", 1, 120, &FarmLog::powerCycleCount},
+    {"totalReadCommands", 2, 24, &FarmLog::totalReadCommands},
+    {"totalWriteCommands", 2, 32, &FarmLog::totalWriteCommands},
+    {"logicalSectorsRead", 2, 64, &FarmLog::logicalSectorsRead},
+    {"logicalSectorsWritten", 2, 56, &FarmLog::logicalSectorsWritten},
+    {"totalReallocations", 3, 40, &FarmLog::totalReallocations},
+    {"totalUnrecoverableReadErrors", 3, 24, &FarmLog::totalUnrecoverableReadErrors},
+    {"totalInterfaceCrcErrors", 3, 72, &FarmLog::totalInterfaceCrcErrors},
+    {"currentTempCelsius", 4, 16, &FarmLog::currentTempCelsius},
+    {"highestTempCelsius", 4, 24, &FarmLog::highestTempCelsius},
+    {"overTempMinutes", 4, 80, &FarmLog::overTempMinutes},
+    {"headLoadEvents", 1, 112, &FarmLog::headLoadEvents},
+    {"hardwareResetCount", 1, 128, &FarmLog::hardwareResetCount},
+    {"uncorrectableErrors", 3, 96, &FarmLog::uncorrectableErrors},
+    {"attrErrorRateRaw", 5, 1472, &FarmLog::attrErrorRateRaw},
+    {"attrErrorRateNormal", 5, 1480, &FarmLog::attrErrorRateNormal},
+    {"attrErrorRateWorst", 5, 1488, &FarmLog::attrErrorRateWorst},
+    {"attrSeekErrorRateRaw", 5, 1496, &FarmLog::attrSeekErrorRateRaw},
+    {"attrSeekErrorRateNormal", 5, 1504, &FarmLog::attrSeekErrorRateNormal},
+    {"attrSeekErrorRateWorst", 5, 1512, &FarmLog::attrSeekErrorRateWorst},
+    {"highPriorityUnloadEvents", 5, 1520, &FarmLog::highPriorityUnloadEvents},
+    {"heliumPressureTrip", 5, 5576, &FarmLog::heliumPressureTrip},
+    {"lbasCorrectedByParitySector", 5, 8872, &FarmLog::lbasCorrectedByParitySector},
+};
+
+// The FARM fields of drive 0's fixture by "page:offset"; every one is distinct and
+// non-zero, so a field read from the wrong place shows.
+QHash<QString, qint64> fixtureFarmFields()
+{
+    QFile file(testsupport::driveFixtureDir() + QStringLiteral("/0-seagate-hdd.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("drive 0 fixture missing");
+    const QJsonObject fields = QJsonDocument::fromJson(file.readAll())
+                                   .object()["ata"].toObject()["farm"].toObject()["fields"].toObject();
+    QHash<QString, qint64> values;
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        values.insert(it.key(), it.value().isString() ? it.value().toString().toLongLong(nullptr, 0)
+                                                      : qint64(it.value().toDouble()));
+    return values;
 }
 
 DiskInfo farmDisk(int number, int bus = BusSata)
@@ -265,20 +327,18 @@ private Q_SLOTS:
         const FarmLog log = readFarmLog(sim.disk(0));
         QVERIFY2(log.readOk, qPrintable(log.error));
         QCOMPARE(log.logSignature, qint64(FarmSignature));
-        QCOMPARE(log.majorRev, qint64(4));
-        QCOMPARE(log.minorRev, qint64(21));
-        QCOMPARE(log.deviceCapacitySectors, qint64(7814037168));
-        QCOMPARE(log.powerOnHours, qint64(19512));
-        QCOMPARE(log.headLoadEvents, qint64(20345));
-        QCOMPARE(log.logicalSectorsRead, qint64(98765432100));
-        QCOMPARE(log.logicalSectorsWritten, qint64(40234567891));
-        QCOMPARE(log.currentTempCelsius, qint64(35));
-        QCOMPARE(log.highestTempCelsius, qint64(48));
-        QCOMPARE(log.attrErrorRateRaw, qint64(153526144));
-        QCOMPARE(log.attrSeekErrorRateWorst, qint64(60));
-        QCOMPARE(log.highPriorityUnloadEvents, qint64(17));
-        QCOMPARE(log.heliumPressureTrip, qint64(0));
-        QCOMPARE(log.lbasCorrectedByParitySector, qint64(0));
+        // Every field of the record from its page and offset.
+        const QHash<QString, qint64> fixture = fixtureFarmFields();
+        QSet<qint64> distinct;
+        for (const FarmField& field : kFarmFields) {
+            const QString at = QStringLiteral("%1:%2").arg(field.page).arg(field.offset);
+            QVERIFY2(fixture.contains(at), field.name);
+            distinct.insert(fixture.value(at));
+            QVERIFY2(log.*field.member == fixture.value(at),
+                     qPrintable(QStringLiteral("%1 = %2").arg(field.name).arg(log.*field.member)));
+        }
+        QVERIFY(!distinct.contains(0));
+        QCOMPARE(distinct.size(), int(std::size(kFarmFields)));
 
         // The WD drive refuses the log; an NVMe drive is never asked; a drive that cannot be opened.
         QCOMPARE(readFarmLog(sim.disk(4)).error, QStringLiteral("READ LOG EXT 0xA6 (header) failed."));

@@ -158,16 +158,26 @@ private Q_SLOTS:
         QCOMPARE(worn.finished.first().message, QStringLiteral("NVMe self-test failed (result code 0x27)."));
     }
 
-    void timesOutAfter200Polls()
+    // Monitoring limits: 600 s for a short test, 7200 s for an extended one, one poll every 3 s.
+    void timesOutAtTheLimit_data()
     {
+        QTest::addColumn<SmartSelfTestMode>("mode");
+        QTest::addColumn<int>("limitSeconds");
+        QTest::newRow("short") << SmartSelfTestShort << 600;
+        QTest::newRow("extended") << SmartSelfTestExtended << 7200;
+    }
+    void timesOutAtTheLimit()
+    {
+        QFETCH(SmartSelfTestMode, mode);
+        QFETCH(int, limitSeconds);
         SimJobs sim({testsupport::simDrive(kEndlessTestDrive)});
-        const Recorder r = runJob(sim.disk(9), SmartSelfTestShort);
-        QCOMPARE(r.progress.size(), 1 + 200);
+        const Recorder r = runJob(sim.disk(9), mode);
+        QCOMPARE(r.progress.size(), 1 + limitSeconds / 3);
         QCOMPARE(r.finished.size(), 1);
         const SmartSelfTestResult& result = r.finished.first();
         QCOMPARE(result.message, QStringLiteral("Self-test monitoring timed out. The drive may still be running the test."));
         QVERIFY(result.status.inProgress); // the last status read stays in the result
-        QCOMPARE(sim.clock->nowMs(), 600 * 1000);
+        QCOMPARE(sim.clock->nowMs(), qint64(limitSeconds) * 1000);
     }
 
     void abortEmitsTwoProgressSignals()

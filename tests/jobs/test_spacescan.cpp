@@ -210,11 +210,35 @@ private Q_SLOTS:
         QTemporaryDir many;
         for (int i = 0; i < 300; ++i)
             realio::writeFile(many.filePath(QString::number(i)), 1);
+        // Uncancelled, the deep scan reports at every 128th entry.
+        QList<QPair<int, QString>> progress;
+        deepSpaceScan(environmentOf(m_linux), many.path(), 10, 1, nullptr,
+                      [&](int p, const QString& m) { progress.append({p, m}); });
+        const QList<QPair<int, QString>> expected = {{0, "Scanned 128 files, found 10 large files..."},
+                                                     {0, "Scanned 256 files, found 10 large files..."}};
+        QCOMPARE(progress, expected);
         QCOMPARE(directorySize(many.path(), &cancel), quint64(127));
         const SpaceScanResult deep = deepSpaceScan(environmentOf(m_linux), many.path(), 10, 1, &cancel, {});
         QVERIFY(deep.cancelled);
         QCOMPARE(deep.filesScanned, quint64(128));
         QVERIFY(deep.summary.endsWith(QStringLiteral(" Scan cancelled.")));
+    }
+
+    // One point per 10000 entries, wrapping after 95.
+    void deepScanPercents_data()
+    {
+        QTest::addColumn<quint64>("entries");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("128") << quint64(128) << 0;
+        QTest::newRow("10000") << quint64(10000) << 1;
+        QTest::newRow("959999") << quint64(959999) << 95;
+        QTest::newRow("960000") << quint64(960000) << 0;
+        QTest::newRow("1970000") << quint64(1970000) << 5;
+    }
+    void deepScanPercents()
+    {
+        QFETCH(quint64, entries);
+        QTEST(deepScanPercent(entries), "percent");
     }
 
     void inaccessibleRoots()

@@ -13,6 +13,8 @@
 #include "support/tempsettingsstore.h"
 #include "support/testregistry.h"
 #include "support/unwritableautostart.h"
+#include "views/alertlogdialog.h"
+#include "views/statuswindowdialog.h"
 
 #include <QChart>
 #include <QCloseEvent>
@@ -119,6 +121,9 @@ public:
     QList<DiskInfo> disks() { return w.disks; }
     JobRunner& sectorScanJob() { return w.sectorScanJob; }
     bool hotkeysRegistered() { return w.hotkeysRegistered; }
+    void registerHotKeys() { w.registerHotKeys(); }
+    QWidget* statusWindow() { return w.statusWindow; }
+    QWidget* alertLog() { return w.alertLogDialog; }
     QWidget* volumePieWidget() { return w.volumePieWidget; }
     QChart* smartChart() { return w.smartChart; }
     QLabel* lastUpdatedLabel() { return w.lastUpdatedLabel; }
@@ -413,6 +418,52 @@ private Q_SLOTS:
         window->close(); // no tray: the window closes and lets its keys go
         QVERIFY(hotKeys->bound.empty());
         QVERIFY(!access.hotkeysRegistered());
+    }
+
+    // Each hot key follows its own switch and binds Ctrl+Alt with its own key; each
+    // tray click reads its own switch.
+    void everyHotKeyAndTrayClickHasItsOwnSwitch()
+    {
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        AppSettings& s = access.settings();
+        const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+        struct HotKey {
+            int id;
+            int key;
+            bool AppSettings::*enabled;
+        };
+        const HotKey hotKeyTable[] = {
+            {Kestrova::HotKeyShowWindow, Qt::Key_H, &AppSettings::hotkeyShowWindowEnabled},
+            {Kestrova::HotKeyRefresh, Qt::Key_R, &AppSettings::hotkeyRefreshEnabled},
+            {Kestrova::HotKeyStatusWindow, Qt::Key_S, &AppSettings::hotkeyStatusWindowEnabled},
+            {Kestrova::HotKeyMessageLog, Qt::Key_L, &AppSettings::hotkeyMessageLogEnabled},
+        };
+        for (const HotKey& on : hotKeyTable) {
+            for (const HotKey& row : hotKeyTable)
+                s.*row.enabled = (&row == &on);
+            access.registerHotKeys();
+            const std::map<int, std::pair<Qt::KeyboardModifiers, int>> expected{{on.id, {ctrlAlt, on.key}}};
+            QVERIFY2(hotKeys->bound == expected, qPrintable(QString::number(on.id)));
+        }
+        hotKeys->press(Kestrova::HotKeyStatusWindow);
+        QVERIFY(access.statusWindow() && access.statusWindow()->isVisible());
+        hotKeys->press(Kestrova::HotKeyMessageLog);
+        QVERIFY(access.alertLog() && access.alertLog()->isVisible());
+
+        const QList<QPair<QSystemTrayIcon::ActivationReason, bool AppSettings::*>> clicks = {
+            {QSystemTrayIcon::Trigger, &AppSettings::singleClickOpensStatus},
+            {QSystemTrayIcon::MiddleClick, &AppSettings::middleClickOpensStatus}};
+        for (const auto& [reason, opens] : clicks) {
+            for (const auto& [other, setting] : clicks) {
+                s.singleClickOpensStatus = s.middleClickOpensStatus = false;
+                s.*setting = true;
+                access.statusWindow()->hide();
+                window->onTrayActivated(reason);
+                QVERIFY2(access.statusWindow()->isVisible() == (setting == opens),
+                         qPrintable(QStringLiteral("reason %1, switch of reason %2").arg(int(reason)).arg(int(other))));
+            }
+        }
     }
 
     void freshStartTabs()

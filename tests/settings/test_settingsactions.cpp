@@ -141,19 +141,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("parts"); // empty: nothing sent
+        QTest::addColumn<bool>("withDisks");     // the dialog opened with two healthy disks, or none
         const QString ok = RealSmtpServer::password;
         QTest::newRow("plain report") << true << false << false << ok << "Status Report" << "Status report e-mail sent."
-                                      << QStringList{"text/plain"};
+                                      << QStringList{"text/plain"} << true;
+        QTest::newRow("no disk, all disks wanted: sent") << true << false << false << ok << "Status Report"
+                                                         << "Status report e-mail sent." << QStringList{"text/plain"} << false;
         QTest::newRow("detailed report") << true << false << true << ok << "Status Report"
-                                         << "Status report e-mail sent." << QStringList{"text/plain", "text/html"};
+                                         << "Status report e-mail sent." << QStringList{"text/plain", "text/html"} << true;
         QTest::newRow("e-mail off on the page") << false << false << true << ok << "E-mail Disabled"
                                                 << "Enable e-mail alerts and configure SMTP settings first."
-                                                << QStringList{};
+                                                << QStringList{} << true;
         QTest::newRow("no problem disk") << true << true << true << ok << "Status Report"
                                          << "No problematic monitored drives to include in the report."
-                                         << QStringList{};
+                                         << QStringList{} << true;
         QTest::newRow("refused login") << true << false << false << "wrong" << "Status Report Failed"
-                                       << "Unexpected SMTP response code: 535" << QStringList{};
+                                       << "Unexpected SMTP response code: 535" << QStringList{} << true;
     }
     void statusReportNow()
     {
@@ -165,12 +168,13 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, text);
         QFETCH(QStringList, parts);
+        QFETCH(bool, withDisks);
         AppSettings stored;
         stored.email.enabled = true; // the stored switch does not count, the page's does
         const QList<DiskInfo> healthy = {
             DiskBuilder(0).model("ST4000DM004").serial("ZFN0AAA1").temperature(38).score(97).level(0),
             DiskBuilder(1).model("CT500MX500").serial("2034E4").temperature(-1).score(82).level(1)};
-        SettingsDialog dialog(stored, healthy);
+        SettingsDialog dialog(stored, withDisks ? healthy : QList<DiskInfo>());
         typeAccount(dialog, password);
         child<QCheckBox>(&dialog, "emailEnabledCheck")->setChecked(emailOn);
         child<QCheckBox>(&dialog, "alertsOnlyProblemDisksCheck")->setChecked(onlyProblems);
@@ -188,8 +192,8 @@ private Q_SLOTS:
         QCOMPARE(partTypes(message), parts);
         const QString body = plainBody(message);
         QVERIFY(body.startsWith("Kestrova Scheduled Status Report"));
-        QVERIFY(body.contains("#0  ST4000DM004  Health:97%  Temp:38 C"));
-        QVERIFY(body.contains("#1  CT500MX500  Health:82%  Temp:N/A"));
+        QCOMPARE(body.contains("#0  ST4000DM004  Health:97%  Temp:38 C"), withDisks);
+        QCOMPARE(body.contains("#1  CT500MX500  Health:82%  Temp:N/A"), withDisks);
     }
 
     void testReportByEmail()

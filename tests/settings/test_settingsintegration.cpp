@@ -229,6 +229,29 @@ private Q_SLOTS:
                                 "✓ Remote monitoring (2 host line(s))"));
     }
 
+    // The WebStatus line: a password counts once blanks are trimmed off.
+    void checklistWebStatusLine_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("line");
+        const QString unset = QStringLiteral("⚠ WebStatus enabled — set access password for LAN/remote");
+        QTest::newRow("disabled") << false << "pw" << "✗ WebStatus disabled";
+        QTest::newRow("no password") << true << "" << unset;
+        QTest::newRow("blanks only") << true << " \t " << unset;
+        QTest::newRow("password") << true << " pw " << "✓ WebStatus enabled (password set)";
+    }
+    void checklistWebStatusLine()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(QString, password);
+        AppSettings stored;
+        stored.webStatusEnabled = enabled;
+        stored.webStatusPassword = password;
+        SettingsDialog dialog(stored, {});
+        QTEST(text(&dialog, "monitoringChecklistLabel").split(QLatin1Char('\n')).value(2), "line");
+    }
+
     void webStatusAddressKeepsTheOpeningPort()
     {
         AppSettings stored;

@@ -222,6 +222,34 @@ private Q_SLOTS:
         QCOMPARE(fieldOf<IntField>(key)(read), value);
     }
 
+    // The ranges of the pages' tables: a stored value at either end stays as it is.
+    void spinBoxRanges_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("event poll") << "eventPollSecondsSpin" << "alerts/windowsDiskEventPollSeconds" << 5 << 600;
+        QTest::newRow("backup hour") << "scheduledHourSpin" << "backup/scheduledHour" << 0 << 23;
+    }
+    void spinBoxRanges()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, key);
+        QFETCH(int, minimum);
+        QFETCH(int, maximum);
+        for (const int end : {minimum, maximum}) {
+            AppSettings stored;
+            fieldOf<IntField>(key)(stored) = end;
+            SettingsDialog dialog(stored, {});
+            QSpinBox* spin = child<QSpinBox>(&dialog, qPrintable(control));
+            QCOMPARE(spin->minimum(), minimum);
+            QCOMPARE(spin->maximum(), maximum);
+            AppSettings read = dialog.settings();
+            QCOMPARE(fieldOf<IntField>(key)(read), end);
+        }
+    }
+
     void lineEditsTrimmedOrAsTyped_data()
     {
         QTest::addColumn<QString>("control");

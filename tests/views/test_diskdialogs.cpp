@@ -113,6 +113,10 @@ private Q_SLOTS:
         QSpinBox* red = spin(dialog, "redSpin");
         yellow->setValue(70);
         QCOMPARE(red->value(), 90);
+        yellow->setValue(89); // one below red: red stays
+        QCOMPARE(red->value(), 90);
+        yellow->setValue(90); // equal to red: red moves one above
+        QCOMPARE(red->value(), 91);
         yellow->setValue(95);
         QCOMPARE(red->value(), 96);
         yellow->setValue(40);

@@ -110,6 +110,28 @@ private Q_SLOTS:
         QTEST(niceScaleMaximum(x), "expected");
     }
 
+    // The activity scale's steps: a largest value whose 1.2-fold lies between two
+    // steps takes the upper one.
+    void activityScaleSteps_data()
+    {
+        QTest::addColumn<double>("largest");
+        QTest::addColumn<double>("target");
+        const double steps[] = {1, 2, 3, 5, 8, 10, 15, 20, 25, 30, 40, 50, 60, 75, 100};
+        double below = 0.5;
+        for (double step : steps) {
+            const double largest = (below + step) / 2 / 1.2;
+            QTest::addRow("%g", step) << largest << step;
+            below = step;
+        }
+        QTest::newRow("0.05: idle") << 0.05 << 1.0;
+        QTest::newRow("above 100") << 95.0 << 100.0;
+    }
+    void activityScaleSteps()
+    {
+        QFETCH(double, largest);
+        QTEST(sparklineScaleTarget(QStringLiteral("%"), largest), "target");
+    }
+
     void activityScaleRisesAtOnce_data()
     {
         QTest::addColumn<double>("peak");

@@ -147,6 +147,28 @@ private Q_SLOTS:
         QVERIFY2(low.second - low.first < tall.second - tall.first, "a 14 px bar draws its text smaller");
     }
 
+    // Bars up to 18 px high draw their bold text 2 points smaller, never below 7 points.
+    void textFont_data()
+    {
+        QTest::addColumn<double>("widgetPoints");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<double>("textPoints");
+        QTest::newRow("12 pt, 14 px") << 12.0 << 14 << 10.0;
+        QTest::newRow("12 pt, 18 px") << 12.0 << 18 << 10.0;
+        QTest::newRow("12 pt, 19 px") << 12.0 << 19 << 12.0;
+        QTest::newRow("8 pt, 14 px: at least 7") << 8.0 << 14 << 7.0;
+    }
+    void textFont()
+    {
+        QFETCH(double, widgetPoints);
+        QFETCH(int, height);
+        QFont widgetFont;
+        widgetFont.setPointSizeF(widgetPoints);
+        const QFont font = gradientScaleBarTextFont(widgetFont, height);
+        QVERIFY(font.bold());
+        QTEST(font.pointSizeF(), "textPoints");
+    }
+
     void minimumSizeHint()
     {
         GradientScaleBar bar;

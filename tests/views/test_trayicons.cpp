@@ -135,6 +135,19 @@ private Q_SLOTS:
         QVERIFY(icons.trayIcons().isEmpty());
     }
 
+    // At sync a disk at 0 °C has a reading: a green "0", not the grey "--".
+    void zeroDegreesIsAReading()
+    {
+        DiskTrayTemperatureIcons icons;
+        icons.setTrayAvailability([] { return true; });
+        icons.sync({disk(0, "Z", 0), disk(1, "U", -1)}, kGlobal);
+        const auto fill = [&icons](const char* key) {
+            return iconImage(icons.trayIcons().value(QString::fromLatin1(key))->icon()).pixelColor(3, 16);
+        };
+        QCOMPARE_COLOR(fill("Z"), QColor(22, 163, 74));
+        QCOMPARE_COLOR(fill("U"), QColor(100, 116, 139));
+    }
+
     void withoutATrayNothingChanges()
     {
         DiskTrayTemperatureIcons icons;

@@ -127,6 +127,11 @@ SpaceScanResult deepSpaceScan(const QString& root, int topLimit, quint64 minimum
     return deepSpaceScan(currentJobEnvironment(), root, topLimit, minimumBytes, cancel, progress);
 }
 
+int deepScanPercent(quint64 entriesScanned)
+{
+    return int((entriesScanned / ProgressEntriesPerPercent) % 96);
+}
+
 SpaceScanResult deepSpaceScan(const JobEnvironment& environment, const QString& root, int topLimit,
                               quint64 minimumBytes, CancelFlag cancel, const SpaceScanProgress& progress)
 {
@@ -148,7 +153,7 @@ SpaceScanResult deepSpaceScan(const JobEnvironment& environment, const QString& 
                 result.cancelled = true;
                 return false;
             }
-            report(progress, int((i / ProgressEntriesPerPercent) % 96),
+            report(progress, deepScanPercent(i),
                    QStringLiteral("Scanned %1 files, found %2 large files...").arg(i).arg(kept.count()));
         }
         if (e.isRegularFile && e.size >= minimumBytes && kept.wouldKeep(e.size))

@@ -21,6 +21,10 @@ SpaceScanResult deepSpaceScan(const QString& root, int topLimit, quint64 minimum
 SpaceScanResult deepSpaceScan(const JobEnvironment& environment, const QString& root, int topLimit,
                               quint64 minimumBytes, CancelFlag cancel, const SpaceScanProgress& progress);
 
+// The deep scan's progress percentage after that many entries: one point per
+// 10000 entries, starting again at 0 after 95 (the walk's length is unknown).
+int deepScanPercent(quint64 entriesScanned);
+
 // The sum of the sizes of the regular files below path; the cancel flag is
 // tested at every 128th entry and a cancelled walk returns what it summed.
 quint64 directorySize(const QString& path, CancelFlag cancel);
