@@ -4,7 +4,6 @@
 
 #include "app/history/historydatabase.h"
 #include "app/shell/theme.h"
-#include "views/tabbarscrollguard.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -52,13 +51,22 @@ void Kestrova::setupDetailTabs()
         }
         ui.detailTabs->tabBar()->setTabVisible(index, visible);
     }
-    // Scroll rather than widen: the window's minimum width must not grow with every
-    // tool tab shown, and captions stay whole instead of being elided.
-    ui.detailTabs->setUsesScrollButtons(true);
-    ui.detailTabs->setElideMode(Qt::ElideNone);
-    guardTabBarScrolling(ui.detailTabs->tabBar());
+    // No scroll buttons: every shown tab stays in reach. The window opens wide enough
+    // for the seven tabs of a fresh start; each tool tab shown later makes the captions
+    // share the bar (cut with "…" when they must) rather than widening the window.
+    ui.detailTabs->setUsesScrollButtons(false);
+    ui.detailTabs->setElideMode(Qt::ElideRight);
     ui.detailTabs->setCurrentWidget(ui.healthTab);
     benchmarkTabIndex = ui.detailTabs->indexOf(ui.benchmarkTab);
+}
+
+// The window opens at 1100 pixels, or wider when the captions of the tabs shown at
+// start (longer in some languages and fonts) would not fit whole.
+void Kestrova::fitOpeningWidthToTabs()
+{
+    const int missing = ui.detailTabs->wholeTabsWidth() - ui.detailTabs->tabBar()->width();
+    if (missing > 0)
+        resize(width() + missing, height());
 }
 
 void Kestrova::setupViewMenu()

@@ -1,4 +1,5 @@
 #include "app/history/historydatabase.h"
+#include "app/shell/language.h"
 #include "disk/lifespan/onnxlifespanpredictor.h"
 #include "mainwindow/kestrova.h"
 #include "mainwindow/volumepiewidget.h"
@@ -22,6 +23,8 @@
 #include <QImage>
 #include <QSet>
 #include <QMenu>
+#include <QProgressBar>
+#include <QListWidget>
 #include <QTranslator>
 #include <QMetaMethod>
 #include <QScrollArea>
@@ -228,6 +231,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        installTranslator(qApp, QStringLiteral("en"));
         prompter.reset();
         resetWindowPorts();
         store.reset();
@@ -431,23 +435,35 @@ private Q_SLOTS:
             QVERIFY2(!tabs->tabIcon(i).isNull(), qPrintable(tabs->tabText(i)));
     }
 
-    void tabBarScrollsInsteadOfWideningTheWindow()
+    // At the size the window opens with, in either language, the seven tabs of a
+    // fresh start show their whole captions, without scroll buttons; revealing the
+    // tool tabs one by one never makes the window wider or taller.
+    void tabsFitTheOpeningSize_data()
     {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << QStringLiteral("en");
+        QTest::newRow("zh_CN") << QStringLiteral("zh_CN");
+    }
+    void tabsFitTheOpeningSize()
+    {
+        QFETCH(QString, language);
+        QVERIFY(installTranslator(qApp, language));
         auto window = makeWindow();
         KestrovaTestAccess access(*window);
         QTabWidget* tabs = access.ui().detailTabs;
         QTabBar* bar = tabs->tabBar();
-        QVERIFY(tabs->usesScrollButtons());
-        const int narrowest = window->minimumSizeHint().width();
-        QVERIFY2(narrowest <= 1100, qPrintable(QString::number(narrowest)));
-
-        // At its opening size, with a tool tab revealed (the vendor tab, last of all,
-        // stays hidden), each chosen tab lies inside the bar and no empty band opens
-        // on the left of the first tab.
-        window->resize(1100, 800);
+        QVERIFY(!tabs->usesScrollButtons());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        bar->setTabVisible(tabs->indexOf(access.ui().selfTestTab), true);
+        const QSize opening = window->size();
+        QVERIFY2(window->minimumSizeHint().width() <= opening.width(), qPrintable(QString::number(window->minimumSizeHint().width())));
+        // Without eliding, the bar would need its tabs' whole widths side by side: the
+        // bar has that room.
+        const Qt::TextElideMode elide = tabs->elideMode();
+        tabs->setElideMode(Qt::ElideNone);
+        const int wholeCaptions = bar->minimumSizeHint().width();
+        tabs->setElideMode(elide);
+        QVERIFY2(wholeCaptions <= bar->width(), qPrintable(QStringLiteral("%1 > %2").arg(wholeCaptions).arg(bar->width())));
         for (int i = 0; i < tabs->count(); ++i) {
             if (!bar->isTabVisible(i))
                 continue;
@@ -457,9 +473,19 @@ private Q_SLOTS:
             QVERIFY2(bar->tabRect(0).left() <= 0, qPrintable(tabs->tabText(i)));
         }
 
-        for (int i = 0; i < tabs->count(); ++i)
-            bar->setTabVisible(i, true);
-        QCOMPARE(window->minimumSizeHint().width(), narrowest);
+        for (const char* entry : {"Trends", "Self-Test", "Bad Sectors", "Storage Analysis", "Vendor / FARM"}) {
+            QAction* action = access.viewMenuAction(QCoreApplication::translate("Kestrova", entry));
+            QVERIFY2(action, qPrintable(entry));
+            action->trigger();
+            QCoreApplication::processEvents();
+            QVERIFY2(window->size() == opening,
+                     qPrintable(QStringLiteral("%1: %2x%3").arg(QLatin1String(entry)).arg(window->width()).arg(window->height())));
+            QVERIFY2(window->minimumSizeHint().width() <= opening.width(),
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(entry)).arg(window->minimumSizeHint().width())));
+            const int index = tabs->currentIndex();
+            QVERIFY2(bar->rect().contains(bar->tabRect(index)), qPrintable(entry));
+        }
+        installTranslator(qApp, QStringLiteral("en"));
     }
 
     void viewEntryRevealsAHiddenTab()
@@ -642,6 +668,22 @@ private Q_SLOTS:
         QCOMPARE(access.trayMenu()->actions().constLast()->text(), QStringLiteral("[Quit]"));
         QVERIFY(access.viewMenuAction(QStringLiteral("Storage Analysis"))); // View entries keep their first texts
         QCOMPARE(access.ui().diskListWidget->count(), 6);
+        // The side panels follow too: the volume cards and the tray's tool tip.
+        QStringList cardTitles;
+        QStringList barFormats;
+        QListWidget* volumes = access.ui().volumeListWidget;
+        for (int row = 0; row < volumes->count(); ++row) {
+            QWidget* card = volumes->itemWidget(volumes->item(row));
+            cardTitles << card->findChild<QLabel*>()->text();
+            barFormats << card->findChild<QProgressBar*>()->format();
+        }
+        QVERIFY2(cardTitles.contains(QStringLiteral("[No drive letter · %1]").arg(QStringLiteral("SYSTEM"))),
+                 qPrintable(cardTitles.join(QLatin1Char('|'))));
+        QVERIFY2(std::any_of(barFormats.cbegin(), barFormats.cend(),
+                             [](const QString& format) { return format.endsWith(QStringLiteral(" · [Disk 0]")); }),
+                 qPrintable(barFormats.join(QLatin1Char('|'))));
+        QVERIFY2(access.tray()->toolTip().startsWith(QStringLiteral("[Kestrova - Disk Health Monitor]\n")),
+                 qPrintable(access.tray()->toolTip()));
         QCoreApplication::removeTranslator(&translator);
     }
 
