@@ -61,10 +61,18 @@ void Kestrova::setupDetailTabs()
 }
 
 // The window opens at 1100 pixels, or wider when the captions of the tabs shown at
-// start (longer in some languages and fonts) would not fit whole.
+// start (longer in some languages and fonts) would not fit whole, or when a page
+// would not fit: the tab widget asks only its shown pages for room, so a tool page
+// revealed later would widen the window and squeeze the disk list.
 void Kestrova::fitOpeningWidthToTabs()
 {
-    const int missing = ui.detailTabs->wholeTabsWidth() - ui.detailTabs->tabBar()->width();
+    int missing = ui.detailTabs->wholeTabsWidth() - ui.detailTabs->tabBar()->width();
+    const int pageWidth = ui.detailTabs->currentWidget()->width();
+    for (int index = 0; index < ui.detailTabs->count(); ++index) {
+        QWidget* page = ui.detailTabs->widget(index);
+        page->ensurePolished(); // a page never shown has not met the style sheet yet
+        missing = qMax(missing, page->minimumSizeHint().width() - pageWidth);
+    }
     if (missing > 0)
         resize(width() + missing, height());
 }

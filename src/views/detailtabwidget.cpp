@@ -14,12 +14,11 @@ public:
 protected:
     // QTabBar keeps three characters of a caption and never shortens one of three or
     // fewer (most Chinese captions): too wide once the tool tabs are shown too. Here
-    // a tab may shrink to its icon and "…".
+    // a tab may shrink to its icon, its caption cut to "…" or less.
     QSize minimumTabSizeHint(int index) const override
     {
         const QSize whole = tabSizeHint(index);
-        const int saved = fontMetrics().horizontalAdvance(tabText(index)) - fontMetrics().horizontalAdvance(QChar(0x2026));
-        return QSize(whole.width() - qMax(0, saved), whole.height());
+        return QSize(whole.width() - fontMetrics().horizontalAdvance(tabText(index)), whole.height());
     }
 
     // A shortened caption is shown whole in a tool tip.
