@@ -66,15 +66,19 @@ void Kestrova::setupDetailTabs()
 // revealed later would widen the window and squeeze the disk list.
 void Kestrova::fitOpeningWidthToTabs()
 {
-    int missing = ui.detailTabs->wholeTabsWidth() - ui.detailTabs->tabBar()->width();
-    const int pageWidth = ui.detailTabs->currentWidget()->width();
-    for (int index = 0; index < ui.detailTabs->count(); ++index) {
-        QWidget* page = ui.detailTabs->widget(index);
-        page->ensurePolished(); // a page never shown has not met the style sheet yet
-        missing = qMax(missing, page->minimumSizeHint().width() - pageWidth);
-    }
-    if (missing > 0)
+    for (int index = 0; index < ui.detailTabs->count(); ++index)
+        ui.detailTabs->widget(index)->ensurePolished(); // a page never shown has not met the style sheet yet
+    // The splitter may hand part of the added width to the disk list (up to its
+    // maximum), so measure again after each step.
+    for (int step = 0; step < 4; ++step) {
+        int missing = ui.detailTabs->wholeTabsWidth() - ui.detailTabs->width();
+        const int pageWidth = ui.detailTabs->currentWidget()->width();
+        for (int index = 0; index < ui.detailTabs->count(); ++index)
+            missing = qMax(missing, ui.detailTabs->widget(index)->minimumSizeHint().width() - pageWidth);
+        if (missing <= 0)
+            return;
         resize(width() + missing, height());
+    }
 }
 
 void Kestrova::setupViewMenu()

@@ -3,6 +3,7 @@
 #include "disk/lifespan/onnxlifespanpredictor.h"
 #include "mainwindow/kestrova.h"
 #include "mainwindow/volumepiewidget.h"
+#include "views/detailtabwidget.h"
 #include "mainwindow/windowports.h"
 #include "platform/backend.h"
 #include "platform/desktop/devicechangemonitor.h"
@@ -457,13 +458,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         const QSize opening = window->size();
         QVERIFY2(window->minimumSizeHint().width() <= opening.width(), qPrintable(QString::number(window->minimumSizeHint().width())));
-        // Without eliding, the bar would need its tabs' whole widths side by side: the
-        // bar has that room.
-        const Qt::TextElideMode elide = tabs->elideMode();
-        tabs->setElideMode(Qt::ElideNone);
-        const int wholeCaptions = bar->minimumSizeHint().width();
-        tabs->setElideMode(elide);
-        QVERIFY2(wholeCaptions <= bar->width(), qPrintable(QStringLiteral("%1 > %2").arg(wholeCaptions).arg(bar->width())));
+        // The bar has room for the whole captions side by side.
+        QVERIFY2(access.ui().detailTabs->wholeTabsWidth() <= bar->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(access.ui().detailTabs->wholeTabsWidth()).arg(bar->width())));
         for (int i = 0; i < tabs->count(); ++i) {
             if (!bar->isTabVisible(i))
                 continue;
@@ -484,6 +481,30 @@ private Q_SLOTS:
                      qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(entry)).arg(window->minimumSizeHint().width())));
             const int index = tabs->currentIndex();
             QVERIFY2(bar->rect().contains(bar->tabRect(index)), qPrintable(entry));
+        }
+        // Twelve tabs share the bar: the widest give way first. Each tab is whole or
+        // cut to one common width, never cut narrower than a whole neighbour.
+        DetailTabWidget* detailTabs = access.ui().detailTabs;
+        QVERIFY(detailTabs->wholeTabsWidth() > bar->width()); // they do not all fit whole
+        int common = 0;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (bar->tabRect(i).width() < detailTabs->wholeTabWidth(i))
+                common = qMax(common, bar->tabRect(i).width());
+        }
+        QVERIFY(common > 0);
+        for (int i = 0; i < tabs->count(); ++i) {
+            const int width = bar->tabRect(i).width();
+            QVERIFY2(width == detailTabs->wholeTabWidth(i) || width >= common - 1,
+                     qPrintable(QStringLiteral("%1: %2, common %3").arg(tabs->tabText(i)).arg(width).arg(common)));
+        }
+        QVERIFY(bar->tabRect(tabs->count() - 1).right() < bar->width());
+        const int allWhole = detailTabs->wholeTabsWidth();
+        // Given the room, every caption is whole again.
+        window->resize(opening.width() + allWhole, opening.height());
+        QCoreApplication::processEvents();
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QString caption = tabs->tabText(i);
+            QVERIFY2(bar->tabRect(i).width() >= bar->fontMetrics().horizontalAdvance(caption), qPrintable(caption));
         }
         installTranslator(qApp, QStringLiteral("en"));
     }
