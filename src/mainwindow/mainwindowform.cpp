@@ -66,18 +66,21 @@ void Kestrova::setupDetailTabs()
 // revealed later would widen the window and squeeze the disk list.
 void Kestrova::fitOpeningWidthToTabs()
 {
-    for (int index = 0; index < ui.detailTabs->count(); ++index)
-        ui.detailTabs->widget(index)->ensurePolished(); // a page never shown has not met the style sheet yet
-    // The splitter may hand part of the added width to the disk list (up to its
-    // maximum), so measure again after each step.
-    for (int step = 0; step < 4; ++step) {
-        int missing = ui.detailTabs->wholeTabsWidth() - ui.detailTabs->width();
-        const int pageWidth = ui.detailTabs->currentWidget()->width();
-        for (int index = 0; index < ui.detailTabs->count(); ++index)
-            missing = qMax(missing, ui.detailTabs->widget(index)->minimumSizeHint().width() - pageWidth);
-        if (missing <= 0)
-            return;
-        resize(width() + missing, height());
+    int missing = ui.detailTabs->wholeTabsWidth() - ui.detailTabs->width();
+    const int pageWidth = ui.detailTabs->currentWidget()->width();
+    for (int index = 0; index < ui.detailTabs->count(); ++index) {
+        QWidget* page = ui.detailTabs->widget(index);
+        page->ensurePolished(); // a page never shown has not met the style sheet yet
+        missing = qMax(missing, page->minimumSizeHint().width() - pageWidth);
+    }
+    if (missing <= 0)
+        return;
+    // All of the added width goes to the tabs; the disk list keeps its width.
+    QList<int> sizes = ui.mainSplitter->sizes();
+    resize(width() + missing, height());
+    if (sizes.size() == 2) {
+        sizes[1] = ui.mainSplitter->width() - ui.mainSplitter->handleWidth() - sizes.at(0);
+        ui.mainSplitter->setSizes(sizes);
     }
 }
 
