@@ -157,6 +157,7 @@ private:
     // Form and menus (mainwindowform.cpp).
     void applyTabOrder();
     void setupDetailTabs();
+    void fitOpeningWidthToTabs();
     void setupViewMenu();
     void propagateThemeChange();
     void applyTabIcons();
@@ -414,6 +415,7 @@ private:
     bool updateCheckRunning = false;
     bool updateCheckSilent = false;
     bool hotkeysRegistered = false;
+    bool openingWidthFitted = false; // the first show widened the window for the tabs
 
     // The View menu's theme pair and the platform's hot keys and disk events.
     QAction* themeLightAction = nullptr;

@@ -4,7 +4,6 @@
 
 #include "app/history/historydatabase.h"
 #include "app/shell/theme.h"
-#include "views/tabbarscrollguard.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -52,13 +51,37 @@ void Kestrova::setupDetailTabs()
         }
         ui.detailTabs->tabBar()->setTabVisible(index, visible);
     }
-    // Scroll rather than widen: the window's minimum width must not grow with every
-    // tool tab shown, and captions stay whole instead of being elided.
-    ui.detailTabs->setUsesScrollButtons(true);
-    ui.detailTabs->setElideMode(Qt::ElideNone);
-    guardTabBarScrolling(ui.detailTabs->tabBar());
+    // No scroll buttons: every shown tab stays in reach. The window opens wide enough
+    // for the seven tabs of a fresh start; each tool tab shown later makes the captions
+    // share the bar (cut with "…" when they must) rather than widening the window.
+    ui.detailTabs->setUsesScrollButtons(false);
+    ui.detailTabs->setElideMode(Qt::ElideRight);
     ui.detailTabs->setCurrentWidget(ui.healthTab);
     benchmarkTabIndex = ui.detailTabs->indexOf(ui.benchmarkTab);
+}
+
+// The window opens at 1100 pixels, or wider when the captions of the tabs shown at
+// start (longer in some languages and fonts) would not fit whole, or when a page
+// would not fit: the tab widget asks only its shown pages for room, so a tool page
+// revealed later would widen the window and squeeze the disk list.
+void Kestrova::fitOpeningWidthToTabs()
+{
+    int missing = ui.detailTabs->wholeTabsWidth() - ui.detailTabs->width();
+    const int pageWidth = ui.detailTabs->currentWidget()->width();
+    for (int index = 0; index < ui.detailTabs->count(); ++index) {
+        QWidget* page = ui.detailTabs->widget(index);
+        page->ensurePolished(); // a page never shown has not met the style sheet yet
+        missing = qMax(missing, page->minimumSizeHint().width() - pageWidth);
+    }
+    if (missing <= 0)
+        return;
+    // All of the added width goes to the tabs; the disk list keeps its width.
+    QList<int> sizes = ui.mainSplitter->sizes();
+    resize(width() + missing, height());
+    if (sizes.size() == 2) {
+        sizes[1] = ui.mainSplitter->width() - ui.mainSplitter->handleWidth() - sizes.at(0);
+        ui.mainSplitter->setSizes(sizes);
+    }
 }
 
 void Kestrova::setupViewMenu()

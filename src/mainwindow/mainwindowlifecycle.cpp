@@ -115,6 +115,10 @@ void Kestrova::onTrayActivated(QSystemTrayIcon::ActivationReason reason)
 void Kestrova::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    if (!openingWidthFitted) {
+        openingWidthFitted = true;
+        fitOpeningWidthToTabs(); // laid out, not yet on the screen
+    }
     syncStartupEntry();
     ui.actionStartWithWindows->setChecked(settings.startWithWindows);
     registerHotKeys();
@@ -156,6 +160,8 @@ void Kestrova::changeEvent(QEvent* event)
             renderDiskDetails(selected);
         }
         refreshRecentAlertsTable();
+        populateVolumeList(); // the cards' own texts ("No drive letter", "Disk %1")
+        updateTitleAndTray();
         showStatusBarLastUpdated();
     }
     QMainWindow::changeEvent(event);

@@ -12,8 +12,10 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -21,6 +23,23 @@
 namespace {
 
 enum Column { TimeColumn, DriveColumn, SeverityColumn, TypeColumn, MessageColumn, ColumnCount };
+
+// The drive label keeps to one line, cut with "…" when the column is narrower.
+class SingleLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features &= ~QStyleOptionViewItem::WrapText;
+    }
+};
+
+// The drive column gets at most this many average characters, so that the message
+// keeps the width; the full label is in the cell's tool tip.
+constexpr int kDriveColumnChars = 16;
 
 QPushButton* addButton(QHBoxLayout* row, const QString& text, const QString& objectName, QWidget* parent)
 {
@@ -43,6 +62,11 @@ AlertLogDialog::AlertLogDialog(QWidget* parent) : QDialog(parent)
     alertsTable = makeReadOnlyTable({tr("Time"), tr("Drive"), tr("Severity"), tr("Type"), tr("Message")},
                                     MessageColumn, this);
     alertsTable->setObjectName(QStringLiteral("alertsTable"));
+    // A long message wraps and its row grows, instead of being cut after its first word.
+    alertsTable->setWordWrap(true);
+    alertsTable->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    alertsTable->horizontalHeader()->setSectionResizeMode(DriveColumn, QHeaderView::Interactive);
+    alertsTable->setItemDelegateForColumn(DriveColumn, new SingleLineDelegate(alertsTable));
     layout->addWidget(alertsTable, 1);
 
     auto* hint = new QLabel(tr("Double-click a row to mark the message as acknowledged."), this);
@@ -86,7 +110,9 @@ void AlertLogDialog::setEntries(const QList<AlertRecord>& alerts, const QHash<QS
         alertsTable->setItem(row, TimeColumn, time);
 
         const QString drive = alert.diskKey.isEmpty() ? tr("—") : diskLabels.value(alert.diskKey, alert.diskKey);
-        alertsTable->setItem(row, DriveColumn, new QTableWidgetItem(drive));
+        auto* driveItem = new QTableWidgetItem(drive);
+        driveItem->setToolTip(drive);
+        alertsTable->setItem(row, DriveColumn, driveItem);
 
         auto* severity = new QTableWidgetItem(LocalizedStrings::severityText(alert.severity));
         if (alert.severity == QLatin1String("critical"))
@@ -96,8 +122,19 @@ void AlertLogDialog::setEntries(const QList<AlertRecord>& alerts, const QHash<QS
         alertsTable->setItem(row, SeverityColumn, severity);
 
         alertsTable->setItem(row, TypeColumn, new QTableWidgetItem(LocalizedStrings::alertTypeText(alert.alertType)));
-        alertsTable->setItem(row, MessageColumn, new QTableWidgetItem(alert.message));
+        auto* message = new QTableWidgetItem(alert.message);
+        message->setToolTip(alert.message);
+        alertsTable->setItem(row, MessageColumn, message);
     }
+    fitDriveColumn();
+}
+
+void AlertLogDialog::fitDriveColumn()
+{
+    alertsTable->resizeColumnToContents(DriveColumn);
+    const int widest = alertsTable->fontMetrics().averageCharWidth() * kDriveColumnChars;
+    if (alertsTable->columnWidth(DriveColumn) > widest)
+        alertsTable->setColumnWidth(DriveColumn, widest);
 }
 
 QString AlertLogDialog::exportText() const

@@ -36,6 +36,7 @@ private:
     void saveToFile();
     void confirmClear();
     void acknowledgeRow(int row);
+    void fitDriveColumn();
 
     QTableWidget* alertsTable = nullptr;
     QPushButton* refreshButton = nullptr;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
 
@@ -42,6 +43,10 @@ std::unique_ptr<QInputDialog> buildTextInputDialog(QWidget* parent, const TextIn
     dialog->setLabelText(request.label);
     dialog->setTextValue(request.text);
     dialog->setTextEchoMode(request.echoMode);
+    // A long prompt wraps (a label's wrapping width stays near 80 characters) instead
+    // of stretching the dialog wider than the window it belongs to.
+    if (auto* label = dialog->findChild<QLabel*>())
+        label->setWordWrap(true);
     return dialog;
 }
 

@@ -2,6 +2,13 @@
 // simulated drives with every box answered by the prompter.
 #include "windowfixture.h"
 
+#include "app/shell/language.h"
+#include "mainwindow/diskmenu/diskactionrules.h"
+#include "views/widgetprompter.h"
+
+#include <QInputDialog>
+#include <QLabel>
+
 using namespace windowtest;
 
 class WindowDiskMenuTest : public WindowTestBase {
@@ -182,6 +189,44 @@ private Q_SLOTS:
         QVERIFY(!access.scanInProgress());
     }
 
+    // The prompts of the destructive actions wrap their long texts: in either language
+    // each dialog stays within the width the main window opens with.
+    void destructivePromptsFitTheWindow_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << QStringLiteral("en");
+        QTest::newRow("zh_CN") << QStringLiteral("zh_CN");
+    }
+    void destructivePromptsFitTheWindow()
+    {
+        QFETCH(QString, language);
+        QVERIFY(installTranslator(qApp, language));
+        auto window = makeWindow();
+        const int windowWidth = window->width();
+        const DiskInfo named = disk(0, QStringLiteral("WDC WD40EFRX-68N32N0"), QStringLiteral("WD-WCC7K4NLX9P2"));
+        const DiskInfo serialless = disk(1, QStringLiteral("WDC WD40EFRX-68N32N0"), QString());
+        const QList<TextInputRequest> prompts = {secureErasePasswordPrompt(false), secureErasePasswordPrompt(true),
+                                                 secureEraseConfirmationPrompt(named),
+                                                 secureEraseConfirmationPrompt(serialless), reinitializeSerialPrompt(named)};
+        for (const TextInputRequest& prompt : prompts) {
+            const std::unique_ptr<QInputDialog> dialog = buildTextInputDialog(window.get(), prompt);
+            dialog->show(); // laid out at its own size
+            QVERIFY2(dialog->width() <= windowWidth, qPrintable(QStringLiteral("%1 px > %2 px: %3")
+                                                                   .arg(dialog->width()).arg(windowWidth).arg(prompt.label)));
+            // Wrapped, not cut: the label shows all of its text.
+            auto* label = dialog->findChild<QLabel*>();
+            QVERIFY(label && label->wordWrap());
+            QVERIFY(label->height() >= label->heightForWidth(label->width()));
+        }
+        const QList<MessageBoxRequest> boxes = {secureEraseQuestionBox(named), reinitializeQuestionBox(named),
+                                                reinitializeScriptCopiedBox(reinitializeDiskScript(0))};
+        for (const MessageBoxRequest& request : boxes) {
+            const std::unique_ptr<QMessageBox> box = buildMessageBox(window.get(), request);
+            box->show();
+            QVERIFY2(box->width() <= windowWidth, qPrintable(QStringLiteral("%1 px: %2").arg(box->width()).arg(request.text)));
+        }
+        installTranslator(qApp, QStringLiteral("en"));
+    }
 };
 
 KESTROVA_TEST_CLASS(WindowDiskMenuTest)

@@ -1,7 +1,9 @@
 #include "app/history/historydatabase.h"
+#include "app/shell/language.h"
 #include "disk/lifespan/onnxlifespanpredictor.h"
 #include "mainwindow/kestrova.h"
 #include "mainwindow/volumepiewidget.h"
+#include "views/detailtabwidget.h"
 #include "mainwindow/windowports.h"
 #include "platform/backend.h"
 #include "platform/desktop/devicechangemonitor.h"
@@ -24,6 +26,8 @@
 #include <QImage>
 #include <QSet>
 #include <QMenu>
+#include <QProgressBar>
+#include <QListWidget>
 #include <QTranslator>
 #include <QMetaMethod>
 #include <QScrollArea>
@@ -234,6 +238,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        installTranslator(qApp, QStringLiteral("en"));
         prompter.reset();
         resetWindowPorts();
         store.reset();
@@ -483,23 +488,31 @@ private Q_SLOTS:
             QVERIFY2(!tabs->tabIcon(i).isNull(), qPrintable(tabs->tabText(i)));
     }
 
-    void tabBarScrollsInsteadOfWideningTheWindow()
+    // At the size the window opens with, in either language, the seven tabs of a
+    // fresh start show their whole captions, without scroll buttons; revealing the
+    // tool tabs one by one never makes the window wider or taller.
+    void tabsFitTheOpeningSize_data()
     {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << QStringLiteral("en");
+        QTest::newRow("zh_CN") << QStringLiteral("zh_CN");
+    }
+    void tabsFitTheOpeningSize()
+    {
+        QFETCH(QString, language);
+        QVERIFY(installTranslator(qApp, language));
         auto window = makeWindow();
         KestrovaTestAccess access(*window);
         QTabWidget* tabs = access.ui().detailTabs;
         QTabBar* bar = tabs->tabBar();
-        QVERIFY(tabs->usesScrollButtons());
-        const int narrowest = window->minimumSizeHint().width();
-        QVERIFY2(narrowest <= 1100, qPrintable(QString::number(narrowest)));
-
-        // At its opening size, with a tool tab revealed (the vendor tab, last of all,
-        // stays hidden), each chosen tab lies inside the bar and no empty band opens
-        // on the left of the first tab.
-        window->resize(1100, 800);
+        QVERIFY(!tabs->usesScrollButtons());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        bar->setTabVisible(tabs->indexOf(access.ui().selfTestTab), true);
+        const QSize opening = window->size();
+        QVERIFY2(window->minimumSizeHint().width() <= opening.width(), qPrintable(QString::number(window->minimumSizeHint().width())));
+        // The bar has room for the whole captions side by side.
+        QVERIFY2(access.ui().detailTabs->wholeTabsWidth() <= bar->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(access.ui().detailTabs->wholeTabsWidth()).arg(bar->width())));
         for (int i = 0; i < tabs->count(); ++i) {
             if (!bar->isTabVisible(i))
                 continue;
@@ -509,9 +522,43 @@ private Q_SLOTS:
             QVERIFY2(bar->tabRect(0).left() <= 0, qPrintable(tabs->tabText(i)));
         }
 
-        for (int i = 0; i < tabs->count(); ++i)
-            bar->setTabVisible(i, true);
-        QCOMPARE(window->minimumSizeHint().width(), narrowest);
+        for (const char* entry : {"Trends", "Self-Test", "Bad Sectors", "Storage Analysis", "Vendor / FARM"}) {
+            QAction* action = access.viewMenuAction(QCoreApplication::translate("Kestrova", entry));
+            QVERIFY2(action, qPrintable(entry));
+            action->trigger();
+            QCoreApplication::processEvents();
+            QVERIFY2(window->size() == opening,
+                     qPrintable(QStringLiteral("%1: %2x%3").arg(QLatin1String(entry)).arg(window->width()).arg(window->height())));
+            QVERIFY2(window->minimumSizeHint().width() <= opening.width(),
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(entry)).arg(window->minimumSizeHint().width())));
+            const int index = tabs->currentIndex();
+            QVERIFY2(bar->rect().contains(bar->tabRect(index)), qPrintable(entry));
+        }
+        // Twelve tabs share the bar: the widest give way first. Each tab is whole or
+        // cut to one common width, never cut narrower than a whole neighbour.
+        DetailTabWidget* detailTabs = access.ui().detailTabs;
+        QVERIFY(detailTabs->wholeTabsWidth() > bar->width()); // they do not all fit whole
+        int common = 0;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (bar->tabRect(i).width() < detailTabs->wholeTabWidth(i))
+                common = qMax(common, bar->tabRect(i).width());
+        }
+        QVERIFY(common > 0);
+        for (int i = 0; i < tabs->count(); ++i) {
+            const int width = bar->tabRect(i).width();
+            QVERIFY2(width == detailTabs->wholeTabWidth(i) || width >= common - 1,
+                     qPrintable(QStringLiteral("%1: %2, common %3").arg(tabs->tabText(i)).arg(width).arg(common)));
+        }
+        QVERIFY(bar->tabRect(tabs->count() - 1).right() < bar->width());
+        const int allWhole = detailTabs->wholeTabsWidth();
+        // Given the room, every caption is whole again.
+        window->resize(opening.width() + allWhole, opening.height());
+        QCoreApplication::processEvents();
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QString caption = tabs->tabText(i);
+            QVERIFY2(bar->tabRect(i).width() >= bar->fontMetrics().horizontalAdvance(caption), qPrintable(caption));
+        }
+        installTranslator(qApp, QStringLiteral("en"));
     }
 
     void viewEntryRevealsAHiddenTab()
@@ -694,6 +741,22 @@ private Q_SLOTS:
         QCOMPARE(access.trayMenu()->actions().constLast()->text(), QStringLiteral("[Quit]"));
         QVERIFY(access.viewMenuAction(QStringLiteral("Storage Analysis"))); // View entries keep their first texts
         QCOMPARE(access.ui().diskListWidget->count(), 6);
+        // The side panels follow too: the volume cards and the tray's tool tip.
+        QStringList cardTitles;
+        QStringList barFormats;
+        QListWidget* volumes = access.ui().volumeListWidget;
+        for (int row = 0; row < volumes->count(); ++row) {
+            QWidget* card = volumes->itemWidget(volumes->item(row));
+            cardTitles << card->findChild<QLabel*>()->text();
+            barFormats << card->findChild<QProgressBar*>()->format();
+        }
+        QVERIFY2(cardTitles.contains(QStringLiteral("[No drive letter · %1]").arg(QStringLiteral("SYSTEM"))),
+                 qPrintable(cardTitles.join(QLatin1Char('|'))));
+        QVERIFY2(std::any_of(barFormats.cbegin(), barFormats.cend(),
+                             [](const QString& format) { return format.endsWith(QStringLiteral(" · [Disk 0]")); }),
+                 qPrintable(barFormats.join(QLatin1Char('|'))));
+        QVERIFY2(access.tray()->toolTip().startsWith(QStringLiteral("[Kestrova - Disk Health Monitor]\n")),
+                 qPrintable(access.tray()->toolTip()));
         QCoreApplication::removeTranslator(&translator);
     }
 

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QSettings>
 #include <QStyle>
 #include <QStyleFactory>
@@ -31,6 +34,25 @@ int largestContrast(const QImage& image, const QRect& area, const QPoint& backgr
 
 // A frame this much lighter or darker than its surroundings is plainly visible.
 constexpr int kVisibleContrast = 40;
+
+// The sheet the application carries: the theme's rules, then those for disabled controls.
+QString applicationSheet(bool dark)
+{
+    return themeStyleSheet(dark) + themeDisabledStyleRules(dark);
+}
+
+// How strongly the widget's text stands out from its own background, and that
+// background: the colour at the left end of its middle row (inside frame and padding).
+struct Ink {
+    int contrast = 0;
+    QColor background;
+};
+
+Ink inkOf(QWidget& widget, const QRect& textArea, const QPoint& backgroundAt)
+{
+    const QImage image = widget.grab().toImage();
+    return {largestContrast(image, textArea, backgroundAt), image.pixelColor(backgroundAt)};
+}
 
 } // namespace
 
@@ -100,7 +122,7 @@ private Q_SLOTS:
         QCOMPARE(currentThemeMode, 1);
         QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(30, 30, 30));
         QCOMPARE(QApplication::palette().color(QPalette::Highlight), QColor(45, 125, 210));
-        QCOMPARE(qApp->styleSheet(), themeStyleSheet(true));
+        QCOMPARE(qApp->styleSheet(), applicationSheet(true));
         QCOMPARE(currentThemePalette[0], QColor("#0f172a"));
 
         applyTheme(qApp, false);
@@ -108,7 +130,7 @@ private Q_SLOTS:
         for (const QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text,
                                                QPalette::Button, QPalette::Highlight, QPalette::ToolTipBase})
             QCOMPARE(QApplication::palette().color(role), standard.color(role));
-        QCOMPARE(qApp->styleSheet(), themeStyleSheet(false));
+        QCOMPARE(qApp->styleSheet(), applicationSheet(false));
         QCOMPARE(currentThemePalette[0], QColor("#f8fafc"));
     }
 
@@ -147,14 +169,72 @@ private Q_SLOTS:
                  "table check box frame blends into the background");
     }
 
+    // The Cancel buttons of the jobs, a spin box turned off by its mode and the like
+    // must be seen to be off: their text fades, and a button loses its raised face.
+    void disabledControlsLookDisabled_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void disabledControlsLookDisabled()
+    {
+        QFETCH(bool, dark);
+        applyTheme(qApp, dark);
+
+        QPushButton enabledButton(QStringLiteral("Cancel"));
+        QPushButton disabledButton(QStringLiteral("Cancel"));
+        disabledButton.setEnabled(false);
+        QSpinBox enabledSpin;
+        QSpinBox disabledSpin;
+        disabledSpin.setEnabled(false);
+        QLabel enabledLabel(QStringLiteral("Min size (MB):"));
+        QLabel disabledLabel(QStringLiteral("Min size (MB):"));
+        disabledLabel.setEnabled(false);
+        for (QSpinBox* spin : {&enabledSpin, &disabledSpin}) {
+            spin->setRange(1, 10240);
+            spin->setValue(8888);
+        }
+        QList<QWidget*> all = {&enabledButton, &disabledButton, &enabledSpin, &disabledSpin, &enabledLabel, &disabledLabel};
+        for (QWidget* widget : all) {
+            widget->ensurePolished();
+            widget->resize(widget->sizeHint());
+        }
+        const auto buttonInk = [](QPushButton& button) {
+            const QRect face = button.rect().adjusted(3, 3, -3, -3);
+            return inkOf(button, face, QPoint(face.left(), face.center().y()));
+        };
+        const auto spinInk = [](QSpinBox& spin) {
+            const QRect field = spin.rect().adjusted(4, 4, -24, -4); // the arrows stay out
+            return inkOf(spin, field, QPoint(field.left(), field.top()));
+        };
+        const auto labelInk = [](QLabel& label) { return inkOf(label, label.rect(), QPoint(0, 0)); };
+
+        const QList<QPair<Ink, Ink>> pairs = {{buttonInk(enabledButton), buttonInk(disabledButton)},
+                                              {spinInk(enabledSpin), spinInk(disabledSpin)},
+                                              {labelInk(enabledLabel), labelInk(disabledLabel)}};
+        const QStringList names = {QStringLiteral("button"), QStringLiteral("spin box"), QStringLiteral("label")};
+        for (int i = 0; i < pairs.size(); ++i) {
+            const Ink enabled = pairs.at(i).first;
+            const Ink disabled = pairs.at(i).second;
+            QVERIFY2(enabled.contrast >= 100, qPrintable(names.at(i) + QStringLiteral(" enabled: %1").arg(enabled.contrast)));
+            // Plainly fainter, yet still legible.
+            QVERIFY2(disabled.contrast <= enabled.contrast * 2 / 3,
+                     qPrintable(names.at(i) + QStringLiteral(": %1 vs %2").arg(disabled.contrast).arg(enabled.contrast)));
+            QVERIFY2(disabled.contrast >= 25, qPrintable(names.at(i) + QStringLiteral(": %1").arg(disabled.contrast)));
+        }
+        // The disabled button sits flat on the window: its face is not the raised one.
+        QVERIFY(pairs.at(0).first.background != pairs.at(0).second.background);
+    }
+
     void setThemeModeSavesOnlyOnChange()
     {
         setThemeMode(0); // already light
         QVERIFY(!QSettings().contains(QStringLiteral("ui/darkTheme")));
-        QCOMPARE(qApp->styleSheet(), themeStyleSheet(false));
+        QCOMPARE(qApp->styleSheet(), applicationSheet(false));
         setThemeMode(1);
         QCOMPARE(QSettings().value(QStringLiteral("ui/darkTheme")).toBool(), true);
-        QCOMPARE(qApp->styleSheet(), themeStyleSheet(true));
+        QCOMPARE(qApp->styleSheet(), applicationSheet(true));
         QCOMPARE(currentThemePalette[7], QColor("#e2e8f0"));
     }
 

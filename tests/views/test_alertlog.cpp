@@ -100,6 +100,31 @@ private Q_SLOTS:
         QCOMPARE(rows->editTriggers(), QAbstractItemView::NoEditTriggers);
     }
 
+    // At the size it opens with, a long drive label is cut (its tool tip holds it
+    // whole) and the message gets the room: it wraps instead of being cut.
+    void longMessagesStayReadable()
+    {
+        AlertLogDialog dialog;
+        const QString label = QStringLiteral("Disk 3: Samsung SSD 980 PRO with Heatsink 2TB (S6WRNS0T812345X)");
+        const QString message = QStringLiteral("Samsung SSD 980 PRO with Heatsink 2TB: Health score dropped by 12 points (91 -> 79).");
+        dialog.setEntries({alert(1, "S6WR", "warning", "health_drop", message),
+                           alert(2, "S6WR", "critical", "temperature", QStringLiteral("Short"))},
+                          {{QStringLiteral("S6WR"), label}});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTableWidget* rows = table(dialog);
+        const QFontMetrics metrics = rows->fontMetrics();
+        QCOMPARE(rows->item(0, 1)->toolTip(), label);
+        QCOMPARE(rows->item(0, 4)->toolTip(), message);
+        QVERIFY(rows->columnWidth(1) < metrics.horizontalAdvance(label));
+        const int messageWidth = rows->columnWidth(4);
+        QVERIFY2(messageWidth >= 2 * rows->columnWidth(1), qPrintable(QString::number(messageWidth)));
+        // The whole message is shown: its row is as tall as the wrapped text.
+        const QRect needed = metrics.boundingRect(QRect(0, 0, messageWidth - 16, 10000), Qt::TextWordWrap, message);
+        QVERIFY2(rows->rowHeight(0) >= needed.height(), qPrintable(QStringLiteral("%1 < %2").arg(rows->rowHeight(0)).arg(needed.height())));
+        QVERIFY(rows->rowHeight(1) < rows->rowHeight(0) || needed.height() <= metrics.height());
+    }
+
     void exportText_data()
     {
         QTest::addColumn<QList<QStringList>>("rows");

@@ -66,7 +66,7 @@ void applyTheme(QApplication* application, bool dark)
         return;
     QApplication::setStyle(new ThemeStyle);
     QApplication::setPalette(dark ? darkApplicationPalette() : QApplication::style()->standardPalette());
-    application->setStyleSheet(themeStyleSheet(dark));
+    application->setStyleSheet(themeStyleSheet(dark) + themeDisabledStyleRules(dark));
     applyDarkTitleBars(dark);
     // Windows created later in this event-loop turn get their frames too.
     QTimer::singleShot(0, [dark] { applyDarkTitleBars(dark); });

@@ -35,3 +35,5 @@ QString themedAssetPath(const QString& name);
 // The application style sheet of a theme (same rules, colours differ).
 QString themeStyleSheet(bool dark);
 int themeStyleSheetRuleCount();
+// Rules for disabled controls, which the application sheet carries after those above.
+QString themeDisabledStyleRules(bool dark);

@@ -46,11 +46,21 @@ const char* const kRules[][2] = {
     {"QSplitter::handle:vertical", "height: 2px;"},
 };
 
-QString buildSheet(bool dark)
+// The rules above colour every control the same whether it is enabled or not (a
+// rule's colour wins over the palette's disabled colours), so a disabled button would
+// look ready to press. These come after them: dimmed text for any disabled control,
+// and a flat, faint button.
+const char* const kDisabledRules[][2] = {
+    {"QWidget:disabled", "color: {#94a3b8|#64748b};"},
+    {"QPushButton:disabled", "background: {#f1f5f9|#111827}; border-color: {#e2e8f0|#1f2937};"},
+};
+
+template <size_t N>
+QString buildSheet(const char* const (&rules)[N][2], bool dark)
 {
     static const QRegularExpression pair(QStringLiteral("\\{([^|}]*)\\|([^}]*)\\}"));
     QString sheet;
-    for (const auto& rule : kRules) {
+    for (const auto& rule : rules) {
         QString declarations = QString::fromLatin1(rule[1]);
         declarations.replace(pair, dark ? QStringLiteral("\\2") : QStringLiteral("\\1"));
         sheet += QString::fromLatin1(rule[0]) + QStringLiteral(" { ") + declarations + QStringLiteral(" }");
@@ -67,7 +77,14 @@ int themeStyleSheetRuleCount()
 
 QString themeStyleSheet(bool dark)
 {
-    static const QString light = buildSheet(false);
-    static const QString darkSheet = buildSheet(true);
+    static const QString light = buildSheet(kRules, false);
+    static const QString darkSheet = buildSheet(kRules, true);
+    return dark ? darkSheet : light;
+}
+
+QString themeDisabledStyleRules(bool dark)
+{
+    static const QString light = buildSheet(kDisabledRules, false);
+    static const QString darkSheet = buildSheet(kDisabledRules, true);
     return dark ? darkSheet : light;
 }
