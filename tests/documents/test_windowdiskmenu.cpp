@@ -23,11 +23,20 @@ private Q_SLOTS:
             QTimer::singleShot(0, [text] {
                 auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
                 QVERIFY(menu);
-                QStringList entries;
-                for (QAction* action : menu->actions())
-                    entries << (action->isSeparator() ? QStringLiteral("|") : action->text());
+                QStringList entries; // a submenu as "title > its entries"
+                for (QAction* action : menu->actions()) {
+                    QString entry = action->isSeparator() ? QStringLiteral("|") : action->text();
+                    if (action->menu()) {
+                        QStringList inner;
+                        for (QAction* sub : action->menu()->actions())
+                            inner << sub->text();
+                        entry += QStringLiteral(" > ") + inner.join(QStringLiteral(", "));
+                    }
+                    entries << entry;
+                }
                 QCOMPARE(entries, (QStringList{"Temperature thresholds for this disk...", "SMART raw value calibration...",
-                                               "|", "Surface test (this disk)", "SMART self-test (this disk)", "|",
+                                               "|", "Surface test (this disk) > Quick scan, Deep scan",
+                                               "SMART self-test (this disk) > Short test, Extended test", "|",
                                                "Reinitialize disk structure...", "Secure erase / destroy data..."}));
                 for (QAction* action : menu->actions()) {
                     if (!text.isEmpty() && action->text() == text)
