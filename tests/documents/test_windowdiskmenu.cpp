@@ -20,10 +20,10 @@ private Q_SLOTS:
         const QPoint secondRow = access.diskList()->visualItemRect(access.diskList()->item(1)).center();
 
         const auto chooseFromMenu = [&](const QString& text) {
-            QTimer::singleShot(0, [text] {
+            QStringList entries; // a submenu as "title > its entries"
+            QTimer::singleShot(0, [text, &entries] {
                 auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
                 QVERIFY(menu);
-                QStringList entries; // a submenu as "title > its entries"
                 for (QAction* action : menu->actions()) {
                     QString entry = action->isSeparator() ? QStringLiteral("|") : action->text();
                     if (action->menu()) {
@@ -33,18 +33,17 @@ private Q_SLOTS:
                         entry += QStringLiteral(" > ") + inner.join(QStringLiteral(", "));
                     }
                     entries << entry;
-                }
-                QCOMPARE(entries, (QStringList{"Temperature thresholds for this disk...", "SMART raw value calibration...",
-                                               "|", "Surface test (this disk) > Quick scan, Deep scan",
-                                               "SMART self-test (this disk) > Short test, Extended test", "|",
-                                               "Reinitialize disk structure...", "Secure erase / destroy data..."}));
-                for (QAction* action : menu->actions()) {
                     if (!text.isEmpty() && action->text() == text)
                         menu->setActiveAction(action);
                 }
                 QTest::keyClick(menu, text.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
             });
             QMetaObject::invokeMethod(window.get(), "onDiskListContextMenu", Q_ARG(QPoint, secondRow));
+            // Compared once the menu has closed, so a wrong entry never leaves it open.
+            QCOMPARE(entries, (QStringList{"Temperature thresholds for this disk...", "SMART raw value calibration...",
+                                           "|", "Surface test (this disk) > Quick scan, Deep scan",
+                                           "SMART self-test (this disk) > Short test, Extended test", "|",
+                                           "Reinitialize disk structure...", "Secure erase / destroy data..."}));
         };
 
         // The threshold dialog opens for the second disk; the selection stays.
