@@ -230,20 +230,24 @@ private Q_SLOTS:
         DiskInfo excellent = disk("E", "Fine", 100, 30);
         DiskInfo critical = disk("C", "Bad", 20, 30);
         critical.healthLevel = HealthCritical;
+        DiskInfo warning = disk("W", "Worn", 60, 30); // a shown disk of each level
+        warning.healthLevel = HealthWarning;
+        DiskInfo good = disk("O", "Okay", 85, 30);
+        good.healthLevel = HealthGood;
         DiskPrefs hidden;
         hidden.showInMainWindow = false;
         saveDiskPrefs("H", hidden);
 
-        const QList<DiskInfo> all{goodPredicting, hiddenWarning, excellent, critical};
+        const QList<DiskInfo> all{goodPredicting, hiddenWarning, excellent, critical, warning, good};
         AppSettings settings;
         auto serials = [](const QList<DiskInfo>& disks) {
             QStringList out;
             for (const DiskInfo& d : disks) out << d.serial;
             return out;
         };
-        QCOMPARE(serials(selectStatusReportDisks(all, settings)), (QStringList{"G", "E", "C"}));
+        QCOMPARE(serials(selectStatusReportDisks(all, settings)), (QStringList{"G", "E", "C", "W", "O"}));
         settings.alertsOnlyProblemDisks = true;
-        QCOMPARE(serials(selectStatusReportDisks(all, settings)), (QStringList{"G", "C"}));
+        QCOMPARE(serials(selectStatusReportDisks(all, settings)), (QStringList{"G", "C", "W"}));
     }
 
     void monitorTimerRules()

@@ -27,22 +27,30 @@ private Q_SLOTS:
         const QPoint secondRow = access.diskList()->visualItemRect(access.diskList()->item(1)).center();
 
         const auto chooseFromMenu = [&](const QString& text) {
-            QTimer::singleShot(0, [text] {
+            QStringList entries; // a submenu as "title > its entries"
+            QTimer::singleShot(0, [text, &entries] {
                 auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
                 QVERIFY(menu);
-                QStringList entries;
-                for (QAction* action : menu->actions())
-                    entries << (action->isSeparator() ? QStringLiteral("|") : action->text());
-                QCOMPARE(entries, (QStringList{"Temperature thresholds for this disk...", "SMART raw value calibration...",
-                                               "|", "Surface test (this disk)", "SMART self-test (this disk)", "|",
-                                               "Reinitialize disk structure...", "Secure erase / destroy data..."}));
                 for (QAction* action : menu->actions()) {
+                    QString entry = action->isSeparator() ? QStringLiteral("|") : action->text();
+                    if (action->menu()) {
+                        QStringList inner;
+                        for (QAction* sub : action->menu()->actions())
+                            inner << sub->text();
+                        entry += QStringLiteral(" > ") + inner.join(QStringLiteral(", "));
+                    }
+                    entries << entry;
                     if (!text.isEmpty() && action->text() == text)
                         menu->setActiveAction(action);
                 }
                 QTest::keyClick(menu, text.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
             });
             QMetaObject::invokeMethod(window.get(), "onDiskListContextMenu", Q_ARG(QPoint, secondRow));
+            // Compared once the menu has closed, so a wrong entry never leaves it open.
+            QCOMPARE(entries, (QStringList{"Temperature thresholds for this disk...", "SMART raw value calibration...",
+                                           "|", "Surface test (this disk) > Quick scan, Deep scan",
+                                           "SMART self-test (this disk) > Short test, Extended test", "|",
+                                           "Reinitialize disk structure...", "Secure erase / destroy data..."}));
         };
 
         // The threshold dialog opens for the second disk; the selection stays.

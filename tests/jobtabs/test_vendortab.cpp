@@ -339,13 +339,38 @@ private Q_SLOTS:
     {
         auto window = env->makeWindow();
         KestrovaTestAccess access(*window);
+        // The first disk's history goes beyond every limit: its entry holds the last 500
+        // samples, 100 alerts and 100 benchmarks.
+        HistoryDatabase& history = HistoryDatabase::instance();
+        DiskInfo first = access.disks().at(0);
+        first.attributes.clear();
+        const QString firstKey = HistoryDatabase::diskKey(first);
+        for (int i = 0; i < 501; ++i)
+            QVERIFY(history.insertSample(first));
+        for (int i = 0; i < 101; ++i) {
+            AlertRecord alert;
+            alert.diskKey = firstKey;
+            alert.alertAt = env->now;
+            alert.alertType = QStringLiteral("temperature");
+            alert.severity = QStringLiteral("warning");
+            alert.message = QStringLiteral("hot");
+            QVERIFY(history.insertAlert(alert));
+            BenchmarkResult benchmark;
+            benchmark.testedAt = env->now;
+            QVERIFY(history.insertBenchmark(firstKey, benchmark));
+        }
         const QString batch = out.filePath(QStringLiteral("batch.md"));
         env->prompter.answerFile(batch);
         window->onExportBatchReportTriggered();
         QCOMPARE(env->prompter.fileDialogs.at(0).caption, QStringLiteral("Export Batch Markdown Report"));
         QCOMPARE(env->prompter.fileDialogs.at(0).directory, QStringLiteral("Kestrova_batch_20250302_141500.md"));
         QCOMPARE(lastBox(), qMakePair(QStringLiteral("Export Complete"), "Batch report saved to:\n" + batch));
-        QVERIFY(QString::fromUtf8(readAll(batch)).contains(QStringLiteral("- Drives: 7\n")));
+        const QString written = QString::fromUtf8(readAll(batch));
+        QVERIFY(written.contains(QStringLiteral("- Drives: 7\n")));
+        const qsizetype section = written.indexOf("## Drive 1: " + first.model + "\n");
+        QVERIFY(section > 0);
+        QCOMPARE(written.mid(written.indexOf(QStringLiteral("- Recent alerts: "), section), 70),
+                 QStringLiteral("- Recent alerts: 100\n- Historical samples: 500\n- Benchmark runs: 100\n\n"));
 
         // Every disk hidden from the window: nothing to report.
         for (const DiskInfo& disk : access.disks()) {

@@ -16,6 +16,7 @@
 #include "support/testregistry.h"
 #include "support/unwritableautostart.h"
 #include "views/alertlogdialog.h"
+#include "views/gradientscalebar.h"
 #include "views/statuswindowdialog.h"
 
 #include <QChart>
@@ -131,6 +132,8 @@ public:
     QWidget* volumePieWidget() { return w.volumePieWidget; }
     QChart* smartChart() { return w.smartChart; }
     QLabel* lastUpdatedLabel() { return w.lastUpdatedLabel; }
+    QList<GradientScaleBar*> gauges() { return {w.performanceGauge, w.healthGauge}; }
+    QTimer* schedulerTimer() { return w.schedulerTimer; }
     QAction* viewMenuAction(const QString& text)
     {
         for (QAction* action : w.ui.menuView->actions()) {
@@ -828,6 +831,20 @@ private Q_SLOTS:
         QCOMPARE(summary, (QList<QWidget*>{ui.healthGroup, ui.summaryStatusText, ui.summaryStatsGroup, ui.summaryHealthChartHost}));
         QVERIFY(ui.healthScoreLabel->isHidden());
         QVERIFY(ui.performanceBar->isHidden());
+        // Both bars became gradient gauges of 0..100, at least 26 pixels high, in the bars' places.
+        const QList<QWidget*> bars{ui.performanceBar, ui.healthScoreBar};
+        for (int i = 0; i < 2; ++i) {
+            GradientScaleBar* gauge = access.gauges().at(i);
+            QVERIFY(gauge);
+            QCOMPARE(gauge->maximum(), 100);
+            QCOMPARE(gauge->minimumHeight(), 26);
+            QVERIFY(gauge->gradientFill());
+            QBoxLayout* row = i == 0 ? ui.performanceRowLayout : ui.healthRowLayout;
+            QCOMPARE(row->indexOf(gauge) + 1, row->indexOf(bars.at(i)));
+            QCOMPARE(row->stretch(row->indexOf(gauge)), 1);
+        }
+        // The self-test schedule is tested once a minute.
+        QCOMPARE(access.schedulerTimer()->interval(), 60000);
         auto* scroll = ui.benchmarkTab->findChild<QScrollArea*>(QStringLiteral("benchmarkTabScrollArea"));
         QVERIFY(scroll);
         QCOMPARE(ui.benchmarkLayout->count(), 2);
