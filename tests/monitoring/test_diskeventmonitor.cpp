@@ -361,6 +361,19 @@ private Q_SLOTS:
         QCOMPARE(alerts.at(3).message, QStringLiteral("Windows System log: [disk sdc] Event ID 51 (record 1201)"));
     }
 
+    // A time stamp no kernel writes (beyond 2^52 us after boot) is no record: adding it to
+    // the boot time would overflow. The stamp at the bound is still read.
+    void implausibleTimeStampsAreNoRecords()
+    {
+        const QList<platform::KernelLogRecord> records = platform::parseKernelLog(
+            "3,7,18446744073709551615,-;sd 0:0:0:0: [sda] tag#0 FAILED Result\n"
+            "3,8,4503599627370497,-;sd 0:0:0:0: [sda] tag#0 FAILED Result\n"
+            "3,9,4503599627370496,-;sd 0:0:0:0: [sda] tag#0 FAILED Result\n");
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.first().sequence, quint64(9));
+        QCOMPARE(records.first().microsecondsSinceBoot, quint64(1) << 52);
+    }
+
     // This machine's own kernel log, when the process may read it.
     void liveKernelLog()
     {

@@ -38,7 +38,10 @@ bool parseRecord(const QByteArray& line, KernelLogRecord* record)
     const int priority = fields.at(0).toInt(&priorityOk);
     record->sequence = fields.at(1).toULongLong(&sequenceOk);
     record->microsecondsSinceBoot = fields.at(2).toULongLong(&timeOk);
-    if (!priorityOk || !sequenceOk || !timeOk || priority < 0)
+    // No kernel has been up for 2^52 us (142 years); a larger stamp is not a record, and
+    // adding it to the boot time would overflow.
+    constexpr quint64 LongestUptimeUs = quint64(1) << 52;
+    if (!priorityOk || !sequenceOk || !timeOk || priority < 0 || record->microsecondsSinceBoot > LongestUptimeUs)
         return false;
     record->facility = priority >> 3;
     record->level = priority & 7;
