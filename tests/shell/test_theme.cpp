@@ -134,6 +134,31 @@ private Q_SLOTS:
         QCOMPARE(currentThemePalette[0], QColor("#f8fafc"));
     }
 
+    // Applying the theme the application already carries is skipped, so whatever else
+    // changed the look since must not make that skip keep the wrong look.
+    void reapplyingRestoresALookChangedElsewhere()
+    {
+        for (const bool dark : {false, true}) {
+            applyTheme(qApp, dark);
+            qApp->setStyleSheet(QString());
+            applyTheme(qApp, dark);
+            QCOMPARE(qApp->styleSheet(), applicationSheet(dark));
+
+            QApplication::setPalette(QPalette(Qt::magenta));
+            applyTheme(qApp, dark);
+            QCOMPARE(QApplication::palette().color(QPalette::Window),
+                     dark ? QColor(30, 30, 30) : QApplication::style()->standardPalette().color(QPalette::Window));
+            QCOMPARE(qApp->styleSheet(), applicationSheet(dark));
+
+            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+            applyTheme(qApp, dark);
+            QCOMPARE(qApp->styleSheet(), applicationSheet(dark));
+            QLabel label(QStringLiteral("x"));
+            label.ensurePolished();
+            QCOMPARE(label.palette().color(QPalette::WindowText), QColor(dark ? "#e2e8f0" : "#0f172a"));
+        }
+    }
+
     // An unchecked box must be seen on both themes, alone and inside a table.
     void uncheckedBoxesStayVisible_data()
     {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QPointer>
 #include <QSettings>
 #include <QStyle>
 #include <QTimer>
@@ -39,6 +40,21 @@ QPalette darkApplicationPalette()
     return p;
 }
 
+// What applyTheme set last; the style pointer goes null once another style replaces it.
+struct AppliedTheme {
+    QPointer<QApplication> application;
+    QPointer<QStyle> style;
+    bool dark = false;
+};
+AppliedTheme appliedTheme;
+
+bool carriesTheme(const QApplication* application, bool dark, const QString& sheet)
+{
+    return appliedTheme.application == application && appliedTheme.style && appliedTheme.dark == dark &&
+           application->styleSheet() == sheet &&
+           QApplication::palette() == (dark ? darkApplicationPalette() : appliedTheme.style->standardPalette());
+}
+
 } // namespace
 
 ThemePalette lightThemePalette()
@@ -64,9 +80,17 @@ void applyTheme(QApplication* application, bool dark)
     currentThemePalette = dark ? darkThemePalette() : lightThemePalette();
     if (!application)
         return;
-    QApplication::setStyle(new ThemeStyle);
-    QApplication::setPalette(dark ? darkApplicationPalette() : QApplication::style()->standardPalette());
-    application->setStyleSheet(themeStyleSheet(dark) + themeDisabledStyleRules(dark));
+    const QString sheet = themeStyleSheet(dark) + themeDisabledStyleRules(dark);
+    // Setting the style, palette and sheet again unpolishes and re-polishes every
+    // widget; when the application carries this very theme already (the window
+    // applies it twice while it is built) that work would change nothing.
+    if (!carriesTheme(application, dark, sheet)) {
+        auto* style = new ThemeStyle;
+        QApplication::setStyle(style);
+        QApplication::setPalette(dark ? darkApplicationPalette() : QApplication::style()->standardPalette());
+        application->setStyleSheet(sheet);
+        appliedTheme = {application, style, dark};
+    }
     applyDarkTitleBars(dark);
     // Windows created later in this event-loop turn get their frames too.
     QTimer::singleShot(0, [dark] { applyDarkTitleBars(dark); });
