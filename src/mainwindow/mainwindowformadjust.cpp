@@ -163,10 +163,13 @@ void Kestrova::wrapBenchmarkTabInScrollArea()
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scrollArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // The content goes into the scroll area while still empty: reparenting a widget
+    // re-styles its whole subtree, so the tools below are moved only once.
     auto* content = new QWidget;
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(ui.benchmarkLayout->spacing());
+    scrollArea->setWidget(content);
 
     QList<QWidget*> moved;
     for (int i = 0; i < ui.benchmarkLayout->count(); ++i) {
@@ -179,7 +182,6 @@ void Kestrova::wrapBenchmarkTabInScrollArea()
         widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         contentLayout->addWidget(widget);
     }
-    scrollArea->setWidget(content);
     ui.benchmarkLayout->removeWidget(ui.performanceMonitorContainer);
     ui.benchmarkLayout->setContentsMargins(0, 0, 0, 0);
     ui.benchmarkLayout->addWidget(ui.performanceMonitorContainer, 2);
