@@ -1,15 +1,16 @@
 // Start-up of the program against the smallest Qt Widgets program that shows one
 // main window, in alternating runs: the time from exec to the first painted main
 // window (medians), and the resident memory and mapped shared libraries 10 s after
-// start. The program runs on the six simulated drives with a settings folder of
-// its own; a probe preloaded into both programs reports the first paint, so
-// neither program is changed for the measurement. The first run of each is a
+// start, with the window's form and theme alone beside them for comparison. The
+// program runs on the six simulated drives with a settings folder of
+// its own; a probe preloaded into every program reports the first paint, so
+// no program is changed for the measurement. The first run of each is a
 // warm-up (it creates the settings and the history file) and is not counted.
 //
 //   bench_startup [--rounds N] [--memory-rounds M]     (defaults 11 and 3)
 //
 // QT_QPA_PLATFORM is used as set (offscreen when unset). On a busy machine pin
-// the benchmark (`taskset -c 2 bench_startup`): both programs inherit it.
+// the benchmark (`taskset -c 2 bench_startup`): every program inherits it.
 
 #include <QByteArray>
 #include <QFile>
@@ -43,6 +44,7 @@ struct Program {
 
 const Program kOurs{"ours", BENCH_PROGRAM};
 const Program kEmpty{"empty window", BENCH_EMPTY_WINDOW};
+const Program kForm{"form and theme alone", BENCH_FORM_WINDOW};
 
 std::int64_t monotonicNs()
 {
@@ -189,6 +191,13 @@ void printRow(const char* measure, const char* unit, double ours, double anchor,
                 anchor, unit, anchor > 0 ? ours / anchor : 0.0, target);
 }
 
+// The comparison row: not a target, only where the form alone stands.
+void printFormRow(const char* unit, double form, double anchor)
+{
+    std::printf("  %-34s form %8.1f %s | empty window %8.1f %s | ratio %5.2f (comparison: %s)\n", "", form, unit,
+                anchor, unit, anchor > 0 ? form / anchor : 0.0, kForm.name);
+}
+
 int optionValue(int argc, char* argv[], const char* name, int fallback)
 {
     for (int i = 1; i + 1 < argc; ++i) {
@@ -208,16 +217,17 @@ int main(int argc, char* argv[])
     if (!home.isValid())
         return 1;
     RunEnvironment environment(home.path());
-    const Program programs[] = {kOurs, kEmpty};
+    const Program programs[] = {kOurs, kEmpty, kForm};
+    constexpr int kPrograms = 3;
 
     std::printf("Start-up: %s on six simulated drives against %s (QT_QPA_PLATFORM=%s), alternating runs\n", kOurs.path,
                 kEmpty.name, qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? qgetenv("QT_QPA_PLATFORM").constData()
                                                                           : "offscreen");
-    std::vector<double> paintMs[2];
+    std::vector<double> paintMs[kPrograms];
     for (int round = -1; round < rounds; ++round) {
-        for (int i = 0; i < 2; ++i) {
-            // Alternate which program goes first, so neither always runs second.
-            const int which = (round + i) % 2 == 0 ? 0 : 1;
+        for (int i = 0; i < kPrograms; ++i) {
+            // Rotate which program goes first, so none always runs after the same one.
+            const int which = (round + 1 + i) % kPrograms;
             Started s = start(programs[which], environment);
             const double ms = s.pid > 0 ? waitForFirstPaint(s) : -1;
             stop(s);
@@ -230,17 +240,17 @@ int main(int argc, char* argv[])
         }
     }
 
-    std::vector<double> residentMiB[2];
-    std::vector<double> libraries[2];
+    std::vector<double> residentMiB[kPrograms];
+    std::vector<double> libraries[kPrograms];
     for (int round = 0; round < memoryRounds; ++round) {
-        Started running[2];
-        for (int i = 0; i < 2; ++i) {
-            const int which = (round + i) % 2;
+        Started running[kPrograms];
+        for (int i = 0; i < kPrograms; ++i) {
+            const int which = (round + i) % kPrograms;
             running[which] = start(programs[which], environment);
             waitForFirstPaint(running[which]);
         }
-        for (int i = 0; i < 2; ++i) {
-            const int which = (round + i) % 2;
+        for (int i = 0; i < kPrograms; ++i) {
+            const int which = (round + i) % kPrograms;
             const std::int64_t due = running[which].startNs + std::int64_t(kSettleSeconds) * 1000000000;
             std::this_thread::sleep_for(std::chrono::nanoseconds(std::max<std::int64_t>(0, due - monotonicNs())));
             const MemoryUse use = memoryOf(running[which].pid);
@@ -254,9 +264,12 @@ int main(int argc, char* argv[])
     char measure[64];
     std::snprintf(measure, sizeof measure, "exec -> first paint (median of %d)", rounds);
     printRow(measure, "ms", median(paintMs[0]), median(paintMs[1]), 1.5);
+    printFormRow("ms", median(paintMs[2]), median(paintMs[1]));
     std::snprintf(measure, sizeof measure, "memory 10 s after start (median of %d)", memoryRounds);
-    printRow(measure, "MB", median(residentMiB[0]) * 1.048576, median(residentMiB[1]) * 1.048576, 2.0);
-    std::printf("  %-34s ours %8.0f    | empty window %8.0f\n", "shared libraries mapped at 10 s", median(libraries[0]),
-                median(libraries[1]));
+    constexpr double kMiBToMB = 1.048576;
+    printRow(measure, "MB", median(residentMiB[0]) * kMiBToMB, median(residentMiB[1]) * kMiBToMB, 2.0);
+    printFormRow("MB", median(residentMiB[2]) * kMiBToMB, median(residentMiB[1]) * kMiBToMB);
+    std::printf("  %-34s ours %8.0f    | empty window %8.0f    | form alone %4.0f\n", "shared libraries mapped at 10 s",
+                median(libraries[0]), median(libraries[1]), median(libraries[2]));
     return 0;
 }
