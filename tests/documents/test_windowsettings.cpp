@@ -76,6 +76,7 @@ private Q_SLOTS:
         QCOMPARE(stored.lastScheduledSelfTestAt, stamp);
         QCOMPARE(stored.dismissedUpdateVersion, QStringLiteral("9.9.9"));
         QCOMPARE(access.statusMessage(), QStringLiteral("Settings saved. Monitor interval: 42 min."));
+        QCOMPARE(access.statusTimeout(), 4000);
         QVERIFY(!hiddenKey.isEmpty()); // the simulated drives are in the table
         QVERIFY(!loadDiskPrefs(hiddenKey).showInMainWindow);
         // The tray tool tip lists the shown disks again: the hidden one is gone.
