@@ -321,6 +321,39 @@ private Q_SLOTS:
         }
     }
 
+    // A QNAP disk is a problem disk when its status text, lower-cased, contains
+    // "warning", "error", "fail" or "critical"; the text is "health", else
+    // "hd_status", else "status".
+    void countsQnapProblemDisks_data()
+    {
+        QTest::addColumn<QByteArray>("disk");
+        QTest::addColumn<int>("problems");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("warning") << QByteArray(R"({"health":"Warning"})") << 1 << "Warning";
+        QTest::newRow("error") << QByteArray(R"({"health":"SMART ERROR"})") << 1 << "SMART ERROR";
+        QTest::newRow("fail") << QByteArray(R"({"health":"Failed"})") << 1 << "Failed";
+        QTest::newRow("critical") << QByteArray(R"({"health":"critical"})") << 1 << "critical";
+        QTest::newRow("good") << QByteArray(R"({"health":"Good"})") << 0 << "Good";
+        QTest::newRow("hd_status before status") << QByteArray(R"({"health":"","hd_status":"fail","status":"ok"})") << 1
+                                                 << "fail";
+        QTest::newRow("status last") << QByteArray(R"({"status":"normal"})") << 0 << "normal";
+        QTest::newRow("no status") << QByteArray("{}") << 0 << "unknown";
+    }
+    void countsQnapProblemDisks()
+    {
+        QFETCH(QByteArray, disk);
+        QFETCH(int, problems);
+        QFETCH(QString, status);
+        int diskCount = -1;
+        int problemCount = -1;
+        QString summary;
+        QList<NasDiskEntry> disks;
+        QVERIFY(parseQnapDiskList(R"({"data":[{"id":"1"},)" + disk + "]}", &diskCount, &problemCount, &summary, &disks));
+        QCOMPARE(problemCount, problems);
+        QCOMPARE(disks.at(1).status, status);
+        QCOMPARE(summary, QStringLiteral("disk_list: 2 disk(s), %1 with warning/fail status").arg(problems));
+    }
+
     void failsOnServerErrorsWithoutShowingSecrets_data()
     {
         QTest::addColumn<int>("kind");
