@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -56,6 +57,15 @@ QString text(const QObject* dialog, const char* label)
 {
     return child<QLabel>(dialog, label)->text();
 }
+
+// The addresses handed to the browser.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl& url) { urls.append(url); }
+};
 
 } // namespace
 
@@ -262,6 +272,24 @@ private Q_SLOTS:
         QVERIFY(hint.startsWith("WebStatus: HTML at http://127.0.0.1:8123/"));
         QVERIFY(hint.contains("http://127.0.0.1:8123/status.json") && hint.contains("http://127.0.0.1:8123/help.html"));
         QVERIFY(!hint.contains("9000"));
+    }
+
+    // The two browser buttons open the loopback address on the port box's draft
+    // value; the access password never goes into the address.
+    void openButtonsUseTheDraftPort()
+    {
+        AppSettings stored;
+        stored.webStatusPort = 8123;
+        stored.webStatusPassword = QStringLiteral("secret");
+        SettingsDialog dialog(stored, {});
+        child<QSpinBox>(&dialog, "webStatusPortSpin")->setValue(9000);
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
+        child<QPushButton>(&dialog, "openWebStatusButton")->click();
+        child<QPushButton>(&dialog, "openApiHelpButton")->click();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QCOMPARE(recorder.urls, (QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:9000/")),
+                                             QUrl(QStringLiteral("http://127.0.0.1:9000/help.html"))}));
     }
 
     void oneClickSetup_data()
