@@ -151,6 +151,8 @@ private Q_SLOTS:
         auto* label = child<QLabel>(&dialog, "detectionIntervalLabel");
         QCOMPARE(label->text(), QStringLiteral("5 min (default)"));
         auto* slider = child<QSlider>(&dialog, "detectionIntervalSlider");
+        QCOMPARE(slider->minimum(), 1);
+        QCOMPARE(slider->maximum(), 120);
         slider->setValue(6);
         QCOMPARE(label->text(), QStringLiteral("6 min"));
         slider->setValue(33);
