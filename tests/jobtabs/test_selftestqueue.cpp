@@ -182,6 +182,22 @@ private Q_SLOTS:
             QCOMPARE(loggedTests(*env, tested.at(i)), before.at(i) + 1);
     }
 
+    // With every disk hidden from the main window nothing is queued.
+    void noShownDiskQueuesNothing()
+    {
+        auto window = env->makeWindow(0);
+        KestrovaTestAccess access(*window);
+        for (const DiskInfo& disk : access.disks()) {
+            DiskPrefs prefs = loadDiskPrefs(HistoryDatabase::diskKey(disk));
+            prefs.showInMainWindow = false;
+            saveDiskPrefs(HistoryDatabase::diskKey(disk), prefs);
+        }
+        int queued = -1;
+        QCOMPARE(access.queueMonitoredSelfTests(0, &queued), QStringLiteral("noEligibleDisks"));
+        QCOMPARE(queued, 0);
+        QVERIFY(!access.selfTestQueueActive());
+    }
+
     // An agent request queued just before a scheduled run starts is refused and
     // must leave that run scheduled, so its report is still written.
     void refusedAgentRequestKeepsTheScheduledRun()

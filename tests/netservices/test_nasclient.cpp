@@ -18,6 +18,22 @@ namespace {
 // A password that needs every kind of URL escaping.
 const QString nasPassword = QStringLiteral("p@ss w:rd&x+%#");
 
+// What parseQnapDiskList makes of one answer.
+struct QnapDiskList {
+    bool ok = false;
+    int diskCount = -1;
+    int problems = -1;
+    QString summary;
+    QList<NasDiskEntry> disks;
+};
+
+QnapDiskList parseQnap(const QByteArray& json)
+{
+    QnapDiskList list;
+    list.ok = parseQnapDiskList(json, &list.diskCount, &list.problems, &list.summary, &list.disks);
+    return list;
+}
+
 struct LoggedRequest {
     QString path;
     QList<QPair<QString, QString>> query;
@@ -310,14 +326,11 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(int, count);
-        int diskCount = -1;
-        int problems = -1;
-        QString summary;
-        QList<NasDiskEntry> disks;
-        QCOMPARE(parseQnapDiskList(json, &diskCount, &problems, &summary, &disks), count >= 0);
+        const QnapDiskList list = parseQnap(json);
+        QCOMPARE(list.ok, count >= 0);
         if (count >= 0) {
-            QCOMPARE(diskCount, count);
-            QCOMPARE(disks.size(), count);
+            QCOMPARE(list.diskCount, count);
+            QCOMPARE(list.disks.size(), count);
         }
     }
 
@@ -344,14 +357,11 @@ private Q_SLOTS:
         QFETCH(QByteArray, disk);
         QFETCH(int, problems);
         QFETCH(QString, status);
-        int diskCount = -1;
-        int problemCount = -1;
-        QString summary;
-        QList<NasDiskEntry> disks;
-        QVERIFY(parseQnapDiskList(R"({"data":[{"id":"1"},)" + disk + "]}", &diskCount, &problemCount, &summary, &disks));
-        QCOMPARE(problemCount, problems);
-        QCOMPARE(disks.at(1).status, status);
-        QCOMPARE(summary, QStringLiteral("disk_list: 2 disk(s), %1 with warning/fail status").arg(problems));
+        const QnapDiskList list = parseQnap(R"({"data":[{"id":"1"},)" + disk + "]}");
+        QVERIFY(list.ok);
+        QCOMPARE(list.problems, problems);
+        QCOMPARE(list.disks.at(1).status, status);
+        QCOMPARE(list.summary, QStringLiteral("disk_list: 2 disk(s), %1 with warning/fail status").arg(problems));
     }
 
     void failsOnServerErrorsWithoutShowingSecrets_data()

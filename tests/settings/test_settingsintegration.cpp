@@ -58,21 +58,19 @@ QString text(const QObject* dialog, const char* label)
     return child<QLabel>(dialog, label)->text();
 }
 
-// The addresses handed to the browser.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void open(const QUrl& url) { urls.append(url); }
-};
-
 } // namespace
 
 class SettingsIntegrationTest : public QObject {
     Q_OBJECT
     std::unique_ptr<DialogEnvironment> env;
     std::shared_ptr<CountingRunner> runner;
+    QList<QUrl> openedUrls;
+
+public Q_SLOTS:
+    // The browser, for the buttons that open an address (not a test function).
+    void recordOpenedUrl(const QUrl& url) { openedUrls.append(url); }
+
+private:
 
     void installService(const QString& name)
     {
@@ -283,12 +281,12 @@ private Q_SLOTS:
         stored.webStatusPassword = QStringLiteral("secret");
         SettingsDialog dialog(stored, {});
         child<QSpinBox>(&dialog, "webStatusPortSpin")->setValue(9000);
-        UrlRecorder recorder;
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
+        openedUrls.clear();
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "recordOpenedUrl");
         child<QPushButton>(&dialog, "openWebStatusButton")->click();
         child<QPushButton>(&dialog, "openApiHelpButton")->click();
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QCOMPARE(recorder.urls, (QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:9000/")),
+        QCOMPARE(openedUrls, (QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:9000/")),
                                              QUrl(QStringLiteral("http://127.0.0.1:9000/help.html"))}));
     }
 
