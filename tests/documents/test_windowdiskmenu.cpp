@@ -86,6 +86,19 @@ private Q_SLOTS:
                  QStringLiteral("Type the disk serial number to confirm partition removal on PhysicalDrive 3:\nS3"));
     }
 
+    // A disk without SMART attributes has nothing to calibrate: a box says so.
+    void calibrationWithoutAttributes()
+    {
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        access.showDisks({disk(0, QStringLiteral("First"), QStringLiteral("S0"))});
+        prompter->boxes.clear();
+        QMetaObject::invokeMethod(window.get(), "openSmartCalibrationDialog", Q_ARG(int, 0));
+        QCOMPARE(prompter->boxes.size(), 1);
+        QCOMPARE(prompter->boxes.at(0).title, QStringLiteral("SMART Calibration"));
+        QCOMPARE(prompter->boxes.at(0).text, QStringLiteral("No SMART attributes are available for this disk."));
+    }
+
     // The diskpart script reaches the clipboard only after the confirmation.
     void reinitializeScript()
     {

@@ -76,6 +76,7 @@ private Q_SLOTS:
         QCOMPARE(stored.lastScheduledSelfTestAt, stamp);
         QCOMPARE(stored.dismissedUpdateVersion, QStringLiteral("9.9.9"));
         QCOMPARE(access.statusMessage(), QStringLiteral("Settings saved. Monitor interval: 42 min."));
+        QCOMPARE(access.statusTimeout(), 4000);
         QVERIFY(!hiddenKey.isEmpty()); // the simulated drives are in the table
         QVERIFY(!loadDiskPrefs(hiddenKey).showInMainWindow);
         // The tray tool tip lists the shown disks again: the hidden one is gone.
@@ -162,7 +163,6 @@ private Q_SLOTS:
         const QString backup = dir.filePath(QStringLiteral("copy.db"));
         prompter->answerFile(backup);
         QMetaObject::invokeMethod(window.get(), "onBackupDatabaseTriggered");
-        QVERIFY(prompter->fileDialogs.at(0).directory.startsWith(QStringLiteral("kestrova_backup_")));
         QCOMPARE(prompter->boxes.last().title, QStringLiteral("Backup Complete"));
         QProcess sqlite;
         sqlite.start(QStringLiteral("sqlite3"), {backup, QStringLiteral("PRAGMA integrity_check;")});
@@ -174,11 +174,24 @@ private Q_SLOTS:
         const QString shot = dir.filePath(QStringLiteral("shot.png"));
         prompter->answerFile(shot);
         QMetaObject::invokeMethod(window.get(), "onCaptureScreenshotTriggered");
-        QCOMPARE(prompter->fileDialogs.at(1).caption, QStringLiteral("Save Screenshot"));
-        QVERIFY(prompter->fileDialogs.at(1).directory.startsWith(QStringLiteral("Kestrova_")));
         QImage image(shot);
         QVERIFY(!image.isNull());
         QCOMPARE(access.statusMessage(), QStringLiteral("Screenshot saved to %1").arg(shot));
+        QCOMPARE(access.statusTimeout(), 5000);
+
+        // Both dialogs offer a time-stamped name without a folder.
+        const QStringList expected{
+            "Backup Database|^kestrova_backup_\\d{8}_\\d{6}\\.db$|SQLite Database (*.db);;All Files (*.*)",
+            "Save Screenshot|^Kestrova_\\d{8}_\\d{6}\\.png$|PNG Images (*.png)"};
+        QCOMPARE(prompter->fileDialogs.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            const QStringList row = expected.at(i).split(QLatin1Char('|'));
+            const FileDialogRequest& asked = prompter->fileDialogs.at(i);
+            QCOMPARE(asked.kind, FileDialogRequest::SaveFile);
+            QCOMPARE(asked.caption, row.at(0));
+            QVERIFY2(QRegularExpression(row.at(1)).match(asked.directory).hasMatch(), qPrintable(asked.directory));
+            QCOMPARE(asked.filter, row.at(2));
+        }
 
         prompter->answerFile(dir.filePath(QStringLiteral("missing/shot.png")));
         QMetaObject::invokeMethod(window.get(), "onCaptureScreenshotTriggered");

@@ -21,6 +21,7 @@
 #include "views/alertlogdialog.h"
 #include "support/scriptedprompter.h"
 #include "support/simdrives.h"
+#include "support/statusbartimeout.h"
 #include "support/tempsettingsstore.h"
 #include "support/testregistry.h"
 #include "webstatus/loopbackhttp.h"
@@ -55,6 +56,7 @@ public:
     QList<NasSnapshot>& nasSnapshots() { return w.nasSnapshots; }
     QListWidget* diskList() { return w.ui.diskListWidget; }
     QString statusMessage() { return w.statusBar()->currentMessage(); }
+    int statusTimeout() { return testsupport::statusMessageTimeout(w.statusBar()); }
     QString trayToolTip() { return w.trayIcon ? w.trayIcon->toolTip() : QString(); }
     void restartWebStatus() { w.restartWebStatus(); }
     void configureRemotePolling() { w.configureRemotePolling(); }

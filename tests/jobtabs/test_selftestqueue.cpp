@@ -6,6 +6,7 @@
 #include "jobtabs/jobwindow.h"
 #include "platform/sim/simdrive.h"
 #include "support/realsmtpserver.h"
+#include "support/statusbartimeout.h"
 #include "support/testregistry.h"
 
 #include <QSignalSpy>
@@ -94,7 +95,8 @@ private Q_SLOTS:
     // hour starts the run, stores its stamp at once and runs it once that day.
     void scheduledRunWaitsForAManualTestAndRunsOncePerDay()
     {
-        scheduleSundaysAt2();
+        env->trayAvailable = true;
+        scheduleSundaysAt2([](AppSettings& s) { s.trayNotifications = true; });
         env->now = sunday(2, 40);
         auto window = env->makeWindow(0);
         KestrovaTestAccess access(*window);
@@ -119,6 +121,16 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!access.selfTestQueueActive(), 20000);
         QVERIFY(!access.selfTestQueueScheduled());
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Monitored-disk SMART short self-test queue finished."));
+        QCOMPARE(testsupport::statusMessageTimeout(window->statusBar()), 8000);
+        QList<TrayMessage> finished;
+        for (const TrayMessage& shown : env->prompter.trayMessages) {
+            if (shown.title == QStringLiteral("Scheduled self-test finished"))
+                finished << shown;
+        }
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0).text, QStringLiteral("Monitored-disk SMART short self-test queue completed."));
+        QCOMPARE(finished.at(0).icon, QSystemTrayIcon::Information);
+        QCOMPARE(finished.at(0).msecs, 10000);
         env->now = sunday(2, 55);
         access.schedulerTick();
         QVERIFY(!access.selfTestQueueActive());
@@ -168,6 +180,22 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!access.selfTestQueueActive(), 20000);
         for (int i = 0; i < tested.size(); ++i)
             QCOMPARE(loggedTests(*env, tested.at(i)), before.at(i) + 1);
+    }
+
+    // With every disk hidden from the main window nothing is queued.
+    void noShownDiskQueuesNothing()
+    {
+        auto window = env->makeWindow(0);
+        KestrovaTestAccess access(*window);
+        for (const DiskInfo& disk : access.disks()) {
+            DiskPrefs prefs = loadDiskPrefs(HistoryDatabase::diskKey(disk));
+            prefs.showInMainWindow = false;
+            saveDiskPrefs(HistoryDatabase::diskKey(disk), prefs);
+        }
+        int queued = -1;
+        QCOMPARE(access.queueMonitoredSelfTests(0, &queued), QStringLiteral("noEligibleDisks"));
+        QCOMPARE(queued, 0);
+        QVERIFY(!access.selfTestQueueActive());
     }
 
     // An agent request queued just before a scheduled run starts is refused and

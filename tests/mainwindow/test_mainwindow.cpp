@@ -843,6 +843,18 @@ private Q_SLOTS:
             QCOMPARE(row->indexOf(gauge) + 1, row->indexOf(bars.at(i)));
             QCOMPARE(row->stretch(row->indexOf(gauge)), 1);
         }
+        // Both summary rows: margins 0, 2, 0, 2, spacing 8, the caption at least 92
+        // pixels wide, the value at least 60 and right-aligned.
+        for (QBoxLayout* row : QList<QBoxLayout*>{ui.performanceRowLayout, ui.healthRowLayout}) {
+            QCOMPARE(row->contentsMargins(), QMargins(0, 2, 0, 2));
+            QCOMPARE(row->spacing(), 8);
+            auto* caption = qobject_cast<QLabel*>(row->itemAt(0)->widget());
+            auto* value = qobject_cast<QLabel*>(row->itemAt(row->count() - 1)->widget());
+            QVERIFY(caption && value);
+            QCOMPARE(caption->minimumWidth(), 92);
+            QCOMPARE(value->minimumWidth(), 60);
+            QCOMPARE(value->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+        }
         // The self-test schedule is tested once a minute.
         QCOMPARE(access.schedulerTimer()->interval(), 60000);
         auto* scroll = ui.benchmarkTab->findChild<QScrollArea*>(QStringLiteral("benchmarkTabScrollArea"));
@@ -858,6 +870,17 @@ private Q_SLOTS:
         QVERIFY(pie);
         QCOMPARE(pie->parentWidget(), ui.storagePieHost);
         QCOMPARE(pie->minimumSize(), QSize(240, 240));
+    }
+
+    // Until the first scan has written the disks into it, the tray names the program.
+    void trayToolTipBeforeTheFirstScan()
+    {
+        trayAvailable = true;
+        auto window = std::make_unique<Kestrova>();
+        KestrovaTestAccess access(*window);
+        QVERIFY(access.tray());
+        QCOMPARE(access.tray()->toolTip(), QStringLiteral("Tolvane - Disk Health Monitor"));
+        QVERIFY(QTest::qWaitFor([&] { return !access.scanInProgress(); }, 10000));
     }
 
     void trayMenuEntries()

@@ -18,6 +18,22 @@ namespace {
 // A password that needs every kind of URL escaping.
 const QString nasPassword = QStringLiteral("p@ss w:rd&x+%#");
 
+// What parseQnapDiskList makes of one answer.
+struct QnapDiskList {
+    bool ok = false;
+    int diskCount = -1;
+    int problems = -1;
+    QString summary;
+    QList<NasDiskEntry> disks;
+};
+
+QnapDiskList parseQnap(const QByteArray& json)
+{
+    QnapDiskList list;
+    list.ok = parseQnapDiskList(json, &list.diskCount, &list.problems, &list.summary, &list.disks);
+    return list;
+}
+
 struct LoggedRequest {
     QString path;
     QList<QPair<QString, QString>> query;
@@ -310,15 +326,42 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(int, count);
-        int diskCount = -1;
-        int problems = -1;
-        QString summary;
-        QList<NasDiskEntry> disks;
-        QCOMPARE(parseQnapDiskList(json, &diskCount, &problems, &summary, &disks), count >= 0);
+        const QnapDiskList list = parseQnap(json);
+        QCOMPARE(list.ok, count >= 0);
         if (count >= 0) {
-            QCOMPARE(diskCount, count);
-            QCOMPARE(disks.size(), count);
+            QCOMPARE(list.diskCount, count);
+            QCOMPARE(list.disks.size(), count);
         }
+    }
+
+    // A QNAP disk is a problem disk when its status text, lower-cased, contains
+    // "warning", "error", "fail" or "critical"; the text is "health", else
+    // "hd_status", else "status".
+    void countsQnapProblemDisks_data()
+    {
+        QTest::addColumn<QByteArray>("disk");
+        QTest::addColumn<int>("problems");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("warning") << QByteArray(R"({"health":"Warning"})") << 1 << "Warning";
+        QTest::newRow("error") << QByteArray(R"({"health":"SMART ERROR"})") << 1 << "SMART ERROR";
+        QTest::newRow("fail") << QByteArray(R"({"health":"Failed"})") << 1 << "Failed";
+        QTest::newRow("critical") << QByteArray(R"({"health":"critical"})") << 1 << "critical";
+        QTest::newRow("good") << QByteArray(R"({"health":"Good"})") << 0 << "Good";
+        QTest::newRow("hd_status before status") << QByteArray(R"({"health":"","hd_status":"fail","status":"ok"})") << 1
+                                                 << "fail";
+        QTest::newRow("status last") << QByteArray(R"({"status":"normal"})") << 0 << "normal";
+        QTest::newRow("no status") << QByteArray("{}") << 0 << "unknown";
+    }
+    void countsQnapProblemDisks()
+    {
+        QFETCH(QByteArray, disk);
+        QFETCH(int, problems);
+        QFETCH(QString, status);
+        const QnapDiskList list = parseQnap(R"({"data":[{"id":"1"},)" + disk + "]}");
+        QVERIFY(list.ok);
+        QCOMPARE(list.problems, problems);
+        QCOMPARE(list.disks.at(1).status, status);
+        QCOMPARE(list.summary, QStringLiteral("disk_list: 2 disk(s), %1 with warning/fail status").arg(problems));
     }
 
     void failsOnServerErrorsWithoutShowingSecrets_data()

@@ -205,6 +205,13 @@ private Q_SLOTS:
         QCOMPARE(error, QStringLiteral("SetSystemTime failed (administrator required). Error 1"));
     }
 
+    // The program asks the server on the NTP port and waits five seconds for it.
+    void asksPort123AndWaitsFiveSeconds()
+    {
+        QCOMPARE(SntpClientTiming().port, quint16(123));
+        QCOMPARE(SntpClientTiming().waitMs, 5000);
+    }
+
     void failsWithoutAnErrorOutput()
     {
         ScriptedTimeServer server({});

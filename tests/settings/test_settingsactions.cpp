@@ -262,7 +262,10 @@ private Q_SLOTS:
     void testReportSave()
     {
         SettingsDialog dialog(AppSettings(), twoDisks());
-        const QString shown = child<QPlainTextEdit>(&dialog, "testReportView")->toPlainText();
+        auto* view = child<QPlainTextEdit>(&dialog, "testReportView");
+        QVERIFY(view->isReadOnly());
+        QCOMPARE(view->minimumHeight(), 220);
+        const QString shown = view->toPlainText();
         QVERIFY(shown.startsWith("======== Tolvane Test Report ========\nApplication: Tolvane "));
         QVERIFY(shown.contains("\n--- Detected physical disks (2) ---\n"
                                "[#0] ST4000DM004  SN:ZFN0AAA1  Temp:38 C  SMART:yes/on\n"

@@ -71,6 +71,9 @@ private Q_SLOTS:
 
         auto* navigation = child<QListWidget>(&dialog, "settingsNavigation");
         auto* stack = child<QStackedWidget>(&dialog, "settingsPages");
+        QCOMPARE(navigation->minimumWidth(), 180);
+        QCOMPARE(navigation->maximumWidth(), 260);
+        QCOMPARE(navigation->spacing(), 2);
         QCOMPARE(navigation->count(), 14);
         QCOMPARE(stack->count(), 14);
         QCOMPARE(navigation->currentRow(), 0);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -63,6 +64,13 @@ class SettingsIntegrationTest : public QObject {
     Q_OBJECT
     std::unique_ptr<DialogEnvironment> env;
     std::shared_ptr<CountingRunner> runner;
+    QList<QUrl> openedUrls;
+
+public Q_SLOTS:
+    // The browser, for the buttons that open an address (not a test function).
+    void recordOpenedUrl(const QUrl& url) { openedUrls.append(url); }
+
+private:
 
     void installService(const QString& name)
     {
@@ -262,6 +270,24 @@ private Q_SLOTS:
         QVERIFY(hint.startsWith("WebStatus: HTML at http://127.0.0.1:8123/"));
         QVERIFY(hint.contains("http://127.0.0.1:8123/status.json") && hint.contains("http://127.0.0.1:8123/help.html"));
         QVERIFY(!hint.contains("9000"));
+    }
+
+    // The two browser buttons open the loopback address on the port box's draft
+    // value; the access password never goes into the address.
+    void openButtonsUseTheDraftPort()
+    {
+        AppSettings stored;
+        stored.webStatusPort = 8123;
+        stored.webStatusPassword = QStringLiteral("secret");
+        SettingsDialog dialog(stored, {});
+        child<QSpinBox>(&dialog, "webStatusPortSpin")->setValue(9000);
+        openedUrls.clear();
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "recordOpenedUrl");
+        child<QPushButton>(&dialog, "openWebStatusButton")->click();
+        child<QPushButton>(&dialog, "openApiHelpButton")->click();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QCOMPARE(openedUrls, (QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:9000/")),
+                                             QUrl(QStringLiteral("http://127.0.0.1:9000/help.html"))}));
     }
 
     void oneClickSetup_data()

@@ -17,6 +17,7 @@
 #include <QSpinBox>
 
 using namespace settingstest;
+using settingskeys::BoolField;
 
 namespace {
 
@@ -150,6 +151,8 @@ private Q_SLOTS:
         auto* label = child<QLabel>(&dialog, "detectionIntervalLabel");
         QCOMPARE(label->text(), QStringLiteral("5 min (default)"));
         auto* slider = child<QSlider>(&dialog, "detectionIntervalSlider");
+        QCOMPARE(slider->minimum(), 1);
+        QCOMPARE(slider->maximum(), 120);
         slider->setValue(6);
         QCOMPARE(label->text(), QStringLiteral("6 min"));
         slider->setValue(33);
@@ -170,6 +173,41 @@ private Q_SLOTS:
         QCOMPARE(read.nasSnmpHosts, QStringList({"N|1.2.3.4|public", "# c"}));
         QVERIFY(!read.monitorEnabled);
         QCOMPARE(read.intervalMinutes, 33); // the greyed-out slider's value still counts
+    }
+
+    // The Hot Keys page: each box names its key combination and drives its own setting.
+    void hotKeyBoxes_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("show window") << "hotkeyShowWindowCheck"
+                                     << "Global hotkey: Ctrl+Alt+H to show / hide main window"
+                                     << "hotkey/showWindowEnabled";
+        QTest::newRow("refresh") << "hotkeyRefreshCheck" << "Global hotkey: Ctrl+Alt+R to refresh disk detection"
+                                 << "hotkey/refreshEnabled";
+        QTest::newRow("status window") << "hotkeyStatusWindowCheck" << "Global hotkey: Ctrl+Alt+S to open status window"
+                                       << "hotkey/statusWindowEnabled";
+        QTest::newRow("message log") << "hotkeyMessageLogCheck" << "Global hotkey: Ctrl+Alt+L to open message log"
+                                     << "hotkey/messageLogEnabled";
+        QTest::newRow("status window on start-up") << "statusWindowOnStartupCheck"
+                                                   << "Show status window automatically after the first disk scan"
+                                                   << "ui/statusWindowShowOnStartup";
+    }
+    void hotKeyBoxes()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, caption);
+        QFETCH(QString, key);
+        SettingsDialog dialog(AppSettings(), {});
+        auto* box = child<QCheckBox>(&dialog, qPrintable(control));
+        QCOMPARE(box->text(), caption);
+        const BoolField field = fieldOf<BoolField>(key);
+        for (int flip = 0; flip < 2; ++flip) {
+            box->setChecked(!box->isChecked());
+            AppSettings read = dialog.settings();
+            QCOMPARE(field(read), box->isChecked());
+        }
     }
 
     void storedValuesOutsideTheRangesAreClamped()

@@ -231,6 +231,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("maximum");
         QTest::newRow("event poll") << "eventPollSecondsSpin" << "alerts/windowsDiskEventPollSeconds" << 5 << 600;
         QTest::newRow("backup hour") << "scheduledHourSpin" << "backup/scheduledHour" << 0 << 23;
+        QTest::newRow("status interval") << "statusMinIntervalSpin" << "email/scheduledMinIntervalHours" << 0 << 168;
+        QTest::newRow("SMTP port") << "smtpPortSpin" << "email/smtpPort" << 1 << 65535;
+        QTest::newRow("detection interval") << "detectionIntervalSpin" << "monitor/intervalMinutes" << 1 << 120;
+        QTest::newRow("self-test hour") << "selfTestHourSpin" << "test/scheduledSelfTestHour" << 0 << 23;
+        QTest::newRow("spin-down idle") << "spinDownIdleSpin" << "control/spinDownIdleMinutes" << 0 << 1440;
+        QTest::newRow("acoustic level") << "acousticLevelSpin" << "control/acousticLevel" << 0 << 255;
     }
     void spinBoxRanges()
     {
