@@ -1,4 +1,5 @@
 #include "app/shell/servicesupervisor.h"
+#include "support/filecontents.h"
 #include "support/testregistry.h"
 
 #include <QElapsedTimer>
@@ -78,9 +79,7 @@ private Q_SLOTS:
         QVERIFY(supervisor.start());
         QTRY_VERIFY(QFileInfo(file).size() > 0);
         supervisor.stop();
-        QFile marker(file);
-        QVERIFY(marker.open(QIODevice::ReadOnly));
-        QCOMPARE(marker.readAll(), QByteArray("1"));
+        QCOMPARE(testsupport::readFile(file), QByteArray("1"));
         QVERIFY(!isServiceChild());
     }
 

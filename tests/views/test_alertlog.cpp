@@ -1,3 +1,4 @@
+#include "support/filecontents.h"
 #include "support/scriptedprompter.h"
 #include "support/testregistry.h"
 
@@ -163,10 +164,7 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("log.txt"));
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("older and longer contents that must go away");
-        old.close();
+        QVERIFY(testsupport::writeFile(path, "older and longer contents that must go away"));
         prompter.answerFile(path);
         AlertLogDialog dialog;
         dialog.setEntries({alert(1, "ZFN0", "critical", "temperature", QStringLiteral("70 °C"))}, kLabels);

@@ -4,6 +4,7 @@
 #include "platform/linux/linuxperfcounters.h"
 #include "platform/perf/perfcounters.h"
 #include "platform/wmiquery.h"
+#include "support/filecontents.h"
 #include "support/simdrives.h"
 #include "support/testregistry.h"
 
@@ -164,10 +165,7 @@ private Q_SLOTS:
     {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("diskstats"));
-        QFile stats(path);
-        QVERIFY(stats.open(QIODevice::WriteOnly));
-        stats.write("   8       0 sda 10 0 2048 5 20 0 4096 9 0 12 14 0 0 0 0\n");
-        stats.close();
+        QVERIFY(testsupport::writeFile(path, "   8       0 sda 10 0 2048 5 20 0 4096 9 0 12 14 0 0 0 0\n"));
         platform::LinuxPerfCounters counters(path, [] { return QStringList{QStringLiteral("0 sda")}; });
         ScriptedWmi wmi;
         wmi.names = QStringList{"_Total", "0 sda"};
