@@ -54,6 +54,14 @@ Ink inkOf(QWidget& widget, const QRect& textArea, const QPoint& backgroundAt)
     return {largestContrast(image, textArea, backgroundAt), image.pixelColor(backgroundAt)};
 }
 
+// One row per theme, for tests that must hold on light and dark alike.
+void addBothThemes()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
 } // namespace
 
 class ThemeLanguageTest : public QObject {
@@ -162,9 +170,7 @@ private Q_SLOTS:
     // An unchecked box must be seen on both themes, alone and inside a table.
     void uncheckedBoxesStayVisible_data()
     {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        addBothThemes();
     }
     void uncheckedBoxesStayVisible()
     {
@@ -198,9 +204,7 @@ private Q_SLOTS:
     // must be seen to be off: their text fades, and a button loses its raised face.
     void disabledControlsLookDisabled_data()
     {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        addBothThemes();
     }
     void disabledControlsLookDisabled()
     {
