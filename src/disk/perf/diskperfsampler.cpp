@@ -23,7 +23,6 @@ QString signedHex(qint64 code)
     return code < 0 ? QStringLiteral("-%1").arg(-code, 0, 16) : QString::number(code, 16);
 }
 
-
 bool usable(quint32 status) { return status == platform::counterstatus::ValidData || status == platform::counterstatus::NewData; }
 
 } // namespace
@@ -54,8 +53,9 @@ QString DiskPerfSampler::sourceFile() const { return counters().sourceFile(); }
 QString DiskPerfSampler::noInstanceError(const char* interfaceName, int disk, const QStringList& names) const
 {
     const QString found = names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
-    if (!sourceFile().isEmpty())
-        return tr("%1: no statistics for disk %2 (found: %3)").arg(sourceFile(), QString::number(disk), found);
+    const QString file = sourceFile();
+    if (!file.isEmpty())
+        return tr("%1: no statistics for disk %2 (found: %3)").arg(file, QString::number(disk), found);
     return QStringLiteral("%1: no instance for disk %2 (found: %3)")
         .arg(QLatin1String(interfaceName), QString::number(disk), found);
 }

@@ -181,9 +181,10 @@ DriveIdentity identityFromSysfs(const QString& sysBlockRoot, const QString& name
             id.serialNumber = serialFromVpd80(deviceDir);
         id.productRevision = readAttribute(deviceDir + QStringLiteral("/rev"));
         const QByteArray identify = identifyFromVpd89(deviceDir);
-        const bool ownSerial = !identify.isEmpty() && !bytes::ataString(identify, 27, 20).isEmpty();
+        const QByteArray identifyModel = bytes::ataString(identify, 27, 20); // empty without the page
+        const bool ownSerial = !identifyModel.isEmpty();
         if (ownSerial) {
-            id.productId = bytes::ataString(identify, 27, 20);
+            id.productId = identifyModel;
             id.serialNumber = bytes::ataString(identify, 10, 10);
             id.productRevision = bytes::ataString(identify, 23, 4);
         }
