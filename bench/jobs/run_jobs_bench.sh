@@ -38,9 +38,7 @@ trap cleanup EXIT
 rounds="${ROUNDS:-5}"
 rows=()
 row() { rows+=("$(printf '%-30s %14s %14s %8s' "$1" "$2" "$3" "$4")"); }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
-# Median of the numbers on standard input (the mean of the middle two for an even count).
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+source "$here/bench/benchstats.sh" # median, ratio
 # Attaches $1 and names the loop device in $attached (not through $(...): the list
 # of devices to detach at the end must grow in this shell, not in a subshell).
 attach() { attached="$(losetup --direct-io=on -f --show "$1")"; loops+=("$attached"); }

@@ -83,7 +83,7 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 minor_faults() { awk '{print $10}' "/proc/$1/stat"; }
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
 ticks_per_s="$(getconf CLK_TCK)"
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+source "$(dirname "$0")/../benchstats.sh" # median, ratio
 
 # One run at 64 connections against a server process; appends "req/s cpu_us_per_request faults_per_1000" to $2.
 compare_run() {
@@ -96,7 +96,6 @@ compare_run() {
   awk -v r="$rps" -v n="$requests" -v c=$((cpu1 - cpu0)) -v t="$ticks_per_s" -v f=$((f1 - f0)) \
     'BEGIN { printf "%s %.2f %.1f\n", r, (n > 0 ? c / t * 1e6 / n : 0), (n > 0 ? f * 1000 / n : 0) }' >>"$out"
 }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
 echo "status server on $base, nginx on 127.0.0.1:$nginx_port ($(stat -c %s "$work/status.json") byte body)"
 echo "against nginx: $rounds alternating rounds of ${run_seconds} s at 64 connections, Connection: close"
