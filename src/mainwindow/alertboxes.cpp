@@ -16,6 +16,15 @@ void AlertBoxes::show(QWidget* parent, const QString& key, const MessageBoxReque
         m_boxes.insert(key, box);
 }
 
+void AlertBoxes::showWarning(QWidget* parent, const QString& key, const QString& title, const QString& text)
+{
+    MessageBoxRequest request;
+    request.icon = QMessageBox::Warning;
+    request.title = title;
+    request.text = text;
+    show(parent, key, request);
+}
+
 QList<QMessageBox*> AlertBoxes::openBoxes() const
 {
     QList<QMessageBox*> open;

@@ -13,6 +13,8 @@ class QMessageBox;
 class AlertBoxes {
 public:
     void show(QWidget* parent, const QString& key, const MessageBoxRequest& request);
+    // A warning box with an OK button (a failed scan or power action).
+    void showWarning(QWidget* parent, const QString& key, const QString& title, const QString& text);
     // The boxes not yet closed.
     QList<QMessageBox*> openBoxes() const;
 

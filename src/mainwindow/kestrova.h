@@ -299,6 +299,7 @@ private:
     void handleAlerts(const QList<AlertRecord>& alerts);
     void askPendingPowerAction();
     bool attended() const;
+    AlertBoxes* boxesIfAttended();
     void sendScheduledStatusEmailIfNeeded();
     void runScheduledBackupIfDue();
     void configureDiskEventMonitor();

@@ -51,7 +51,7 @@ void Kestrova::handleAlerts(const QList<AlertRecord>& alerts)
         return;
     if (!criticalActionLatch)
         criticalActionLatch = std::make_shared<CriticalActionLatch>(CriticalActionLatch::defaultFilePath());
-    WindowAlertChannels channels(this, trayIcon, settings, attended() ? &alertBoxes : nullptr);
+    WindowAlertChannels channels(this, trayIcon, settings, boxesIfAttended());
     const AlertDispatchOutcome outcome
         = dispatchAlerts(alerts, settings, channels, trayIcon != nullptr, &panicBackupDone, criticalActionLatch.get());
     if (outcome.powerActionToConfirm != 0)
@@ -77,13 +77,19 @@ void Kestrova::askPendingPowerAction()
     const QPointer<Kestrova> self(this);
     powerQuestion = prompter().askLater(this, question, [self, action](const MessageBoxAnswer& answer) {
         if (self && answer.button == QMessageBox::Yes)
-            runCriticalPowerAction(self, self->attended() ? &self->alertBoxes : nullptr, action);
+            runCriticalPowerAction(self, self->boxesIfAttended(), action);
     });
 }
 
 bool Kestrova::attended() const
 {
     return windowPorts().attended();
+}
+
+// The boxes of the cycles, or none where nobody could see them.
+AlertBoxes* Kestrova::boxesIfAttended()
+{
+    return attended() ? &alertBoxes : nullptr;
 }
 
 void Kestrova::sendScheduledStatusEmailIfNeeded()

@@ -51,11 +51,9 @@ void Kestrova::setupDetailTabs()
         }
         ui.detailTabs->tabBar()->setTabVisible(index, visible);
     }
-    // No scroll buttons: every shown tab stays in reach. The window opens wide enough
-    // for the seven tabs of a fresh start; each tool tab shown later makes the captions
+    // The bar has no scroll buttons (DetailTabWidget): the window opens wide enough for
+    // the seven tabs of a fresh start; each tool tab shown later makes the captions
     // share the bar (cut with "…" when they must) rather than widening the window.
-    ui.detailTabs->setUsesScrollButtons(false);
-    ui.detailTabs->setElideMode(Qt::ElideRight);
     ui.detailTabs->setCurrentWidget(ui.healthTab);
     benchmarkTabIndex = ui.detailTabs->indexOf(ui.benchmarkTab);
 }

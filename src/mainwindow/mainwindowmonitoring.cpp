@@ -152,13 +152,8 @@ void Kestrova::onScanFailed(const QString& error)
     statusMailCheckDue = false;
     endScan();
     statusBar()->showMessage(error);
-    if (isVisible() && attended()) {
-        MessageBoxRequest request;
-        request.icon = QMessageBox::Warning;
-        request.title = tr("Scan Failed");
-        request.text = error;
-        alertBoxes.show(this, QStringLiteral("scan-failed"), request);
-    }
+    if (isVisible() && attended())
+        alertBoxes.showWarning(this, QStringLiteral("scan-failed"), tr("Scan Failed"), error);
 }
 
 // Background cycles need disk access and never overlap a running scan.

@@ -123,11 +123,6 @@ void runCriticalPowerAction(QWidget* window, AlertBoxes* boxes, int action)
     if (performPowerAction(action, &error))
         return;
     qWarning("Power action failed: %s", qUtf8Printable(error));
-    if (!boxes)
-        return;
-    MessageBoxRequest request;
-    request.icon = QMessageBox::Warning;
-    request.title = KestrovaText::tr("Power Action");
-    request.text = error;
-    boxes->show(window, QStringLiteral("power-action"), request);
+    if (boxes)
+        boxes->showWarning(window, QStringLiteral("power-action"), KestrovaText::tr("Power Action"), error);
 }

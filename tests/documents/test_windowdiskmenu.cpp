@@ -246,7 +246,6 @@ private Q_SLOTS:
             box->show();
             QVERIFY2(box->width() <= windowWidth, qPrintable(QStringLiteral("%1 px: %2").arg(box->width()).arg(request.text)));
         }
-        installTranslator(qApp, QStringLiteral("en"));
     }
 };
 

@@ -5,6 +5,7 @@
 // window's private members.
 #include "app/history/historydatabase.h"
 #include "app/prefs/diskprefs.h"
+#include "app/shell/language.h"
 #include "mainwindow/kestrova.h"
 #include "mainwindow/settingsapply/settingsdialogrunner.h"
 #include "mainwindow/windowports.h"
@@ -202,6 +203,7 @@ protected Q_SLOTS:
 
     void cleanup()
     {
+        installTranslator(qApp, QStringLiteral("en")); // also after a failed test in another language
         setSettingsDialogRunner({});
         prompter.reset();
         resetWindowPorts();

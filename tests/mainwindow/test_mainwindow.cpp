@@ -561,7 +561,6 @@ private Q_SLOTS:
             const QString caption = tabs->tabText(i);
             QVERIFY2(bar->tabRect(i).width() >= bar->fontMetrics().horizontalAdvance(caption), qPrintable(caption));
         }
-        installTranslator(qApp, QStringLiteral("en"));
     }
 
     void viewEntryRevealsAHiddenTab()
