@@ -12,7 +12,6 @@
 namespace {
 
 const QString QueuedStatus = QStringLiteral("selfTestQueued");
-const QString NoEligibleStatus = QStringLiteral("noEligibleDisks");
 
 } // namespace
 
@@ -26,7 +25,7 @@ QString Kestrova::queueMonitoredSelfTests(int mode, int* queuedCount)
         return refusal;
     selfTestQueue = selfTestEligibleDisks(disks);
     if (selfTestQueue.isEmpty())
-        return NoEligibleStatus;
+        return QString::fromLatin1(SelfTestNoEligibleDisks);
     if (queuedCount)
         *queuedCount = int(selfTestQueue.size());
     selfTestQueueCompleted = 0;
@@ -82,7 +81,7 @@ void Kestrova::checkScheduledSelfTest()
     selfTestQueueScheduled = true;
     int queued = 0;
     const QString status = queueMonitoredSelfTests(mode, &queued);
-    if (status == NoEligibleStatus) {
+    if (status == QLatin1String(SelfTestNoEligibleDisks)) {
         saveScheduledSelfTestReport();
         selfTestQueueScheduled = false;
     } else if (status == QueuedStatus) {

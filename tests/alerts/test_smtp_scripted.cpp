@@ -215,23 +215,27 @@ private Q_SLOTS:
     void hostileServers_data()
     {
         QTest::addColumn<Script>("script");
+        QTest::addColumn<bool>("floods"); // the script ends in a flood the client must leave
         QTest::addColumn<QString>("expected");
-        QTest::newRow("one endless line") << Script{Peer::send("220 "), Peer::flood(QByteArray(4096, 'A'))}
+        QTest::newRow("one endless line") << Script{Peer::send("220 "), Peer::flood(QByteArray(4096, 'A'))} << true
                                           << "Invalid SMTP response.";
         QTest::newRow("a line just over the bound")
             << Script{Peer::send("220 " + QByteArray(maxSmtpReplyLineBytes - 3, 'A') + "\r\n"), Peer::silence()}
-            << "Invalid SMTP response.";
+            << false << "Invalid SMTP response.";
         QTest::newRow("endless continuation lines")
-            << Script{Peer::send("220 hi\r\n"), Peer::readLine(), Peer::flood("250-PIPELINING\r\n")} << "Invalid SMTP response.";
+            << Script{Peer::send("220 hi\r\n"), Peer::readLine(), Peer::flood("250-PIPELINING\r\n")} << true
+            << "Invalid SMTP response.";
         QTest::newRow("continuation lines trickled")
-            << Script{Peer::send("220-hi\r\n"), Peer::flood("220-still here\r\n", 40)} << "SMTP server response timeout.";
+            << Script{Peer::send("220-hi\r\n"), Peer::flood("220-still here\r\n", 40)} << true
+            << "SMTP server response timeout.";
         QTest::newRow("endless replies passed over")
-            << Script{Peer::send("220 hi\r\n"), Peer::readLine(), Peer::flood("220 wait\r\n", 40)}
+            << Script{Peer::send("220 hi\r\n"), Peer::readLine(), Peer::flood("220 wait\r\n", 40)} << true
             << "SMTP server response timeout.";
     }
     void hostileServers()
     {
         QFETCH(Script, script);
+        QFETCH(bool, floods);
         QFETCH(QString, expected);
         Peer peer(script);
         EmailSettings s = plainSettings(peer.listen());
@@ -239,7 +243,7 @@ private Q_SLOTS:
         QVERIFY(!sendSmtpMail(s, "Subject", "text", {}, {}, &error, quickOptions(300)));
         QCOMPARE(error, expected);
         QVERIFY(!peer.commands().contains("QUIT"));
-        if (QByteArray(QTest::currentDataTag()) != "a line just over the bound")
+        if (floods)
             QVERIFY2(peer.clientLeftFlood(), "the client must close the connection");
     }
 

@@ -279,9 +279,7 @@ private Q_SLOTS:
     void mailAndWebhookGoOutWhileBoxesAreOpen()
     {
         RealSmtpServer smtp;
-        QString why;
-        if (!smtp.start(&why))
-            QSKIP(qPrintable(why));
+        START_REAL_SMTP_OR_SKIP(smtp);
         HttpReceiver webhook;
         QVERIFY(webhook.listen());
         webhook.answers.insert("/hook", {200, "{}"});

@@ -189,9 +189,7 @@ private Q_SLOTS:
     void mailsOnlyCompleteArchivesWithinTheLimit()
     {
         RealSmtpServer smtp;
-        QString why;
-        if (!smtp.start(&why))
-            QSKIP(qPrintable(why));
+        START_REAL_SMTP_OR_SKIP(smtp);
         SmtpOptions options;
         options.extraCaCertificates = smtp.caCertificates;
         AppSettings s;

@@ -40,3 +40,11 @@ private:
     QTemporaryDir dir_;
     QProcess process_;
 };
+
+// In a test function: start the server or skip the test with the reason it could not start.
+#define START_REAL_SMTP_OR_SKIP(server)                                                            \
+    do {                                                                                           \
+        QString startError_;                                                                       \
+        if (!(server).start(&startError_))                                                         \
+            QSKIP(qPrintable(startError_));                                                        \
+    } while (false)

@@ -28,7 +28,7 @@ AgentAnswer agentSelfTestAnswer(const SelfTestQueueState& state, int eligibleDis
     if (!refusal.isEmpty())
         return {plainAction(refusal), false};
     if (eligibleDisks <= 0)
-        return {plainAction(QStringLiteral("noEligibleDisks")), false};
+        return {plainAction(QLatin1String(SelfTestNoEligibleDisks)), false};
     return {QStringLiteral("{\"ok\":true,\"action\":\"selfTestQueued\",\"mode\":\"%1\",\"disks\":%2}")
                 .arg(mode == 1 ? QStringLiteral("extended") : QStringLiteral("short"))
                 .arg(eligibleDisks),

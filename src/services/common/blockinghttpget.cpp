@@ -22,22 +22,23 @@ BlockingGetReply blockingHttpGet(const QNetworkRequest& request, int timeoutMs, 
     }
     reply->setReadBufferSize(readAheadBytes);
     QObject receiver; // ends the connections below with the call
-    const auto collect = [&result, reply, maxBodyBytes] {
+    const auto stopTooLarge = [&result, reply] {
+        result.tooLarge = true;
+        reply->abort();
+    };
+    const auto collect = [&result, reply, maxBodyBytes, stopTooLarge] {
         if (result.tooLarge)
             return;
         result.body += reply->read(maxBodyBytes + 1 - result.body.size());
-        if (result.body.size() > maxBodyBytes) {
-            result.tooLarge = true;
-            reply->abort();
-        }
+        if (result.body.size() > maxBodyBytes)
+            stopTooLarge();
     };
     QObject::connect(reply, &QNetworkReply::readyRead, &receiver, collect);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &receiver, [&result, reply, maxBodyBytes](qint64, qint64 total) {
-        if (total > maxBodyBytes && !result.tooLarge) {   // announced by Content-Length
-            result.tooLarge = true;
-            reply->abort();
-        }
-    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &receiver,
+                     [&result, maxBodyBytes, stopTooLarge](qint64, qint64 total) {
+                         if (total > maxBodyBytes && !result.tooLarge)   // announced by Content-Length
+                             stopTooLarge();
+                     });
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);

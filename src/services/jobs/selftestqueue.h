@@ -30,6 +30,9 @@ struct SelfTestQueueState {
 // ("noEligibleDisks" and "selfTestQueued" depend on the disks).
 QString selfTestQueueRefusal(const SelfTestQueueState& state);
 
+// The answer when the queue may start but no shown disk can run a self-test.
+inline constexpr char SelfTestNoEligibleDisks[] = "noEligibleDisks";
+
 // The position of the first capable entry at or after `from`, or -1 when none is left.
 int nextSelfTestQueueEntry(const QList<DiskInfo>& queue, int from);
 
