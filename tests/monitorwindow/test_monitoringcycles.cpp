@@ -126,9 +126,7 @@ private Q_SLOTS:
 
     void cyclesRecordAlertAndNotify()
     {
-        QString why;
-        if (!smtp.start(&why))
-            QSKIP(qPrintable(why));
+        START_REAL_SMTP_OR_SKIP(smtp);
         QVERIFY(webhook.listen());
         webhook.answers.insert("/hook", {200, "{}"});
         for (const QString& name : {kHdd, kSsd, kNvme})
