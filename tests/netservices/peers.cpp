@@ -40,6 +40,10 @@ bool writeFile(const QString& path, const QByteArray& content)
 }
 
 // True once the daemon answers a request on the port (or false after waitMs).
+// A daemon starting on a busy machine may take many seconds; the wait ends at its
+// first answer, so the bound only matters when it never answers.
+constexpr int kDaemonStartMs = 60000;
+
 bool waitForUdpAnswer(quint16 port, const QByteArray& probe, int waitMs)
 {
     QUdpSocket socket;
@@ -93,7 +97,7 @@ bool PythonPeer::start(const QString& script, const QStringList& arguments, QStr
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(RealSmtpServer::python(), QStringList{script} + arguments);
     while (!process_.canReadLine()) {
-        if (!process_.waitForReadyRead(10000)) {
+        if (!process_.waitForReadyRead(kDaemonStartMs)) {
             *error = QStringLiteral("%1 did not start: %2").arg(script, process_.errorString());
             return false;
         }
@@ -126,7 +130,7 @@ bool DaemonPeer::launch(const QString& name, const QStringList& arguments, const
     process_.setEnvironment(environment);
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.start(daemonPath(name), arguments);
-    if (!process_.waitForStarted(5000)) {
+    if (!process_.waitForStarted(kDaemonStartMs)) {
         *error = QStringLiteral("%1 did not start: %2").arg(name, process_.errorString());
         return false;
     }
@@ -158,7 +162,7 @@ bool DaemonPeer::startSnmpd(const QString& community, const QString& sysDescr, Q
                  QStringLiteral("-p"), dir_.filePath(QStringLiteral("snmpd.pid"))},
                 environment, error))
         return false;
-    if (!waitForUdpAnswer(port, buildSnmpSysDescrRequest(community), 5000)) {
+    if (!waitForUdpAnswer(port, buildSnmpSysDescrRequest(community), kDaemonStartMs)) {
         *error = QStringLiteral("snmpd did not answer: ") + QString::fromUtf8(process_.readAll());
         return false;
     }
@@ -193,7 +197,7 @@ bool DaemonPeer::startChronyd(QString* error)
         return false;
     QByteArray probe(48, '\0');
     probe[0] = 0x1B;
-    if (!waitForUdpAnswer(port, probe, 5000)) {
+    if (!waitForUdpAnswer(port, probe, kDaemonStartMs)) {
         *error = QStringLiteral("chronyd did not answer: ") + QString::fromUtf8(process_.readAll());
         return false;
     }
