@@ -9,12 +9,6 @@
 #include "services/reports/testreport.h"
 #include "views/prompter.h"
 
-namespace {
-
-const QString QueuedStatus = QStringLiteral("selfTestQueued");
-
-} // namespace
-
 QString Kestrova::queueMonitoredSelfTests(int mode, int* queuedCount)
 {
     if (queuedCount)
@@ -33,7 +27,7 @@ QString Kestrova::queueMonitoredSelfTests(int mode, int* queuedCount)
     selfTestQueueMode = mode;
     const DiskInfo first = selfTestQueue.first();
     startSelfTest(SmartSelfTestMode(mode), &first, true);
-    return QueuedStatus;
+    return QString::fromLatin1(SelfTestQueued);
 }
 
 // Called after a queued test ended (the completed count already counts it) and
@@ -84,7 +78,7 @@ void Kestrova::checkScheduledSelfTest()
     if (status == QLatin1String(SelfTestNoEligibleDisks)) {
         saveScheduledSelfTestReport();
         selfTestQueueScheduled = false;
-    } else if (status == QueuedStatus) {
+    } else if (status == QLatin1String(SelfTestQueued)) {
         statusBar()->showMessage(tr("Scheduled SMART %1 self-test started (%2 disk(s)).")
                                      .arg(mode == 1 ? tr("extended") : tr("short"))
                                      .arg(queued),
@@ -131,6 +125,6 @@ void Kestrova::onQueuedSelfTestRequest(int mode)
 {
     const bool scheduled = selfTestQueueScheduled;
     selfTestQueueScheduled = false;
-    if (queueMonitoredSelfTests(mode, nullptr) != QueuedStatus)
+    if (queueMonitoredSelfTests(mode, nullptr) != QLatin1String(SelfTestQueued))
         selfTestQueueScheduled = scheduled;
 }

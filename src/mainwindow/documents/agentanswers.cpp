@@ -29,8 +29,8 @@ AgentAnswer agentSelfTestAnswer(const SelfTestQueueState& state, int eligibleDis
         return {plainAction(refusal), false};
     if (eligibleDisks <= 0)
         return {plainAction(QLatin1String(SelfTestNoEligibleDisks)), false};
-    return {QStringLiteral("{\"ok\":true,\"action\":\"selfTestQueued\",\"mode\":\"%1\",\"disks\":%2}")
-                .arg(mode == 1 ? QStringLiteral("extended") : QStringLiteral("short"))
+    return {QStringLiteral("{\"ok\":true,\"action\":\"%1\",\"mode\":\"%2\",\"disks\":%3}")
+                .arg(QLatin1String(SelfTestQueued), mode == 1 ? QStringLiteral("extended") : QStringLiteral("short"))
                 .arg(eligibleDisks),
             true};
 }

@@ -32,6 +32,8 @@ QString selfTestQueueRefusal(const SelfTestQueueState& state);
 
 // The answer when the queue may start but no shown disk can run a self-test.
 inline constexpr char SelfTestNoEligibleDisks[] = "noEligibleDisks";
+// The answer when the queue has started.
+inline constexpr char SelfTestQueued[] = "selfTestQueued";
 
 // The position of the first capable entry at or after `from`, or -1 when none is left.
 int nextSelfTestQueueEntry(const QList<DiskInfo>& queue, int from);
