@@ -152,8 +152,12 @@ private Q_SLOTS:
                                 << "Invalid NTP response from 127.0.0.1.";
         QTest::newRow("stratum 16") << QList<Step>{{[&](const QByteArray& r) { return edited(serverReply(r, 3913056000u), 1, 16); }}}
                                     << "Invalid NTP response from 127.0.0.1.";
-        QTest::newRow("wrong origin") << QList<Step>{{[&](const QByteArray& r) { return edited(serverReply(r, 3913056000u), 31, 0x55); }}}
-                                      << "NTP server 127.0.0.1 did not respond.";
+        // The originate time echoes the request's random transmit time: flip a bit, since
+        // setting a fixed value would leave it unchanged once in 256 runs.
+        QTest::newRow("wrong origin") << QList<Step>{{[&](const QByteArray& r) {
+            const QByteArray good = serverReply(r, 3913056000u);
+            return edited(good, 31, char(good.at(31) ^ 0x01));
+        }}} << "NTP server 127.0.0.1 did not respond.";
         QTest::newRow("another sender first")
             << QList<Step>{{reply(3800000000u), true}, {y2024}} << "2024-01-01T00:00:00.000Z";
     }
