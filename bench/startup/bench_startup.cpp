@@ -218,7 +218,7 @@ int main(int argc, char* argv[])
         return 1;
     RunEnvironment environment(home.path());
     const Program programs[] = {kOurs, kEmpty, kForm};
-    constexpr int kPrograms = 3;
+    constexpr int kPrograms = int(sizeof programs / sizeof programs[0]);
 
     std::printf("Start-up: %s on six simulated drives against %s (QT_QPA_PLATFORM=%s), alternating runs\n", kOurs.path,
                 kEmpty.name, qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? qgetenv("QT_QPA_PLATFORM").constData()

@@ -1,5 +1,6 @@
 #include "peers.h"
 
+#include "support/filecontents.h"
 #include "support/realsmtpserver.h"
 #include "services/nas/snmpclient.h"
 
@@ -33,17 +34,9 @@ void stop(QProcess& process)
     }
 }
 
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
+constexpr int kDaemonStartMs = RealSmtpServer::startWaitMs;
 
 // True once the daemon answers a request on the port (or false after waitMs).
-// A daemon starting on a busy machine may take many seconds; the wait ends at its
-// first answer, so the bound only matters when it never answers.
-constexpr int kDaemonStartMs = 60000;
-
 bool waitForUdpAnswer(quint16 port, const QByteArray& probe, int waitMs)
 {
     QUdpSocket socket;
@@ -148,7 +141,7 @@ bool DaemonPeer::startSnmpd(const QString& community, const QString& sysDescr, Q
                                 .arg(port)
                                 .arg(community, sysDescr)
                                 .toUtf8();
-    if (port == 0 || !writeFile(config, text)) {
+    if (port == 0 || !testsupport::writeFile(config, text)) {
         *error = QStringLiteral("could not prepare snmpd");
         return false;
     }
@@ -184,7 +177,7 @@ bool DaemonPeer::startChronyd(QString* error)
                                 .arg(port)
                                 .arg(dir_.path())
                                 .toUtf8();
-    if (port == 0 || !writeFile(config, text)) {
+    if (port == 0 || !testsupport::writeFile(config, text)) {
         *error = QStringLiteral("could not prepare chronyd");
         return false;
     }

@@ -54,8 +54,7 @@ bool RealSmtpServer::start(QString* error)
     process_.start(python(), {QStringLiteral(KESTROVA_SOURCE_DIR "/tests/support/smtp_server.py"), cert, key,
                               dir_.filePath("mail"), user, password});
     while (!process_.canReadLine()) {
-        // A busy machine may start it slowly; the wait ends at its first line.
-        if (!process_.waitForReadyRead(60000)) {
+        if (!process_.waitForReadyRead(startWaitMs)) {
             *error = "the SMTP test server did not start: " + process_.errorString();
             return false;
         }

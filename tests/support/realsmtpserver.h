@@ -36,6 +36,11 @@ public:
 
     static QString python();
 
+    // How long a test peer (this server, the daemons, the Python peers) may take to
+    // start: a busy machine can need many seconds. Each wait ends at the peer's first
+    // answer, so the bound only matters when it never answers.
+    static constexpr int startWaitMs = 60000;
+
 private:
     QTemporaryDir dir_;
     QProcess process_;

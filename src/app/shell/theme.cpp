@@ -40,19 +40,24 @@ QPalette darkApplicationPalette()
     return p;
 }
 
+// The application palette of a theme: the style's own for light.
+QPalette applicationPalette(bool dark, const QStyle* style)
+{
+    return dark ? darkApplicationPalette() : style->standardPalette();
+}
+
 // What applyTheme set last; the style pointer goes null once another style replaces it.
+// Light or dark is told by the sheet, which differs between the two.
 struct AppliedTheme {
     QPointer<QApplication> application;
     QPointer<QStyle> style;
-    bool dark = false;
 };
 AppliedTheme appliedTheme;
 
 bool carriesTheme(const QApplication* application, bool dark, const QString& sheet)
 {
-    return appliedTheme.application == application && appliedTheme.style && appliedTheme.dark == dark &&
-           application->styleSheet() == sheet &&
-           QApplication::palette() == (dark ? darkApplicationPalette() : appliedTheme.style->standardPalette());
+    return appliedTheme.application == application && appliedTheme.style && application->styleSheet() == sheet &&
+           QApplication::palette() == applicationPalette(dark, appliedTheme.style);
 }
 
 } // namespace
@@ -87,9 +92,9 @@ void applyTheme(QApplication* application, bool dark)
     if (!carriesTheme(application, dark, sheet)) {
         auto* style = new ThemeStyle;
         QApplication::setStyle(style);
-        QApplication::setPalette(dark ? darkApplicationPalette() : QApplication::style()->standardPalette());
+        QApplication::setPalette(applicationPalette(dark, style));
         application->setStyleSheet(sheet);
-        appliedTheme = {application, style, dark};
+        appliedTheme = {application, style};
     }
     applyDarkTitleBars(dark);
     // Windows created later in this event-loop turn get their frames too.
