@@ -9,11 +9,12 @@
 #    (requests per second, p99 latency, errors), then a soak run at 64 connections
 #    comparing the server's resident memory before and after.
 # Both servers run on one processor (SERVER_CPU, default the last one), the way the
-# program shares a busy desktop: with LOAD=core (the default) a busy loop runs on
-# that processor too, so each server gets about half of it whatever else the
-# machine is doing, and the ratio compares the work each does per request; LOAD=none
+# program shares a busy desktop: in part 1 with LOAD=core (the default) a busy loop
+# runs on that processor too, so each server competes for it whatever else the
+# machine is doing and the ratio compares the work each does per request; LOAD=none
 # leaves the processor to the server. wrk runs on the other processors. The load
-# average before and after is printed, since other programs still compete there.
+# average before and after and the ratio of each round are printed, since other
+# programs still compete there.
 # Usage: run_webstatus_bench.sh <bench_webstatus_server> [seconds per run, default 10] [soak seconds, default 60]
 # ROUNDS (default 5) sets the rounds against nginx; ALONE=0 skips part 2.
 set -euo pipefail
@@ -135,9 +136,14 @@ o_flt="$(awk '{print $3}' "$work/ours.txt" | median)"; n_flt="$(awk '{print $3}'
 printf '  %-32s ours %10.0f | nginx %10.0f | ratio %s (target >= 0.90)\n' "requests/s, 64 connections" "$o_rps" "$n_rps" "$(ratio "$o_rps" "$n_rps")"
 printf '  %-32s ours %10.1f | nginx %10.1f | ratio %s (target <= 1.30)\n' "CPU per request (us)" "$o_cpu" "$n_cpu" "$(ratio "$o_cpu" "$n_cpu")"
 printf '  %-32s ours %10.1f | nginx %10.1f\n' "minor page faults per 1000 req" "$o_flt" "$n_flt"
+# The spread tells how far one run on this machine can be trusted.
+printf '  %-32s %s\n' "req/s ratio of each round" \
+  "$(paste -d' ' "$work/ours.txt" "$work/nginx.txt" | awk '{ printf "%s%.2f", (NR > 1 ? " " : ""), ($4 > 0 ? $1 / $4 : 0) }')"
 echo "  load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 kill "$nginx_pid"; wait "$nginx_pid" 2>/dev/null || true; nginx_pid=""
 [ "${ALONE:-1}" = 0 ] && exit 0
+# Latency and memory are the server's own: the busy loop would only add its time slices.
+if [ -n "$load_pid" ]; then kill "$load_pid"; wait "$load_pid" 2>/dev/null || true; load_pid=""; fi
 
 # Prints one line: scenario, connections, requests/s, p99, failed requests.
 measure() {
