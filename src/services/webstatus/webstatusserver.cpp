@@ -1,6 +1,6 @@
 #include "services/webstatus/webstatusserver.h"
 
-#include "services/webstatus/connectiondescriptor.h"
+#include "platform/network/connectiondescriptor.h"
 #include "services/webstatus/webstatusrequest.h"
 #include "services/webstatus/webstatusroutes.h"
 
@@ -86,15 +86,15 @@ bool WebStatusServer::isListening() const
 
 void WebStatusServer::takeConnection(qintptr descriptor)
 {
-    if (m_localhostOnly && !peerIsLoopback(descriptor)) {
+    if (m_localhostOnly && !platform::peerIsLoopback(descriptor)) {
         respond(descriptor, {buildForbiddenResponse(), {}}); // nothing is read
         return;
     }
     // Most clients send the request right after connecting, so it is usually here.
     m_received.resize(m_limits.maxHeadBytes + 1);
-    const qsizetype got = receiveWaiting(descriptor, m_received.data(), m_received.size());
-    if (got == kPeerClosed || got == kConnectionFailed) {
-        closeDescriptor(descriptor);
+    const qsizetype got = platform::receiveWaiting(descriptor, m_received.data(), m_received.size());
+    if (got == platform::kPeerClosed || got == platform::kConnectionFailed) {
+        platform::closeDescriptor(descriptor);
         return;
     }
     const QByteArrayView received(m_received.constData(), qMax<qsizetype>(got, 0));
@@ -114,10 +114,10 @@ void WebStatusServer::takeConnection(qintptr descriptor)
 
 void WebStatusServer::respond(qintptr descriptor, const Response& response)
 {
-    const qsizetype sent = sendWithoutWaiting(descriptor, response.head, response.body);
+    const qsizetype sent = platform::sendWithoutWaiting(descriptor, response.head, response.body);
     const qsizetype total = response.head.size() + response.body.size();
-    if (sent == total || sent == kConnectionFailed) {
-        closeDescriptor(descriptor);
+    if (sent == total || sent == platform::kConnectionFailed) {
+        platform::closeDescriptor(descriptor);
         return;
     }
     // The system took only part of it: a socket sends the rest, then closes.
@@ -133,7 +133,7 @@ QTcpSocket* WebStatusServer::adoptConnection(qintptr descriptor)
     // A child of the listener, so connections still open end with it.
     auto* socket = new QTcpSocket(m_server);
     if (!socket->setSocketDescriptor(descriptor)) {
-        closeDescriptor(descriptor);
+        platform::closeDescriptor(descriptor);
         delete socket;
         return nullptr;
     }

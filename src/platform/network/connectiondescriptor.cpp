@@ -1,13 +1,12 @@
-#include "services/webstatus/connectiondescriptor.h"
-
-#include <QHostAddress>
+#include "platform/network/connectiondescriptor.h"
 
 #include <cerrno>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
-namespace webstatus {
+namespace platform {
 
 qsizetype receiveWaiting(qintptr descriptor, char* data, qsizetype capacity)
 {
@@ -45,7 +44,17 @@ bool peerIsLoopback(qintptr descriptor)
     socklen_t length = sizeof(peer);
     if (::getpeername(int(descriptor), reinterpret_cast<sockaddr*>(&peer), &length) != 0)
         return false;
-    return QHostAddress(reinterpret_cast<const sockaddr*>(&peer)).isLoopback();
+    if (peer.ss_family == AF_INET) {
+        const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(&peer);
+        return (ntohl(ipv4->sin_addr.s_addr) >> 24) == 127;
+    }
+    if (peer.ss_family == AF_INET6) {
+        const in6_addr& address = reinterpret_cast<const sockaddr_in6*>(&peer)->sin6_addr;
+        if (IN6_IS_ADDR_LOOPBACK(&address))
+            return true;
+        return IN6_IS_ADDR_V4MAPPED(&address) && address.s6_addr[12] == 127;
+    }
+    return false;
 }
 
 void closeDescriptor(qintptr descriptor)
@@ -53,4 +62,4 @@ void closeDescriptor(qintptr descriptor)
     ::close(int(descriptor));
 }
 
-} // namespace webstatus
+} // namespace platform

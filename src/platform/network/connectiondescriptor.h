@@ -3,10 +3,10 @@
 #include <QByteArrayView>
 #include <QtGlobal>
 
-// Reading and writing an accepted connection through its descriptor, without a
+// Reading and writing an accepted TCP connection through its descriptor, without a
 // QTcpSocket: a request that has arrived whole by the time it is accepted is
 // answered and closed with a handful of system calls. Nothing here waits.
-namespace webstatus {
+namespace platform {
 
 // What receiveWaiting found besides bytes.
 constexpr qsizetype kPeerClosed = 0;
@@ -21,9 +21,10 @@ qsizetype receiveWaiting(qintptr descriptor, char* data, qsizetype capacity);
 // bytes taken (0 when its buffer is full), or kConnectionFailed.
 qsizetype sendWithoutWaiting(qintptr descriptor, QByteArrayView head, QByteArrayView body);
 
-// The peer is a loopback address; false when it cannot be told (the peer left).
+// The peer's address is a loopback one (127.0.0.0/8, ::1, or 127.0.0.0/8 mapped into
+// IPv6); false when it cannot be told (the peer left).
 bool peerIsLoopback(qintptr descriptor);
 
 void closeDescriptor(qintptr descriptor);
 
-} // namespace webstatus
+} // namespace platform
