@@ -8,9 +8,15 @@
 # 2. Ours alone: "/status.json" and a 401 answer at 1, 16 and 64 connections
 #    (requests per second, p99 latency, errors), then a soak run at 64 connections
 #    comparing the server's resident memory before and after.
+# Both servers run on one processor (SERVER_CPU, default the last one), the way the
+# program shares a busy desktop: in part 1 with LOAD=core (the default) a busy loop
+# runs on that processor too, so each server competes for it whatever else the
+# machine is doing and the ratio compares the work each does per request; LOAD=none
+# leaves the processor to the server. wrk runs on the other processors. The load
+# average before and after and the ratio of each round are printed, since other
+# programs still compete there.
 # Usage: run_webstatus_bench.sh <bench_webstatus_server> [seconds per run, default 10] [soak seconds, default 60]
-# ROUNDS (default 5) sets the rounds against nginx; SERVER_CPU=n pins both servers
-# to that processor (a fairer comparison on a busy machine).
+# ROUNDS (default 5) sets the rounds against nginx; ALONE=0 skips part 2.
 set -euo pipefail
 server_bin="${1:?path of bench_webstatus_server}"
 run_seconds="${2:-10}"
@@ -28,13 +34,20 @@ install_missing wrk wrk
 install_missing nginx nginx
 install_missing curl curl
 nginx_bin="$(command -v nginx || echo /usr/sbin/nginx)"
-pin=()
-[ -n "${SERVER_CPU:-}" ] && pin=(taskset -c "$SERVER_CPU")
+last_cpu=$(( $(nproc) - 1 ))
+server_cpu="${SERVER_CPU:-$last_cpu}"
+load="${LOAD:-core}"
+pin=(taskset -c "$server_cpu")
+# wrk on every processor but the servers' one (all of them on a one-processor machine).
+client_cpus="$(seq 0 "$last_cpu" | grep -vx "$server_cpu" | paste -sd, - || true)"
+client=(taskset -c "${client_cpus:-0}" wrk)
 
 work="$(mktemp -d)"
 server_pid=""
 nginx_pid=""
+load_pid=""
 cleanup() {
+  [ -n "$load_pid" ] && kill "$load_pid" 2>/dev/null
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
   [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null
   wait 2>/dev/null || true
@@ -78,6 +91,13 @@ CONF
 nginx_pid=$!
 for _ in $(seq 50); do curl -s -o /dev/null "http://127.0.0.1:$nginx_port/status.json" && break; sleep 0.1; done
 
+case "$load" in
+  core) "${pin[@]}" bash -c 'while :; do :; done' &
+        load_pid=$! ;;
+  none) ;;
+  *) echo "LOAD must be core or none"; exit 1 ;;
+esac
+
 # CPU ticks (user + system) and minor page faults of a process.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 minor_faults() { awk '{print $10}' "/proc/$1/stat"; }
@@ -89,7 +109,7 @@ source "$(dirname "$0")/../benchstats.sh" # median, ratio
 compare_run() {
   local pid="$1" out="$2" url="$3" report cpu0 cpu1 f0 f1 requests rps
   cpu0="$(cpu_ticks "$pid")"; f0="$(minor_faults "$pid")"
-  report="$(wrk -t4 -c64 -d"${run_seconds}s" -H 'Connection: close' "$url")"
+  report="$("${client[@]}" -t4 -c64 -d"${run_seconds}s" -H 'Connection: close' "$url")"
   cpu1="$(cpu_ticks "$pid")"; f1="$(minor_faults "$pid")"
   requests="$(awk '/requests in/ {print $1}' <<<"$report")"
   rps="$(awk '/^Requests\/sec/ {print $2}' <<<"$report")"
@@ -98,6 +118,7 @@ compare_run() {
 }
 
 echo "status server on $base, nginx on 127.0.0.1:$nginx_port ($(stat -c %s "$work/status.json") byte body)"
+echo "both on processor $server_cpu$([ "$load" = core ] && echo ", shared with a busy loop"); wrk on ${client_cpus:-0}; load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
 echo "against nginx: $rounds alternating rounds of ${run_seconds} s at 64 connections, Connection: close"
 : >"$work/ours.txt"; : >"$work/nginx.txt"
 for ((r=0; r<rounds; r++)); do
@@ -115,13 +136,20 @@ o_flt="$(awk '{print $3}' "$work/ours.txt" | median)"; n_flt="$(awk '{print $3}'
 printf '  %-32s ours %10.0f | nginx %10.0f | ratio %s (target >= 0.90)\n' "requests/s, 64 connections" "$o_rps" "$n_rps" "$(ratio "$o_rps" "$n_rps")"
 printf '  %-32s ours %10.1f | nginx %10.1f | ratio %s (target <= 1.30)\n' "CPU per request (us)" "$o_cpu" "$n_cpu" "$(ratio "$o_cpu" "$n_cpu")"
 printf '  %-32s ours %10.1f | nginx %10.1f\n' "minor page faults per 1000 req" "$o_flt" "$n_flt"
+# The spread tells how far one run on this machine can be trusted.
+printf '  %-32s %s\n' "req/s ratio of each round" \
+  "$(paste -d' ' "$work/ours.txt" "$work/nginx.txt" | awk '{ printf "%s%.2f", (NR > 1 ? " " : ""), ($4 > 0 ? $1 / $4 : 0) }')"
+echo "  load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 kill "$nginx_pid"; wait "$nginx_pid" 2>/dev/null || true; nginx_pid=""
+[ "${ALONE:-1}" = 0 ] && exit 0
+# Latency and memory are the server's own: the busy loop would only add its time slices.
+if [ -n "$load_pid" ]; then kill "$load_pid"; wait "$load_pid" 2>/dev/null || true; load_pid=""; fi
 
 # Prints one line: scenario, connections, requests/s, p99, failed requests.
 measure() {
   local name="$1" url="$2" connections="$3" seconds="$4" threads report rps p99 errors
   threads=$(( connections < 4 ? connections : 4 ))
-  report="$(wrk -t"$threads" -c"$connections" -d"${seconds}s" --latency "$url")"
+  report="$("${client[@]}" -t"$threads" -c"$connections" -d"${seconds}s" --latency "$url")"
   rps="$(awk '/^Requests\/sec/ {print $2}' <<<"$report")"
   p99="$(awk '$1 == "99%" {print $2}' <<<"$report")"
   errors="$(awk '/Socket errors/ {gsub(",", ""); print $4 + $6 + $8 + $10}' <<<"$report")"

@@ -3,20 +3,25 @@
 #include "services/webstatus/webstatusrequest.h"
 #include "targets/fuzzinput.h"
 
+#include <QUrl>
+#include <QUrlQuery>
+
 using namespace webstatus;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray input = fuzzBytes(data, size);
-    const QString password = !input.isEmpty() && (input.at(0) & 1) ? QStringLiteral("pw") : QString();
+    const QByteArray password = !input.isEmpty() && (input.at(0) & 1) ? QByteArray("pw") : QByteArray();
     const QByteArray request = input.mid(1);
 
     const qsizetype headEnd = requestHeadEnd(request);
     FUZZ_CHECK(headEnd == -1 || (headEnd >= 2 && headEnd <= request.size()));
     const RequestLine line = parseRequestLine(request);
-    const QString path = requestPath(line.target);
-    FUZZ_CHECK(!path.contains(QLatin1Char('?')));
-    FUZZ_CHECK(isAuthorized(request, QString()));
+    FUZZ_CHECK(!requestPath(line.target).contains('?'));
+    // The key is read as QUrl and QUrlQuery read it, whatever shortcut is taken.
+    const QUrl url = QUrl::fromEncoded(line.target.toByteArray(), QUrl::TolerantMode);
+    FUZZ_CHECK(queryKeyValue(line.target) == QUrlQuery(url).queryItemValue(QStringLiteral("key")).toUtf8());
+    FUZZ_CHECK(isAuthorized(request, QByteArray()));
     const bool authorized = isAuthorized(request, password);
     Q_UNUSED(authorized);
 

@@ -96,6 +96,7 @@ private Q_SLOTS:
     void answersIncompleteRequestAfterIdleTimeout();
     void limitsTricklingClient();
     void refusesOversizedHead();
+    void forgetsClientsThatLeaveUnanswered();
     void startTwiceKeepsOneListener();
     void portInUseReportsListenerError();
     void servesOwnNamesWhenReachableFromNetwork();
@@ -140,6 +141,9 @@ void WebStatusServerTest::answersRequestsByteForByte_data()
     row("key shorter than password", "pw", true, {get("/status.json?key=p")}, k401);
     row("key longer than password", "pw", true, {get("/status.json?key=pwpw")}, k401);
     row("empty key", "pw", true, {get("/status.json?key=")}, k401);
+    row("key after another item", "pw", true, {get("/status.json?a=1&key=pw")}, ok(kJson, json));
+    row("percent-encoded key", "pw", true, {get("/status.json?key=p%77")}, ok(kJson, json));
+    row("key only in the fragment", "pw", true, {get("/status.json?a#&key=pw")}, k401);
     row("wrong Basic, right key", "pw", true, {get("/status.json?key=pw", basic("u:bad"))}, ok(kJson, json));
     row("wrong Basic, right Basic", "pw", true, {get("/status.json", basic("u:bad") + basic("u:pw"))},
         ok(kJson, json));
@@ -344,6 +348,31 @@ void WebStatusServerTest::refusesOversizedHead()
     QCOMPARE(exchange(server.port(), {longHead + "\r\n\r\n"}), tooLarge);
     // A small head followed by a large body is still a request (and POST is not served).
     QCOMPARE(exchange(server.port(), {"POST /status.json HTTP/1.1\r\n\r\n" + QByteArray(8192, 'b')}), k404);
+}
+
+// Clients that close or reset the connection before their request is whole get no
+// answer and leave nothing behind; the next client is served.
+void WebStatusServerTest::forgetsClientsThatLeaveUnanswered()
+{
+    WebStatusServer server;
+    QVERIFY(server.start(true, 0));
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    for (const QByteArray& sent : {QByteArray(), QByteArray("GET /status.json HTTP/1.1\r\n")}) {
+        for (bool reset : {false, true}) {
+            auto client = std::make_unique<QTcpSocket>();
+            client->connectToHost(QHostAddress::LocalHost, server.port());
+            QVERIFY(client->waitForConnected(2000));
+            client->write(sent);
+            QVERIFY(sent.isEmpty() || client->waitForBytesWritten(2000));
+            if (reset)
+                client->abort();
+            else
+                client->disconnectFromHost();
+            clients.push_back(std::move(client));
+        }
+    }
+    QCOMPARE(exchange(server.port(), {get("/status.json")}), ok(kJson, R"({"disks":[]})"));
+    QTRY_VERIFY_WITH_TIMEOUT(server.findChildren<QTcpSocket*>().isEmpty(), 10000);
 }
 
 void WebStatusServerTest::startTwiceKeepsOneListener()

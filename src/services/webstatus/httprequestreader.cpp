@@ -9,7 +9,7 @@ namespace {
 constexpr qsizetype kTypicalHeadBytes = 1024;
 } // namespace
 
-HttpRequestReader::HttpRequestReader(QTcpSocket* socket, const Limits& limits)
+HttpRequestReader::HttpRequestReader(QTcpSocket* socket, const Limits& limits, QByteArrayView received)
     : QObject(socket)
     , m_socket(socket)
     , m_limits(limits)
@@ -18,7 +18,8 @@ HttpRequestReader::HttpRequestReader(QTcpSocket* socket, const Limits& limits)
     // Qt stops reading from the system once this much is buffered, so a flood never
     // lands in memory at once.
     socket->setReadBufferSize(limits.maxHeadBytes + 1);
-    m_buffer.reserve(kTypicalHeadBytes);
+    m_buffer.reserve(qMax(kTypicalHeadBytes, received.size()));
+    m_buffer.append(received);
     connect(socket, &QTcpSocket::readyRead, this, &HttpRequestReader::onReadyRead);
     restartTimer(qMin(m_limits.idleTimeoutMs, m_limits.totalTimeoutMs));
     // Bytes may already be waiting when the connection is handed over.

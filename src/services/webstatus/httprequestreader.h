@@ -18,7 +18,8 @@ public:
         int totalTimeoutMs = 30000; // the whole head, so a trickling client cannot hold on
     };
 
-    HttpRequestReader(QTcpSocket* socket, const Limits& limits);
+    // `received` holds what was read from the connection before the socket took it over.
+    HttpRequestReader(QTcpSocket* socket, const Limits& limits, QByteArrayView received = {});
 
 Q_SIGNALS:
     // Emitted once: the bytes up to the end of the head and whatever came with them,

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
+#include <array>
 
 namespace webstatus {
 
@@ -11,9 +13,8 @@ namespace {
 
 // Calls visit(line) for every LF-separated line, trimmed, until it returns false.
 template <typename Visitor>
-void forEachLine(const QByteArray& request, Visitor visit)
+void forEachLine(QByteArrayView data, Visitor visit)
 {
-    const QByteArrayView data(request);
     for (qsizetype start = 0; start <= data.size();) {
         qsizetype end = data.indexOf('\n', start);
         if (end < 0)
@@ -24,21 +25,27 @@ void forEachLine(const QByteArray& request, Visitor visit)
     }
 }
 
-QByteArray firstLine(const QByteArray& request)
+// Index of the first CR LF, or -1. A search for the single byte runs on memchr, which
+// a search for the two-byte string does not.
+qsizetype indexOfCrLf(QByteArrayView data)
 {
-    const qsizetype end = request.indexOf("\r\n");
-    return end < 0 ? request : request.left(end);
+    for (qsizetype cr = data.indexOf('\r'); cr >= 0; cr = data.indexOf('\r', cr + 1)) {
+        if (cr + 1 < data.size() && data[cr + 1] == '\n')
+            return cr;
+    }
+    return -1;
 }
 
-bool passwordMatches(const QString& candidate, const QString& password)
+QByteArrayView firstLine(QByteArrayView request)
 {
-    return secretsEqual(candidate.toUtf8(), password.toUtf8());
+    const qsizetype end = indexOfCrLf(request);
+    return end < 0 ? request : request.first(end);
 }
 
 // Calls visit(name, value) for every header line of the head (the lines after the
 // request line, up to the empty line), both trimmed, until it returns false.
 template <typename Visitor>
-void forEachHeader(const QByteArray& request, Visitor visit)
+void forEachHeader(QByteArrayView request, Visitor visit)
 {
     bool requestLine = true;
     forEachLine(request, [&](QByteArrayView line) {
@@ -55,73 +62,127 @@ void forEachHeader(const QByteArray& request, Visitor visit)
     });
 }
 
-bool basicCredentialsMatch(const QByteArray& request, const QString& password)
+// The UTF-8 a secret has once read as text: ASCII stays as it is; anything else goes
+// through the decoder, which replaces malformed bytes as the comparison always has.
+QByteArray secretAsText(const QByteArray& secret)
+{
+    for (char c : secret) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return QString::fromUtf8(secret).toUtf8();
+    }
+    return secret;
+}
+
+bool basicCredentialsMatch(QByteArrayView request, const QByteArray& passwordUtf8)
 {
     bool matched = false;
     // Every credential line is examined (no early exit) so the time taken does not
     // reveal which line carried the right password. Header name and scheme are
     // case-insensitive, as in every HTTP client.
-    for (const QByteArray& value : headerValues(request, "Authorization")) {
+    forEachHeader(request, [&](QByteArrayView name, QByteArrayView value) {
+        if (name.compare("Authorization", Qt::CaseInsensitive) != 0)
+            return true;
         const qsizetype blank = value.indexOf(' ');
-        if (blank < 0 || QByteArrayView(value).first(blank).compare("Basic", Qt::CaseInsensitive) != 0)
-            continue;
-        const QByteArray decoded = QByteArray::fromBase64(value.mid(blank + 1).trimmed());
+        if (blank < 0 || value.first(blank).compare("Basic", Qt::CaseInsensitive) != 0)
+            return true;
+        const QByteArray decoded = QByteArray::fromBase64(value.sliced(blank + 1).trimmed().toByteArray());
         const qsizetype colon = decoded.indexOf(':');
         const QByteArray secret = colon < 0 ? decoded : decoded.mid(colon + 1);
-        matched = passwordMatches(QString::fromUtf8(secret), password) || matched;
-    }
+        matched = secretsEqual(secretAsText(secret), passwordUtf8) || matched;
+        return true;
+    });
     return matched;
 }
 
-bool queryKeyMatches(const QByteArray& request, const QString& password)
+// Characters QUrl keeps in a query as they are and QUrlQuery hands back unchanged:
+// unreserved, sub-delimiters, ":", "@", "/" and "?". No "%" (nothing to decode) and
+// no "#" (no fragment to cut).
+constexpr std::array<bool, 256> kPlainQueryCharacters = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0; c < 256; ++c)
+        plain[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    for (const char* c = "-._~!$'()*+,;=&:@/?"; *c; ++c)
+        plain[static_cast<unsigned char>(*c)] = true;
+    return plain;
+}();
+
+bool isPlainQueryCharacter(char c)
 {
-    const QByteArray line = firstLine(request);
-    const qsizetype first = line.indexOf(' ');
-    if (first < 0)
-        return false;
-    const qsizetype second = line.indexOf(' ', first + 1);
-    if (second < 0)
-        return false;
-    const QUrl url = QUrl::fromEncoded(line.mid(first + 1, second - first - 1), QUrl::TolerantMode);
-    return passwordMatches(QUrlQuery(url).queryItemValue(QStringLiteral("key")), password);
+    return kPlainQueryCharacters[static_cast<unsigned char>(c)];
 }
 
 } // namespace
 
-qsizetype requestHeadEnd(const QByteArray& buffer)
+qsizetype requestHeadEnd(QByteArrayView buffer)
 {
-    const qsizetype crlf = buffer.indexOf("\r\n\r\n");
-    const qsizetype lf = buffer.indexOf("\n\n");
-    const qsizetype crlfEnd = crlf < 0 ? -1 : crlf + 4;
-    const qsizetype lfEnd = lf < 0 ? -1 : lf + 2;
-    if (crlfEnd < 0 || lfEnd < 0)
-        return qMax(crlfEnd, lfEnd);
-    return qMin(crlfEnd, lfEnd);
+    // The earliest of CR LF CR LF and LF LF ends the head; both hold an LF early on.
+    for (qsizetype lf = buffer.indexOf('\n'); lf >= 0; lf = buffer.indexOf('\n', lf + 1)) {
+        if (lf + 1 < buffer.size() && buffer[lf + 1] == '\n')
+            return lf + 2;
+        if (lf >= 1 && lf + 2 < buffer.size() && buffer[lf - 1] == '\r' && buffer[lf + 1] == '\r'
+            && buffer[lf + 2] == '\n')
+            return lf + 3;
+    }
+    return -1;
 }
 
-RequestLine parseRequestLine(const QByteArray& request)
+RequestLine parseRequestLine(QByteArrayView request)
 {
-    const QList<QByteArray> parts = firstLine(request).split(' ');
-    RequestLine line;
-    line.method = parts.value(0);
-    line.target = parts.value(1);
-    return line;
+    const QByteArrayView line = firstLine(request);
+    RequestLine parsed;
+    const qsizetype first = line.indexOf(' ');
+    parsed.method = first < 0 ? line : line.first(first);
+    if (first < 0)
+        return parsed;
+    const qsizetype second = line.indexOf(' ', first + 1);
+    parsed.blankAfterTarget = second >= 0;
+    parsed.target = line.sliced(first + 1, (second < 0 ? line.size() : second) - first - 1);
+    return parsed;
 }
 
-QString requestPath(const QByteArray& target)
+QByteArrayView requestPath(QByteArrayView target)
 {
     const qsizetype query = target.indexOf('?');
-    return QString::fromLatin1(query < 0 ? target : target.left(query));
+    return query < 0 ? target : target.first(query);
 }
 
-bool isAuthorized(const QByteArray& request, const QString& password)
+QByteArray queryKeyValue(QByteArrayView target)
 {
-    if (password.isEmpty())
-        return true;
-    return basicCredentialsMatch(request, password) || queryKeyMatches(request, password);
+    // A path (not "//", which QUrl reads as an authority) and a query of plain
+    // characters read the same split on "&" and "=" as through QUrl and QUrlQuery,
+    // without building either.
+    const bool plain = target.startsWith('/') && !target.startsWith("//")
+        && std::all_of(target.begin(), target.end(), isPlainQueryCharacter);
+    if (!plain) {
+        const QUrl url = QUrl::fromEncoded(target.toByteArray(), QUrl::TolerantMode);
+        return QUrlQuery(url).queryItemValue(QStringLiteral("key")).toUtf8();
+    }
+    const qsizetype question = target.indexOf('?');
+    if (question < 0)
+        return {};
+    QByteArrayView rest = target.sliced(question + 1);
+    while (!rest.isEmpty()) {
+        const qsizetype amp = rest.indexOf('&');
+        const QByteArrayView item = amp < 0 ? rest : rest.first(amp);
+        rest = amp < 0 ? QByteArrayView() : rest.sliced(amp + 1);
+        const qsizetype equals = item.indexOf('=');
+        if ((equals < 0 ? item : item.first(equals)) == "key")
+            return equals < 0 ? QByteArray() : item.sliced(equals + 1).toByteArray();
+    }
+    return {};
 }
 
-QByteArrayList headerValues(const QByteArray& request, const QByteArray& name)
+bool isAuthorized(QByteArrayView request, const QByteArray& passwordUtf8)
+{
+    if (passwordUtf8.isEmpty())
+        return true;
+    if (basicCredentialsMatch(request, passwordUtf8))
+        return true;
+    const RequestLine line = parseRequestLine(request);
+    return line.blankAfterTarget && secretsEqual(queryKeyValue(line.target), passwordUtf8);
+}
+
+QByteArrayList headerValues(QByteArrayView request, QByteArrayView name)
 {
     QByteArrayList values;
     forEachHeader(request, [&](QByteArrayView headerName, QByteArrayView value) {
@@ -132,7 +193,7 @@ QByteArrayList headerValues(const QByteArray& request, const QByteArray& name)
     return values;
 }
 
-QByteArray headerValue(const QByteArray& request, const QByteArray& name, bool* found)
+QByteArray headerValue(QByteArrayView request, QByteArrayView name, bool* found)
 {
     const QByteArrayList values = headerValues(request, name);
     if (found)
@@ -140,7 +201,7 @@ QByteArray headerValue(const QByteArray& request, const QByteArray& name, bool* 
     return values.value(0);
 }
 
-bool isCrossSiteRequest(const QByteArray& request)
+bool isCrossSiteRequest(QByteArrayView request)
 {
     for (const QByteArray& site : headerValues(request, "Sec-Fetch-Site")) {
         if (site.compare("same-origin", Qt::CaseInsensitive) != 0 && site.compare("none", Qt::CaseInsensitive) != 0)
@@ -205,7 +266,7 @@ bool isLoopbackName(const QString& name)
     return address.setAddress(name) && address.isLoopback();
 }
 
-bool isHostAllowed(const QByteArray& request, const std::function<bool(const QString&)>& isOwnName)
+bool isHostAllowed(QByteArrayView request, const std::function<bool(const QString&)>& isOwnName)
 {
     const QByteArrayList hosts = headerValues(request, "Host");
     if (hosts.isEmpty())

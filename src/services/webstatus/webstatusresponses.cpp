@@ -1,34 +1,50 @@
 #include "services/webstatus/webstatusresponses.h"
 
+#include <charconv>
+#include <cstring>
+#include <initializer_list>
+
 namespace webstatus {
 
 namespace {
 
-// The status line and fixed headers, so each answer is assembled in one allocation.
-constexpr qsizetype kHeadRoom = 192;
+// The pieces back to back, in one allocation.
+QByteArray joined(std::initializer_list<QByteArrayView> pieces)
+{
+    qsizetype size = 0;
+    for (QByteArrayView piece : pieces)
+        size += piece.size();
+    QByteArray result(size, Qt::Uninitialized);
+    char* out = result.data();
+    for (QByteArrayView piece : pieces) {
+        std::memcpy(out, piece.data(), size_t(piece.size()));
+        out += piece.size();
+    }
+    return result;
+}
+
+// A decimal number's digits, kept in the caller's buffer.
+QByteArrayView decimal(qsizetype value, char (&buffer)[24])
+{
+    const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QByteArrayView(buffer, end.ptr - buffer);
+}
 
 QByteArray plainTextResponse(const char* statusLine, const char* extraHeaders, const char* body)
 {
-    const qsizetype bodySize = qsizetype(qstrlen(body));
-    QByteArray response;
-    response.reserve(kHeadRoom + qsizetype(qstrlen(extraHeaders)) + bodySize);
-    response.append(statusLine).append("\r\n").append(extraHeaders);
-    response.append("Content-Type: text/plain\r\nContent-Length: ").append(QByteArray::number(bodySize));
-    return response.append("\r\nConnection: close\r\n\r\n").append(body, bodySize);
+    const QByteArrayView text(body);
+    char length[24];
+    return joined({statusLine, "\r\n", extraHeaders, "Content-Type: text/plain\r\nContent-Length: ",
+                   decimal(text.size(), length), "\r\nConnection: close\r\n\r\n", text});
 }
 
 } // namespace
 
-QByteArray buildOkResponse(const QString& body, const char* contentType, bool allowCors)
+QByteArray buildOkResponseHead(qsizetype bodyBytes, const char* contentType, bool allowCors)
 {
-    const QByteArray bytes = body.toUtf8();
-    QByteArray response;
-    response.reserve(kHeadRoom + bytes.size());
-    response.append("HTTP/1.1 200 OK\r\nContent-Type: ").append(contentType);
-    response.append("\r\nContent-Length: ").append(QByteArray::number(bytes.size())).append("\r\n");
-    if (allowCors)
-        response.append("Access-Control-Allow-Origin: *\r\n");
-    return response.append("Connection: close\r\n\r\n").append(bytes);
+    char length[24];
+    return joined({"HTTP/1.1 200 OK\r\nContent-Type: ", contentType, "\r\nContent-Length: ", decimal(bodyBytes, length),
+                   "\r\n", allowCors ? "Access-Control-Allow-Origin: *\r\n" : "", "Connection: close\r\n\r\n"});
 }
 
 // The fixed answers are built once and shared: a socket takes them without a copy.

@@ -41,10 +41,10 @@ const PathRoute kRoutes[] = {
 
 } // namespace
 
-const WebStatusRoute* findWebStatusRoute(const QString& path)
+const WebStatusRoute* findWebStatusRoute(QByteArrayView path)
 {
     for (const PathRoute& entry : kRoutes) {
-        if (path == QLatin1String(entry.path))
+        if (path == QByteArrayView(entry.path))
             return &entry.route;
     }
     return nullptr;

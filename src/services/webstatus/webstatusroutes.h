@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QString>
 
 // The fixed routes of the status server. Each route belongs to one content group
 // (1..12, the order of the server's content callbacks).
@@ -13,5 +12,5 @@ struct WebStatusRoute {
     bool changesState = false;
 };
 
-// The route whose path equals `path` exactly (case-sensitive), or null.
-const WebStatusRoute* findWebStatusRoute(const QString& path);
+// The route whose path equals `path` (Latin-1 bytes) exactly, case-sensitive, or null.
+const WebStatusRoute* findWebStatusRoute(QByteArrayView path);

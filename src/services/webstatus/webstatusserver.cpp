@@ -1,7 +1,7 @@
 #include "services/webstatus/webstatusserver.h"
 
+#include "platform/network/connectiondescriptor.h"
 #include "services/webstatus/webstatusrequest.h"
-#include "services/webstatus/webstatusresponses.h"
 #include "services/webstatus/webstatusroutes.h"
 
 #include <QHostInfo>
@@ -11,6 +11,28 @@
 #include <algorithm>
 
 using namespace webstatus;
+
+namespace {
+
+// A listener that hands each accepted descriptor to the server as it is, instead of
+// wrapping it in a QTcpSocket that most connections never need.
+class DescriptorListener : public QTcpServer
+{
+public:
+    DescriptorListener(std::function<void(qintptr)> take, QObject* parent)
+        : QTcpServer(parent)
+        , m_take(std::move(take))
+    {
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override { m_take(descriptor); }
+
+private:
+    std::function<void(qintptr)> m_take;
+};
+
+} // namespace
 
 WebStatusServer::WebStatusServer(QObject* parent)
     : QObject(parent)
@@ -27,8 +49,7 @@ bool WebStatusServer::start(bool localhostOnly, quint16 port, QString* error)
     stop();
     m_localhostOnly = localhostOnly;
     m_port = port;
-    m_server = new QTcpServer(this);
-    connect(m_server, &QTcpServer::newConnection, this, &WebStatusServer::onNewConnection);
+    m_server = new DescriptorListener([this](qintptr descriptor) { takeConnection(descriptor); }, this);
     const QHostAddress address = localhostOnly ? QHostAddress(QHostAddress::LocalHost) : m_wideAddress;
     if (!m_server->listen(address, port)) {
         if (error)
@@ -55,6 +76,7 @@ void WebStatusServer::stop()
 void WebStatusServer::setPassword(const QString& password)
 {
     m_password = password;
+    m_passwordUtf8 = password.toUtf8();
 }
 
 bool WebStatusServer::isListening() const
@@ -62,35 +84,78 @@ bool WebStatusServer::isListening() const
     return m_server && m_server->isListening();
 }
 
-void WebStatusServer::onNewConnection()
+void WebStatusServer::takeConnection(qintptr descriptor)
 {
-    while (m_server && m_server->hasPendingConnections()) {
-        QTcpSocket* socket = m_server->nextPendingConnection();
-        if (!socket)
-            continue;
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        if (socket->state() != QAbstractSocket::ConnectedState) {
-            socket->deleteLater(); // the peer left before we took the connection
-            continue;
-        }
-        if (m_localhostOnly && !socket->peerAddress().isLoopback()) {
-            socket->write(buildForbiddenResponse());
-            socket->disconnectFromHost();
-            continue;
-        }
-        auto* reader = new HttpRequestReader(socket, m_limits);
-        connect(reader, &HttpRequestReader::requestReceived, this,
-                [this, socket](const QByteArray& request) { handleRequest(socket, request); });
-        connect(reader, &HttpRequestReader::headTooLarge, this, [socket] {
-            socket->write(buildHeadTooLargeResponse());
-            socket->disconnectFromHost();
-        });
+    if (m_localhostOnly && !platform::peerIsLoopback(descriptor)) {
+        respond(descriptor, {buildForbiddenResponse(), {}}); // nothing is read
+        return;
     }
+    // Most clients send the request right after connecting, so it is usually here.
+    m_received.resize(m_limits.maxHeadBytes + 1);
+    const qsizetype got = platform::receiveWaiting(descriptor, m_received.data(), m_received.size());
+    if (got == platform::kPeerClosed || got == platform::kConnectionFailed) {
+        platform::closeDescriptor(descriptor);
+        return;
+    }
+    const QByteArrayView received(m_received.constData(), qMax<qsizetype>(got, 0));
+    const qsizetype headEnd = requestHeadEnd(received);
+    if (headEnd >= 0 && headEnd <= m_limits.maxHeadBytes) {
+        respond(descriptor, answer(received));
+        return;
+    }
+    if (received.size() > m_limits.maxHeadBytes) {
+        respond(descriptor, {buildHeadTooLargeResponse(), {}});
+        return;
+    }
+    // The head is still on its way: a socket waits for the rest, within the limits.
+    if (QTcpSocket* socket = adoptConnection(descriptor))
+        watchForRequest(socket, received);
+}
+
+void WebStatusServer::respond(qintptr descriptor, const Response& response)
+{
+    const qsizetype sent = platform::sendWithoutWaiting(descriptor, response.head, response.body);
+    const qsizetype total = response.head.size() + response.body.size();
+    if (sent == total || sent == platform::kConnectionFailed) {
+        platform::closeDescriptor(descriptor);
+        return;
+    }
+    // The system took only part of it: a socket sends the rest, then closes.
+    QTcpSocket* socket = adoptConnection(descriptor);
+    if (!socket)
+        return;
+    socket->write((response.head + response.body).sliced(sent));
+    socket->disconnectFromHost();
+}
+
+QTcpSocket* WebStatusServer::adoptConnection(qintptr descriptor)
+{
+    // A child of the listener, so connections still open end with it.
+    auto* socket = new QTcpSocket(m_server);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        platform::closeDescriptor(descriptor);
+        delete socket;
+        return nullptr;
+    }
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    return socket;
+}
+
+void WebStatusServer::watchForRequest(QTcpSocket* socket, QByteArrayView received)
+{
+    auto* reader = new HttpRequestReader(socket, m_limits, received);
+    connect(reader, &HttpRequestReader::requestReceived, this,
+            [this, socket](const QByteArray& request) { handleRequest(socket, request); });
+    connect(reader, &HttpRequestReader::headTooLarge, this, [socket] {
+        socket->write(buildHeadTooLargeResponse());
+        socket->disconnectFromHost();
+    });
 }
 
 void WebStatusServer::handleRequest(QTcpSocket* socket, const QByteArray& request)
 {
-    socket->write(answer(request));
+    const Response response = answer(request);
+    socket->write(response.body.isEmpty() ? response.head : response.head + response.body);
     // Hand the answer to the system now: left to the event loop it would cost a
     // write-readiness round (two more system calls and a wake-up) per request.
     // Whatever the socket cannot take at once is still sent before the close.
@@ -98,25 +163,28 @@ void WebStatusServer::handleRequest(QTcpSocket* socket, const QByteArray& reques
     socket->disconnectFromHost();
 }
 
-QByteArray WebStatusServer::answer(const QByteArray& request) const
+Response WebStatusServer::answer(QByteArrayView request) const
 {
     const RequestLine line = parseRequestLine(request);
     if (line.method != "GET")
-        return buildNotFoundResponse();
+        return {buildNotFoundResponse(), {}};
     // Routes are matched before credentials, so an unknown path is 404 even with a password.
     const WebStatusRoute* route = findWebStatusRoute(requestPath(line.target));
     if (!route)
-        return buildNotFoundResponse();
+        return {buildNotFoundResponse(), {}};
     if (m_password.isEmpty() && !isHostAllowed(request, [this](const QString& name) { return namesThisMachine(name); }))
-        return buildForbiddenResponse();
-    if (!isAuthorized(request, m_password))
-        return buildUnauthorizedResponse();
+        return {buildForbiddenResponse(), {}};
+    if (!isAuthorized(request, m_passwordUtf8))
+        return {buildUnauthorizedResponse(), {}};
     if (route->changesState && !mayRunAgentCommand(request))
-        return buildForbiddenResponse();
-    return buildOkResponse(routeBody(*route, line.target), route->contentType, !m_localhostOnly);
+        return {buildForbiddenResponse(), {}};
+    Response ok;
+    ok.body = routeBody(*route, line.target).toUtf8();
+    ok.head = buildOkResponseHead(ok.body.size(), route->contentType, !m_localhostOnly);
+    return ok;
 }
 
-bool WebStatusServer::mayRunAgentCommand(const QByteArray& request) const
+bool WebStatusServer::mayRunAgentCommand(QByteArrayView request) const
 {
     // A page in the user's browser must not start scans or self-tests on this machine,
     // even with credentials the browser remembered for this server.
@@ -142,12 +210,12 @@ bool WebStatusServer::namesThisMachine(const QString& name) const
     return name == host || (!domain.isEmpty() && name == host + QLatin1Char('.') + domain);
 }
 
-QString WebStatusServer::routeBody(const WebStatusRoute& route, const QByteArray& target) const
+QString WebStatusServer::routeBody(const WebStatusRoute& route, QByteArrayView target) const
 {
     if (route.group == 11) {
         if (!agentAcousticCallback)
             return QString::fromUtf8(route.defaultBody);
-        const QUrl url = QUrl::fromEncoded(target, QUrl::TolerantMode);
+        const QUrl url = QUrl::fromEncoded(target.toByteArray(), QUrl::TolerantMode);
         return agentAcousticCallback(url);
     }
     const ContentCallback* callbacks[] = {

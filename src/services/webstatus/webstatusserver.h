@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/webstatus/httprequestreader.h"
+#include "services/webstatus/webstatusresponses.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -15,6 +16,9 @@ struct WebStatusRoute;
 // A small HTTP/1.1 server for the status pages and the agent API v1. It answers one
 // GET per connection and closes it. The owner supplies the content through twelve
 // callbacks (route order); an empty callback answers the route's fixed default body.
+// A request that is whole when its connection is accepted is answered straight
+// through the descriptor; a QTcpSocket takes over a connection only to wait for the
+// rest of a head or to send what the system could not take at once.
 class WebStatusServer : public QObject
 {
     Q_OBJECT
@@ -51,20 +55,23 @@ public:
     UrlContentCallback agentAcousticCallback;
     ContentCallback agentSelfTestStatusCallback;
 
-private Q_SLOTS:
-    void onNewConnection();
-
 private:
+    void takeConnection(qintptr descriptor);
+    void respond(qintptr descriptor, const webstatus::Response& response);
+    QTcpSocket* adoptConnection(qintptr descriptor);
+    void watchForRequest(QTcpSocket* socket, QByteArrayView received);
     void handleRequest(QTcpSocket* socket, const QByteArray& request);
-    QByteArray answer(const QByteArray& request) const;
-    bool mayRunAgentCommand(const QByteArray& request) const;
+    webstatus::Response answer(QByteArrayView request) const;
+    bool mayRunAgentCommand(QByteArrayView request) const;
     bool namesThisMachine(const QString& name) const;
-    QString routeBody(const WebStatusRoute& route, const QByteArray& target) const;
+    QString routeBody(const WebStatusRoute& route, QByteArrayView target) const;
 
     QTcpServer* m_server = nullptr;
     bool m_localhostOnly = true;
     quint16 m_port = 0;
     QString m_password;
+    QByteArray m_passwordUtf8;
+    QByteArray m_received; // what the first read of a connection takes, kept for the next
     QHostAddress m_wideAddress = QHostAddress::Any;
     HttpRequestReader::Limits m_limits;
 };
