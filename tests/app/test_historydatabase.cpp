@@ -510,9 +510,19 @@ private Q_SLOTS:
         const QString folder = dir->filePath("data/Kestrova");
         HistoryDatabase fresh(folder + "/kestrova.db");
         QVERIFY(fresh.open());
-        fresh.insertSample(disk("S1"));
+        {
+            // The rollback journal lives while a transaction writes.
+            const HistoryDatabase::WriteBatch batch(fresh);
+            fresh.insertSample(disk("S1"));
+            QCOMPARE(testsupport::fileMode(folder + "/kestrova.db-journal"), 0600);
+        }
+        QCOMPARE(testsupport::fileMode(dir->filePath("data")), 0700);
         QCOMPARE(testsupport::fileMode(folder), 0700);
         QCOMPARE(testsupport::fileMode(folder + "/kestrova.db"), 0600);
+        QVERIFY(fresh.useWriteAheadLog());
+        fresh.insertSample(disk("S1"));
+        QCOMPARE(testsupport::fileMode(folder + "/kestrova.db-wal"), 0600);
+        QCOMPARE(testsupport::fileMode(folder + "/kestrova.db-shm"), 0600);
         QString error;
         QVERIFY2(fresh.backupTo(dir->filePath("exported.db"), &error), qPrintable(error));
         QCOMPARE(testsupport::fileMode(dir->filePath("exported.db")), 0600);

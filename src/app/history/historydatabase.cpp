@@ -97,8 +97,12 @@ bool HistoryDatabase::open()
         return true;
     m_dbPath = m_requestedPath.isEmpty() ? defaultDatabasePath() : m_requestedPath;
     // The folder and a new file are private whatever the umask; SQLite keeps the file's
-    // mode and gives its journals the same. A failure here makes the open fail below.
-    platform::ensurePrivateFile(m_dbPath);
+    // mode and gives its journals the same. A folder another user owns or can change is
+    // not opened at all: SQLite would create the file there.
+    if (!platform::ensurePrivateFile(m_dbPath)) {
+        qWarning("Database open failed: %s", qUtf8Printable(QStringLiteral("cannot use the folder of %1").arg(m_dbPath)));
+        return false;
+    }
 
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
         ? QSqlDatabase::database(m_connectionName, false)
