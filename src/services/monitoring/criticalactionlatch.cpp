@@ -30,6 +30,20 @@ QString CriticalActionLatch::defaultFilePath()
     return QFileInfo(HistoryDatabase::defaultDatabasePath()).dir().filePath(QStringLiteral("critical-actions.json"));
 }
 
+void CriticalActionLatch::moveDiskKey(const QString& oldKey, const QString& newKey)
+{
+    bool changed = false;
+    for (const QString& key : QSet<QString>(m_keys)) {
+        if (key.section(QLatin1Char('\n'), 0, 0) != oldKey)
+            continue;
+        m_keys.remove(key);
+        m_keys.insert(keyOf(newKey, key.section(QLatin1Char('\n'), 1)));
+        changed = true;
+    }
+    if (changed)
+        save();
+}
+
 bool CriticalActionLatch::isLastingCondition(const AlertRecord& record)
 {
     return record.alertType != AlertTypes::windowsDiskEvent && !record.diskKey.isEmpty();
