@@ -82,7 +82,8 @@ FolderProblem useProgramFolder(const QString& path)
     return problem;
 }
 
-// Creates one folder with its final mode; true as well when it appeared meanwhile.
+// Creates one folder with its final mode: true when created, false when it appeared
+// meanwhile (then judged like any existing folder), nothing when it cannot be created.
 std::optional<bool> createFolder(const QString& path)
 {
     if (::mkdir(QFile::encodeName(path).constData(), kPrivateFolderMode) == 0) {
@@ -93,7 +94,7 @@ std::optional<bool> createFolder(const QString& path)
         return true;
     }
     if (errno == EEXIST)
-        return false; // someone else's now: judged like any existing folder
+        return false;
     return std::nullopt;
 }
 
