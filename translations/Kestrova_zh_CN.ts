@@ -188,6 +188,10 @@
         <source>Panic backup is disabled or has no paths.</source>
         <translation>紧急备份已禁用或未配置路径。</translation>
     </message>
+    <message>
+        <source>Cannot create the backup folder %1.</source>
+        <translation>无法创建备份文件夹 %1。</translation>
+    </message>
 </context>
 <context>
     <name>DiskPerfSampler</name>
@@ -2983,6 +2987,21 @@ Health: %3</source>
     <message>
         <source>Free %1</source>
         <translation>可用 %1</translation>
+    </message>
+</context>
+<context>
+    <name>RefusedFolders</name>
+    <message>
+        <source>Unsafe Folder</source>
+        <translation>不安全的文件夹</translation>
+    </message>
+    <message>
+        <source>Kestrova does not use the folder %1: it belongs to another user. Nothing is read or written there until it is removed or given back to you.</source>
+        <translation>Kestrova 不使用文件夹 %1：它属于另一个用户。在该文件夹被删除或归还给您之前，不会在其中读取或写入任何内容。</translation>
+    </message>
+    <message>
+        <source>Kestrova does not use the folder %1: other users can change it, and it cannot be made private. Nothing is read or written there until only you can change it.</source>
+        <translation>Kestrova 不使用文件夹 %1：其他用户可以更改它，且无法将其设为私有。在只有您能更改它之前，不会在其中读取或写入任何内容。</translation>
     </message>
 </context>
 <context>

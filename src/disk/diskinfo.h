@@ -24,7 +24,11 @@ struct DiskInfo {
     // key of a disk without a serial and of further NVMe namespaces (diskKey).
     QString location;                  // where the disk is attached, stable across restarts; empty if unknown
     quint32 nvmeNamespace = 0;         // NVMe namespace id; 0 when not NVMe or unknown
-    quint32 bridgeLun = 0;             // LUN behind a USB device whose serial `serial` is (not the disk's own); else 0
+    // A disk behind a USB bridge whose serial the probe read instead of the disk's own
+    // (every bay of a dock shows the same): its LUN (-1: not behind such a bridge) and
+    // that serial, kept when IDENTIFY gives `serial` the disk's own (see diskKey).
+    qint32 bridgeLun = -1;
+    QString bridgeSerial;
     QString firmware;                  // at most 32 characters
     quint64 sizeBytes = 0;
     qint32 busType = BusUnknown;       // BusType

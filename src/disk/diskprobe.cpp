@@ -133,7 +133,10 @@ DiskInfo probePhysicalDisk(platform::StorageBackend& storage, int index)
     const platform::DriveIdentity identity = device->drive().identity();
     disk.location = identity.location;
     disk.nvmeNamespace = identity.nvmeNamespace;
-    disk.bridgeLun = identity.bridgeLun;
+    if (identity.bridgeLun) {
+        disk.bridgeLun = qint32(*identity.bridgeLun);
+        disk.bridgeSerial = disk.serial;
+    }
     if (identity.nominalRotationRate && disk.busType != BusNvme)
         applyNominalRotationRate(*identity.nominalRotationRate, disk);
     if (disk.model.isEmpty() && disk.sizeBytes == 0)

@@ -21,13 +21,14 @@
 
 void Kestrova::processScanResults(const QList<DiskInfo>& list)
 {
-    recordCycleHistory(HistoryDatabase::instance(), list);
+    const QList<DiskKeyMove> keyMoves = recordCycleHistory(HistoryDatabase::instance(), list);
+    if (!criticalActionLatch)
+        criticalActionLatch = std::make_shared<CriticalActionLatch>(CriticalActionLatch::defaultFilePath());
+    followDiskKeyMoves(keyMoves, &previousStates, criticalActionLatch.get());
     // The rules, then the drive changes; the previous states are replaced before
     // anything is dispatched.
     const QList<AlertRecord> alerts = cycleAlerts(list, alertConfig, settings, &previousStates,
                                                   QDateTime::currentDateTime());
-    if (!criticalActionLatch)
-        criticalActionLatch = std::make_shared<CriticalActionLatch>(CriticalActionLatch::defaultFilePath());
     criticalActionLatch->releaseCleared(evaluatedDiskKeys(list), alerts);
     handleAlerts(alerts);
     if (settings.acousticEnabled && adminElevated)

@@ -7,6 +7,7 @@
 #include "app/shell/autostart.h"
 #include "app/shell/integration.h"
 #include "app/shell/language.h"
+#include "app/shell/refusedfolders.h"
 #include "app/shell/theme.h"
 #include "mainwindow/windowports.h"
 #include "platform/desktop/devicechangemonitor.h"
@@ -48,6 +49,8 @@ Kestrova::Kestrova(QWidget* parent)
 
     if (!HistoryDatabase::instance().open())
         warnAtStart(tr("Database Error"), tr("Failed to initialize SQLite database. Trend logging disabled."));
+    if (const QString refused = RefusedFolders::takeText(); !refused.isEmpty())
+        warnAtStart(RefusedFolders::title(), refused);
 
     setupChartWidgets();
     setupTrayIcon();

@@ -1,5 +1,7 @@
 #include "app/settings/appsettings.h"
 #include "app/settings/settingskeytable.h"
+#include "support/filecontents.h"
+#include "support/filemodes.h"
 #include "support/tempsettingsstore.h"
 #include "support/testregistry.h"
 
@@ -357,6 +359,41 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(portable.filePath("Tolvane/Tolvane.conf")));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, temp->dir.path());
         QCOMPARE(AppSettings::load().darkTheme, false);
+    }
+
+    // Another user's folder where the store belongs: its settings (and the portable
+    // folder they may name) are not read, and nothing is written there; the run keeps
+    // a store of its own.
+    void storeInAFolderOfAnotherUserIsNeitherReadNorWritten()
+    {
+        const QString folder = testsupport::foreignFolder(temp->dir.path(), QStringLiteral("Tolvane"));
+        QVERIFY(!folder.isEmpty());
+        const QString conf = folder + QStringLiteral("/Tolvane.conf");
+        const bool real = ::geteuid() == 0; // as root the folder is real and may hold a store
+        if (real) {
+            {
+                QSettings planted(conf, QSettings::IniFormat);
+                planted.setValue("ui/darkTheme", true);
+                planted.setValue("ui/portableDataFolder", temp->dir.filePath("elsewhere"));
+            }
+            QVERIFY(testsupport::giveToAnotherUser(folder));
+        }
+        const QByteArray before = testsupport::readFile(conf);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Refused folder .*/Tolvane: it belongs to user")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Settings: this run keeps its settings in ")));
+        QCOMPARE(applyPortableDataFolder(), QString());
+        AppSettings record = AppSettings::load();
+        QCOMPARE(record.darkTheme, false);
+        record.language = QStringLiteral("zh_CN");
+        record.save();
+        QCOMPARE(AppSettings::load().language, QStringLiteral("zh_CN")); // this run's store
+        QVERIFY(!QSettings().fileName().startsWith(folder));
+        QCOMPARE(testsupport::readFile(conf), before);
+        if (real)
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList{QStringLiteral("Tolvane.conf")});
+        QVERIFY(!QFileInfo::exists(temp->dir.filePath("elsewhere")));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, temp->dir.path());
     }
 };
 

@@ -169,27 +169,40 @@ private Q_SLOTS:
     }
 
     // Disks behind one USB device with several LUNs (card reader slots, dock bays)
-    // share the bridge's serial: LUN 0 keeps the serial alone (its history stays),
-    // the others add their LUN.
+    // are keyed by their own serial whenever IDENTIFY read it; while only the bridge's
+    // is known, LUN 0 has the bridge's serial alone and the others add their LUN. The
+    // bridge key is the key the bay has.
     void diskKeyOfBridgeLuns_data()
     {
         QTest::addColumn<QString>("serial");
-        QTest::addColumn<uint>("bridgeLun");
+        QTest::addColumn<QString>("bridgeSerial");
+        QTest::addColumn<int>("bridgeLun");
         QTest::addColumn<QString>("key");
-        QTest::newRow("LUN 0") << "000000001404" << 0u << "000000001404";
-        QTest::newRow("LUN 1") << "000000001404" << 1u << "000000001404_lun1";
-        QTest::newRow("LUN 3, trimmed") << " 000000001404 " << 3u << "000000001404_lun3";
-        QTest::newRow("no serial: the location tells") << "" << 1u << "pd_pci-0000:00:14.0-usb-2-1-0:0:1_Reader";
+        QTest::addColumn<QString>("bridgeKey");
+        const QString bridge = QStringLiteral("000000001404");
+        QTest::newRow("LUN 0, bridge's serial") << bridge << bridge << 0 << bridge << bridge;
+        QTest::newRow("LUN 1, bridge's serial") << bridge << bridge << 1 << "000000001404_lun1" << "000000001404_lun1";
+        QTest::newRow("LUN 3, trimmed") << " 000000001404 " << " 000000001404 " << 3 << "000000001404_lun3" << "000000001404_lun3";
+        QTest::newRow("LUN 0, own serial") << "WD-WCC7K4HJ8N2L" << bridge << 0 << "WD-WCC7K4HJ8N2L" << bridge;
+        QTest::newRow("LUN 1, own serial") << "ZGY5K2P1" << bridge << 1 << "ZGY5K2P1" << "000000001404_lun1";
+        QTest::newRow("no serial: the location tells") << "" << "" << 1 << "pd_pci-0000:00:14.0-usb-2-1-0:0:1_Reader"
+                                                        << "pd_pci-0000:00:14.0-usb-2-1-0:0:1_Reader";
+        QTest::newRow("bridge without serial, own serial") << "ZGY5K2P1" << "" << 1 << "ZGY5K2P1"
+                                                            << "pd_pci-0000:00:14.0-usb-2-1-0:0:1_Reader";
+        QTest::newRow("not behind a bridge") << "S1" << "" << -1 << "S1" << "";
     }
     void diskKeyOfBridgeLuns()
     {
         QFETCH(QString, serial);
-        QFETCH(uint, bridgeLun);
+        QFETCH(QString, bridgeSerial);
+        QFETCH(int, bridgeLun);
         DiskInfo disk = testsupport::DiskBuilder(2).serial(serial).model(QStringLiteral("Reader"));
         disk.busType = BusUsb;
         disk.location = QStringLiteral("pci-0000:00:14.0-usb-2-1-0:0:1");
         disk.bridgeLun = bridgeLun;
+        disk.bridgeSerial = bridgeSerial;
         QTEST(HistoryDatabase::diskKey(disk), "key");
+        QTEST(HistoryDatabase::bridgeKey(disk), "bridgeKey");
     }
 
     void upsertKeepsFirstSeen()
@@ -510,9 +523,19 @@ private Q_SLOTS:
         const QString folder = dir->filePath("data/Kestrova");
         HistoryDatabase fresh(folder + "/kestrova.db");
         QVERIFY(fresh.open());
-        fresh.insertSample(disk("S1"));
+        {
+            // The rollback journal lives while a transaction writes.
+            const HistoryDatabase::WriteBatch batch(fresh);
+            fresh.insertSample(disk("S1"));
+            QCOMPARE(testsupport::fileMode(folder + "/kestrova.db-journal"), 0600);
+        }
+        QCOMPARE(testsupport::fileMode(dir->filePath("data")), 0700);
         QCOMPARE(testsupport::fileMode(folder), 0700);
         QCOMPARE(testsupport::fileMode(folder + "/kestrova.db"), 0600);
+        QVERIFY(fresh.useWriteAheadLog());
+        fresh.insertSample(disk("S1"));
+        QCOMPARE(testsupport::fileMode(folder + "/kestrova.db-wal"), 0600);
+        QCOMPARE(testsupport::fileMode(folder + "/kestrova.db-shm"), 0600);
         QString error;
         QVERIFY2(fresh.backupTo(dir->filePath("exported.db"), &error), qPrintable(error));
         QCOMPARE(testsupport::fileMode(dir->filePath("exported.db")), 0600);

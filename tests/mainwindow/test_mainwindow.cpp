@@ -10,6 +10,7 @@
 #include "platform/desktop/globalhotkeys.h"
 #include "platform/system/systemports.h"
 #include "support/alertmatrixrows.h"
+#include "support/filemodes.h"
 #include "support/scriptedprompter.h"
 #include "support/simdrives.h"
 #include "support/tempsettingsstore.h"
@@ -262,6 +263,29 @@ private Q_SLOTS:
         KestrovaTestAccess access(*window);
         QCOMPARE(access.disks().size(), 6); // the six simulated drives were scanned all the same
         QCOMPARE(access.ui().diskListWidget->count(), 6);
+    }
+
+    // Another user put a folder of their own where the program's data folder belongs:
+    // the history is not opened there, nothing is written into it, and the window says why.
+    void dataFolderOfAnotherUserIsRefusedAndShown()
+    {
+        const QString foreign = testsupport::foreignFolder(data->path(), QStringLiteral("Tolvane"));
+        QVERIFY(!foreign.isEmpty());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Refused folder .*/Tolvane: it belongs to user")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Database open failed: cannot use the folder of ")));
+        auto window = makeWindow();
+        QCOMPARE(prompter->boxes.size(), 2);
+        QCOMPARE(prompter->boxes.at(0).title, QStringLiteral("Database Error"));
+        QCOMPARE(prompter->boxes.at(1).title, QStringLiteral("Unsafe Folder"));
+        QCOMPARE(prompter->boxes.at(1).icon, QMessageBox::Warning);
+        QCOMPARE(prompter->boxes.at(1).text,
+                 QStringLiteral("Kestrova does not use the folder %1: it belongs to another user. Nothing is read or "
+                                "written there until it is removed or given back to you.")
+                     .arg(foreign));
+        if (::geteuid() == 0) // a real folder: still empty
+            QVERIFY(QDir(foreign).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        KestrovaTestAccess access(*window);
+        QCOMPARE(access.disks().size(), 6);
     }
 
     void notElevatedWarnsThroughThePrompter()

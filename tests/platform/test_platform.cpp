@@ -240,8 +240,8 @@ private Q_SLOTS:
         const DriveIdentity lun1 = linuxsys::identityFromSysfs(block, QStringLiteral("sdc"));
         QCOMPARE(lun0.serialNumber, QByteArray("000000001404"));
         QCOMPARE(lun1.serialNumber, QByteArray("000000001404"));
-        QCOMPARE(lun0.bridgeLun, 0u);
-        QCOMPARE(lun1.bridgeLun, 1u);
+        QCOMPARE(lun0.bridgeLun, std::optional<quint32>(0));
+        QCOMPARE(lun1.bridgeLun, std::optional<quint32>(1));
         const DriveIdentity card = linuxsys::identityFromSysfs(block, QStringLiteral("mmcblk0"));
         QCOMPARE(card.storageBusType, storagebus::Mmc);
         QCOMPARE(card.productId, QByteArray("SD64G"));
@@ -254,7 +254,11 @@ private Q_SLOTS:
         QHash<QString, DiskInfo> byNode;
         for (const DiskInfo& d : enumeratePhysicalDisks(storage))
             byNode.insert(numbers.nameOf(d.index), d);
-        QCOMPARE(byNode.value("sdc").bridgeLun, 1u);
+        QCOMPARE(byNode.value("sdb").bridgeLun, 0);
+        QCOMPARE(byNode.value("sdc").bridgeLun, 1);
+        QCOMPARE(byNode.value("sdc").bridgeSerial, QStringLiteral("000000001404"));
+        QCOMPARE(byNode.value("sdd").bridgeLun, -1); // not behind a USB bridge
+        QVERIFY(byNode.value("sdd").bridgeSerial.isEmpty());
         QCOMPARE(byNode.value("mmcblk0").model, QStringLiteral("SD64G"));
         QCOMPARE(byNode.value("sdd").rotationRpm, 15000);
         QCOMPARE(byNode.value("sdd").mediaType, int(MediaHdd));

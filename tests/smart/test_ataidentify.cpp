@@ -115,38 +115,37 @@ private Q_SLOTS:
         QTEST(disk.transferMode, "link");
     }
 
-    // Behind a USB bridge that passes IDENTIFY through, a disk on a later LUN gets its
-    // own serial (words 10-19) instead of the bridge's and needs no LUN in its key; the
-    // first LUN keeps the bridge's serial (the key its history has); other buses keep theirs.
+    // Behind a USB bridge that passes IDENTIFY through, every disk gets its own serial
+    // (words 10-19) instead of the bridge's, whatever its LUN; the bridge's is kept
+    // beside it. A disk not behind a bridge keeps the serial it has.
     void ownSerialBehindUsbBridge_data()
     {
-        QTest::addColumn<int>("bus");
-        QTest::addColumn<uint>("lun");
+        QTest::addColumn<int>("bridgeLun");
         QTest::addColumn<QByteArray>("identifySerial");
         QTest::addColumn<QString>("serial");
-        QTest::addColumn<uint>("bridgeLun");
-        QTest::newRow("USB LUN 1, disk serial") << int(BusUsb) << 1u << QByteArray("  WD-WX41A1234567  ") << "WD-WX41A1234567" << 0u;
-        QTest::newRow("USB LUN 0 keeps its key") << int(BusUsb) << 0u << QByteArray("WD-WX41A1234567") << "BRIDGE01" << 0u;
-        QTest::newRow("USB, blank serial") << int(BusUsb) << 1u << QByteArray(20, ' ') << "BRIDGE01" << 1u;
-        QTest::newRow("USB, no serial words") << int(BusUsb) << 1u << QByteArray() << "BRIDGE01" << 1u;
-        QTest::newRow("SATA keeps its serial") << int(BusSata) << 1u << QByteArray("Z4Z0ABCD") << "BRIDGE01" << 1u;
+        QTest::newRow("LUN 1, disk serial") << 1 << QByteArray("  WD-WX41A1234567  ") << "WD-WX41A1234567";
+        QTest::newRow("LUN 0, disk serial") << 0 << QByteArray("WD-WX41A1234567") << "WD-WX41A1234567";
+        QTest::newRow("blank serial") << 1 << QByteArray(20, ' ') << "BRIDGE01";
+        QTest::newRow("no serial words") << 0 << QByteArray() << "BRIDGE01";
+        QTest::newRow("not behind a bridge") << -1 << QByteArray("Z4Z0ABCD") << "BRIDGE01";
     }
     void ownSerialBehindUsbBridge()
     {
-        QFETCH(int, bus);
-        QFETCH(uint, lun);
+        QFETCH(int, bridgeLun);
         QFETCH(QByteArray, identifySerial);
         Words words{{217, 7200}};
         const QByteArray padded = identifySerial.leftJustified(20, '\0');
         for (int w = 0; w < 10; ++w) // two characters per word, the first in the high byte
             words.append({10 + w, quint16((quint8(padded[2 * w]) << 8) | quint8(padded[2 * w + 1]))});
         DiskInfo disk;
-        disk.busType = bus;
+        disk.busType = BusUsb;
         disk.serial = QStringLiteral("BRIDGE01");
-        disk.bridgeLun = lun;
+        disk.bridgeLun = bridgeLun;
+        disk.bridgeSerial = bridgeLun >= 0 ? disk.serial : QString();
         parseAtaIdentify(identifyPage(words), disk);
         QTEST(disk.serial, "serial");
-        QTEST(disk.bridgeLun, "bridgeLun");
+        QCOMPARE(disk.bridgeLun, bridgeLun);
+        QCOMPARE(disk.bridgeSerial, bridgeLun >= 0 ? QStringLiteral("BRIDGE01") : QString());
         QCOMPARE(disk.rotationRpm, 7200);
     }
 };

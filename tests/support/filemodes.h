@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -27,6 +31,48 @@ inline int fileMode(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return -1;
     return int(info.st_mode & 0777);
+}
+
+// Every folder below `root` that is not 0700, every file that is not 0600 and anything
+// else (a socket) that others may use, as "path mode" lines; links are not followed.
+inline QStringList entriesNotPrivate(const QString& root)
+{
+    QStringList found;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || S_ISLNK(info.st_mode))
+            continue;
+        const int mode = int(info.st_mode & 0777);
+        const bool isPrivate = S_ISDIR(info.st_mode) ? mode == 0700 : S_ISREG(info.st_mode) ? mode == 0600 : (mode & 077) == 0;
+        if (!isPrivate)
+            found << QStringLiteral("%1 %2").arg(QDir(root).relativeFilePath(path)).arg(info.st_mode & 07777, 4, 8,
+                                                                                      QLatin1Char('0'));
+    }
+    return found;
+}
+
+// Gives an existing folder (and what it holds at its top) to the user nobody; needs root.
+inline bool giveToAnotherUser(const QString& folder)
+{
+    constexpr uid_t nobody = 65534;
+    bool given = ::chown(QFile::encodeName(folder).constData(), nobody, nobody) == 0;
+    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        given = given && ::chown(QFile::encodeName(QDir(folder).filePath(name)).constData(), nobody, nobody) == 0;
+    return given;
+}
+
+// A folder `name` in `parent` that belongs to another user: as root a real, empty
+// folder given to the user nobody (a test sees whether anything was written into it);
+// otherwise a link to "/", which belongs to root. Empty when it cannot be made.
+inline QString foreignFolder(const QString& parent, const QString& name)
+{
+    const QString path = QDir(parent).filePath(name);
+    if (::geteuid() != 0)
+        return QFile::link(QStringLiteral("/"), path) ? path : QString();
+    return QDir(parent).mkdir(name) && giveToAnotherUser(path) ? path : QString();
 }
 
 } // namespace testsupport

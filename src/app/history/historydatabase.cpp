@@ -97,8 +97,12 @@ bool HistoryDatabase::open()
         return true;
     m_dbPath = m_requestedPath.isEmpty() ? defaultDatabasePath() : m_requestedPath;
     // The folder and a new file are private whatever the umask; SQLite keeps the file's
-    // mode and gives its journals the same. A failure here makes the open fail below.
-    platform::ensurePrivateFile(m_dbPath);
+    // mode and gives its journals the same. A folder another user owns or can change is
+    // not opened at all: SQLite would create the file there.
+    if (!platform::ensurePrivateFile(m_dbPath)) {
+        qWarning("Database open failed: %s", qUtf8Printable(QStringLiteral("cannot use the folder of %1").arg(m_dbPath)));
+        return false;
+    }
 
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
         ? QSqlDatabase::database(m_connectionName, false)
@@ -149,11 +153,11 @@ QString HistoryDatabase::diskKey(const DiskInfo& disk)
 {
     const QString serial = disk.serial.trimmed();
     if (!serial.isEmpty() && serial != QLatin1String("N/A")) {
-        // Namespaces of one NVMe controller and LUNs behind one USB bridge share a
-        // serial; the first namespace and LUN 0 keep the plain serial.
+        // Namespaces of one NVMe controller, and LUNs behind one USB bridge while only the
+        // bridge's serial is known, share a serial; the first namespace and LUN 0 keep it plain.
         if (disk.nvmeNamespace > 1)
             return QStringLiteral("%1_ns%2").arg(serial).arg(disk.nvmeNamespace);
-        if (disk.bridgeLun > 0)
+        if (disk.bridgeLun > 0 && disk.serial == disk.bridgeSerial)
             return QStringLiteral("%1_lun%2").arg(serial).arg(disk.bridgeLun);
         return serial;
     }
@@ -162,4 +166,13 @@ QString HistoryDatabase::diskKey(const DiskInfo& disk)
     if (!disk.location.isEmpty())
         return QStringLiteral("pd_%1_%2").arg(disk.location, model);
     return QStringLiteral("pd%1_%2").arg(QString::number(disk.index), model);
+}
+
+QString HistoryDatabase::bridgeKey(const DiskInfo& disk)
+{
+    if (disk.bridgeLun < 0)
+        return QString();
+    DiskInfo asProbed = disk;
+    asProbed.serial = disk.bridgeSerial;
+    return diskKey(asProbed);
 }

@@ -95,12 +95,25 @@ public:
 
     // The trimmed serial; for a second or later NVMe namespace of a controller
     // (which shares the controller's serial) "%1_ns%2" with the namespace id, the
-    // first namespace keeping the serial alone; for a disk behind a USB device with
-    // several LUNs whose serial is the bridge's, "%1_lun%2" with a LUN above 0
-    // (LUN 0 keeping the serial alone). Without a serial (empty or "N/A"):
-    // "pd_%1_%2" with the disk's stable location when the platform knows one, else
-    // "pd%1_%2" with the drive number; the model (or "unknown") after either.
+    // first namespace keeping the serial alone. A disk behind a USB bridge has its own
+    // serial whenever IDENTIFY could read it; while only the bridge's is known, its
+    // LUNs above 0 get "%1_lun%2" (LUN 0 keeping the serial alone). Without a serial
+    // (empty or "N/A"): "pd_%1_%2" with the disk's stable location when the platform
+    // knows one, else "pd%1_%2" with the drive number; the model (or "unknown") after either.
     static QString diskKey(const DiskInfo& disk);
+    // The key a disk behind a USB bridge has while only the bridge's serial is known
+    // (the key the bay has); empty for a disk not behind such a bridge.
+    static QString bridgeKey(const DiskInfo& disk);
+
+    // A disk behind a USB bridge whose own serial is read for the first time (no
+    // profile under its key yet) takes along the history of its bridge key when that
+    // key's profile is of the same disk (same model and size): the bridge key then,
+    // else empty. The history has not moved yet (moveDiskHistory).
+    QString bridgeKeyToAdopt(const DiskInfo& disk);
+    // Moves everything stored under one disk key to another (profile, samples,
+    // attribute values, alerts, benchmarks) in one transaction; false when it failed
+    // (nothing moved then).
+    bool moveDiskHistory(const QString& fromKey, const QString& toKey);
     // The file the process-wide object uses.
     static QString defaultDatabasePath();
 

@@ -105,6 +105,34 @@ void saveDiskPrefs(const QString& diskKey, const DiskPrefs& prefs)
     store.endGroup();
 }
 
+void copyDiskPrefs(const QString& fromKey, const QString& toKey)
+{
+    QSettings store;
+    store.beginGroup(diskPrefsGroup(toKey));
+    const bool toHasPrefs = !store.allKeys().isEmpty();
+    store.endGroup();
+    if (toHasPrefs)
+        return;
+    store.beginGroup(groupToRead(store, fromKey));
+    QVariantHash values;
+    for (const QString& key : store.allKeys())
+        values.insert(key, store.value(key));
+    store.endGroup();
+    if (values.isEmpty())
+        return;
+    store.beginGroup(diskPrefsGroup(toKey));
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        store.setValue(it.key(), it.value());
+    store.endGroup();
+    store.sync(); // on disk before the history moves
+}
+
+void removeDiskPrefs(const QString& diskKey)
+{
+    QSettings store;
+    store.remove(groupToRead(store, diskKey));
+}
+
 TempThresholds effectiveTempThresholds(const DiskPrefs& prefs, int globalWarningC, int globalCriticalC)
 {
     if (!prefs.useCustomTempThresholds)

@@ -30,6 +30,11 @@ QString diskPrefsGroup(const QString& diskKey);
 DiskPrefs loadDiskPrefs(const QString& diskKey);
 void saveDiskPrefs(const QString& diskKey, const DiskPrefs& prefs);
 
+// A disk whose key changes takes its preferences along: copied first (only when the
+// new key has none of its own), removed from the old key once its history moved.
+void copyDiskPrefs(const QString& fromKey, const QString& toKey);
+void removeDiskPrefs(const QString& diskKey);
+
 // Custom limits bounded (warning 20..100, critical at most 110 and above the
 // warning), otherwise the global pair unchanged.
 TempThresholds effectiveTempThresholds(const QString& diskKey, int globalWarningC, int globalCriticalC);

@@ -2,7 +2,6 @@
 
 #include "app/settings/settingskeytable.h"
 #include "platform/security/dataprotection.h"
-#include "platform/security/privatefiles.h"
 
 #include <QRegularExpression>
 #include <QSettings>
@@ -251,25 +250,3 @@ QString readSecretValue(const QVariant& stored, bool* decrypted)
     return QString::fromUtf8(*clear);
 }
 
-QString applyPortableDataFolder()
-{
-    QString folder;
-    {
-        QSettings defaultStore;
-        folder = defaultStore.value(QStringLiteral("ui/portableDataFolder")).toString().trimmed();
-    }
-    if (!folder.isEmpty())
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
-    QSettings store;
-    makeSettingsStorePrivate(store);
-    return folder;
-}
-
-void makeSettingsStorePrivate(const QSettings& store)
-{
-    // The settings library keeps the mode of an existing file when it rewrites it.
-    if (store.format() != QSettings::NativeFormat && store.format() != QSettings::IniFormat)
-        return;
-    if (!platform::ensurePrivateFile(store.fileName()))
-        qWarning("Settings: cannot create %s", qPrintable(store.fileName()));
-}

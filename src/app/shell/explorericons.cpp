@@ -4,11 +4,15 @@
 
 #include "app/history/historydatabase.h"
 #include "app/prefs/diskprefs.h"
+#include "app/settings/appsettings.h"
+#include "platform/security/privatefiles.h"
 #include "platform/system/systemports.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPixmap>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -43,7 +47,7 @@ QSettings driveIconsStore()
 QString explorerIconFolder()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/ExplorerDriveIcons");
-    QDir().mkpath(folder);
+    platform::ensurePrivateFolder(folder);
     return folder;
 }
 
@@ -51,10 +55,11 @@ QString explorerIconFile(int healthLevel)
 {
     const QString name = levelName(healthLevel);
     const QString path = explorerIconFolder() + QLatin1Char('/') + name + QStringLiteral(".png");
-    if (!QFile::exists(path)) {
+    if (!QFile::exists(path) && platform::ensurePrivateFolder(QFileInfo(path).absolutePath())) {
         const QPixmap image(QStringLiteral(":/assets/health-%1.png").arg(name));
-        if (!image.isNull())
-            image.save(path, "PNG");
+        QSaveFile file(path);
+        if (!image.isNull() && file.open(QIODevice::WriteOnly) && platform::restrictToOwner(file) && image.save(&file, "PNG"))
+            file.commit();
     }
     return path;
 }
@@ -76,6 +81,8 @@ void updateExplorerDriveIcons(const QList<DiskInfo>& disks, bool enabled, const 
         return;
     const QHash<int, int> levels = explorerIconLevels(disks);
     QSettings store = driveIconsStore();
+    if (!makeSettingsStorePrivate(store))
+        return;
     store.beginGroup(QLatin1String(kDriveIconsKey));
     for (const DriveIconVolume& volume : volumes) {
         if (!volume.valid || volume.root.size() < 2)

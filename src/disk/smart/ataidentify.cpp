@@ -32,14 +32,12 @@ void parseAtaIdentify(const QByteArray& identify, DiskInfo& disk)
         return;
 
     applyNominalRotationRate(word(identify, 217), disk);
-    // The bridge's serial is shared by every disk behind it; the disk's own is not.
-    // The first LUN keeps the bridge's serial: it is the key its history is stored under.
-    if (disk.busType == BusUsb && disk.bridgeLun > 0) {
+    // The bridge's serial is shared by every disk behind it and stays with the bay; the
+    // disk's own goes where the disk goes. Every LUN takes its own when it can be read.
+    if (disk.bridgeLun >= 0) {
         const QString serial = QString::fromLatin1(bytes::ataString(identify, 10, 10));
-        if (!serial.isEmpty()) {
+        if (!serial.isEmpty())
             disk.serial = serial;
-            disk.bridgeLun = 0;
-        }
     }
 
     const quint16 buffer = word(identify, 21);

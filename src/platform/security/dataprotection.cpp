@@ -37,6 +37,11 @@ QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 // Reads exactly kKeySize bytes from an existing key file; tightens loose permissions.
 std::optional<QByteArray> readKeyFile(const QString& path, QString* error)
 {
+    // A key in a folder that another user owns or can change could be theirs.
+    if (QFileInfo::exists(path) && isRefusal(prepareProgramFolder(QFileInfo(path).absolutePath()))) {
+        setError(error, QStringLiteral("The folder of key file %1 is not private.").arg(path));
+        return std::nullopt;
+    }
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {

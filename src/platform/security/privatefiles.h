@@ -1,19 +1,74 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QFileDevice;
 
-// Files that hold the user's configuration and secrets: readable by their owner
-// only, whatever the process umask.
+// Folders and files that hold the user's configuration, history and secrets:
+// readable by their owner only, whatever the process umask. Every folder the
+// program creates goes through prepareFolder.
 namespace platform {
 
-// Creates the folder (missing parents with the usual mode) and sets the folder
-// itself to 0700. False when it cannot be created.
+// Why a folder cannot hold the program's files.
+enum class FolderProblem {
+    None,
+    CannotCreate, // missing and not creatable, or something other than a folder is in the way
+    OtherOwner,   // an existing program folder that belongs to another user
+    OpenToOthers, // an existing program folder that others may still write after tightening
+};
+
+// What decides whether an existing program folder may be used.
+struct FolderFacts {
+    bool isFolder = false;
+    uint owner = 0;
+    uint mode = 0; // permission bits with the sticky bit (07777)
+};
+
+// The rule for an existing program folder seen by user `user`: it must be a folder of
+// that user, and nobody else may write to it. The caller tightens a folder of the user
+// that is not 0700 and asks again with the new facts; a shared folder (sticky, such as
+// /tmp) is never the program's and is never tightened.
+FolderProblem programFolderProblem(const FolderFacts& facts, uint user);
+bool isShared(const FolderFacts& facts);
+inline bool isRefusal(FolderProblem problem)
+{
+    return problem == FolderProblem::OtherOwner || problem == FolderProblem::OpenToOthers;
+}
+
+// Makes `folder` ready for files of the program. Every missing folder on its path,
+// up to the first that exists, is created with mode 0700 whatever the umask. The
+// existing folders from `programRoot` down to `folder` are the program's own: each is
+// set to 0700, and one that belongs to another user, or that others can still write,
+// is refused (logged once, and handed out once by takeRefusedFolders()). An empty programRoot
+// checks no existing folder (a destination the user chose).
+FolderProblem prepareFolder(const QString& folder, const QString& programRoot);
+
+// prepareFolder with the program's part of the path: from the first folder below the
+// user's data, configuration or runtime folder that holds `folder` (the organisation's
+// folder of the application data folder, for instance), else the folder itself.
+FolderProblem prepareProgramFolder(const QString& folder);
+QString programRootOf(const QString& folder);
+
+// True when prepareProgramFolder found nothing in the way.
 bool ensurePrivateFolder(const QString& path);
 
-// Creates the file empty with mode 0600 inside a private folder when it is
-// missing, and sets an existing one to 0600. False when it cannot be created.
+// A folder the user chose (a backup destination, a report folder): its missing
+// folders are created 0700; existing ones are left as they are.
+bool createPrivateFolders(const QString& path);
+
+// A program folder that was refused, and why.
+struct FolderRefusal {
+    QString folder;
+    FolderProblem problem = FolderProblem::None;
+};
+// The folders refused since the last call, in the order they were met; a folder
+// refused again later is not listed again.
+QList<FolderRefusal> takeRefusedFolders();
+
+// Creates the file empty with mode 0600 inside a private program folder when it is
+// missing, and sets an existing one to 0600. False when it cannot be created or its
+// folder is refused.
 bool ensurePrivateFile(const QString& path);
 
 // The same for a file in a folder the user chose: creates it empty with mode 0600 when

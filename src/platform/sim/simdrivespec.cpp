@@ -96,6 +96,8 @@ bool parseSimDriveSpec(const QJsonObject& document, SimDriveSpec* fixture, QStri
         }
         id.storageBusType = *busType;
     }
+    // Behind a USB bridge: the descriptor's serial is the bridge's, the disk sits at this LUN.
+    id.bridgeLun = optionalU32(document, "bridgeLun");
     id.lengthBytes = optionalU64(document, "sizeBytes");
     const QJsonObject alignment = document.value(QLatin1String("alignment")).toObject();
     id.alignmentLogicalSectorSize = optionalU32(alignment, "logical");

@@ -30,6 +30,7 @@ const NumberRule kRules[] = {
     {"driveNumber", 0, 63},
     {"descriptor/busType", 0, U8, Texts::Names},
     {"sizeBytes", 0, U64},
+    {"bridgeLun", 0, U32},
     {"alignment/logical", 0, U32},
     {"alignment/physical", 0, U32},
     {"geometryBytesPerSector", 0, U32},

@@ -39,8 +39,8 @@ struct DriveIdentity {
     quint32 nvmeNamespace = 0;
     // The LUN of a disk behind a USB device when its serial is the USB device's
     // (the bridge's, shared by every LUN of a card reader or dual-bay dock) rather
-    // than the disk's own; 0 otherwise.
-    quint32 bridgeLun = 0;
+    // than the disk's own; absent otherwise.
+    std::optional<quint32> bridgeLun;
     // Nominal rotation rate as the drive reports it (SCSI Block Device
     // Characteristics VPD page, same coding as ATA IDENTIFY word 217).
     std::optional<quint16> nominalRotationRate;

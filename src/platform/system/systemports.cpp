@@ -1,5 +1,6 @@
 #include "platform/system/systemports.h"
 
+#include "platform/security/privatefiles.h"
 #include "platform/system/tasktoolstandin.h"
 
 #include <QDir>
@@ -12,14 +13,21 @@ namespace {
 std::optional<SystemPorts> g_ports;
 }
 
+QString defaultSimStateFolder()
+{
+    // This user's own: the session's runtime folder when there is one, else the data folder.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime))
+        return runtime + QStringLiteral("/kestrova-sim");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Tolvane/kestrova-sim");
+}
+
 SystemPorts createSystemPorts(const QString& platformName, const QString& stateFolder)
 {
     SystemPorts ports;
     if (platformName == QLatin1String("sim")) {
-        QString root = stateFolder;
-        if (root.isEmpty())
-            root = QDir::tempPath() + QStringLiteral("/kestrova-sim-") + qEnvironmentVariable("USER", QStringLiteral("user"));
-        QDir().mkpath(root);
+        const QString root = stateFolder.isEmpty() ? defaultSimStateFolder() : stateFolder;
+        ensurePrivateFolder(root);
         ports.autostart = std::make_shared<AutostartFolder>(root + QStringLiteral("/autostart"));
         ports.processes = std::make_shared<TaskToolStandIn>(ports.autostart, QStringList{root + QStringLiteral("/units")});
         ports.userRegistryFile = root + QStringLiteral("/registry.ini");

@@ -30,11 +30,16 @@ struct SystemPorts {
 
 // "linux": the user's autostart folder, systemd units, logind, the real privileges
 // and clock, the kernel log, the desktop's sound player. "sim": everything under
-// stateFolder (no effect on this login), a power recorder, a clock recorder, an
-// elevated privilege switch (KESTROVA_SIM_ADMIN=0 turns it off), a sound recorder and a
-// system log read from the JSON file KESTROVA_SIM_SYSTEM_LOG (default
-// "system-log.json" in stateFolder).
+// stateFolder (default: defaultSimStateFolder(); no effect on this login), a power
+// recorder, a clock recorder, an elevated privilege switch (KESTROVA_SIM_ADMIN=0 turns
+// it off), a sound recorder and a system log read from the JSON file
+// KESTROVA_SIM_SYSTEM_LOG (default "system-log.json" in stateFolder).
 SystemPorts createSystemPorts(const QString& platformName, const QString& stateFolder = QString());
+
+// The simulated platform's own folder, private to this user: "kestrova-sim" in the
+// session's runtime folder ($XDG_RUNTIME_DIR), else in the program's folder of the
+// user's data folder ($XDG_DATA_HOME/Tolvane).
+QString defaultSimStateFolder();
 
 // The ports in use; created from KESTROVA_PLATFORM on first use.
 SystemPorts& systemPorts();

@@ -1,3 +1,4 @@
+#include "platform/security/privatefiles.h"
 #include "platform/system/processrunner.h"
 #include "services/backup/backupjobs.h"
 #include "services/backup/backuptexts.h"
@@ -97,7 +98,9 @@ QString buildCustomArchiveCommand(const QString& command, const QString& folder,
 bool writeZipArchive(const QString& folder, const QString& archivePath, QString* error)
 {
     int code = 0;
-    // libzip writes to a temporary file beside the archive and renames it on zip_close.
+    // libzip writes to a temporary file beside the archive and renames it on zip_close,
+    // giving it the mode of the archive it replaces: an empty private one made here.
+    platform::preparePrivateFile(archivePath);
     zip_t* archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive)
         return backupFailure(error, BackupJobs::tr("Archive command failed (exit %1).").arg(code));

@@ -1,5 +1,6 @@
 #include "services/backup/backupcopy.h"
 
+#include "platform/security/privatefiles.h"
 #include "services/backup/backupjobs.h"
 #include "services/backup/backuptexts.h"
 
@@ -11,11 +12,17 @@ namespace {
 
 bool copyFile(const QString& source, const QString& target, QStringList* errors)
 {
-    QDir().mkpath(QFileInfo(target).absolutePath());
+    platform::createPrivateFolders(QFileInfo(target).absolutePath());
     if (QFileInfo::exists(target))
         QFile::remove(target);
-    if (QFile::copy(source, target))
+    // The copy keeps the owner's bits of the original (its executable bit included);
+    // like every file the program writes, it is nobody else's to read.
+    if (QFile::copy(source, target)) {
+        const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+        QFile::setPermissions(target, QFile::permissions(target) & owner);
         return true;
+    }
     if (errors)
         *errors << BackupJobs::tr("Copy failed: %1 -> %2").arg(source, target);
     return false;
@@ -55,7 +62,7 @@ bool BackupCopier::copy(const QString& source, const QString& target, QStringLis
     if (isExcluded(canonical))
         return true;
     walking_.insert(canonical);
-    QDir().mkpath(target);
+    platform::createPrivateFolders(target);
     const QFileInfoList entries = QDir(source).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::NoSort);
     for (const QFileInfo& entry : entries) {
         if (!copy(entry.absoluteFilePath(), target + QLatin1Char('/') + entry.fileName(), errors) && errors)

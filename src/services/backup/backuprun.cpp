@@ -1,5 +1,6 @@
 #include "app/history/historydatabase.h"
 #include "app/prefs/diskprefs.h"
+#include "platform/security/privatefiles.h"
 #include "services/backup/backupcopy.h"
 #include "services/backup/backupjobs.h"
 #include "services/backup/backuptexts.h"
@@ -64,7 +65,12 @@ QString runBackup(const QStringList& paths, const QString& destinationRoot, cons
     if (root.isEmpty())
         root = QDir::homePath() + QStringLiteral("/KestrovaBackup");
     const QString backupFolder = QDir(root).filePath(label.isEmpty() ? timeStamp() : label);
-    QDir().mkpath(backupFolder);
+    // Private whatever the umask. Only the backup folder itself is the program's own: an
+    // existing destination is the user's choice and stays as it is.
+    if (platform::prepareFolder(backupFolder, backupFolder) != platform::FolderProblem::None) {
+        errorText = BackupJobs::tr("Cannot create the backup folder %1.").arg(backupFolder);
+        return finish(QString());
+    }
 
     BackupCopier copier;
     copier.exclude(root);

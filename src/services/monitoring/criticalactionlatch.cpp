@@ -1,6 +1,7 @@
 #include "services/monitoring/criticalactionlatch.h"
 
 #include "app/history/historydatabase.h"
+#include "platform/security/privatefiles.h"
 #include "services/alerts/alerttypes.h"
 
 #include <QDir>
@@ -10,6 +11,15 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+namespace {
+
+QString folderOf(const QString& filePath)
+{
+    return QFileInfo(filePath).absolutePath();
+}
+
+} // namespace
+
 CriticalActionLatch::CriticalActionLatch(QString filePath) : m_filePath(std::move(filePath))
 {
     load();
@@ -18,6 +28,20 @@ CriticalActionLatch::CriticalActionLatch(QString filePath) : m_filePath(std::mov
 QString CriticalActionLatch::defaultFilePath()
 {
     return QFileInfo(HistoryDatabase::defaultDatabasePath()).dir().filePath(QStringLiteral("critical-actions.json"));
+}
+
+void CriticalActionLatch::moveDiskKey(const QString& oldKey, const QString& newKey)
+{
+    bool changed = false;
+    for (const QString& key : QSet<QString>(m_keys)) {
+        if (key.section(QLatin1Char('\n'), 0, 0) != oldKey)
+            continue;
+        m_keys.remove(key);
+        m_keys.insert(keyOf(newKey, key.section(QLatin1Char('\n'), 1)));
+        changed = true;
+    }
+    if (changed)
+        save();
 }
 
 bool CriticalActionLatch::isLastingCondition(const AlertRecord& record)
@@ -70,7 +94,8 @@ void CriticalActionLatch::releaseCleared(const QSet<QString>& evaluatedDiskKeys,
 // A missing or unreadable file is an empty latch: at worst an action runs once more.
 void CriticalActionLatch::load()
 {
-    if (m_filePath.isEmpty())
+    // A file in a folder that another user owns or can change may be theirs: not read.
+    if (m_filePath.isEmpty() || !QFileInfo::exists(m_filePath) || !platform::ensurePrivateFolder(folderOf(m_filePath)))
         return;
     QFile file(m_filePath);
     if (!file.open(QIODevice::ReadOnly))
@@ -95,9 +120,10 @@ void CriticalActionLatch::save() const
     for (const QString& key : std::as_const(keys))
         entries.append(QJsonObject{{QStringLiteral("diskKey"), key.section(QLatin1Char('\n'), 0, 0)},
                                    {QStringLiteral("alertType"), key.section(QLatin1Char('\n'), 1)}});
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    if (!platform::ensurePrivateFolder(folderOf(m_filePath)))
+        return; // logged where the folder was refused
     QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)
+    if (!file.open(QIODevice::WriteOnly) || !platform::restrictToOwner(file)
         || file.write(QJsonDocument(QJsonObject{{QStringLiteral("done"), entries}}).toJson()) < 0 || !file.commit())
         qWarning("Critical alert actions could not be remembered in %s: %s", qUtf8Printable(m_filePath),
                  qUtf8Printable(file.errorString()));

@@ -29,6 +29,9 @@ public:
     // scan did not raise again. Keys of disks the scan did not evaluate stay.
     void releaseCleared(const QSet<QString>& evaluatedDiskKeys, const QList<AlertRecord>& scanAlerts);
 
+    // A disk whose key changed (its own serial read for the first time) keeps what was latched for it.
+    void moveDiskKey(const QString& oldKey, const QString& newKey);
+
     bool isEmpty() const { return m_keys.isEmpty(); }
 
 private:

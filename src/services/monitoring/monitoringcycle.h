@@ -8,16 +8,31 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <QString>
 
+class CriticalActionLatch;
 class HistoryDatabase;
 struct AppSettings;
 
 // The steps of one monitoring cycle that need no window, in the order the cycle runs
 // them on the GUI thread.
 
+// A disk whose key changed: its history and preferences now live under the new key.
+struct DiskKeyMove {
+    QString fromKey;
+    QString toKey;
+};
+
 // One disk profile and one sample (with its attribute rows) per disk, all in one write
-// batch: one commit per cycle.
-void recordCycleHistory(HistoryDatabase& database, const QList<DiskInfo>& disks);
+// batch: one commit per cycle. Before that, each disk behind a USB bridge whose own
+// serial is read for the first time takes along its bridge key's history and
+// preferences (HistoryDatabase::bridgeKeyToAdopt); those moves are returned.
+QList<DiskKeyMove> recordCycleHistory(HistoryDatabase& database, const QList<DiskInfo>& disks);
+
+// What the window keeps by disk key follows the moves: the previous states (the base
+// of the health-drop rule and of the drive-change records) and the critical-action latch.
+void followDiskKeyMoves(const QList<DiskKeyMove>& moves, QHash<QString, DiskInfo>* previousStates,
+                        CriticalActionLatch* latch);
 
 // The cycle's alert records: the rules against the previous states, then the drive
 // connected and disconnected records. *previousStates is replaced by the new list

@@ -1,6 +1,7 @@
 #include "services/reports/testreport.h"
 
 #include "app/shell/integration.h"
+#include "platform/security/privatefiles.h"
 #include "services/reports/reportfile.h"
 #include "services/reports/reportvalues.h"
 
@@ -67,16 +68,18 @@ bool autoSaveTestReport(const TestReportAutoSave& settings, const QList<DiskInfo
         return true;
     const TestReportStamp stamp = completed(given);
 
-    QString folder = settings.folder.trimmed();
-    if (folder.isEmpty())
-        folder = QDir::homePath() + QStringLiteral("/Documents/Kestrova/Reports");
-    if (!QDir(folder).exists() && !QDir().mkpath(folder))
+    // The default folder is the program's own; a folder the user chose is left as it is.
+    // Either way, what the program creates is private: the report names disks and the machine.
+    const QString chosen = settings.folder.trimmed();
+    const QString programFolder = QDir::homePath() + QStringLiteral("/Documents/Kestrova");
+    const QString folder = chosen.isEmpty() ? programFolder + QStringLiteral("/Reports") : chosen;
+    if (platform::prepareFolder(folder, chosen.isEmpty() ? programFolder : QString()) != platform::FolderProblem::None)
         return failReport(error, QStringLiteral("Unable to create report folder."));
 
     const QString fileName =
         QStringLiteral("kestrova_test_report_%1.txt").arg(stamp.generatedAt.toString(QStringLiteral("yyyyMMdd_HHmmss")));
     QFile file(QDir(folder).filePath(fileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) || !platform::restrictToOwner(file))
         return failReport(error, QStringLiteral("Unable to write report file."));
 
     const QByteArray bytes = buildTestReport(disks, extraSection, stamp).toUtf8();

@@ -1,0 +1,26 @@
+#include "app/shell/refusedfolders.h"
+
+#include <QDir>
+#include <QStringList>
+
+QString RefusedFolders::title()
+{
+    return tr("Unsafe Folder");
+}
+
+QString RefusedFolders::text(const QList<platform::FolderRefusal>& refusals)
+{
+    QStringList paragraphs;
+    for (const platform::FolderRefusal& refusal : refusals) {
+        const QString folder = QDir::toNativeSeparators(refusal.folder);
+        if (refusal.problem == platform::FolderProblem::OtherOwner)
+            paragraphs << tr("Kestrova does not use the folder %1: it belongs to another user. Nothing is read "
+                             "or written there until it is removed or given back to you.")
+                              .arg(folder);
+        else
+            paragraphs << tr("Kestrova does not use the folder %1: other users can change it, and it cannot be "
+                             "made private. Nothing is read or written there until only you can change it.")
+                              .arg(folder);
+    }
+    return paragraphs.join(QStringLiteral("\n\n"));
+}
