@@ -1,5 +1,6 @@
 #include "app/settings/appsettings.h"
 #include "app/settings/settingskeytable.h"
+#include "support/alertmatrixrows.h"
 #include "support/tempsettingsstore.h"
 #include "support/testregistry.h"
 
@@ -57,6 +58,33 @@ void setDistinct(AppSettings& record, const KeyEntry& entry, int n)
                    },
                },
                entry.field);
+}
+
+// One switch of the alert matrix and its settings key.
+struct MatrixCell {
+    const char* key;
+    AlertMatrixEntry AlertMatrix::*row;
+    bool AlertMatrixEntry::*column;
+};
+
+// One cell of every row, the columns in turn: a swapped row or column moves a value.
+const MatrixCell kOffCells[] = {
+    {"alerts/matrix/temperature/monitor", &AlertMatrix::temperature, &AlertMatrixEntry::monitor},
+    {"alerts/matrix/predictFailure/popup", &AlertMatrix::predictFailure, &AlertMatrixEntry::popup},
+    {"alerts/matrix/healthScore/tray", &AlertMatrix::healthScore, &AlertMatrixEntry::tray},
+    {"alerts/matrix/healthDrop/email", &AlertMatrix::healthDrop, &AlertMatrixEntry::email},
+    {"alerts/matrix/badSectors/popup", &AlertMatrix::badSectors, &AlertMatrixEntry::popup},
+    {"alerts/matrix/driveConnected/tray", &AlertMatrix::driveConnected, &AlertMatrixEntry::tray},
+    {"alerts/matrix/driveDisconnected/email", &AlertMatrix::driveDisconnected, &AlertMatrixEntry::email},
+    {"alerts/matrix/windowsDiskEvent/monitor", &AlertMatrix::windowsDiskEvent, &AlertMatrixEntry::monitor},
+};
+
+int switchesOff(AlertMatrix matrix)
+{
+    int off = 0;
+    for (const AlertMatrixEntry* row : testsupport::alertMatrixRows(matrix))
+        off += !row->monitor + !row->popup + !row->tray + !row->email;
+    return off;
 }
 
 AppSettings loadWithStored(const QString& key, const QVariant& value)
@@ -171,6 +199,18 @@ private Q_SLOTS:
         QTest::newRow("attachment") << "backup/emailAttachmentMaxMb" << QVariant(0) << 1;
         QTest::newRow("remote poll") << "remote/pollMinutes" << QVariant(2000) << 1440;
         QTest::newRow("webhook provider") << "webhook/provider" << QVariant(7) << 4;
+        // The other end of each clamp.
+        QTest::newRow("power action negative") << "operations/criticalPowerAction" << QVariant(-1) << 0;
+        QTest::newRow("status interval negative") << "email/scheduledMinIntervalHours" << QVariant(-1) << 0;
+        QTest::newRow("event poll 700") << "alerts/windowsDiskEventPollSeconds" << QVariant(700) << 600;
+        QTest::newRow("self-test hour negative") << "test/scheduledSelfTestHour" << QVariant(-1) << 0;
+        QTest::newRow("self-test day 7") << "test/scheduledSelfTestDayOfWeek" << QVariant(7) << 6;
+        QTest::newRow("acoustic negative") << "control/acousticLevel" << QVariant(-1) << 0;
+        QTest::newRow("backup hour 24") << "backup/scheduledHour" << QVariant(24) << 23;
+        QTest::newRow("backup day -2") << "backup/scheduledDayOfWeek" << QVariant(-2) << -1;
+        QTest::newRow("attachment 600") << "backup/emailAttachmentMaxMb" << QVariant(600) << 512;
+        QTest::newRow("remote poll 0") << "remote/pollMinutes" << QVariant(0) << 1;
+        QTest::newRow("webhook provider negative") << "webhook/provider" << QVariant(-1) << 0;
         QTest::newRow("alert threshold unclamped") << "alerts/temperatureWarningC" << QVariant(500) << 500;
     }
     void loadClamps()
@@ -313,6 +353,31 @@ private Q_SLOTS:
         QCOMPARE(loaded.alertMatrix.healthDrop.monitor, false);
         QCOMPARE(loaded.alertMatrix.healthDrop.popup, true); // no matrix key is read without the marker key
         QCOMPARE(loaded.alerts.onHealthDrop, false);
+    }
+
+    void matrixSwitchesHaveTheirOwnKeys()
+    {
+        AppSettings record;
+        for (const MatrixCell& cell : kOffCells)
+            (record.alertMatrix.*cell.row).*cell.column = false;
+        copyAlertMatrixToFlags(record.alertMatrix, record.alerts);
+        record.save();
+        {
+            QSettings store;
+            int storedOff = 0;
+            for (const QString& key : store.allKeys())
+                storedOff += key.startsWith("alerts/matrix/") && !store.value(key).toBool();
+            QCOMPARE(storedOff, 8);
+            for (const MatrixCell& cell : kOffCells)
+                QVERIFY2(!store.value(cell.key, true).toBool(), cell.key);
+            store.clear();
+            for (const MatrixCell& cell : kOffCells)
+                store.setValue(cell.key, false);
+        }
+        const AppSettings loaded = AppSettings::load();
+        QCOMPARE(switchesOff(loaded.alertMatrix), 8);
+        for (const MatrixCell& cell : kOffCells)
+            QVERIFY2(!((loaded.alertMatrix.*cell.row).*cell.column), cell.key);
     }
 
     void matrixCopiesTouchOnlyTheFiveSwitches()
