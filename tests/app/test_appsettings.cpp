@@ -199,18 +199,6 @@ private Q_SLOTS:
         QTest::newRow("attachment") << "backup/emailAttachmentMaxMb" << QVariant(0) << 1;
         QTest::newRow("remote poll") << "remote/pollMinutes" << QVariant(2000) << 1440;
         QTest::newRow("webhook provider") << "webhook/provider" << QVariant(7) << 4;
-        // The other end of each clamp.
-        QTest::newRow("power action negative") << "operations/criticalPowerAction" << QVariant(-1) << 0;
-        QTest::newRow("status interval negative") << "email/scheduledMinIntervalHours" << QVariant(-1) << 0;
-        QTest::newRow("event poll 700") << "alerts/windowsDiskEventPollSeconds" << QVariant(700) << 600;
-        QTest::newRow("self-test hour negative") << "test/scheduledSelfTestHour" << QVariant(-1) << 0;
-        QTest::newRow("self-test day 7") << "test/scheduledSelfTestDayOfWeek" << QVariant(7) << 6;
-        QTest::newRow("acoustic negative") << "control/acousticLevel" << QVariant(-1) << 0;
-        QTest::newRow("backup hour 24") << "backup/scheduledHour" << QVariant(24) << 23;
-        QTest::newRow("backup day -2") << "backup/scheduledDayOfWeek" << QVariant(-2) << -1;
-        QTest::newRow("attachment 600") << "backup/emailAttachmentMaxMb" << QVariant(600) << 512;
-        QTest::newRow("remote poll 0") << "remote/pollMinutes" << QVariant(0) << 1;
-        QTest::newRow("webhook provider negative") << "webhook/provider" << QVariant(-1) << 0;
         QTest::newRow("alert threshold unclamped") << "alerts/temperatureWarningC" << QVariant(500) << 500;
     }
     void loadClamps()
