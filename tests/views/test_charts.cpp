@@ -393,14 +393,20 @@ private Q_SLOTS:
         QChart* random = benchmark.randomView()->chart();
         QCOMPARE(sequential->title(), QStringLiteral("Sequential Throughput (MB/s)"));
         QCOMPARE(sequential->series().size(), 2);
-        QCOMPARE(sequential->series().at(0)->name(), QStringLiteral("Seq Read"));
-        QCOMPARE(qobject_cast<QLineSeries*>(sequential->series().at(1))->color(), QColor(220, 80, 40));
+        // Each line in its own colour.
+        const QList<QPair<QString, QColor>> lines = {{"Seq Read", QColor(45, 125, 210)}, {"Seq Write", QColor(220, 80, 40)},
+                                                     {"4K Read", QColor(45, 160, 120)}, {"4K Write", QColor(180, 60, 160)}};
+        const QList<QAbstractSeries*> drawn = sequential->series() + random->series();
+        QCOMPARE(drawn.size(), lines.size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QCOMPARE(drawn.at(i)->name(), lines.at(i).first);
+            QCOMPARE(qobject_cast<QLineSeries*>(drawn.at(i))->color(), lines.at(i).second);
+        }
         QVERIFY(sequential->legend()->isVisible());
         QCOMPARE(valueAxis(sequential)->max(), 1.1 * 200);
         QCOMPARE(valueAxis(sequential)->titleText(), QStringLiteral("MB/s"));
         QCOMPARE(timeAxis(sequential)->titleText(), QStringLiteral("Time"));
         // Both 4K values below 1: the axis still runs to 1.1.
-        QCOMPARE(random->series().at(0)->name(), QStringLiteral("4K Read"));
         QCOMPARE(qobject_cast<QLineSeries*>(random->series().at(1))->count(), 1);
         QCOMPARE(valueAxis(random)->max(), 1.1);
     }
