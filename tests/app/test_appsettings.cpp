@@ -1,5 +1,6 @@
 #include "app/settings/appsettings.h"
 #include "app/settings/settingskeytable.h"
+#include "support/alertmatrixrows.h"
 #include "support/filecontents.h"
 #include "support/filemodes.h"
 #include "support/tempsettingsstore.h"
@@ -59,6 +60,33 @@ void setDistinct(AppSettings& record, const KeyEntry& entry, int n)
                    },
                },
                entry.field);
+}
+
+// One switch of the alert matrix and its settings key.
+struct MatrixCell {
+    const char* key;
+    AlertMatrixEntry AlertMatrix::*row;
+    bool AlertMatrixEntry::*column;
+};
+
+// One cell of every row, the columns in turn: a swapped row or column moves a value.
+const MatrixCell kOffCells[] = {
+    {"alerts/matrix/temperature/monitor", &AlertMatrix::temperature, &AlertMatrixEntry::monitor},
+    {"alerts/matrix/predictFailure/popup", &AlertMatrix::predictFailure, &AlertMatrixEntry::popup},
+    {"alerts/matrix/healthScore/tray", &AlertMatrix::healthScore, &AlertMatrixEntry::tray},
+    {"alerts/matrix/healthDrop/email", &AlertMatrix::healthDrop, &AlertMatrixEntry::email},
+    {"alerts/matrix/badSectors/popup", &AlertMatrix::badSectors, &AlertMatrixEntry::popup},
+    {"alerts/matrix/driveConnected/tray", &AlertMatrix::driveConnected, &AlertMatrixEntry::tray},
+    {"alerts/matrix/driveDisconnected/email", &AlertMatrix::driveDisconnected, &AlertMatrixEntry::email},
+    {"alerts/matrix/windowsDiskEvent/monitor", &AlertMatrix::windowsDiskEvent, &AlertMatrixEntry::monitor},
+};
+
+int switchesOff(AlertMatrix matrix)
+{
+    int off = 0;
+    for (const AlertMatrixEntry* row : testsupport::alertMatrixRows(matrix))
+        off += !row->monitor + !row->popup + !row->tray + !row->email;
+    return off;
 }
 
 AppSettings loadWithStored(const QString& key, const QVariant& value)
@@ -315,6 +343,31 @@ private Q_SLOTS:
         QCOMPARE(loaded.alertMatrix.healthDrop.monitor, false);
         QCOMPARE(loaded.alertMatrix.healthDrop.popup, true); // no matrix key is read without the marker key
         QCOMPARE(loaded.alerts.onHealthDrop, false);
+    }
+
+    void matrixSwitchesHaveTheirOwnKeys()
+    {
+        AppSettings record;
+        for (const MatrixCell& cell : kOffCells)
+            (record.alertMatrix.*cell.row).*cell.column = false;
+        copyAlertMatrixToFlags(record.alertMatrix, record.alerts);
+        record.save();
+        {
+            QSettings store;
+            int storedOff = 0;
+            for (const QString& key : store.allKeys())
+                storedOff += key.startsWith("alerts/matrix/") && !store.value(key).toBool();
+            QCOMPARE(storedOff, 8);
+            for (const MatrixCell& cell : kOffCells)
+                QVERIFY2(!store.value(cell.key, true).toBool(), cell.key);
+            store.clear();
+            for (const MatrixCell& cell : kOffCells)
+                store.setValue(cell.key, false);
+        }
+        const AppSettings loaded = AppSettings::load();
+        QCOMPARE(switchesOff(loaded.alertMatrix), 8);
+        for (const MatrixCell& cell : kOffCells)
+            QVERIFY2(!((loaded.alertMatrix.*cell.row).*cell.column), cell.key);
     }
 
     void matrixCopiesTouchOnlyTheFiveSwitches()

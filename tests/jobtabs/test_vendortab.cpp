@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStatusBar>
 
@@ -47,6 +48,44 @@ bool writeAll(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// History of a disk beyond every report limit, newer than the window's own rows and
+// each row told apart: sample n (0..500) has 100000 + n reallocated sectors, alert n
+// (0..100) the message "alert n", and sample, alert and benchmark n the time start + n s.
+QDateTime fillHistoryPastTheLimits(DiskInfo disk)
+{
+    HistoryDatabase& history = HistoryDatabase::instance();
+    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(1);
+    const QString key = HistoryDatabase::diskKey(disk);
+    disk.attributes.clear();
+    for (int n = 0; n <= 500; ++n) {
+        disk.reallocatedSectors = 100000 + n;
+        history.setClock([at = start.addSecs(n)] { return at; });
+        if (!history.insertSample(disk))
+            qFatal("sample not stored");
+    }
+    history.setClock([] { return QDateTime::currentDateTimeUtc(); });
+    for (int n = 0; n <= 100; ++n) {
+        AlertRecord alert;
+        alert.diskKey = key;
+        alert.alertAt = start.addSecs(n);
+        alert.alertType = QStringLiteral("temperature");
+        alert.severity = QStringLiteral("warning");
+        alert.message = QStringLiteral("alert %1").arg(n);
+        BenchmarkResult benchmark;
+        benchmark.testedAt = start.addSecs(n);
+        if (!history.insertAlert(alert) || !history.insertBenchmark(key, benchmark))
+            qFatal("alert or benchmark not stored");
+    }
+    return start;
+}
+
+// The data rows of the table under a Markdown heading.
+QStringList tableRows(const QString& markdown, const QString& heading)
+{
+    const QString section = markdown.section(heading + "\n\n", 1).section(QStringLiteral("\n## "), 0, 0);
+    return section.split('\n').filter(QRegularExpression(QStringLiteral("^\\| (?!Time \\|)[^-]")));
 }
 
 } // namespace
@@ -335,30 +374,43 @@ private Q_SLOTS:
         QVERIFY(pdfText.contains(QStringLiteral("Read failures: 2")));
     }
 
+    // The report of one disk holds its newest 500 samples (oldest first), 100 alerts and
+    // 100 benchmarks (newest first).
+    void singleDiskReportKeepsTheNewestRows()
+    {
+        auto window = env->makeWindow(0);
+        KestrovaTestAccess access(*window);
+        const QDateTime start = fillHistoryPastTheLimits(access.disk(0));
+        const auto shown = [&](int n) {
+            return QStringLiteral("| %1 |").arg(start.addSecs(n).toLocalTime().toString("yyyy-MM-dd'T'HH:mm:ss"));
+        };
+        const QString path = out.filePath(QStringLiteral("limits.md"));
+        env->prompter.answerFile(path);
+        window->onExportReportTriggered();
+        const QString report = QString::fromUtf8(readAll(path));
+
+        const QStringList samples = tableRows(report, "## Historical Samples");
+        QCOMPARE(samples.size(), 500);
+        QVERIFY2(samples.first().startsWith(shown(1)) && samples.first().contains("| 100001 |"), qPrintable(samples.first()));
+        QVERIFY2(samples.last().startsWith(shown(500)) && samples.last().contains("| 100500 |"), qPrintable(samples.last()));
+        const QStringList alerts = tableRows(report, "## Alerts");
+        QCOMPARE(alerts.size(), 100);
+        QVERIFY2(alerts.first().startsWith(shown(100)) && alerts.first().endsWith("| alert 100 |"), qPrintable(alerts.first()));
+        QVERIFY2(alerts.last().endsWith("| alert 1 |"), qPrintable(alerts.last()));
+        const QStringList benchmarks = tableRows(report, "## Benchmark History");
+        QCOMPARE(benchmarks.size(), 100);
+        QVERIFY2(benchmarks.first().startsWith(shown(100)), qPrintable(benchmarks.first()));
+        QVERIFY2(benchmarks.last().startsWith(shown(1)), qPrintable(benchmarks.last()));
+    }
+
     void batchReports()
     {
         auto window = env->makeWindow();
         KestrovaTestAccess access(*window);
         // The first disk's history goes beyond every limit: its entry holds the last 500
         // samples, 100 alerts and 100 benchmarks.
-        HistoryDatabase& history = HistoryDatabase::instance();
-        DiskInfo first = access.disks().at(0);
-        first.attributes.clear();
-        const QString firstKey = HistoryDatabase::diskKey(first);
-        for (int i = 0; i < 501; ++i)
-            QVERIFY(history.insertSample(first));
-        for (int i = 0; i < 101; ++i) {
-            AlertRecord alert;
-            alert.diskKey = firstKey;
-            alert.alertAt = env->now;
-            alert.alertType = QStringLiteral("temperature");
-            alert.severity = QStringLiteral("warning");
-            alert.message = QStringLiteral("hot");
-            QVERIFY(history.insertAlert(alert));
-            BenchmarkResult benchmark;
-            benchmark.testedAt = env->now;
-            QVERIFY(history.insertBenchmark(firstKey, benchmark));
-        }
+        const DiskInfo first = access.disks().at(0);
+        fillHistoryPastTheLimits(first);
         const QString batch = out.filePath(QStringLiteral("batch.md"));
         env->prompter.answerFile(batch);
         window->onExportBatchReportTriggered();

@@ -66,6 +66,8 @@ private Q_SLOTS:
         QTest::newRow("other hour") << scheduled(3, -1, 24, never) << at(monday, 4, 0) << false;
         QTest::newRow("sunday only, on monday") << scheduled(3, 6, 24, never) << at(monday, 3, 5) << false;
         QTest::newRow("sunday only, on sunday") << scheduled(3, 6, 24, never) << at(monday.addDays(6), 3, 5) << true;
+        QTest::newRow("monday only, on monday") << scheduled(3, 0, 24, never) << at(monday, 3, 5) << true;
+        QTest::newRow("monday only, on tuesday") << scheduled(3, 0, 24, never) << at(monday.addDays(1), 3, 5) << false;
         QTest::newRow("same hour as last run") << scheduled(3, -1, 24, at(monday, 3, 10)) << at(monday, 3, 40) << false;
         QTest::newRow("next day, 24 h") << scheduled(3, -1, 24, at(monday, 3, 10)) << at(monday.addDays(1), 3, 40) << true;
         QTest::newRow("next day, 25 h") << scheduled(3, -1, 25, at(monday, 3, 10)) << at(monday.addDays(1), 3, 40) << false;
@@ -189,16 +191,22 @@ private Q_SLOTS:
         s.panicBackupEnabled = true;
         s.panicBackupPaths = {path("src/f.txt")};
         s.scheduledBackupPaths = {path("src/f.txt")};
+        // A folder is named after the kind of run and its local start time, to the second.
+        const auto stampedNow = [](const QString& folder, const QString& prefix, const QDateTime& from) {
+            const QString name = QFileInfo(folder).fileName();
+            const QDateTime stamp = QDateTime::fromString(name.mid(prefix.size()), QStringLiteral("yyyyMMdd_HHmmss"));
+            return name.startsWith(prefix) && stamp >= from && stamp <= QDateTime::currentDateTime();
+        };
         QString error;
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         const QString panic = runPanicBackup(s, &error);
         QCOMPARE(QFileInfo(panic).absolutePath(), path("home/KestrovaPanicBackup"));
-        QVERIFY(QFileInfo(panic).fileName().startsWith("panic_"));
+        QVERIFY2(stampedNow(panic, "panic_", before), qPrintable(panic));
         QVERIFY(QFile::exists(panic + "/f.txt"));
 
-        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         const QString scheduledFolder = runScheduledBackup(s, &error);
         QCOMPARE(QFileInfo(scheduledFolder).absolutePath(), path("home/KestrovaBackup"));
-        QVERIFY(QFileInfo(scheduledFolder).fileName().startsWith("scheduled_"));
+        QVERIFY2(stampedNow(scheduledFolder, "scheduled_", before), qPrintable(scheduledFolder));
         QVERIFY(s.lastScheduledBackupAt >= before);
         QCOMPARE(AppSettings::load().lastScheduledBackupAt.toSecsSinceEpoch(), s.lastScheduledBackupAt.toSecsSinceEpoch());
 

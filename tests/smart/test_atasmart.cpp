@@ -51,10 +51,17 @@ private Q_SLOTS:
         QTest::newRow("reallocated raw 1") << 5 << quint64(1) << 100 << 10 << "Warning";
         QTest::newRow("pending raw before current 0") << 197 << quint64(3) << 0 << 0 << "Warning";
         QTest::newRow("uncorrectable raw 0") << 198 << quint64(0) << 100 << 0 << "OK";
+        QTest::newRow("uncorrectable raw 1") << 198 << quint64(1) << 100 << 0 << "Warning";
+        QTest::newRow("CRC errors raw 1, no sector rule") << 199 << quint64(1) << 100 << 0 << "OK";
         QTest::newRow("hours current 40") << 9 << quint64(0) << 40 << 0 << "Warning";
-        QTest::newRow("at threshold") << 1 << quint64(0) << 10 << 16 << "Critical";
+        QTest::newRow("below threshold") << 1 << quint64(0) << 10 << 16 << "Critical";
+        QTest::newRow("at threshold 60") << 1 << quint64(0) << 60 << 60 << "Critical";
+        QTest::newRow("one above threshold 60") << 1 << quint64(0) << 61 << 60 << "OK";
         QTest::newRow("current 0") << 1 << quint64(0) << 0 << 16 << "OK";
+        QTest::newRow("current 1") << 1 << quint64(0) << 1 << 0 << "Warning";
         QTest::newRow("231 below 20 beats threshold") << 231 << quint64(0) << 15 << 10 << "Warning";
+        QTest::newRow("231 at 19 beats threshold 20") << 231 << quint64(0) << 19 << 20 << "Warning";
+        QTest::newRow("231 at 20 meets threshold 20") << 231 << quint64(0) << 20 << 20 << "Critical";
         QTest::newRow("231 at 60") << 231 << quint64(0) << 60 << 10 << "OK";
         QTest::newRow("194 at 30 C, current 30") << 194 << quint64(0x00142A1E) << 30 << 0 << "OK";
         QTest::newRow("190 at 35 C, current 65") << 190 << quint64(0x2B1C0023) << 65 << 40 << "OK";
@@ -62,6 +69,7 @@ private Q_SLOTS:
         QTest::newRow("190 at its threshold") << 190 << quint64(0x37) << 45 << 45 << "Critical";
         QTest::newRow("194 at 65 C") << 194 << quint64(65) << 65 << 0 << "OK";
         QTest::newRow("194 at 66 C") << 194 << quint64(66) << 34 << 0 << "Warning";
+        QTest::newRow("plain 50") << 7 << quint64(0) << 50 << 0 << "Warning";
         QTest::newRow("plain 51") << 7 << quint64(0) << 51 << 0 << "OK";
     }
     void statusRules()

@@ -40,7 +40,9 @@ private Q_SLOTS:
         log.put64(48, 2000).put64(64, 11).put64(80, 22).put64(96, 33);
         log.put64(112, 44).put64(128, 0x1'0000'0010).put64(136, 1); // hours beyond 32 bits
         log.put64(144, 5).put64(160, 6).put64(176, 7);
+        // All eight sensors, each one different: 0 and 500 K are no readings.
         log.put16(200, 310).put16(202, 0).put16(204, 500).put16(206, 333);
+        log.put16(208, 327).put16(210, 328).put16(212, 274).put16(214, 393);
         const DiskInfo disk = parse(log, 512, 70);
 
         QVERIFY(disk.smartSupported && disk.smartEnabled);
@@ -59,12 +61,18 @@ private Q_SLOTS:
         QCOMPARE(disk.unsafeShutdowns, quint64(5));
         QCOMPARE(disk.mediaErrors, quint64(6));
         QCOMPARE(disk.errorLogEntries, quint64(7));
-        QCOMPARE(disk.temperatureSensorsC, (QList<int>{37, 60}));
+        QCOMPARE(disk.temperatureSensorsC, (QList<int>{37, 60, 54, 55, 1, 120}));
 
         QList<int> ids;
         for (const SmartAttribute& a : disk.attributes)
             ids << a.id;
-        QCOMPARE(ids, (QList<int>{9001, 9002, 9003, 9004, 9005, 9006, 9007, 9008, 9009, 9010, 9011, 9012, 9013, 9014, 9020, 9021}));
+        QCOMPARE(ids, (QList<int>{9001, 9002, 9003, 9004, 9005, 9006, 9007, 9008, 9009, 9010, 9011, 9012, 9013, 9014,
+                                  9020, 9021, 9022, 9023, 9024, 9025}));
+        // Each counter row carries its own counter.
+        const QList<QPair<int, quint64>> raws = {{9005, 44}, {9008, 11}, {9009, 22}, {9010, 33},
+                                                 {9011, 5},  {9012, 6},  {9013, 7}};
+        for (const auto& [id, raw] : raws)
+            QCOMPARE(row(disk, id)->raw, raw);
         QCOMPARE(row(disk, 9002)->status, QStringLiteral("OK"));
         QCOMPARE(row(disk, 9003)->status, QStringLiteral("Warning"));
         QCOMPARE(row(disk, 9004)->raw, quint64(0x1'0000'0010)); // the full count
@@ -77,6 +85,10 @@ private Q_SLOTS:
         QCOMPARE(row(disk, 9020)->name, QStringLiteral("Temperature Sensor 1 (C)"));
         QCOMPARE(row(disk, 9021)->current, 60);
         QCOMPARE(row(disk, 9021)->status, QStringLiteral("Warning"));
+        QCOMPARE(row(disk, 9022)->status, QStringLiteral("OK")); // 54 C
+        QCOMPARE(row(disk, 9023)->status, QStringLiteral("Warning")); // 55 C
+        QCOMPARE(row(disk, 9025)->name, QStringLiteral("Temperature Sensor 6 (C)"));
+        QCOMPARE(row(disk, 9025)->raw, quint64(120));
         QVERIFY(row(disk, 9001)->threshold == 0 && row(disk, 9001)->type.isEmpty());
         QCOMPARE(row(disk, 9001)->worst, 45);
     }
@@ -87,6 +99,8 @@ private Q_SLOTS:
         log.put16(1, 318);
         QVERIFY(!parse(log, 255).smartSupported);
         QVERIFY(parse(log, 255).attributes.isEmpty());
+        QVERIFY(parse(log, 256).smartSupported);
+        QCOMPARE(parse(log, 256).temperatureC, 45);
         // The length never reaches past the bytes that are there.
         DiskInfo disk;
         parseNvmeHealthLog(log.bytes.left(200), 512, disk);
@@ -97,12 +111,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("kelvin");
         QTest::addColumn<int>("celsius");
-        QTest::newRow("0 K") << 0 << -1;
-        QTest::newRow("FFFFh") << 0xFFFF << -1;
-        QTest::newRow("318 K") << 318 << 45;
-        QTest::newRow("273 K is 0 C, no reading") << 273 << -1;
-        QTest::newRow("473 K is 200 C, no reading") << 473 << -1;
-        QTest::newRow("393 K is 120 C") << 393 << 120;
+        QTest::addColumn<QString>("status");
+        QTest::newRow("0 K") << 0 << -1 << "OK";
+        QTest::newRow("FFFFh") << 0xFFFF << -1 << "OK";
+        QTest::newRow("318 K") << 318 << 45 << "OK";
+        QTest::newRow("327 K is 54 C") << 327 << 54 << "OK";
+        QTest::newRow("328 K is 55 C") << 328 << 55 << "Warning";
+        QTest::newRow("273 K is 0 C, no reading") << 273 << -1 << "OK";
+        QTest::newRow("473 K is 200 C, no reading") << 473 << -1 << "OK";
+        QTest::newRow("393 K is 120 C") << 393 << 120 << "Warning";
     }
     void temperatures()
     {
@@ -113,6 +130,41 @@ private Q_SLOTS:
         const DiskInfo disk = parse(log);
         QCOMPARE(disk.temperatureC, celsius);
         QCOMPARE(row(disk, 9001)->raw, quint64(qMax(celsius, 0)));
+        QTEST(row(disk, 9001)->status, "status");
+    }
+
+    // The rows that warn on a value of the log, on each side of their limit.
+    void rowStatusLimits_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<quint64>("value");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("spare 19") << 3 << 1 << quint64(19) << 9003 << "Warning";
+        QTest::newRow("spare 20") << 3 << 1 << quint64(20) << 9003 << "OK";
+        QTest::newRow("critical warning 0") << 0 << 1 << quint64(0) << 9006 << "OK";
+        QTest::newRow("critical warning 1") << 0 << 1 << quint64(1) << 9006 << "Warning";
+        QTest::newRow("unsafe shutdowns 0") << 144 << 8 << quint64(0) << 9011 << "OK";
+        QTest::newRow("unsafe shutdowns 1") << 144 << 8 << quint64(1) << 9011 << "Warning";
+        QTest::newRow("media errors 0") << 160 << 8 << quint64(0) << 9012 << "OK";
+        QTest::newRow("media errors 1") << 160 << 8 << quint64(1) << 9012 << "Warning";
+        QTest::newRow("error log entries 0") << 176 << 8 << quint64(0) << 9013 << "OK";
+        QTest::newRow("error log entries 1") << 176 << 8 << quint64(1) << 9013 << "Warning";
+    }
+    void rowStatusLimits()
+    {
+        QFETCH(int, offset);
+        QFETCH(int, size);
+        QFETCH(quint64, value);
+        QFETCH(int, id);
+        HealthLog log;
+        log.put8(3, 100); // a full spare unless the case sets it
+        if (size == 1)
+            log.put8(offset, quint8(value));
+        else
+            log.put64(offset, value);
+        QTEST(row(parse(log), id)->status, "status");
     }
 
     void wearBeyondHundredLeavesNoLife_data()
@@ -121,6 +173,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("life");
         QTest::addColumn<QString>("status");
         QTest::newRow("7") << 7 << 93 << "OK";
+        QTest::newRow("79") << 79 << 21 << "OK";
         QTest::newRow("80") << 80 << 20 << "Warning";
         QTest::newRow("100") << 100 << 0 << "Warning";
         QTest::newRow("103") << 103 << 0 << "Warning";
@@ -149,6 +202,14 @@ private Q_SLOTS:
         QCOMPARE(disk.bytesWritten, 36028797018962ULL * 512000);
         QCOMPARE(disk.powerCycles, -1);
         QCOMPARE(disk.powerOnHours, -1);
+        // The lowest counts that are taken.
+        HealthLog once;
+        once.put64(32, 1).put64(48, 1).put64(112, 1).put64(128, 1);
+        const DiskInfo first = parse(once);
+        QCOMPARE(first.bytesRead, quint64(512000));
+        QCOMPARE(first.bytesWritten, quint64(512000));
+        QCOMPARE(first.powerCycles, 1);
+        QCOMPARE(first.powerOnHours, 1);
         QVERIFY(row(disk, 9014) == nullptr);
         // GiB of a huge data-unit count are computed without overflowing.
         HealthLog huge;

@@ -339,15 +339,48 @@ private Q_SLOTS:
         QCOMPARE(ys(onlySeries(trend.temperatureChart())), (QList<double>{40, 41, 42}));
     }
 
-    void summaryReadsTheLast120Samples()
+    // Each chart reads the newest rows up to its limit; ten more are stored, row n with
+    // the value n, so the oldest row drawn has the value 10.
+    void chartsReadTheNewestRowsUpToTheirLimit_data()
     {
-        for (int i = 0; i < 130; ++i)
-            m_fixture->addSample(QStringLiteral("G"), kStart.addSecs(i * 60), 30, i % 100);
+        QTest::addColumn<QString>("chart");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("trend") << "trend" << 500;
+        QTest::newRow("summary") << "summary" << 120;
+        QTest::newRow("benchmark") << "benchmark" << 100;
+    }
+    void chartsReadTheNewestRowsUpToTheirLimit()
+    {
+        QFETCH(QString, chart);
+        QFETCH(int, limit);
+        const QString key = QStringLiteral("LIMIT");
+        for (int n = 0; n < limit + 10; ++n) {
+            if (chart == "benchmark")
+                m_fixture->addBenchmark(key, kStart.addSecs(n * 60), n, 1, 1, 1);
+            else
+                m_fixture->addSample(key, kStart.addSecs(n * 60), 30, n % 101, quint64(n));
+        }
+        TrendChartWidget trend;
         SummaryHealthChartWidget summary;
-        summary.setHistoryDatabase(&m_fixture->history);
-        summary.loadHistory(QStringLiteral("G"));
-        QCOMPARE(onlySeries(summary.chart())->count(), 120);
-        QCOMPARE(onlySeries(summary.chart())->points().first().y(), 10.0);
+        BenchmarkChartWidget benchmark;
+        QLineSeries* series = nullptr;
+        if (chart == "trend") {
+            trend.setHistoryDatabase(&m_fixture->history);
+            trend.loadHistory(key);
+            series = onlySeries(trend.reallocatedChart());
+        } else if (chart == "summary") {
+            summary.setHistoryDatabase(&m_fixture->history);
+            summary.loadHistory(key);
+            series = onlySeries(summary.chart());
+        } else {
+            benchmark.setHistoryDatabase(&m_fixture->history);
+            benchmark.loadHistory(key);
+            series = qobject_cast<QLineSeries*>(benchmark.sequentialView()->chart()->series().first());
+        }
+        QVERIFY(series);
+        QCOMPARE(series->count(), limit);
+        QCOMPARE(series->points().first().y(), 10.0);
+        QCOMPARE(series->points().last().x(), double(kStart.addSecs((limit + 9) * 60).toMSecsSinceEpoch()));
     }
 
     void benchmarkWithOneRun()
@@ -360,14 +393,20 @@ private Q_SLOTS:
         QChart* random = benchmark.randomView()->chart();
         QCOMPARE(sequential->title(), QStringLiteral("Sequential Throughput (MB/s)"));
         QCOMPARE(sequential->series().size(), 2);
-        QCOMPARE(sequential->series().at(0)->name(), QStringLiteral("Seq Read"));
-        QCOMPARE(qobject_cast<QLineSeries*>(sequential->series().at(1))->color(), QColor(220, 80, 40));
+        // Each line in its own colour.
+        const QList<QPair<QString, QColor>> lines = {{"Seq Read", QColor(45, 125, 210)}, {"Seq Write", QColor(220, 80, 40)},
+                                                     {"4K Read", QColor(45, 160, 120)}, {"4K Write", QColor(180, 60, 160)}};
+        const QList<QAbstractSeries*> drawn = sequential->series() + random->series();
+        QCOMPARE(drawn.size(), lines.size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QCOMPARE(drawn.at(i)->name(), lines.at(i).first);
+            QCOMPARE(qobject_cast<QLineSeries*>(drawn.at(i))->color(), lines.at(i).second);
+        }
         QVERIFY(sequential->legend()->isVisible());
         QCOMPARE(valueAxis(sequential)->max(), 1.1 * 200);
         QCOMPARE(valueAxis(sequential)->titleText(), QStringLiteral("MB/s"));
         QCOMPARE(timeAxis(sequential)->titleText(), QStringLiteral("Time"));
         // Both 4K values below 1: the axis still runs to 1.1.
-        QCOMPARE(random->series().at(0)->name(), QStringLiteral("4K Read"));
         QCOMPARE(qobject_cast<QLineSeries*>(random->series().at(1))->count(), 1);
         QCOMPARE(valueAxis(random)->max(), 1.1);
     }

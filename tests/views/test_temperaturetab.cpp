@@ -181,6 +181,21 @@ private Q_SLOTS:
         QCOMPARE(axis->max(), 43.0);
     }
 
+    // Figures and chart come from the newest 500 samples: ten hot ones before them are gone.
+    void tabReadsTheNewest500Samples()
+    {
+        const QDateTime start = QDateTime::currentDateTime().addDays(-3);
+        for (int n = 0; n < 510; ++n)
+            m_fixture->addSample(QStringLiteral("L"), start.addSecs(60 * n), n < 10 ? 90 : 30);
+        TemperatureTabWidget tab;
+        tab.setHistoryDatabase(&m_fixture->history);
+        tab.setDisk(DiskBuilder(0).serial(QStringLiteral("L")).temperature(35), QStringLiteral("L"));
+        QCOMPARE(tab.valueLabel(TemperatureTabWidget::LifetimeMaximum)->text(), QStringLiteral("35 °C"));
+        auto* series = qobject_cast<QLineSeries*>(tab.chart()->series().value(0));
+        QVERIFY(series);
+        QCOMPARE(series->count(), 500);
+    }
+
     void todayIsTheLocalDay()
     {
         // Eight hours east of UTC: both samples below lie on the same UTC day, but

@@ -50,6 +50,13 @@ struct Agent {
     }
 };
 
+// The endpoint and time-out of every agent GET made while it lives.
+struct ObservedGets {
+    QList<QPair<QString, int>> gets;
+    ObservedGets() { setAgentGetObserver([this](const QString& path, int timeoutMs) { gets.append({path, timeoutMs}); }); }
+    ~ObservedGets() { setAgentGetObserver({}); }
+};
+
 } // namespace
 
 class RemoteAgentClientTest : public QObject
@@ -79,7 +86,9 @@ void RemoteAgentClientTest::pollsOwnServer()
     RemoteAgentSnapshot snapshot;
     QString error;
     const QDateTime before = QDateTime::currentDateTime();
+    ObservedGets observed;
     QVERIFY2(fetchRemoteAgentSnapshot(agent.host("agent-pw"), &snapshot, &error), qPrintable(error));
+    QCOMPARE(observed.gets, (QList<QPair<QString, int>>{{"/agent/v1/ping", 10000}, {"/status.json", 10000}}));
     QVERIFY(snapshot.online);
     QVERIFY(snapshot.error.isEmpty());
     QCOMPARE(snapshot.label, QStringLiteral("Agent"));
@@ -121,6 +130,7 @@ void RemoteAgentClientTest::runsCommands()
     const RemoteAgentHost host = agent.host("agent-pw");
     QString reply;
     QString error;
+    ObservedGets observed;
     QVERIFY2(requestRemoteRefresh(host, &reply, &error), qPrintable(error));
     QCOMPARE(reply, QStringLiteral(R"({"ok":true,"refreshQueued":true})"));
     QVERIFY(requestRemoteShortSelfTest(host, &reply, &error));
@@ -133,6 +143,13 @@ void RemoteAgentClientTest::runsCommands()
     QVERIFY(requestRemoteAcoustic(host, -4, &reply, &error));
     QCOMPARE(agent.acousticUrl.query(), QStringLiteral("level=0&key=agent-pw"));
     QCOMPARE(agent.commands, (QStringList{"refresh", "short", "extended", "status", "acoustic", "acoustic"}));
+    // Each command waits as long as its own time-out.
+    QCOMPARE(observed.gets, (QList<QPair<QString, int>>{{"/agent/v1/refresh", 10000},
+                                                         {"/agent/v1/selftest/short", 60000},
+                                                         {"/agent/v1/selftest/extended", 60000},
+                                                         {"/agent/v1/selftest/status", 15000},
+                                                         {"/agent/v1/acoustic?level=255", 30000},
+                                                         {"/agent/v1/acoustic?level=0", 30000}}));
 
     QVERIFY(!requestRemoteRefresh(agent.host("bad"), &reply, &error));
     QCOMPARE(agent.commands.size(), 6);

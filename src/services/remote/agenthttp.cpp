@@ -11,6 +11,12 @@ namespace {
 
 thread_local int runningRequests = 0;
 
+AgentGetObserver& getObserver()
+{
+    static AgentGetObserver observer;
+    return observer;
+}
+
 struct RunningRequest {
     RunningRequest() { ++runningRequests; }
     ~RunningRequest() { --runningRequests; }
@@ -53,6 +59,11 @@ QNetworkRequest buildAgentRequest(const QUrl& url, const QString& key)
     return request;
 }
 
+void setAgentGetObserver(AgentGetObserver observer)
+{
+    getObserver() = std::move(observer);
+}
+
 bool isAgentRequestRunning()
 {
     return runningRequests > 0;
@@ -61,6 +72,8 @@ bool isAgentRequestRunning()
 bool agentHttpGet(const QString& baseUrl, const QString& endpointPath, const QString& key, QByteArray* body,
                   QString* error, int timeoutMs)
 {
+    if (getObserver())
+        getObserver()(endpointPath, timeoutMs);
     if (isAgentRequestRunning()) {
         if (error)
             *error = RemoteAgentClient::tr("Another remote agent request is still running.");

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 // The address of one agent endpoint: the base URL (normalised) followed by the path,
 // parsed tolerantly. The path may carry its own query ("/agent/v1/acoustic?level=3").
 QUrl agentEndpointUrl(const QString& baseUrl, const QString& endpointPath);
@@ -12,6 +14,11 @@ QUrl agentEndpointUrl(const QString& baseUrl, const QString& endpointPath);
 // The GET request for an agent URL. With a key: the query item "key" appended and
 // "Authorization: Basic" of "kestrova:<key>"; always the agent client's User-Agent.
 QNetworkRequest buildAgentRequest(const QUrl& url, const QString& key);
+
+// Sees the endpoint path and the time-out of every agent GET before it is sent, so
+// that tests can check what each client call asks for. None by default.
+using AgentGetObserver = std::function<void(const QString& endpointPath, int timeoutMs)>;
+void setAgentGetObserver(AgentGetObserver observer);
 
 // True while an agent request of this thread waits in its local event loop.
 bool isAgentRequestRunning();
