@@ -230,6 +230,25 @@ private Q_SLOTS:
         QCOMPARE_COLOR(image.pixelColor(2, 100), QColor(Qt::black));
     }
 
+    // The first reading has no line yet: it is a dot at the left edge, at its value
+    // against the scale.
+    void firstSampleIsADot()
+    {
+        const QColor line(239, 68, 68);
+        LiveSparklineWidget chart(QStringLiteral("s"), line);
+        chart.setUnit(QStringLiteral("MB/s"));
+        chart.setBackgroundColor(Qt::black);
+        chart.setTextColor(QColor(191, 219, 254));
+        chart.setGridColor(QColor(22, 163, 74));
+        chart.addSample(1000, 5); // scale 10
+        QCOMPARE(chart.scaleMaximum(), 10.0);
+        const QImage image = testsupport::paintWidget(chart, QSize(300, 200));
+        // Plot area: left 12, bottom 187, height 156 (as above).
+        const int y = 187 - int(5.0 / 10.0 * 156);
+        QCOMPARE_COLOR(image.pixelColor(13, y), line);
+        QCOMPARE_COLOR(image.pixelColor(30, y), QColor(Qt::black)); // a dot, not a line
+    }
+
     void fullActivityScaleShowsFixedGridLines()
     {
         // A line colour without green, so the green of the grid stands out.
