@@ -481,6 +481,49 @@ private Q_SLOTS:
             QCOMPARE(power->requests.count(platform::PowerRequest::Shutdown), power->requests.size());
         }
     }
+
+    // The service's child with a newer version in the manifest beside the program: the
+    // start-up check (on by default) shows nothing and writes the news to the log.
+    void serviceChildLogsAnUpdateAndShowsNoBox()
+    {
+        qputenv("KESTROVA_SERVICE_CHILD", "1");
+        installPorts(std::nullopt); // the program's own rule
+        QTemporaryDir folder;
+        QFile manifest(folder.filePath(QStringLiteral("kestrova-version.json")));
+        QVERIFY(manifest.open(QIODevice::WriteOnly));
+        manifest.write(R"({"version":"9.9.9"})");
+        manifest.close();
+        UpdateCheckEndpoint endpoint;
+        endpoint.manifestUrl = QUrl(QStringLiteral("https://127.0.0.1:%1/updates/kestrova-version.json").arg(freePort()));
+        endpoint.localManifestPath = manifest.fileName();
+        endpoint.transferTimeoutMs = 5000;
+        const UpdateCheckEndpointOverride override(endpoint);
+        QVERIFY(AppSettings().checkUpdatesOnStartup);
+        storeSettings([](AppSettings& s) { s.checkUpdatesOnStartup = AppSettings().checkUpdatesOnStartup; });
+
+        ScriptedPrompter prompter;
+        Kestrova window;
+        window.startMinimized = true;
+        window.monitorOnly = true;
+        window.showOnStartup();
+        KestrovaTestAccess access(window);
+        waitForScan(access);
+        std::function<void()> startupCheck;
+        for (const auto& [msecs, call] : std::as_const(singleShots)) {
+            if (msecs == 4000)
+                startupCheck = call;
+        }
+        QVERIFY(startupCheck);
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(QStringLiteral("^Update available: Kestrova 9\\.9\\.9 \\(running ")));
+        startupCheck();
+        QVERIFY(access.updateCheckRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!access.updateCheckRunning(), 20000);
+        QVERIFY(prompter.boxes.isEmpty());
+        QVERIFY(prompter.openedBoxes.isEmpty());
+        QVERIFY(prompter.questions.isEmpty());
+        QVERIFY(visibleMessageBoxes().isEmpty());
+    }
 };
 
 KESTROVA_TEST_CLASS(CyclesNotWaitingTest)
