@@ -21,25 +21,31 @@ using screens::ScreenContext;
 
 namespace {
 
-// Two samples a minute apart for a disk of its own, written once into the screens'
-// history database.
-QString newDiskKey(const ScreenContext& c)
+// A disk of its own (simulated drive 1 with that serial and those readings) with
+// samples taken the given seconds ago, written once into the screens' history.
+DiskInfo diskWithSamples(const ScreenContext& c, const QString& serial, int temperatureC, int healthScore,
+                         quint64 reallocatedSectors, const QList<int>& secondsAgo)
 {
     DiskInfo disk = c.disk(1);
-    disk.serial = QStringLiteral("SCREEN-NEW-DISK");
-    disk.healthScore = 100;
-    disk.temperatureC = 38;
-    disk.reallocatedSectors = 0;
-    const QString key = HistoryDatabase::diskKey(disk);
-    if (c.history->loadSamples(key, 2).isEmpty()) {
+    disk.serial = serial;
+    disk.healthScore = healthScore;
+    disk.temperatureC = temperatureC;
+    disk.reallocatedSectors = reallocatedSectors;
+    if (c.history->loadSamples(HistoryDatabase::diskKey(disk), 1).isEmpty()) {
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        for (const QDateTime& at : {now.addSecs(-60), now}) {
-            c.history->setClock([at] { return at; });
+        for (const int ago : secondsAgo) {
+            c.history->setClock([at = now.addSecs(-ago)] { return at; });
             c.history->insertSample(disk);
         }
         c.history->setClock([] { return QDateTime::currentDateTimeUtc(); });
     }
-    return key;
+    return disk;
+}
+
+// Two samples a minute apart.
+QString newDiskKey(const ScreenContext& c)
+{
+    return HistoryDatabase::diskKey(diskWithSamples(c, QStringLiteral("SCREEN-NEW-DISK"), 38, 100, 0, {60, 0}));
 }
 
 KESTROVA_SCREEN("views-trend-charts-new-disk", QSize(760, 620), [](const ScreenContext& c) {
@@ -62,22 +68,10 @@ KESTROVA_SCREEN("views-temperature-tab-steady", QSize(820, 560), [](const Screen
     return screens::framed(tab);
 })
 
-// A disk of its own with one sample, taken a minute ago (its first scan).
+// One sample, taken a minute ago (the disk's first scan).
 DiskInfo onceScannedDisk(const ScreenContext& c)
 {
-    DiskInfo disk = c.disk(1);
-    disk.serial = QStringLiteral("SCREEN-FIRST-SAMPLE");
-    disk.healthScore = 96;
-    disk.temperatureC = 37;
-    disk.reallocatedSectors = 2;
-    const QString key = HistoryDatabase::diskKey(disk);
-    if (c.history->loadSamples(key, 1).isEmpty()) {
-        const QDateTime at = QDateTime::currentDateTimeUtc().addSecs(-60);
-        c.history->setClock([at] { return at; });
-        c.history->insertSample(disk);
-        c.history->setClock([] { return QDateTime::currentDateTimeUtc(); });
-    }
-    return disk;
+    return diskWithSamples(c, QStringLiteral("SCREEN-FIRST-SAMPLE"), 37, 96, 2, {60});
 }
 
 KESTROVA_SCREEN("views-trend-charts-first-sample", QSize(760, 620), [](const ScreenContext& c) {
