@@ -287,11 +287,12 @@ private Q_SLOTS:
         Kestrova window;
         KestrovaTestAccess access(window);
         waitForScan(access);
-        const qint64 now = QDateTime::currentSecsSinceEpoch();
-        systemLog->append({43, 10, QStringLiteral("disk sda"), now}); // the mark: events after it count
+        // An hour ago: the records stay out of the time window of later tests' alerts.
+        const qint64 generated = QDateTime::currentSecsSinceEpoch() - 3600;
+        systemLog->append({43, 10, QStringLiteral("disk sda"), generated}); // the mark: events after it count
         access.diskEventMonitor()->poll();
-        systemLog->append({44, 153, QStringLiteral("storage ata3"), now});
-        systemLog->append({45, 11, QStringLiteral("disk sdc"), now});
+        systemLog->append({44, 153, QStringLiteral("storage ata3"), generated});
+        systemLog->append({45, 11, QStringLiteral("disk sdc"), generated});
         access.diskEventMonitor()->poll();
 
         QList<QMessageBox*> systemBoxes;
