@@ -32,10 +32,15 @@ UpdateCheckOutcome updateCheckOutcome(const UpdateCheckResult& result, const QSt
 QString updateCheckLogLine(UpdateCheckOutcome outcome, const UpdateCheckResult& result)
 {
     switch (outcome) {
-    case UpdateCheckOutcome::OfferUpdate:
-        return QStringLiteral("Update available: Kestrova %1 (running %2), released %3, download %4, manifest %5")
-            .arg(logged(result.latestVersion), result.currentVersion, logged(result.releaseDate),
-                 logged(result.downloadUrl), result.source);
+    case UpdateCheckOutcome::OfferUpdate: {
+        QString line = QStringLiteral("Update available: Kestrova %1 (running %2)")
+                           .arg(logged(result.latestVersion), result.currentVersion);
+        if (!result.releaseDate.isEmpty())
+            line += QStringLiteral(", released %1").arg(logged(result.releaseDate));
+        if (!result.downloadUrl.isEmpty())
+            line += QStringLiteral(", download %1").arg(logged(result.downloadUrl));
+        return line + QStringLiteral(", manifest %1").arg(result.source);
+    }
     case UpdateCheckOutcome::UpToDate:
         return QStringLiteral("Update check: Kestrova %1 is up to date.").arg(result.currentVersion);
     case UpdateCheckOutcome::CheckFailed:
