@@ -214,6 +214,10 @@
             <source>%1 — 等待采样…（首次扫描后开始记录趋势）</source>
             <translation>%1 — waiting for samples (trends are recorded after the first scan)</translation>
         </message>
+        <message>
+            <source>%1 — 首个采样点</source>
+            <translation>%1 — first sample</translation>
+        </message>
     </context>
     <context>
         <name>QWidget</name>

@@ -1945,6 +1945,14 @@ Latest: %2 (%3)
         <source>Threshold</source>
         <translation>阈值</translation>
     </message>
+    <message>
+        <source>%1 alerts since this box opened; the Message Log lists each of them.</source>
+        <translation>此窗口打开以来共 %1 条警报；消息日志中列出了每一条。</translation>
+    </message>
+    <message>
+        <source>%1 — 首个采样点</source>
+        <translation>%1 — 首个采样点</translation>
+    </message>
 </context>
 <context>
     <name>KestrovaClass</name>

@@ -10,16 +10,12 @@
 #include "disk/volumes/volumes.h"
 #include "mainwindow/details/diskdetailtexts.h"
 #include "mainwindow/details/infotreerows.h"
-#include "mainwindow/details/smartviewdata.h"
-#include "views/axisticks.h"
+#include "mainwindow/details/smartchart.h"
 #include "views/gradientscalebar.h"
 
 #include <QChart>
-#include <QDateTimeAxis>
 #include <QHeaderView>
-#include <QLineSeries>
 #include <QTreeWidget>
-#include <QValueAxis>
 
 namespace {
 
@@ -125,51 +121,20 @@ void Kestrova::renderSmartTable(const DiskInfo& disk, const QString& diskKey)
     ui.smartTable->resizeColumnsToContents();
 }
 
-// The first attribute's history; with fewer than two samples, flat lines over the
-// last day. The title always names this disk's attribute.
+// The SMART tab's chart: the history of the disk's first attribute.
 void Kestrova::refreshSmartChart(const DiskInfo& disk, const QString& diskKey)
 {
     if (!smartChart)
         return;
-    smartChart->removeAllSeries();
     if (disk.attributes.isEmpty()) {
+        smartChart->removeAllSeries();
         smartChart->setTitle(QString());
         return;
     }
     const SmartAttribute& attribute = disk.attributes.first();
-    const AttributeChartData data = attributeChartData(
-        attribute, HistoryDatabase::instance().loadSmartAttrSamples(diskKey, attribute.id), QDateTime::currentDateTime());
-    const ThemePalette& palette = currentThemePalette;
-    smartChart->setTitle(data.title);
-    smartChart->setTitleBrush(palette[7]);
-    const struct {
-        const QList<QPointF>* points;
-        QColor colour;
-        QString name;
-    } lines[] = {{&data.current, palette[16], tr("Current")},
-                 {&data.worst, palette[12], tr("Worst")},
-                 {&data.threshold, palette[18], tr("Threshold")}};
-    for (const auto& [points, colour, name] : lines) {
-        if (points->isEmpty())
-            continue;
-        auto* series = new QLineSeries;
-        series->append(*points);
-        series->setColor(colour);
-        series->setName(name);
-        smartChart->addSeries(series);
-        for (QAbstractAxis* axis : smartChart->axes())
-            series->attachAxis(axis);
-    }
-    for (QAbstractAxis* axis : smartChart->axes(Qt::Horizontal)) {
-        if (auto* time = qobject_cast<QDateTimeAxis*>(axis))
-            time->setRange(data.from, data.to);
-    }
-    for (QAbstractAxis* axis : smartChart->axes(Qt::Vertical)) {
-        if (auto* value = qobject_cast<QValueAxis*>(axis)) {
-            value->setRange(0, data.valueMax);
-            applyWholeNumberTicks(value);
-        }
-    }
+    showAttributeChart(smartChart, attributeChartData(attribute,
+                                                      HistoryDatabase::instance().loadSmartAttrSamples(diskKey, attribute.id),
+                                                      QDateTime::currentDateTime()));
 }
 
 void Kestrova::renderSummary(const DiskInfo& disk)

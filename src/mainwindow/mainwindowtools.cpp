@@ -66,7 +66,15 @@ void Kestrova::onUpdateCheckFinished(const UpdateCheckResult& result)
         updateJob.finish();
     if (!updateCheckSilent)
         statusBar()->clearMessage();
-    switch (updateCheckOutcome(result, settings.dismissedUpdateVersion, updateCheckSilent)) {
+    const UpdateCheckOutcome outcome = updateCheckOutcome(result, settings.dismissedUpdateVersion, updateCheckSilent);
+    if (!attended()) {
+        // Nobody could answer a box here: the start-up check of the service's child
+        // would wait in an invisible dialog. The log gets the news instead.
+        if (const QString line = updateCheckLogLine(outcome, result); !line.isEmpty())
+            qInfo("%s", qUtf8Printable(line));
+        return;
+    }
+    switch (outcome) {
     case UpdateCheckOutcome::OfferUpdate:
         showUpdateAvailableDialog(result);
         break;

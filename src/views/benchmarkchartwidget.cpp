@@ -27,6 +27,7 @@ QLineSeries* benchmarkSeries(const QString& name, const QColor& color, const QLi
         if (row.testedAt.isValid())
             series->append(double(row.testedAt.toMSecsSinceEpoch()), row.*field);
     }
+    markLonePoint(series);
     return series;
 }
 

@@ -4,6 +4,7 @@
 #include <QAbstractSeries>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLegend>
 #include <QLineSeries>
@@ -32,8 +33,9 @@ protected:
     }
 
     // The chart clips each line to its plot area, so a line along an edge (a health
-    // of 100 %, a count of 0) loses half its width under the frame. The part beyond
-    // the edge is drawn here, above everything, in a band one pen wide around the plot.
+    // of 100 %, a count of 0) loses half its width under the frame, and a lone point's
+    // marker half its dot. The part beyond the edge is drawn here, above everything,
+    // in a band one pen (and a marker's radius) wide around the plot.
     void drawForeground(QPainter* painter, const QRectF& rect) override
     {
         QChartView::drawForeground(painter, rect);
@@ -42,7 +44,7 @@ protected:
             auto* line = qobject_cast<QLineSeries*>(one);
             if (!line || !line->isVisible() || line->count() == 0)
                 continue;
-            const qreal reach = qMax<qreal>(line->pen().widthF(), 1);
+            const qreal reach = qMax<qreal>(line->pen().widthF(), 1) + (line->pointsVisible() ? line->markerSize() : 0);
             const QRegion band = QRegion(plot.adjusted(-reach, -reach, reach, reach).toAlignedRect())
                                      .subtracted(QRegion(plot.toAlignedRect()));
             QPolygonF points;
@@ -53,6 +55,11 @@ protected:
             painter->setClipRegion(band);
             painter->setPen(line->pen());
             painter->drawPolyline(points);
+            if (line->pointsVisible()) {
+                painter->setBrush(line->color());
+                for (const QPointF& point : std::as_const(points))
+                    painter->drawEllipse(point, line->markerSize(), line->markerSize()); // as the chart draws it
+            }
             painter->restore();
         }
     }
@@ -62,6 +69,19 @@ private:
 };
 
 } // namespace
+
+void markLonePoint(QXYSeries* series)
+{
+    const bool alone = series->count() == 1;
+    series->setPointsVisible(alone);
+    if (alone)
+        series->setMarkerSize(qMax<qreal>(5, 2.5 * series->pen().widthF())); // the dot's radius
+}
+
+QString waitingForSamplesTitle()
+{
+    return QCoreApplication::translate("TrendChartWidget", "（等待采样…扫描磁盘后开始记录趋势）");
+}
 
 void clearChart(QChart* chart)
 {

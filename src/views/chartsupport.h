@@ -5,6 +5,7 @@
 class QChart;
 class QChartView;
 class QWidget;
+class QXYSeries;
 
 // Helpers shared by the chart widgets.
 
@@ -13,6 +14,14 @@ class QWidget;
 void clearChart(QChart* chart);
 // The same for the chart shown in a view; a null view or chart is ignored.
 void clearChartView(QChartView* view);
+
+// A line through a single point draws nothing: a series of one point shows that
+// point as a dot five line widths across; two or more draw the line alone.
+// Call it once the series holds its points.
+void markLonePoint(QXYSeries* series);
+
+// The title of a history chart while its disk has no samples yet.
+QString waitingForSamplesTitle();
 
 // Paints the chart's background (palette slot `backgroundSlot`), plot area, title, legend,
 // axis labels, axis titles and grid lines (minor ones too) in the current theme's

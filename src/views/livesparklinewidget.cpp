@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr double kLonePointRadius = 4;
+
 bool isPercent(const QString& unit)
 {
     return unit == QLatin1String("%");
@@ -180,4 +182,9 @@ void LiveSparklineWidget::paintEvent(QPaintEvent*)
     painter.setPen(QPen(m_lineColor, 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(line);
+    // A single sample has no line yet: its point is a dot.
+    if (m_samples.size() == 1) {
+        painter.setBrush(m_lineColor);
+        painter.drawEllipse(line.elementAt(0), kLonePointRadius, kLonePointRadius);
+    }
 }

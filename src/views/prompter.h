@@ -29,6 +29,9 @@ struct MessageBoxRequest {
     // Buttons with their own texts, added in this order after the standard ones.
     QList<MessageBoxButton> customButtons;
     bool stayOnTop = false;
+    // Boxes that do not wait: called with the box built, before it is shown, to
+    // choose where it opens (alert boxes cascade).
+    std::function<void(QMessageBox&)> place;
     bool about = false; // QMessageBox::about: rich text, the application icon, one OK
 };
 

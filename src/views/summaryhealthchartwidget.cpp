@@ -56,6 +56,7 @@ void SummaryHealthChartWidget::loadHistory(const QString& diskKey)
         applyChartTheme(chart());
         return;
     }
+    markLonePoint(series);
     chart()->addSeries(series);
     chart()->legend()->hide();
     auto* timeAxis = new QDateTimeAxis;

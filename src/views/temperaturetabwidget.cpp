@@ -100,6 +100,7 @@ void TemperatureTabWidget::clear()
     }
     m_advice->clear();
     clearChartView(m_chartView);
+    chart()->setTitle(QString());
 }
 
 void TemperatureTabWidget::setDisk(const DiskInfo& disk, const QString& diskKey)
@@ -142,17 +143,23 @@ void TemperatureTabWidget::rebuildChart(const QString& diskKey)
     auto* series = new QLineSeries;
     series->setPen(QPen(currentThemePalette[kLineSlot], 2));
     QList<int> plotted;
-    for (const DiskSample& sample : history().loadSamples(diskKey, kSampleLimit)) {
+    const QList<DiskSample> samples = history().loadSamples(diskKey, kSampleLimit);
+    for (const DiskSample& sample : samples) {
         if (!sample.sampledAt.isValid() || sample.temperatureC < 0)
             continue;
         series->append(double(sample.sampledAt.toMSecsSinceEpoch()), sample.temperatureC);
         plotted << sample.temperatureC;
     }
+    // Until the disk's first scan is stored the chart says so; samples without a
+    // reading leave it empty (the advice above says why).
+    chart->setTitle(samples.isEmpty() ? waitingForSamplesTitle() : QString());
     if (plotted.isEmpty()) {
         delete series;
+        applyChartTheme(chart, kChartBackgroundSlot);
         return;
     }
     const QPair<double, double> range = temperatureAxisRange(plotted);
+    markLonePoint(series);
     chart->addSeries(series);
     chart->legend()->hide();
     chart->setMargins(QMargins(8, 8, 8, 8));

@@ -56,6 +56,7 @@ void layOutTrendChart(QChart* chart, QLineSeries* series, double lo, double hi)
     series->attachAxis(valueAxis);
     applyWholeNumberTicks(valueAxis);
     fitMinuteTicks(timeAxis, {series});
+    markLonePoint(series);
 }
 
 // A series of the samples with a valid time; with `healthValue`, only of those
@@ -131,7 +132,7 @@ void TrendChartWidget::loadHistory(const QString& diskKey)
     if (samples.isEmpty()) {
         clear();
         for (QChart* chart : {temperatureChart(), healthChart(), reallocatedChart()}) {
-            chart->setTitle(tr("（等待采样…扫描磁盘后开始记录趋势）"));
+            chart->setTitle(waitingForSamplesTitle());
             chart->setBackgroundBrush(palette[1]);
             chart->setTitleBrush(palette[8]);
         }

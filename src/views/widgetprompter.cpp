@@ -31,6 +31,8 @@ QMessageBox* showNonModalBox(QWidget* parent, const MessageBoxRequest& request)
     if (request.stayOnTop)
         box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     QObject::connect(box, &QMessageBox::finished, box, &QObject::deleteLater);
+    if (request.place)
+        request.place(*box);
     box->show();
     return box;
 }

@@ -1,11 +1,16 @@
 #include "mainwindow/details/diskdetailtexts.h"
 #include "mainwindow/details/infotreerows.h"
 #include "mainwindow/details/monitorlog.h"
+#include "mainwindow/details/smartchart.h"
 #include "mainwindow/details/smartviewdata.h"
 #include "support/diskbuilder.h"
 #include "support/testregistry.h"
+#include "views/chartsampling.h"
+#include "views/chartsupport.h"
 
+#include <QDateTimeAxis>
 #include <QRegularExpression>
+#include <QValueAxis>
 #include <QTranslator>
 
 using testsupport::DiskBuilder;
@@ -258,6 +263,35 @@ private Q_SLOTS:
         QVERIFY(attributeChartData(noThreshold, {}, now).threshold.isEmpty());
         const SmartAttribute high{3, "Spin_Up_Time", 250, 253, 21, "Pre-fail", 0, "OK"};
         QCOMPARE(attributeChartData(high, {}, now).valueMax, 255);
+    }
+
+    // The first scan stored one sample: one point per line at its values, an hour
+    // of room on either side, painted as a dot of the line's colour.
+    void attributeChartWithOneSample()
+    {
+        const SmartAttribute a{1, "Raw_Read_Error_Rate", 110, 99, 6, "Pre-fail", 0, "OK"};
+        const QDateTime now(QDate(2026, 3, 2), QTime(12, 0));
+        const QDateTime sampled = now.addSecs(-300);
+        const AttributeChartData data =
+            attributeChartData(a, {SmartAttrSample{sampled, 1, "Raw_Read_Error_Rate", 108, 97, 0}}, now);
+        QCOMPARE(data.title, QStringLiteral("Raw Read Error Rate — 首个采样点"));
+        const qreal x = qreal(sampled.toMSecsSinceEpoch());
+        QCOMPARE(data.current, QList<QPointF>{QPointF(x, 108)});
+        QCOMPARE(data.worst, QList<QPointF>{QPointF(x, 97)});
+        QCOMPARE(data.threshold, QList<QPointF>{QPointF(x, 6)});
+        QCOMPARE(data.from, sampled.addSecs(-3600));
+        QCOMPARE(data.to, sampled.addSecs(3600));
+
+        // The window's chart: a value axis and a date-time axis that stay.
+        auto* chart = new QChart;
+        chart->addAxis(new QValueAxis, Qt::AlignLeft);
+        chart->addAxis(new QDateTimeAxis, Qt::AlignBottom);
+        std::unique_ptr<QChartView> view(makeThemedChartView(chart, 0));
+        showAttributeChart(chart, data);
+        QCOMPARE(chart->title(), data.title);
+        QCOMPARE(chart->series().size(), 3);
+        const QString fault = testsupport::lonePointFault(*view, QSize(600, 320));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void monitorLog()

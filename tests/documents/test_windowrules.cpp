@@ -288,6 +288,48 @@ private Q_SLOTS:
         QVERIFY(updateAvailableBox(r).text.endsWith("\n\nFixes %1"));
     }
 
+    // Where nobody sees a box, the log gets one line per outcome; the manifest's
+    // texts on one line each and cut short.
+    void updateLogLines_data()
+    {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("latest");
+        QTest::addColumn<QString>("released");
+        QTest::addColumn<QString>("download");
+        QTest::addColumn<QString>("line");
+        const QString manifest = "/opt/kestrova/updates/kestrova-version.json";
+        QTest::newRow("update") << int(UpdateCheckOutcome::OfferUpdate) << "2.15.0" << "2026-12-01"
+                                << "https://example.org/k.zip"
+                                << "Update available: Kestrova 2.15.0 (running 2.14.0-mvp), released 2026-12-01, "
+                                   "download https://example.org/k.zip, manifest " + manifest;
+        QTest::newRow("update, version only") << int(UpdateCheckOutcome::OfferUpdate) << "9.9.9" << "" << ""
+                                              << "Update available: Kestrova 9.9.9 (running 2.14.0-mvp), manifest " + manifest;
+        QTest::newRow("update, lines in the manifest") << int(UpdateCheckOutcome::OfferUpdate) << "9.9.9\nforged line"
+                                                       << "" << QString(300, QLatin1Char('a'))
+                                                       << "Update available: Kestrova 9.9.9 forged line (running 2.14.0-mvp), download "
+                                                              + QString(200, QLatin1Char('a')) + "..., manifest " + manifest;
+        QTest::newRow("up to date") << int(UpdateCheckOutcome::UpToDate) << "2.14.0" << "" << ""
+                                    << "Update check: Kestrova 2.14.0-mvp is up to date.";
+        QTest::newRow("failed") << int(UpdateCheckOutcome::CheckFailed) << "" << "" << ""
+                                << "Update check failed: Update server unreachable.";
+        QTest::newRow("nothing") << int(UpdateCheckOutcome::Nothing) << "2.15.0" << "" << "" << "";
+    }
+    void updateLogLines()
+    {
+        QFETCH(int, outcome);
+        UpdateCheckResult r;
+        r.currentVersion = "2.14.0-mvp";
+        QFETCH(QString, latest);
+        r.latestVersion = latest;
+        QFETCH(QString, released);
+        r.releaseDate = released;
+        QFETCH(QString, download);
+        r.downloadUrl = download;
+        r.source = "/opt/kestrova/updates/kestrova-version.json";
+        r.error = outcome == int(UpdateCheckOutcome::CheckFailed) ? "Update server unreachable." : "";
+        QTEST(updateCheckLogLine(UpdateCheckOutcome(outcome), r), "line");
+    }
+
     void downloadUrls_data()
     {
         QTest::addColumn<QString>("url");

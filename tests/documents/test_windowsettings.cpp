@@ -198,11 +198,12 @@ private Q_SLOTS:
         QCOMPARE(prompter->boxes.last().text, QStringLiteral("Failed to save screenshot to:\n%1").arg(dir.filePath(QStringLiteral("missing/shot.png"))));
     }
 
-    // The update check against a manifest served on loopback: the dialog, Skip, a
-    // dismissed version, Download only for web addresses, and a failure that keeps
-    // "update/lastCheckAt" (no fallback file either).
+    // The update check against a manifest served on loopback, with someone at the
+    // screen: the dialog, Skip, a dismissed version, Download only for web addresses,
+    // and a failure that keeps "update/lastCheckAt" (no fallback file either).
     void updateCheck()
     {
+        installPorts(true);
         QTemporaryDir dir;
         HttpReceiver server;
         QVERIFY(server.listen());

@@ -38,6 +38,7 @@
 #include <QTableWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <optional>
 
 
 // The window's private members, for these tests.
@@ -191,6 +192,13 @@ protected Q_SLOTS:
         platform::installSystemPorts(platform::createSystemPorts(QStringLiteral("sim"), data->filePath(QStringLiteral("sim"))));
         prompter = std::make_unique<ScriptedPrompter>();
         singleShots.clear();
+        installPorts(std::nullopt);
+    }
+
+    // attended: whether a person sees the boxes; unset keeps the program's rule (no
+    // one does offscreen).
+    void installPorts(std::optional<bool> attended)
+    {
         WindowPorts ports;
         ports.singleShot = [this](int msecs, QObject*, std::function<void()> call) {
             singleShots.append({msecs, std::move(call)});
@@ -198,6 +206,8 @@ protected Q_SLOTS:
         ports.systemTrayAvailable = [] { return true; };
         ports.makeHotKeys = [] { return std::unique_ptr<platform::GlobalHotKeys>(std::make_unique<windowtest::NoHotKeys>()); };
         ports.makeDeviceMonitor = [] { return std::make_unique<platform::DeviceChangeMonitor>(); };
+        if (attended)
+            ports.attended = [value = *attended] { return value; };
         installWindowPorts(std::move(ports));
     }
 

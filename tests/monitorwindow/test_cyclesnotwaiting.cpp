@@ -13,6 +13,7 @@
 #include "platform/system/systemports.h"
 #include "services/alerts/windowsdiskeventmonitor.h"
 #include "services/email/alertemail.h"
+#include "services/update/updatecheck.h"
 #include "support/httpreceiver.h"
 #include "support/realsmtpserver.h"
 #include "support/scriptedprompter.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QScreen>
 #include <QTcpServer>
 
 namespace {
@@ -97,6 +99,7 @@ class CyclesNotWaitingTest : public QObject {
     std::unique_ptr<testsupport::TempStore> store;
     std::shared_ptr<platform::SimSystemLog> systemLog;
     std::shared_ptr<platform::RecordingPowerControl> power;
+    QList<std::pair<int, std::function<void()>>> singleShots; // (msecs, call), kept, not run
 
     // attended: whether a person may be asked; unset keeps the program's rule.
     void installPorts(std::optional<bool> attended)
@@ -105,7 +108,9 @@ class CyclesNotWaitingTest : public QObject {
         ports.makeHotKeys = [] { return std::unique_ptr<platform::GlobalHotKeys>(new monitorwindow::NoHotKeys); };
         ports.makeDeviceMonitor
             = [] { return std::unique_ptr<platform::DeviceChangeMonitor>(new monitorwindow::NoDeviceChanges); };
-        ports.singleShot = [](int, QObject*, std::function<void()>) {};
+        ports.singleShot = [this](int msecs, QObject*, std::function<void()> call) {
+            singleShots.append({msecs, std::move(call)});
+        };
         ports.systemTrayAvailable = [] { return false; };
         if (attended)
             ports.attended = [value = *attended] { return value; };
@@ -163,6 +168,7 @@ private Q_SLOTS:
         ports.systemLog = systemLog;
         ports.power = power;
         platform::installSystemPorts(ports);
+        singleShots.clear();
         installPorts(true);
     }
 
@@ -215,7 +221,7 @@ private Q_SLOTS:
         QCOMPARE(boxes.openBoxes().size(), 1);
         QCOMPARE(prompter.openedBoxes.size(), 1);
         QMessageBox* open = boxes.openBoxes().at(0);
-        QCOMPARE(open->text(), repeat.text);
+        QVERIFY(open->text().startsWith(repeat.text + QStringLiteral("\n\n2 alerts since this box opened")));
         QCOMPARE(open->icon(), QMessageBox::Critical);
         QCOMPARE(open->windowModality(), Qt::NonModal);
 
@@ -228,6 +234,84 @@ private Q_SLOTS:
         boxes.show(&window, "A\ntemperature", first);
         QCOMPARE(boxes.openBoxes().size(), 3);
         QCOMPARE(prompter.openedBoxes.size(), 4);
+    }
+
+    // The two failing simulated drives raise four boxes in the first cycle. Each opens
+    // in a place of its own inside the screen, over the window when it is shown, and
+    // names its disk in its first line.
+    void alertBoxesOfACycleOpenApartInsideTheScreen_data()
+    {
+        QTest::addColumn<bool>("windowShown");
+        QTest::newRow("window hidden") << false;
+        QTest::newRow("window shown") << true;
+    }
+
+    void alertBoxesOfACycleOpenApartInsideTheScreen()
+    {
+        QFETCH(bool, windowShown);
+        ScriptedPrompter prompter;
+        Kestrova window;
+        if (windowShown)
+            window.show();
+        KestrovaTestAccess access(window);
+        waitForScan(access);
+        const QList<QMessageBox*> boxes = access.openAlertBoxes();
+        QCOMPARE(boxes.size(), 4);
+        QStringList diskNames;
+        for (const DiskInfo& disk : access.disks())
+            diskNames << (disk.model.isEmpty() ? HistoryDatabase::diskKey(disk) : disk.model);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QSet<QPoint> places;
+        for (QMessageBox* box : boxes) {
+            const QRect frame = box->frameGeometry();
+            places.insert(frame.topLeft());
+            QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y())
+                                                            .arg(frame.width()).arg(frame.height())));
+            if (windowShown)
+                QVERIFY(frame.intersects(window.frameGeometry()));
+            const QString firstLine = box->text().section(QLatin1Char('\n'), 0, 0);
+            QVERIFY2(std::any_of(diskNames.cbegin(), diskNames.cend(),
+                                 [&](const QString& name) { return firstLine.contains(name); }),
+                     qPrintable(firstLine));
+        }
+        QCOMPARE(places.size(), boxes.size());
+    }
+
+    // One poll brings a warning of the system log (record 44, event ID 153) and a
+    // critical one (record 45, event ID 11, "disk sdc"). They share the system log's
+    // box, which shows the critical record and that it stands for two; both records
+    // are stored as they came.
+    void systemLogWarningDoesNotHideACriticalRecord()
+    {
+        ScriptedPrompter prompter;
+        Kestrova window;
+        KestrovaTestAccess access(window);
+        waitForScan(access);
+        // An hour ago: the records stay out of the time window of later tests' alerts.
+        const qint64 generated = QDateTime::currentSecsSinceEpoch() - 3600;
+        systemLog->append({43, 10, QStringLiteral("disk sda"), generated}); // the mark: events after it count
+        access.diskEventMonitor()->poll();
+        systemLog->append({44, 153, QStringLiteral("storage ata3"), generated});
+        systemLog->append({45, 11, QStringLiteral("disk sdc"), generated});
+        access.diskEventMonitor()->poll();
+
+        QList<QMessageBox*> systemBoxes;
+        for (QMessageBox* box : access.openAlertBoxes()) {
+            if (box->text().startsWith(QStringLiteral("Windows System log:")))
+                systemBoxes << box;
+        }
+        QCOMPARE(systemBoxes.size(), 1);
+        QCOMPARE(systemBoxes.at(0)->icon(), QMessageBox::Critical);
+        QCOMPARE(systemBoxes.at(0)->text(),
+                 QStringLiteral("Windows System log: [disk sdc] Event ID 11 (record 45)\n\n"
+                                "2 alerts since this box opened; the Message Log lists each of them."));
+        QStringList stored;
+        for (const AlertRecord& alert : HistoryDatabase::instance().loadAllAlerts(1000)) {
+            if (alert.diskKey == QLatin1String("system") && alert.alertType == QLatin1String("windows_disk_event"))
+                stored << alert.severity + QLatin1Char(' ') + alert.message;
+        }
+        QVERIFY(stored.contains(QStringLiteral("warning Windows System log: [storage ata3] Event ID 153 (record 44)")));
+        QVERIFY(stored.contains(QStringLiteral("critical Windows System log: [disk sdc] Event ID 11 (record 45)")));
     }
 
     // (a) and (d): nobody answers the alert boxes; the timer still runs a cycle every
@@ -397,6 +481,49 @@ private Q_SLOTS:
             QVERIFY(!power->requests.isEmpty());
             QCOMPARE(power->requests.count(platform::PowerRequest::Shutdown), power->requests.size());
         }
+    }
+
+    // The service's child with a newer version in the manifest beside the program: the
+    // start-up check (on by default) shows nothing and writes the news to the log.
+    void serviceChildLogsAnUpdateAndShowsNoBox()
+    {
+        qputenv("KESTROVA_SERVICE_CHILD", "1");
+        installPorts(std::nullopt); // the program's own rule
+        QTemporaryDir folder;
+        QFile manifest(folder.filePath(QStringLiteral("kestrova-version.json")));
+        QVERIFY(manifest.open(QIODevice::WriteOnly));
+        manifest.write(R"({"version":"9.9.9"})");
+        manifest.close();
+        UpdateCheckEndpoint endpoint;
+        endpoint.manifestUrl = QUrl(QStringLiteral("https://127.0.0.1:%1/updates/kestrova-version.json").arg(freePort()));
+        endpoint.localManifestPath = manifest.fileName();
+        endpoint.transferTimeoutMs = 5000;
+        const UpdateCheckEndpointOverride override(endpoint);
+        QVERIFY(AppSettings().checkUpdatesOnStartup);
+        storeSettings([](AppSettings& s) { s.checkUpdatesOnStartup = AppSettings().checkUpdatesOnStartup; });
+
+        ScriptedPrompter prompter;
+        Kestrova window;
+        window.startMinimized = true;
+        window.monitorOnly = true;
+        window.showOnStartup();
+        KestrovaTestAccess access(window);
+        waitForScan(access);
+        std::function<void()> startupCheck;
+        for (const auto& [msecs, call] : std::as_const(singleShots)) {
+            if (msecs == 4000)
+                startupCheck = call;
+        }
+        QVERIFY(startupCheck);
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(QStringLiteral("^Update available: Kestrova 9\\.9\\.9 \\(running ")));
+        startupCheck();
+        QVERIFY(access.updateCheckRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!access.updateCheckRunning(), 20000);
+        QVERIFY(prompter.boxes.isEmpty());
+        QVERIFY(prompter.openedBoxes.isEmpty());
+        QVERIFY(prompter.questions.isEmpty());
+        QVERIFY(visibleMessageBoxes().isEmpty());
     }
 };
 

@@ -18,6 +18,7 @@ public:
     explicit KestrovaTestAccess(Kestrova& window) : w(window) {}
     Ui_KestrovaClass& ui() { return w.ui; }
     bool scanInProgress() const { return w.scanInProgress; }
+    bool updateCheckRunning() const { return w.updateCheckRunning; }
     QList<DiskInfo> disks() const { return w.disks; }
     WindowsDiskEventMonitor* diskEventMonitor() { return w.diskEventMonitor; }
     QTimer* monitorTimer() { return w.monitorService->timer; }

@@ -1,11 +1,21 @@
-// The boxes of the monitoring cycle: an alert pop-up and the power-action question.
+// The boxes of the monitoring cycle: an alert pop-up, the boxes of one cycle as the
+// desktop shows them, and the power-action question.
 #include "screens/screenregistry.h"
 
 #include "app/settings/alertconfig.h"
+#include "mainwindow/alertboxes.h"
 #include "mainwindow/windowalertchannels.h"
 #include "services/alerts/alertmanager.h"
 #include "services/alerts/alerttypes.h"
+#include "services/alerts/windowsdiskeventmonitor.h"
+#include "services/monitoring/cyclealerts.h"
+#include "platform/system/systemlog.h"
 #include "views/widgetprompter.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <algorithm>
 
 using screens::ScreenContext;
 
@@ -22,10 +32,75 @@ AlertRecord criticalRecord(const ScreenContext& c)
     return records.value(0);
 }
 
+// The screen with the boxes on it, each below a title bar of the height the cascade
+// reckons with, as a desktop frames it (the offscreen platform draws no frames);
+// earlier boxes first.
+std::unique_ptr<QWidget> desktopWith(QList<QMessageBox*> boxes, const QRect& area)
+{
+    std::sort(boxes.begin(), boxes.end(), [](const QMessageBox* a, const QMessageBox* b) {
+        return std::pair(a->frameGeometry().y(), a->x()) < std::pair(b->frameGeometry().y(), b->x());
+    });
+    QPixmap desktop(area.size());
+    desktop.fill(QApplication::palette().color(QPalette::Mid));
+    QPainter painter(&desktop);
+    for (QMessageBox* box : std::as_const(boxes)) {
+        const int titleBar = alertBoxFrameMargins(*box, nullptr).top();
+        const QPoint at = box->frameGeometry().topLeft() - area.topLeft();
+        const QRect title(at, QSize(box->width(), titleBar));
+        painter.fillRect(title, QApplication::palette().color(QPalette::Highlight));
+        painter.setPen(QApplication::palette().color(QPalette::HighlightedText));
+        painter.drawText(title.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, box->windowTitle());
+        painter.drawPixmap(at + QPoint(0, titleBar), box->grab());
+        painter.setPen(QApplication::palette().color(QPalette::Shadow));
+        painter.drawRect(QRect(at, QSize(box->width(), box->height() + titleBar)).adjusted(0, 0, -1, -1));
+    }
+    painter.end();
+    auto label = std::make_unique<QLabel>();
+    label->setPixmap(desktop);
+    label->setFixedSize(desktop.size()); // the whole screen, not the share a new window gets
+    return label;
+}
+
 } // namespace
 
 KESTROVA_SCREEN("alerts-popup", QSize(), [](const ScreenContext& c) {
     return buildMessageBox(nullptr, alertPopupRequest(criticalRecord(c), true, false));
+});
+
+// The first cycle over the simulated drives, with the window in the tray: the boxes
+// of the failing drives open in a cascade that leaves each one's title bar and first
+// line in sight.
+KESTROVA_SCREEN("alerts-open-boxes", QSize(), [](const ScreenContext& c) {
+    AlertBoxes boxes;
+    for (const AlertRecord& record : AlertManager::evaluate(AlertConfig(), c.disks, {}))
+        boxes.show(nullptr, record.diskKey + QLatin1Char('\n') + record.alertType,
+                   alertPopupRequest(record, record.severity == AlertSeverities::critical, true));
+    const QList<QMessageBox*> open = boxes.openBoxes();
+    std::unique_ptr<QWidget> desktop = desktopWith(open, alertBoxArea(nullptr));
+    qDeleteAll(open);
+    return desktop;
+});
+
+// The system log's box after one poll brought a warning (record 44) and a critical
+// record (45): the critical one, and that the box stands for two.
+KESTROVA_SCREEN("alerts-popup-folded", QSize(), [](const ScreenContext&) -> std::unique_ptr<QWidget> {
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    auto log = std::make_shared<platform::SimSystemLog>();
+    log->append({43, 10, QStringLiteral("disk sda"), now});
+    WindowsDiskEventMonitor monitor(nullptr, log);
+    monitor.enabled = true;
+    monitor.captureBaseline();
+    log->append({44, 153, QStringLiteral("storage ata3"), now});
+    log->append({45, 11, QStringLiteral("disk sdc"), now});
+    QList<WindowsDiskEventRecord> events;
+    QObject::connect(&monitor, &WindowsDiskEventMonitor::eventsDetected,
+                     [&events](const QList<WindowsDiskEventRecord>& found) { events = found; });
+    monitor.poll();
+    AlertBoxes boxes;
+    for (const AlertRecord& record : windowsDiskEventAlerts(events, QDateTime::currentDateTime()))
+        boxes.show(nullptr, record.diskKey + QLatin1Char('\n') + record.alertType,
+                   alertPopupRequest(record, record.severity == AlertSeverities::critical, true));
+    return std::unique_ptr<QWidget>(boxes.openBoxes().value(0));
 });
 
 KESTROVA_SCREEN("alerts-power-question", QSize(), [](const ScreenContext&) {

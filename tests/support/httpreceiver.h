@@ -32,6 +32,8 @@ public:
 private:
     void readFrom(QTcpSocket* socket);
 
-    QTcpServer server_;
+    // Declared before the server: the server goes first and its open connections,
+    // which end with a call that drops their buffers, still find them.
     QHash<QTcpSocket*, QByteArray> buffers_;
+    QTcpServer server_;
 };

@@ -4,7 +4,7 @@
 #include "app/shell/theme.h"
 #include "views/axisticks.h"
 #include "views/benchmarkchartwidget.h"
-#include "views/paintsampling.h"
+#include "views/chartsampling.h"
 #include "views/chartsupport.h"
 #include "views/summaryhealthchartwidget.h"
 #include "views/trendchartwidget.h"
@@ -277,6 +277,44 @@ private Q_SLOTS:
             above += colour.green() - colour.red() > 40 ? 1 : 0;
         }
         QVERIFY2(above > plot.width() / 2, qPrintable(QString::number(above)));
+    }
+
+    // The first scan of a disk stores one sample: every chart shows it as a point in
+    // the series' colour, at its value on the axis; the second sample turns it into a
+    // line.
+    void firstSampleShowsAsAPoint()
+    {
+        m_fixture->addSample(QStringLiteral("ONE"), kStart, 41, 95, 3);
+        m_fixture->addBenchmark(QStringLiteral("ONE"), kStart, 200, 150, 0.5, 0.9);
+        TrendChartWidget trend;
+        trend.setHistoryDatabase(&m_fixture->history);
+        trend.loadHistory(QStringLiteral("ONE"));
+        SummaryHealthChartWidget summary;
+        summary.setHistoryDatabase(&m_fixture->history);
+        summary.loadHistory(QStringLiteral("ONE"));
+        BenchmarkChartWidget benchmark;
+        benchmark.setHistoryDatabase(&m_fixture->history);
+        benchmark.loadHistory(QStringLiteral("ONE"));
+        QCOMPARE(summary.chart()->title(), QStringLiteral("Health (%)"));
+        QCOMPARE(ys(onlySeries(trend.temperatureChart())), QList<double>{41});
+        QCOMPARE(ys(onlySeries(trend.reallocatedChart())), QList<double>{3});
+        QCOMPARE(ys(onlySeries(summary.chart())), QList<double>{95});
+
+        QList<QChartView*> views = trend.findChildren<QChartView*>();
+        views << summary.findChild<QChartView*>() << benchmark.sequentialView() << benchmark.randomView();
+        QCOMPARE(views.size(), 6);
+        for (QChartView* view : std::as_const(views)) {
+            const QString fault = testsupport::lonePointFault(*view, QSize(560, 720));
+            QVERIFY2(fault.isEmpty(), qPrintable(view->chart()->title() + QStringLiteral(": ") + fault));
+        }
+
+        m_fixture->addSample(QStringLiteral("ONE"), kStart.addSecs(600), 42, 95, 3);
+        trend.loadHistory(QStringLiteral("ONE"));
+        summary.loadHistory(QStringLiteral("ONE"));
+        for (QChart* chart : {trend.temperatureChart(), trend.healthChart(), trend.reallocatedChart(), summary.chart()}) {
+            QCOMPARE(onlySeries(chart)->count(), 2);
+            QVERIFY(!onlySeries(chart)->pointsVisible());
+        }
     }
 
     void trendClearKeepsTitles()

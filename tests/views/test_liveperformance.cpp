@@ -43,6 +43,15 @@ int lineRow(const QImage& image, int x, const QColor& color)
     return -1;
 }
 
+// The unit and the colours the tab gives its charts.
+void inTheTabsColours(LiveSparklineWidget& chart, const QString& unit)
+{
+    chart.setUnit(unit);
+    chart.setBackgroundColor(Qt::black);
+    chart.setTextColor(QColor(191, 219, 254));
+    chart.setGridColor(QColor(22, 163, 74));
+}
+
 } // namespace
 
 // The live performance tab: value formats, the sparklines' automatic scale and
@@ -214,10 +223,7 @@ private Q_SLOTS:
     {
         const QColor line(34, 197, 94);
         LiveSparklineWidget chart(QStringLiteral("a"), line);
-        chart.setUnit(QStringLiteral("%"));
-        chart.setBackgroundColor(Qt::black);
-        chart.setTextColor(QColor(191, 219, 254));
-        chart.setGridColor(QColor(22, 163, 74));
+        inTheTabsColours(chart, QStringLiteral("%"));
         for (int i = 0; i < 10; ++i)
             chart.addSample(i * 500, 50); // scale 60
         QCOMPARE(chart.scaleMaximum(), 60.0);
@@ -228,6 +234,22 @@ private Q_SLOTS:
         QVERIFY2(qAbs(found - expected) <= 2, qPrintable(QStringLiteral("line at %1, expected %2").arg(found).arg(expected)));
         // Background outside the frame.
         QCOMPARE_COLOR(image.pixelColor(2, 100), QColor(Qt::black));
+    }
+
+    // The first reading has no line yet: it is a dot at the left edge, at its value
+    // against the scale.
+    void firstSampleIsADot()
+    {
+        const QColor line(239, 68, 68);
+        LiveSparklineWidget chart(QStringLiteral("s"), line);
+        inTheTabsColours(chart, QStringLiteral("MB/s"));
+        chart.addSample(1000, 5); // scale 10
+        QCOMPARE(chart.scaleMaximum(), 10.0);
+        const QImage image = testsupport::paintWidget(chart, QSize(300, 200));
+        // Plot area: left 12, bottom 187, height 156 (as above).
+        const int y = 187 - int(5.0 / 10.0 * 156);
+        QCOMPARE_COLOR(image.pixelColor(13, y), line);
+        QCOMPARE_COLOR(image.pixelColor(30, y), QColor(Qt::black)); // a dot, not a line
     }
 
     void fullActivityScaleShowsFixedGridLines()

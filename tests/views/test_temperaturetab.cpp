@@ -3,7 +3,7 @@
 #include "support/tempsettingsstore.h"
 #include "support/testregistry.h"
 #include "views/historyfixture.h"
-#include "views/paintsampling.h"
+#include "views/chartsampling.h"
 
 #include "app/shell/theme.h"
 #include "views/gradientscalebar.h"
@@ -245,6 +245,32 @@ private Q_SLOTS:
         }
         QCOMPARE(tab.adviceLabel()->text(), QStringLiteral("无法获取此磁盘的温度数据。"));
         QVERIFY(tab.chart()->series().isEmpty());
+    }
+
+    // Before the disk's first stored scan the chart says it waits for samples; the
+    // first sample is a point at its temperature; clear leaves no title behind.
+    void chartWaitsThenShowsTheFirstSample()
+    {
+        TemperatureTabWidget tab;
+        tab.setHistoryDatabase(&m_fixture->history);
+        tab.setDisk(DiskBuilder(0).serial(QStringLiteral("FIRST")).temperature(38), QStringLiteral("FIRST"));
+        QCOMPARE(tab.chart()->title(), QStringLiteral("（等待采样…扫描磁盘后开始记录趋势）"));
+        QVERIFY(tab.chart()->series().isEmpty());
+
+        m_fixture->addSample(QStringLiteral("FIRST"), QDateTime::currentDateTime(), 38);
+        tab.setDisk(DiskBuilder(0).serial(QStringLiteral("FIRST")).temperature(38), QStringLiteral("FIRST"));
+        QVERIFY(tab.chart()->title().isEmpty());
+        auto* series = qobject_cast<QLineSeries*>(tab.chart()->series().value(0));
+        QVERIFY(series);
+        QCOMPARE(series->at(0).y(), 38.0);
+        auto* value = qobject_cast<QValueAxis*>(tab.chart()->axes(Qt::Vertical).value(0));
+        QVERIFY(value);
+        QVERIFY(value->min() < 38 && value->max() > 38);
+        const QString fault = testsupport::lonePointFault(*tab.findChild<QChartView*>(), QSize(820, 600));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+        tab.clear();
+        QVERIFY(tab.chart()->title().isEmpty());
     }
 
     void hotReadingFillsTheBar()

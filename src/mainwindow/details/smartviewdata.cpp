@@ -42,7 +42,7 @@ AttributeChartData attributeChartData(const SmartAttribute& attribute, const QLi
     const bool hasThreshold = attribute.threshold > 0;
     // The attribute's name as the table shows it, in the user's language.
     const QString name = LocalizedStrings::attributeName(attribute.id, attribute.name);
-    if (history.size() >= 2) {
+    if (!history.isEmpty()) {
         for (const SmartAttrSample& sample : history) {
             const qreal x = qreal(sample.sampledAt.toMSecsSinceEpoch());
             chart.current << QPointF(x, sample.current);
@@ -50,7 +50,8 @@ AttributeChartData attributeChartData(const SmartAttribute& attribute, const QLi
             if (hasThreshold)
                 chart.threshold << QPointF(x, attribute.threshold);
         }
-        chart.title = KestrovaText::tr("%1 — 近 %2 个采样点").arg(name).arg(history.size());
+        chart.title = history.size() == 1 ? KestrovaText::tr("%1 — 首个采样点").arg(name)
+                                          : KestrovaText::tr("%1 — 近 %2 个采样点").arg(name).arg(history.size());
         chart.from = history.first().sampledAt.addSecs(-3600);
         chart.to = history.last().sampledAt.addSecs(3600);
     } else {

@@ -17,9 +17,10 @@ struct SmartRowTexts {
 SmartRowTexts smartRowTexts(const SmartAttribute& attribute, qint64 rawOffset);
 
 // The attribute history chart of the disk's first attribute: three series (x in ms
-// since the epoch), the time range and the top of the value axis. With fewer than two
-// samples the series are flat lines over the last day and the title says that
-// sampling has not started yet; the title always names this disk's attribute.
+// since the epoch), the time range (an hour beyond the first and last sample) and the
+// top of the value axis. Without samples the series are flat lines of the current
+// values over the last day and the title says that sampling has not started yet; one
+// sample is one point of each series. The title always names this disk's attribute.
 struct AttributeChartData {
     QString title;
     QList<QPointF> current, worst, threshold; // threshold empty when the attribute has none

@@ -10,6 +10,14 @@ class KestrovaText {
     Q_DECLARE_TR_FUNCTIONS(Kestrova)
 };
 
+// A manifest's text as one short line.
+QString logged(const QString& text)
+{
+    constexpr int kLongest = 200;
+    const QString line = text.simplified();
+    return line.size() > kLongest ? line.left(kLongest) + QStringLiteral("...") : line;
+}
+
 } // namespace
 
 UpdateCheckOutcome updateCheckOutcome(const UpdateCheckResult& result, const QString& dismissedVersion, bool silent)
@@ -19,6 +27,28 @@ UpdateCheckOutcome updateCheckOutcome(const UpdateCheckResult& result, const QSt
     if (silent)
         return UpdateCheckOutcome::Nothing;
     return result.ok ? UpdateCheckOutcome::UpToDate : UpdateCheckOutcome::CheckFailed;
+}
+
+QString updateCheckLogLine(UpdateCheckOutcome outcome, const UpdateCheckResult& result)
+{
+    switch (outcome) {
+    case UpdateCheckOutcome::OfferUpdate: {
+        QString line = QStringLiteral("Update available: Kestrova %1 (running %2)")
+                           .arg(logged(result.latestVersion), result.currentVersion);
+        if (!result.releaseDate.isEmpty())
+            line += QStringLiteral(", released %1").arg(logged(result.releaseDate));
+        if (!result.downloadUrl.isEmpty())
+            line += QStringLiteral(", download %1").arg(logged(result.downloadUrl));
+        return line + QStringLiteral(", manifest %1").arg(result.source);
+    }
+    case UpdateCheckOutcome::UpToDate:
+        return QStringLiteral("Update check: Kestrova %1 is up to date.").arg(result.currentVersion);
+    case UpdateCheckOutcome::CheckFailed:
+        return QStringLiteral("Update check failed: %1").arg(result.error);
+    case UpdateCheckOutcome::Nothing:
+        break;
+    }
+    return QString();
 }
 
 bool mayOpenDownloadUrl(const QString& downloadUrl)

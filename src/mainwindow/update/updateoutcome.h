@@ -12,6 +12,11 @@ enum class UpdateCheckOutcome {
 };
 UpdateCheckOutcome updateCheckOutcome(const UpdateCheckResult& result, const QString& dismissedVersion, bool silent);
 
+// The line the log gets instead of a box where nobody can see one (no display, the
+// service's child); empty for Nothing. The manifest's texts go in on one line each,
+// cut short: a manifest may come from a hostile server.
+QString updateCheckLogLine(UpdateCheckOutcome outcome, const UpdateCheckResult& result);
+
 // The "Download" button opens the manifest's URL only when it is an http or https
 // address: the manifest may come from a local file or a hostile server, and must not
 // open local files or start programs through other URL schemes.
