@@ -42,7 +42,7 @@ void Kestrova::renderVolumes(int diskIndex)
     }
     ui.volumeInfoTable->resizeColumnsToContents();
 
-    ui.storageVolumeLabel->setText(root.isEmpty() ? tr("Volume: no mapped drive letter") : tr("Volume: %1").arg(root));
+    ui.storageVolumeLabel->setText(root.isEmpty() ? tr("Volume: none mounted") : tr("Volume: %1").arg(root));
     if (volumePieWidget) {
         const TolvaneDetail::VolumeChartTotals totals = TolvaneDetail::volumeChartTotals(volumes);
         volumePieWidget->usedBytes = totals.used;
