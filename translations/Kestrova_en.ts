@@ -349,12 +349,12 @@
             <translation>Logon task: failed — %1</translation>
         </message>
         <message>
-            <source>启动项：已启用 HKCU Run\Tolvane (--monitor-only)</source>
-            <translation>Startup entry: enabled HKCU Run\Tolvane (--monitor-only)</translation>
-        </message>
-        <message>
             <source>启动项：失败 — %1</source>
             <translation>Startup entry: failed — %1</translation>
+        </message>
+        <message>
+            <source>启动项：已启用登录自启动项 %1 (--monitor-only)</source>
+            <translation>Startup entry: login autostart entry %1 enabled (--monitor-only)</translation>
         </message>
     </context>
 </TS>
