@@ -173,12 +173,14 @@ bool DiskPerformanceTabWidget::setDisk(const DiskInfo& disk)
     const int systemDrive = driveHoldingSystemRoot();
     const bool noted = systemDrive >= 0 && systemDrive != m_boundDrive;
     if (noted) {
-        description += tr("\n\nNote: the root file system (/) is on disk %1, not on disk %2. Files copied to it only "
-                          "show up here when you select disk %1.")
-                           .arg(QString::number(systemDrive), QString::number(m_boundDrive))
-            + QLatin1Char(' ')
-            + (letters.isEmpty() ? tr("Disk %1 holds no mounted file system.").arg(m_boundDrive)
-                                 : tr("Disk %1 covers %2 only.").arg(QString::number(m_boundDrive), lettersText));
+        const QString system = QString::number(systemDrive), bound = QString::number(m_boundDrive);
+        description += letters.isEmpty()
+            ? tr("\n\nNote: the root file system (/) is on disk %1, not on disk %2. Files copied to it only show up "
+                 "here when you select disk %1. Disk %2 holds no mounted file system.")
+                  .arg(system, bound)
+            : tr("\n\nNote: the root file system (/) is on disk %1, not on disk %2. Files copied to it only show up "
+                 "here when you select disk %1. Disk %2 covers %3 only.")
+                  .arg(system, bound, lettersText);
     }
     showDescription(description);
     if (noted)

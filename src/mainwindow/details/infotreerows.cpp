@@ -56,7 +56,7 @@ InfoTreeGroup volumesGroup(const QList<VolumeInfo>& volumes)
 {
     InfoTreeGroup group{KestrovaText::tr("逻辑驱动器"), {}};
     for (const VolumeInfo& volume : volumes) {
-        group.rows << InfoTreeRow{volume.root.isEmpty() ? KestrovaText::tr("无盘符") : volume.root,
+        group.rows << InfoTreeRow{volume.root.isEmpty() ? KestrovaText::tr("未挂载") : volume.root,
                                   QStringLiteral("%1 · %2 · %3")
                                       .arg(volume.label.isEmpty() ? QStringLiteral("-") : volume.label,
                                            volume.fileSystem, formatBytes(volume.totalBytes)),
