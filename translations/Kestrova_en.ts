@@ -59,10 +59,6 @@
             <translation>Logical drives</translation>
         </message>
         <message>
-            <source>无盘符</source>
-            <translation>No drive letter</translation>
-        </message>
-        <message>
             <source>卷</source>
             <translation>Volume</translation>
         </message>
@@ -213,6 +209,10 @@
         <message>
             <source>%1 — 等待采样…（首次扫描后开始记录趋势）</source>
             <translation>%1 — waiting for samples (trends are recorded after the first scan)</translation>
+        </message>
+        <message>
+            <source>未挂载</source>
+            <translation>Not mounted</translation>
         </message>
     </context>
     <context>

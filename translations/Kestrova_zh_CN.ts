@@ -277,18 +277,18 @@
     <message>
         <source>
 
-Note: the root file system (/) is on disk %1, not on disk %2. Files copied to it only show up here when you select disk %1.</source>
+Note: the root file system (/) is on disk %1, not on disk %2. Files copied to it only show up here when you select disk %1. Disk %2 holds no mounted file system.</source>
         <translation>
 
-注意：根文件系统 (/) 位于磁盘 %1，而不是磁盘 %2。向其中复制文件时，只有在此处选择磁盘 %1 才会显示。</translation>
+注意：根文件系统 (/) 位于磁盘 %1，而不是磁盘 %2。向其中复制文件时，只有在此处选择磁盘 %1 才会显示。磁盘 %2 上没有已挂载的文件系统。</translation>
     </message>
     <message>
-        <source>Disk %1 holds no mounted file system.</source>
-        <translation>磁盘 %1 上没有已挂载的文件系统。</translation>
-    </message>
-    <message>
-        <source>Disk %1 covers %2 only.</source>
-        <translation>磁盘 %1 仅包含 %2。</translation>
+        <source>
+
+Note: the root file system (/) is on disk %1, not on disk %2. Files copied to it only show up here when you select disk %1. Disk %2 covers %3 only.</source>
+        <translation>
+
+注意：根文件系统 (/) 位于磁盘 %1，而不是磁盘 %2。向其中复制文件时，只有在此处选择磁盘 %1 才会显示。磁盘 %2 仅包含 %3。</translation>
     </message>
 </context>
 <context>
@@ -710,10 +710,6 @@ Note: the root file system (/) is on disk %1, not on disk %2. Files copied to it
     <message>
         <source>逻辑驱动器</source>
         <translation>逻辑驱动器</translation>
-    </message>
-    <message>
-        <source>无盘符</source>
-        <translation>无盘符</translation>
     </message>
     <message>
         <source>卷</source>
@@ -1456,10 +1452,6 @@ Note: the root file system (/) is on disk %1, not on disk %2. Files copied to it
         <translation>卷：-</translation>
     </message>
     <message>
-        <source>(no letter)</source>
-        <translation>（无盘符）</translation>
-    </message>
-    <message>
         <source>Volume: %1</source>
         <translation>卷：%1</translation>
     </message>
@@ -1937,6 +1929,14 @@ Open Configuration → Integration and use &quot;One-click setup&quot; or check 
         <source>Not running as root (no raw disk access)</source>
         <translation>未以 root 身份运行（无原始磁盘访问权限）</translation>
     </message>
+    <message>
+        <source>未挂载</source>
+        <translation>未挂载</translation>
+    </message>
+    <message>
+        <source>(not mounted)</source>
+        <translation>（未挂载）</translation>
+    </message>
 </context>
 <context>
     <name>KestrovaClass</name>
@@ -2249,14 +2249,6 @@ Open Configuration → Integration and use &quot;One-click setup&quot; or check 
         <translation>卷信息</translation>
     </message>
     <message>
-        <source>All volumes/partitions mapped to this physical disk, including non–drive-letter partitions (EFI, recovery, OEM).</source>
-        <translation>映射到此物理磁盘的所有卷/分区，包括没有驱动器号的分区（EFI、恢复、OEM）。</translation>
-    </message>
-    <message>
-        <source>Drive</source>
-        <translation>驱动器</translation>
-    </message>
-    <message>
         <source>Label</source>
         <translation>卷标</translation>
     </message>
@@ -2471,6 +2463,14 @@ Open Configuration → Integration and use &quot;One-click setup&quot; or check 
     <message>
         <source>Start at Login</source>
         <translation>开机时启动</translation>
+    </message>
+    <message>
+        <source>All volumes/partitions of this physical disk, including those not mounted (EFI, recovery, OEM).</source>
+        <translation>此物理磁盘上的所有卷/分区，包括未挂载的分区（EFI、恢复、OEM）。</translation>
+    </message>
+    <message>
+        <source>Mount point</source>
+        <translation>挂载点</translation>
     </message>
 </context>
 <context>
