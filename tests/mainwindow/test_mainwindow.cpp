@@ -676,7 +676,7 @@ private Q_SLOTS:
         QVERIFY(!access.settings().startWithWindows);
         QCOMPARE(prompter->boxes.size(), 1);
         QCOMPARE(prompter->boxes.at(0).title, QStringLiteral("Startup Setting"));
-        QCOMPARE(prompter->boxes.at(0).text, QStringLiteral("Failed to update startup registry entry."));
+        QCOMPARE(prompter->boxes.at(0).text, QStringLiteral("Failed to update the login autostart entry."));
     }
 
     void closingHidesToTrayOnlyWhenAsked()

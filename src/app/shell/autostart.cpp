@@ -80,7 +80,7 @@ bool setStartupEntry(bool enable, bool monitorOnly, QString* error)
         ok = autostart && (autostart->remove(QLatin1String(kRunValueName), &existed) || !existed);
     }
     if (!ok && error)
-        *error = QStringLiteral("Failed to update startup registry entry.");
+        *error = QStringLiteral("Failed to update the login autostart entry.");
     return ok;
 }
 
