@@ -59,10 +59,6 @@
             <translation>Logical drives</translation>
         </message>
         <message>
-            <source>无盘符</source>
-            <translation>No drive letter</translation>
-        </message>
-        <message>
             <source>卷</source>
             <translation>Volume</translation>
         </message>
@@ -217,6 +213,8 @@
         <message>
             <source>%1 — 首个采样点</source>
             <translation>%1 — first sample</translation>
+            <source>未挂载</source>
+            <translation>Not mounted</translation>
         </message>
     </context>
     <context>
@@ -353,12 +351,12 @@
             <translation>Logon task: failed — %1</translation>
         </message>
         <message>
-            <source>启动项：已启用 HKCU Run\Tolvane (--monitor-only)</source>
-            <translation>Startup entry: enabled HKCU Run\Tolvane (--monitor-only)</translation>
-        </message>
-        <message>
             <source>启动项：失败 — %1</source>
             <translation>Startup entry: failed — %1</translation>
+        </message>
+        <message>
+            <source>启动项：已启用登录自启动项 %1 (--monitor-only)</source>
+            <translation>Startup entry: login autostart entry %1 enabled (--monitor-only)</translation>
         </message>
     </context>
 </TS>

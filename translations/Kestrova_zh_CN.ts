@@ -271,24 +271,28 @@
         <translation>未知</translation>
     </message>
     <message>
-        <source>(no drive letter)</source>
-        <translation>（无盘符）</translation>
+        <source>Select a disk, open Disk Performance, and wait about 1 second for live data.</source>
+        <translation>选择磁盘，打开「磁盘性能」，等待大约 1 秒即可看到实时数据。</translation>
+    </message>
+    <message>
+        <source>(none mounted)</source>
+        <translation>（未挂载）</translation>
     </message>
     <message>
         <source>
 
-Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C: only appears when you select PhysicalDrive %1 here (Windows PDH instance is usually &quot;%1 C:&quot;). PhysicalDrive %2 covers %3 only.</source>
+Note: the root file system (/) is on disk %1, not on disk %2. Files copied to it only show up here when you select disk %1. Disk %2 holds no mounted file system.</source>
         <translation>
 
-注意：C: 盘位于 PhysicalDrive %1，而不是 PhysicalDrive %2。向 C: 复制文件时，只有在此处选择 PhysicalDrive %1 才会显示（Windows PDH 实例通常为 &quot;%1 C:&quot;）。PhysicalDrive %2 仅包含 %3。</translation>
+注意：根文件系统 (/) 位于磁盘 %1，而不是磁盘 %2。向其中复制文件时，只有在此处选择磁盘 %1 才会显示。磁盘 %2 上没有已挂载的文件系统。</translation>
     </message>
     <message>
-        <source>other volumes</source>
-        <translation>其他卷</translation>
-    </message>
-    <message>
-        <source>Select a disk, open Disk Performance, and wait about 1 second for live data.</source>
-        <translation>选择磁盘，打开「磁盘性能」，等待大约 1 秒即可看到实时数据。</translation>
+        <source>
+
+Note: the root file system (/) is on disk %1, not on disk %2. Files copied to it only show up here when you select disk %1. Disk %2 covers %3 only.</source>
+        <translation>
+
+注意：根文件系统 (/) 位于磁盘 %1，而不是磁盘 %2。向其中复制文件时，只有在此处选择磁盘 %1 才会显示。磁盘 %2 仅包含 %3。</translation>
     </message>
 </context>
 <context>
@@ -312,10 +316,6 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
     <message>
         <source>ATA security command 0x%1 needs its 512-byte data block.</source>
         <translation>ATA 安全命令 0x%1 需要 512 字节的数据块。</translation>
-    </message>
-    <message>
-        <source>ATA security command 0x%1 failed (Windows error %2).</source>
-        <translation>ATA 安全命令 0x%1 失败（Windows 错误 %2）。</translation>
     </message>
     <message>
         <source>The drive refused ATA security command 0x%1 (status 0x%2, error 0x%3).</source>
@@ -368,6 +368,10 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
     <message>
         <source>Could not open %1 for write access (run as root).</source>
         <translation>无法以写入方式打开 %1（请以 root 身份运行）。</translation>
+    </message>
+    <message>
+        <source>ATA security command 0x%1 failed (errno %2).</source>
+        <translation>ATA 安全命令 0x%1 失败（errno %2）。</translation>
     </message>
 </context>
 <context>
@@ -712,10 +716,6 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
         <translation>逻辑驱动器</translation>
     </message>
     <message>
-        <source>无盘符</source>
-        <translation>无盘符</translation>
-    </message>
-    <message>
         <source>卷</source>
         <translation>卷</translation>
     </message>
@@ -876,24 +876,12 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
         <translation>健康度 %1，温度 %2，重新分配扇区 %3</translation>
     </message>
     <message>
-        <source>PhysicalDrive%1</source>
-        <translation>PhysicalDrive%1</translation>
-    </message>
-    <message>
         <source>Disk %1</source>
         <translation>磁盘 %1</translation>
     </message>
     <message>
         <source>Disk %1: %2</source>
         <translation>磁盘 %1：%2</translation>
-    </message>
-    <message>
-        <source>No drive letter</source>
-        <translation>无盘符</translation>
-    </message>
-    <message>
-        <source>No drive letter · %1</source>
-        <translation>无盘符 · %1</translation>
     </message>
     <message>
         <source>Disk ?</source>
@@ -922,10 +910,6 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
     <message>
         <source>Local ops: background scan off</source>
         <translation>本机：后台扫描已关闭</translation>
-    </message>
-    <message>
-        <source>Not running as administrator</source>
-        <translation>未以管理员身份运行</translation>
     </message>
     <message>
         <source>%1 — %2% · %3</source>
@@ -1000,10 +984,6 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
         <translation>无法初始化 SQLite 数据库。趋势记录已停用。</translation>
     </message>
     <message>
-        <source>Running with administrator privileges | %1</source>
-        <translation>正在以管理员权限运行 | %1</translation>
-    </message>
-    <message>
         <source>Background monitor active</source>
         <translation>后台监控已启用</translation>
     </message>
@@ -1012,24 +992,8 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
         <translation>后台监控已停用</translation>
     </message>
     <message>
-        <source>Warning: not running as administrator</source>
-        <translation>警告：未以管理员身份运行</translation>
-    </message>
-    <message>
-        <source>Administrator Required</source>
-        <translation>需要管理员权限</translation>
-    </message>
-    <message>
         <source>Disk Performance: select a physical disk in the list.</source>
         <translation>磁盘性能：请在列表中选择一个物理磁盘。</translation>
-    </message>
-    <message>
-        <source>Disk Performance: monitoring PhysicalDrive %1.</source>
-        <translation>磁盘性能：正在监视物理磁盘 %1。</translation>
-    </message>
-    <message>
-        <source>Disk Performance: failed to bind counters for PhysicalDrive %1.</source>
-        <translation>磁盘性能：无法绑定物理磁盘 %1 的计数器。</translation>
     </message>
     <message>
         <source>Theme</source>
@@ -1108,10 +1072,6 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
         <translation>密码错误。</translation>
     </message>
     <message>
-        <source>&lt;b&gt;Tolvane&lt;/b&gt; (Kestrova / Kestrova)&lt;br&gt;Windows native disk health monitoring tool.&lt;br&gt;&lt;br&gt;Version: MVP 2.14&lt;br&gt;Features: SMART &amp; NVMe self-test, enhanced reports, trends, benchmark, storage analysis, auto-update checker, </source>
-        <translation>&lt;b&gt;Tolvane&lt;/b&gt; (Kestrova / Kestrova)&lt;br&gt;原生磁盘健康监控工具。&lt;br&gt;&lt;br&gt;版本：MVP 2.14&lt;br&gt;功能：SMART 与 NVMe 自检、增强报告、趋势、基准测试、存储分析、自动更新检查、</translation>
-    </message>
-    <message>
         <source>HTML email alerts, ONNX AI lifespan</source>
         <translation>HTML 邮件警报、ONNX AI 寿命预测</translation>
     </message>
@@ -1162,10 +1122,6 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
     <message>
         <source>Select a disk first.</source>
         <translation>请先选择一个磁盘。</translation>
-    </message>
-    <message>
-        <source>No accessible drive letter is mapped to this physical disk.</source>
-        <translation>此物理磁盘上没有可访问的卷。</translation>
     </message>
     <message>
         <source>Starting deep large-file scan on %1...</source>
@@ -1500,14 +1456,6 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
         <translation>卷：-</translation>
     </message>
     <message>
-        <source>(no letter)</source>
-        <translation>（无盘符）</translation>
-    </message>
-    <message>
-        <source>Volume: no mapped drive letter</source>
-        <translation>卷：未分配盘符</translation>
-    </message>
-    <message>
         <source>Volume: %1</source>
         <translation>卷：%1</translation>
     </message>
@@ -1544,10 +1492,6 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
         <translation>%1 — 等待采样…（首次扫描后开始记录趋势）</translation>
     </message>
     <message>
-        <source>PhysicalDrive %1</source>
-        <translation>PhysicalDrive %1</translation>
-    </message>
-    <message>
         <source>The temporary password must not be empty.</source>
         <translation>临时密码不能为空。</translation>
     </message>
@@ -1562,40 +1506,6 @@ Note: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C:
     <message>
         <source>Reinitialize disk structure</source>
         <translation>重新初始化磁盘结构</translation>
-    </message>
-    <message>
-        <source>This will prepare a diskpart script that runs CLEAN on disk %1 and removes all partitions.
-
-Continue?</source>
-        <translation>这将生成一个 diskpart 脚本，对磁盘 %1 执行 CLEAN 并删除所有分区。
-
-是否继续？</translation>
-    </message>
-    <message>
-        <source>Type the disk serial number to confirm partition removal on PhysicalDrive %1:
-%2</source>
-        <translation>请输入磁盘序列号以确认删除 PhysicalDrive %1 上的分区：
-%2</translation>
-    </message>
-    <message>
-        <source>A diskpart script was copied to the clipboard.
-
-1. Close programs using this disk.
-2. Open an elevated Command Prompt.
-3. Paste and run the script, or save it as .txt and run: diskpart /s script.txt
-
-Kestrova does not run CLEAN automatically — same safety model as Orq destructive operations.
-
-%1</source>
-        <translation>diskpart 脚本已复制到剪贴板。
-
-1. 关闭正在使用此磁盘的程序。
-2. 以管理员身份打开命令提示符。
-3. 粘贴并运行脚本，或将其另存为 .txt 后运行：diskpart /s script.txt
-
-Kestrova 不会自动执行 CLEAN —— 与 Orq 破坏性操作的安全模式相同。
-
-%1</translation>
     </message>
     <message>
         <source>Secure erase</source>
@@ -1742,28 +1652,8 @@ Temporary password:</source>
         <translation>计划的扩展自检</translation>
     </message>
     <message>
-        <source>Extended SMART self-tests can run for several hours per disk and may increase drive activity.
-
-Kestrova will queue one extended test per monitored ATA/SATA disk at the configured hour. Ensure the PC stays on and Kestrova runs with administrator rights.</source>
-        <translation>扩展 SMART 自检每块磁盘可能运行数小时，并可能增加驱动器活动。
-
-Kestrova 将在设定的时间为每块受监控的 ATA/SATA 磁盘排队一次扩展测试。请确保电脑保持开机，并以管理员权限运行 Kestrova。</translation>
-    </message>
-    <message>
         <source>Unattended monitoring</source>
         <translation>无人值守监控</translation>
-    </message>
-    <message>
-        <source>You enabled scheduled self-tests, status e-mails, backups, and/or auto-saved test reports.
-
-These run on a timer after background disk detection. They need Kestrova in monitor-only mode, a logon scheduled task, or KestrovaService — not only when you open the main window.
-
-Open Configuration → Integration and use &quot;One-click setup&quot; or check the </source>
-        <translation>您启用了计划自检、状态邮件、备份和/或自动保存的测试报告。
-
-这些任务在后台磁盘检测后按计时器运行。它们需要 Kestrova 以仅监控模式运行、登录计划任务或 KestrovaService —— 而不仅仅是在您打开主窗口时运行。
-
-请打开 配置 → 集成 并使用“一键设置”，或查看</translation>
     </message>
     <message>
         <source>monitoring checklist until status shows Ready.</source>
@@ -1952,6 +1842,110 @@ Latest: %2 (%3)
     <message>
         <source>%1 — 首个采样点</source>
         <translation>%1 — 首个采样点</translation>
+        <source>This will prepare a wipefs script that removes all partitions on disk %1 (%2).
+
+Continue?</source>
+        <translation>这将生成一个 wipefs 脚本，删除磁盘 %1（%2）上的所有分区。
+
+是否继续？</translation>
+    </message>
+    <message>
+        <source>Type the disk serial number to confirm partition removal on disk %1 (%2):
+%3</source>
+        <translation>请输入磁盘序列号以确认删除磁盘 %1（%2）上的分区：
+%3</translation>
+    </message>
+    <message>
+        <source>A wipefs script was copied to the clipboard.
+
+1. Close programs using this disk and unmount its file systems.
+2. Open a terminal.
+3. Paste and run the script (wipefs runs through sudo).
+
+Kestrova does not wipe the disk itself — same safety model as Orq destructive operations.
+
+%1</source>
+        <translation>wipefs 脚本已复制到剪贴板。
+
+1. 关闭正在使用此磁盘的程序并卸载其文件系统。
+2. 打开终端。
+3. 粘贴并运行脚本（wipefs 通过 sudo 运行）。
+
+Kestrova 不会自行擦除磁盘 —— 与 Orq 破坏性操作的安全模式相同。
+
+%1</translation>
+    </message>
+    <message>
+        <source>Running with raw disk access (root) | %1</source>
+        <translation>正在以原始磁盘访问权限（root）运行 | %1</translation>
+    </message>
+    <message>
+        <source>Warning: not running as root (no raw disk access)</source>
+        <translation>警告：未以 root 身份运行（无原始磁盘访问权限）</translation>
+    </message>
+    <message>
+        <source>Root Privileges Required</source>
+        <translation>需要 root 权限</translation>
+    </message>
+    <message>
+        <source>Disk Performance: monitoring disk %1 (%2).</source>
+        <translation>磁盘性能：正在监视磁盘 %1（%2）。</translation>
+    </message>
+    <message>
+        <source>Disk Performance: failed to bind counters for disk %1 (%2).</source>
+        <translation>磁盘性能：无法绑定磁盘 %1（%2）的计数器。</translation>
+    </message>
+    <message>
+        <source>Volume: none mounted</source>
+        <translation>卷：未挂载</translation>
+    </message>
+    <message>
+        <source>No mounted volume of this physical disk is accessible.</source>
+        <translation>此物理磁盘上没有可访问的已挂载卷。</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Tolvane&lt;/b&gt; (Kestrova / Kestrova)&lt;br&gt;Disk health monitoring tool for Linux.&lt;br&gt;&lt;br&gt;Version: MVP 2.14&lt;br&gt;Features: SMART &amp; NVMe self-test, enhanced reports, trends, benchmark, storage analysis, auto-update checker, </source>
+        <translation>&lt;b&gt;Tolvane&lt;/b&gt; (Kestrova / Kestrova)&lt;br&gt;适用于 Linux 的磁盘健康监控工具。&lt;br&gt;&lt;br&gt;版本：MVP 2.14&lt;br&gt;功能：SMART 与 NVMe 自检、增强报告、趋势、基准测试、存储分析、自动更新检查、</translation>
+    </message>
+    <message>
+        <source>Extended SMART self-tests can run for several hours per disk and may increase drive activity.
+
+Kestrova will queue one extended test per monitored ATA/SATA disk at the configured hour. Ensure the PC stays on and Kestrova runs as root (or with CAP_SYS_RAWIO).</source>
+        <translation>扩展 SMART 自检每块磁盘可能运行数小时，并可能增加驱动器活动。
+
+Kestrova 将在设定的时间为每块受监控的 ATA/SATA 磁盘排队一次扩展测试。请确保电脑保持开机，并以 root 身份（或具有 CAP_SYS_RAWIO 能力）运行 Kestrova。</translation>
+    </message>
+    <message>
+        <source>You enabled scheduled self-tests, status e-mails, backups, and/or auto-saved test reports.
+
+These run on a timer after background disk detection. They need Kestrova in monitor-only mode, a logon task (autostart entry), or the Kestrova systemd service — not only when you open the main window.
+
+Open Configuration → Integration and use &quot;One-click setup&quot; or check the </source>
+        <translation>您启用了计划自检、状态邮件、备份和/或自动保存的测试报告。
+
+这些任务在后台磁盘检测后按计时器运行。它们需要 Kestrova 以仅监控模式运行、登录任务（自启动项）或 Kestrova 的 systemd 服务 —— 而不仅仅是在您打开主窗口时运行。
+
+请打开 配置 → 集成 并使用“一键设置”，或查看</translation>
+    </message>
+    <message>
+        <source>Not mounted</source>
+        <translation>未挂载</translation>
+    </message>
+    <message>
+        <source>Not mounted · %1</source>
+        <translation>未挂载 · %1</translation>
+    </message>
+    <message>
+        <source>Not running as root (no raw disk access)</source>
+        <translation>未以 root 身份运行（无原始磁盘访问权限）</translation>
+    </message>
+    <message>
+        <source>未挂载</source>
+        <translation>未挂载</translation>
+    </message>
+    <message>
+        <source>(not mounted)</source>
+        <translation>（未挂载）</translation>
     </message>
 </context>
 <context>
@@ -2133,10 +2127,6 @@ Latest: %2 (%3)
         <translation>自检</translation>
     </message>
     <message>
-        <source>Run SMART short or extended self-tests on the selected drive. Requires SMART support and administrator privileges.</source>
-        <translation>对所选驱动器运行 SMART 短自检或扩展自检。需要 SMART 支持和管理员权限。</translation>
-    </message>
-    <message>
         <source>Short Self-Test</source>
         <translation>短自检</translation>
     </message>
@@ -2267,14 +2257,6 @@ Latest: %2 (%3)
     <message>
         <source>Volume Information</source>
         <translation>卷信息</translation>
-    </message>
-    <message>
-        <source>All volumes/partitions mapped to this physical disk, including non–drive-letter partitions (EFI, recovery, OEM).</source>
-        <translation>映射到此物理磁盘的所有卷/分区，包括没有驱动器号的分区（EFI、恢复、OEM）。</translation>
-    </message>
-    <message>
-        <source>Drive</source>
-        <translation>驱动器</translation>
     </message>
     <message>
         <source>Label</source>
@@ -2477,16 +2459,28 @@ Latest: %2 (%3)
         <translation>深色主题</translation>
     </message>
     <message>
-        <source>Start with Windows</source>
-        <translation>开机时启动</translation>
-    </message>
-    <message>
         <source>About</source>
         <translation>关于</translation>
     </message>
     <message>
         <source>Check for Updates...</source>
         <translation>检查更新...</translation>
+    </message>
+    <message>
+        <source>Run SMART short or extended self-tests on the selected drive. Requires SMART support and root privileges.</source>
+        <translation>对所选驱动器运行 SMART 短时或扩展自检。需要 SMART 支持和 root 权限。</translation>
+    </message>
+    <message>
+        <source>Start at Login</source>
+        <translation>开机时启动</translation>
+    </message>
+    <message>
+        <source>All volumes/partitions of this physical disk, including those not mounted (EFI, recovery, OEM).</source>
+        <translation>此物理磁盘上的所有卷/分区，包括未挂载的分区（EFI、恢复、OEM）。</translation>
+    </message>
+    <message>
+        <source>Mount point</source>
+        <translation>挂载点</translation>
     </message>
 </context>
 <context>
@@ -2592,10 +2586,6 @@ Latest: %2 (%3)
     <message>
         <source>Drive Disconnected</source>
         <translation>硬盘已断开</translation>
-    </message>
-    <message>
-        <source>Windows Disk Event</source>
-        <translation>Windows 磁盘事件</translation>
     </message>
     <message>
         <source>Raw Read Error Rate</source>
@@ -2721,6 +2711,10 @@ Latest: %2 (%3)
         <source>Good</source>
         <translation>良好</translation>
     </message>
+    <message>
+        <source>Kernel Disk Event</source>
+        <translation>内核磁盘事件</translation>
+    </message>
 </context>
 <context>
     <name>NasClient</name>
@@ -2817,6 +2811,17 @@ Latest: %2 (%3)
     </message>
 </context>
 <context>
+    <name>ProgramFileDialog</name>
+    <message>
+        <source>Programs (*)</source>
+        <translation>程序 (*)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>所有文件 (*)</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Disk %1</source>
@@ -2863,10 +2868,6 @@ Latest: %2 (%3)
         <translation>星期日</translation>
     </message>
     <message>
-        <source>Kestrova host lists (*.kvhosts);;Text files (*.txt);;All files (*.*)</source>
-        <translation>Kestrova 主机列表 (*.kvhosts);;文本文件 (*.txt);;所有文件 (*.*)</translation>
-    </message>
-    <message>
         <source>Could not write file:
 %1</source>
         <translation>无法写入文件：
@@ -2875,10 +2876,6 @@ Latest: %2 (%3)
     <message>
         <source>Import host list</source>
         <translation>导入主机列表</translation>
-    </message>
-    <message>
-        <source>Kestrova host lists (*.kvhosts *.txt);;All files (*.*)</source>
-        <translation>Kestrova 主机列表 (*.kvhosts *.txt);;所有文件 (*.*)</translation>
     </message>
     <message>
         <source>Could not read file:
@@ -2897,6 +2894,14 @@ Health: %3</source>
         <translation>%1
 温度：%2
 健康：%3</translation>
+    </message>
+    <message>
+        <source>Kestrova host lists (*.kvhosts);;Text files (*.txt);;All files (*)</source>
+        <translation>Kestrova 主机列表 (*.kvhosts);;文本文件 (*.txt);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Kestrova host lists (*.kvhosts *.txt);;All files (*)</source>
+        <translation>Kestrova 主机列表 (*.kvhosts *.txt);;所有文件 (*)</translation>
     </message>
 </context>
 <context>
@@ -3158,10 +3163,6 @@ Health: %3</source>
         <translation>驱动器已断开</translation>
     </message>
     <message>
-        <source>Windows disk event</source>
-        <translation>Windows 磁盘事件</translation>
-    </message>
-    <message>
         <source>Event</source>
         <translation>事件</translation>
     </message>
@@ -3378,10 +3379,6 @@ Double-click a row here or in the main window disk list to set custom temperatur
         <translation>驱动器断开时发出警报</translation>
     </message>
     <message>
-        <source>Monitor Windows disk-related system event log entries</source>
-        <translation>监控 Windows 系统事件日志中与磁盘相关的条目</translation>
-    </message>
-    <message>
         <source> s</source>
         <translation> 秒</translation>
     </message>
@@ -3402,10 +3399,6 @@ Double-click a row here or in the main window disk list to set custom temperatur
         <translation>报告类型：</translation>
     </message>
     <message>
-        <source>Event log poll interval:</source>
-        <translation>事件日志轮询间隔：</translation>
-    </message>
-    <message>
         <source>Critical alert sound:</source>
         <translation>严重警报声音：</translation>
     </message>
@@ -3422,10 +3415,6 @@ Double-click a row here or in the main window disk list to set custom temperatur
         <translation>选择严重警报声音</translation>
     </message>
     <message>
-        <source>Wave files (*.wav);;All files (*.*)</source>
-        <translation>Wave 文件 (*.wav);;所有文件 (*.*)</translation>
-    </message>
-    <message>
         <source>Select Warning Alert Sound</source>
         <translation>选择警告警报声音</translation>
     </message>
@@ -3434,20 +3423,8 @@ Double-click a row here or in the main window disk list to set custom temperatur
         <translation>选择外部程序</translation>
     </message>
     <message>
-        <source>Programs (*.exe *.bat *.cmd);;All files (*.*)</source>
-        <translation>程序 (*.exe *.bat *.cmd);;所有文件 (*.*)</translation>
-    </message>
-    <message>
         <source>Dark theme</source>
         <translation>深色主题</translation>
-    </message>
-    <message>
-        <source>Start automatically with Windows</source>
-        <translation>随 Windows 自动启动</translation>
-    </message>
-    <message>
-        <source>When starting with Windows, use background monitor mode (--monitor-only)</source>
-        <translation>随 Windows 启动时使用后台监控模式 (--monitor-only)</translation>
     </message>
     <message>
         <source>Recommended for scheduled e-mails, backups, and SMART self-tests when the main window is closed. Same as Integration one-click setup.</source>
@@ -3520,10 +3497,6 @@ Double-click a row here or in the main window disk list to set custom temperatur
     <message>
         <source>Save Test Report</source>
         <translation>保存测试报告</translation>
-    </message>
-    <message>
-        <source>Text files (*.txt);;All files (*.*)</source>
-        <translation>文本文件 (*.txt);;所有文件 (*.*)</translation>
     </message>
     <message>
         <source>Unable to write file.</source>
@@ -3720,10 +3693,6 @@ Double-click a row here or in the main window disk list to set custom temperatur
         <translation>运行计划 SMART 自检（下方的小时）</translation>
     </message>
     <message>
-        <source>Queues SMART self-tests on monitored disks once per day at the chosen hour. Requires administrator rights and an active Kestrova process (tray/monitor-only counts).</source>
-        <translation>每天在所选小时对受监控磁盘排队执行 SMART 自检。需要管理员权限和正在运行的 Kestrova 进程（托盘/仅监控模式也算）。</translation>
-    </message>
-    <message>
         <source>Use extended self-test (hours per disk; Orq-style long test)</source>
         <translation>使用扩展自检（每块磁盘需数小时；Orq 式长测试）</translation>
     </message>
@@ -3770,10 +3739,6 @@ Apply these settings too?</source>
     <message>
         <source>Backup Configuration</source>
         <translation>备份配置</translation>
-    </message>
-    <message>
-        <source>Configuration (*.ini);;All files (*.*)</source>
-        <translation>配置文件 (*.ini);;所有文件 (*.*)</translation>
     </message>
     <message>
         <source>Configuration saved to:
@@ -3858,10 +3823,6 @@ Continue?</source>
         <translation>在托盘图标提示中显示健康度和温度</translation>
     </message>
     <message>
-        <source>Show drive health status icons in Windows Explorer</source>
-        <translation>在 Windows 资源管理器中显示驱动器健康状态图标</translation>
-    </message>
-    <message>
         <source>Spin down monitored HDDs after each background detection pass</source>
         <translation>每次后台检测后让受监控的机械硬盘停转</translation>
     </message>
@@ -3878,20 +3839,12 @@ Continue?</source>
         <translation>立即让符合条件的机械硬盘停转</translation>
     </message>
     <message>
-        <source>Explorer drive icons (registry DriveIcons, not a shell extension): only volumes on disks checked for monitoring in Hard Disk Drives get colored icons. Disable to restore Windows defaults.</source>
-        <translation>资源管理器驱动器图标（注册表 DriveIcons，非外壳扩展）：只有“硬盘驱动器”中勾选监控的磁盘上的卷才会显示彩色图标。关闭即可恢复 Windows 默认图标。</translation>
-    </message>
-    <message>
         <source>Spin down if idle for:</source>
         <translation>空闲多久后停转：</translation>
     </message>
     <message>
         <source>Acoustic level (0-255):</source>
         <translation>噪音级别 (0-255)：</translation>
-    </message>
-    <message>
-        <source>Sends ATA STANDBY IMMEDIATE to internal SATA HDDs after scheduled background scans (not manual refresh). Requires administrator rights. SSD and NVMe drives are skipped. Use with care on multi-user systems.</source>
-        <translation>在计划后台扫描后（手动刷新除外）向内部 SATA 机械硬盘发送 ATA STANDBY IMMEDIATE。需要管理员权限。SSD 和 NVMe 驱动器会被跳过。在多用户系统上请谨慎使用。</translation>
     </message>
     <message>
         <source>Global hotkey: Ctrl+Alt+H to show / hide main window</source>
@@ -3990,10 +3943,6 @@ QNAP：TS-Backup|qnap|https://192.168.1.32:8080|user|password</translation>
         <translation>在浏览器中打开 API 帮助</translation>
     </message>
     <message>
-        <source>WebStatus is plain HTTP. For HTTPS on the LAN, terminate TLS with a reverse proxy (nginx, IIS, Caddy) and forward to this port. Remote clients keep using the same access password via Basic auth or ?key=.</source>
-        <translation>WebStatus 使用明文 HTTP。如需在局域网中使用 HTTPS，请用反向代理（nginx、IIS、Caddy）终止 TLS 并转发到此端口。远程客户端仍通过 Basic 认证或 ?key= 使用同一访问密码。</translation>
-    </message>
-    <message>
         <source>Remote monitoring (Orq-style network status)</source>
         <translation>远程监控（Orq 式网络状态）</translation>
     </message>
@@ -4008,10 +3957,6 @@ QNAP：TS-Backup|qnap|https://192.168.1.32:8080|user|password</translation>
     <message>
         <source>Import host list…</source>
         <translation>导入主机列表…</translation>
-    </message>
-    <message>
-        <source>Copy PowerShell JSON probe command</source>
-        <translation>复制 PowerShell JSON 探测命令</translation>
     </message>
     <message>
         <source>Copy remote Agent invoke command</source>
@@ -4074,44 +4019,16 @@ QNAP：TS-Backup|qnap|https://192.168.1.32:8080|user|password</translation>
         <translation>对于计划自检和自动保存的报告，上方的无人值守状态应为“就绪”。远程轮询需要每台代理电脑启用 WebStatus。/status.json 中的 JSON 字段 &lt;code&gt;host&lt;/code&gt; 为脚本提供这些标志。</translation>
     </message>
     <message>
-        <source>Copy Task Scheduler launch command</source>
-        <translation>复制任务计划程序启动命令</translation>
-    </message>
-    <message>
         <source>Copy background monitor command</source>
         <translation>复制后台监控命令</translation>
-    </message>
-    <message>
-        <source>Copy schtasks create command (on logon)</source>
-        <translation>复制 schtasks 创建命令（登录时）</translation>
-    </message>
-    <message>
-        <source>Register logon task (Task Scheduler)</source>
-        <translation>注册登录任务（任务计划程序）</translation>
     </message>
     <message>
         <source>Remove logon task</source>
         <translation>删除登录任务</translation>
     </message>
     <message>
-        <source>Copy schtasks query XML command</source>
-        <translation>复制 schtasks 查询 XML 命令</translation>
-    </message>
-    <message>
-        <source>Export registered task XML…</source>
-        <translation>导出已注册任务的 XML…</translation>
-    </message>
-    <message>
         <source>Copy sc create KestrovaService command</source>
         <translation>复制 sc create KestrovaService 命令</translation>
-    </message>
-    <message>
-        <source>Copy NSSM service install script</source>
-        <translation>复制 NSSM 服务安装脚本</translation>
-    </message>
-    <message>
-        <source>Copy NSSM remove script</source>
-        <translation>复制 NSSM 删除脚本</translation>
     </message>
     <message>
         <source>WebStatus: HTML at http://127.0.0.1:%1/ — JSON at http://127.0.0.1:%1/status.json — API help at http://127.0.0.1:%1/help.html while Kestrova is running.</source>
@@ -4154,24 +4071,8 @@ QNAP：TS-Backup|qnap|https://192.168.1.32:8080|user|password</translation>
         <translation>监控探测</translation>
     </message>
     <message>
-        <source>PowerShell command copied (PRTG/Zabbix/Nagios can run the same script):
-
-%1</source>
-        <translation>PowerShell 命令已复制（PRTG/Zabbix/Nagios 可运行同一脚本）：
-
-%1</translation>
-    </message>
-    <message>
         <source>Remote Agent</source>
         <translation>远程 Agent</translation>
-    </message>
-    <message>
-        <source>PowerShell command copied. Change -Action to refresh, selftest-short, selftest-extended, selftest-status, or acoustic:
-
-%1</source>
-        <translation>PowerShell 命令已复制。可将 -Action 改为 refresh、selftest-short、selftest-extended、selftest-status 或 acoustic：
-
-%1</translation>
     </message>
     <message>
         <source>Remote Monitoring</source>
@@ -4322,44 +4223,8 @@ Disks: %2 (non-normal: %3)</source>
         <translation>严重警报时：</translation>
     </message>
     <message>
-        <source>Power actions run once per alert batch when at least one critical alert is delivered. Administrator privileges are required.</source>
-        <translation>当至少有一条严重警报送达时，每批警报只执行一次电源操作。需要管理员权限。</translation>
-    </message>
-    <message>
         <source>Background detection uses the interval on the Detection page. Scheduled status e-mails are configured under E-mail Configuration. Use Update → Export .ebk for Orq-style project backup (Kestrova format v1).</source>
         <translation>后台检测使用“检测”页面上的间隔。定时状态邮件在“电子邮件配置”中设置。使用“更新 → 导出 .ebk”进行 Orq 式项目备份（Kestrova 格式 v1）。</translation>
-    </message>
-    <message>
-        <source>Scheduled task &quot;%1&quot; is registered.</source>
-        <translation>计划任务“%1”已注册。</translation>
-    </message>
-    <message>
-        <source>Scheduled task &quot;%1&quot; is not registered.</source>
-        <translation>计划任务“%1”未注册。</translation>
-    </message>
-    <message>
-        <source>Register uses Preferences → &quot;background monitor mode&quot; when checked; otherwise --minimized. May require administrator approval.</source>
-        <translation>注册时，如勾选了“首选项 → 后台监控模式”则使用该模式，否则使用 --minimized。可能需要管理员批准。</translation>
-    </message>
-    <message>
-        <source>Current user Run entry (HKCU\...\Run\Tolvane): %1</source>
-        <translation>当前用户 Run 项 (HKCU\...\Run\Tolvane)：%1</translation>
-    </message>
-    <message>
-        <source>Start with Windows (Run registry) is off. Enable it under Preferences or the View menu.</source>
-        <translation>随 Windows 启动（Run 注册表项）已关闭。可在“首选项”或“查看”菜单中启用。</translation>
-    </message>
-    <message>
-        <source>✓ Start with Windows (monitor-only draft)</source>
-        <translation>✓ 随 Windows 启动（仅监控草稿）</translation>
-    </message>
-    <message>
-        <source>⚠ Start with Windows — enable monitor-only for unattended ops</source>
-        <translation>⚠ 随 Windows 启动——请启用仅监控模式以便无人值守运行</translation>
-    </message>
-    <message>
-        <source>○ Start with Windows off</source>
-        <translation>○ 随 Windows 启动已关闭</translation>
     </message>
     <message>
         <source>✓ Background detection (every %1 min)</source>
@@ -4450,28 +4315,12 @@ Disks: %2 (non-normal: %3)</source>
         <translation>无人值守监控已就绪——主窗口关闭时（托盘 / 服务），定时状态邮件、自检和备份可以运行。</translation>
     </message>
     <message>
-        <source>Unattended monitoring is not ready — timed tasks need Integration → one-click setup or KestrovaService. Opening Kestrova only sometimes is not enough.</source>
-        <translation>无人值守监控未就绪——定时任务需要“集成 → 一键配置”或 KestrovaService。仅偶尔打开 Kestrova 是不够的。</translation>
-    </message>
-    <message>
-        <source>Draft (after OK): Run key will include --monitor-only for logon startup.</source>
-        <translation>草稿（确定后）：Run 项将包含 --monitor-only，用于登录时启动。</translation>
-    </message>
-    <message>
         <source>Enable &quot;background monitor mode&quot; above or Integration → one-click setup for scheduled tasks.</source>
         <translation>请启用上方的“后台监控模式”，或使用“集成 → 一键配置”以运行定时任务。</translation>
     </message>
     <message>
         <source>Unattended monitoring</source>
         <translation>无人值守监控</translation>
-    </message>
-    <message>
-        <source>Register a logon Task Scheduler job and enable &quot;Start with Windows&quot; using background monitor mode (--monitor-only)?
-
-You may need to approve administrator access for the task.</source>
-        <translation>注册登录时运行的任务计划程序作业，并以后台监控模式 (--monitor-only) 启用“随 Windows 启动”？
-
-你可能需要批准该任务的管理员访问权限。</translation>
     </message>
     <message>
         <source>Setup completed.
@@ -4490,10 +4339,6 @@ You may need to approve administrator access for the task.</source>
 %1</translation>
     </message>
     <message>
-        <source>Task Scheduler</source>
-        <translation>任务计划程序</translation>
-    </message>
-    <message>
         <source>Logon task registered as &quot;%1&quot;.
 
 %2</source>
@@ -4510,20 +4355,6 @@ You may need to approve administrator access for the task.</source>
 %1</translation>
     </message>
     <message>
-        <source>Export Task XML</source>
-        <translation>导出任务 XML</translation>
-    </message>
-    <message>
-        <source>XML (*.xml);;All files (*.*)</source>
-        <translation>XML (*.xml);;所有文件 (*.*)</translation>
-    </message>
-    <message>
-        <source>Task XML saved to:
-%1</source>
-        <translation>任务 XML 已保存到：
-%1</translation>
-    </message>
-    <message>
         <source>Launch command copied to clipboard:
 
 %1</source>
@@ -4534,62 +4365,6 @@ You may need to approve administrator access for the task.</source>
     <message>
         <source>Background Monitor</source>
         <translation>后台监控</translation>
-    </message>
-    <message>
-        <source>Background monitor command copied (run at logon with Task Scheduler):
-
-%1
-
-Kestrova stays in the tray and keeps detecting disks; open the UI from the tray when needed.</source>
-        <translation>后台监控命令已复制（用任务计划程序在登录时运行）：
-
-%1
-
-Kestrova 会驻留在托盘中并持续检测磁盘；需要时可从托盘打开界面。</translation>
-    </message>
-    <message>
-        <source>schtasks command copied (run in an elevated Command Prompt if registration fails):
-
-%1</source>
-        <translation>schtasks 命令已复制（如注册失败，请在管理员命令提示符中运行）：
-
-%1</translation>
-    </message>
-    <message>
-        <source>Query XML command copied:
-
-%1</source>
-        <translation>查询 XML 命令已复制：
-
-%1</translation>
-    </message>
-    <message>
-        <source>Windows Service</source>
-        <translation>Windows 服务</translation>
-    </message>
-    <message>
-        <source>KestrovaService install commands copied to clipboard.</source>
-        <translation>KestrovaService 安装命令已复制到剪贴板。</translation>
-    </message>
-    <message>
-        <source>Windows Service (NSSM)</source>
-        <translation>Windows 服务 (NSSM)</translation>
-    </message>
-    <message>
-        <source>Install script copied. Run in an elevated Command Prompt after installing NSSM (https://nssm.cc/download).
-
-%1</source>
-        <translation>安装脚本已复制。安装 NSSM (https://nssm.cc/download) 后请在管理员命令提示符中运行。
-
-%1</translation>
-    </message>
-    <message>
-        <source>Remove script copied:
-
-%1</source>
-        <translation>删除脚本已复制：
-
-%1</translation>
     </message>
     <message>
         <source>Check for new version on startup</source>
@@ -4634,10 +4409,6 @@ Kestrova 会驻留在托盘中并持续检测磁盘；需要时可从托盘打�
     <message>
         <source>Create ZIP archive after panic / scheduled folder backup</source>
         <translation>紧急 / 计划文件夹备份后创建 ZIP 压缩包</translation>
-    </message>
-    <message>
-        <source>Optional: custom command with {dest} and {archive} (default: PowerShell Compress-Archive)</source>
-        <translation>可选：使用 {dest} 和 {archive} 的自定义命令（默认：PowerShell Compress-Archive）</translation>
     </message>
     <message>
         <source>E-mail backup ZIP to configured SMTP recipient</source>
@@ -4752,6 +4523,240 @@ Warnings/Critical: %4 / %5</source>
 受监控磁盘：%2
 最低健康度：%3
 警告/严重：%4 / %5</translation>
+    </message>
+    <message>
+        <source>Queues SMART self-tests on monitored disks once per day at the chosen hour. Requires root (or CAP_SYS_RAWIO) and an active Kestrova process (tray/monitor-only counts).</source>
+        <translation>每天在所选小时对受监控磁盘排队执行 SMART 自检。需要 root 权限（或 CAP_SYS_RAWIO）和正在运行的 Kestrova 进程（托盘/仅监控模式也算）。</translation>
+    </message>
+    <message>
+        <source>Kernel disk event</source>
+        <translation>内核磁盘事件</translation>
+    </message>
+    <message>
+        <source>Configuration (*.ini);;All files (*)</source>
+        <translation>配置文件 (*.ini);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Show drive health status icons in the file manager</source>
+        <translation>在文件管理器中显示驱动器健康状态图标</translation>
+    </message>
+    <message>
+        <source>No counterpart on Linux: its file managers show no per-drive icons. The setting is kept as stored.</source>
+        <translation>在 Linux 上没有对应功能：其文件管理器不显示按驱动器区分的图标。此设置按原样保留。</translation>
+    </message>
+    <message>
+        <source>Sends ATA STANDBY IMMEDIATE to internal SATA HDDs after scheduled background scans (not manual refresh). Requires root (or CAP_SYS_RAWIO). SSD and NVMe drives are skipped. Use with care on multi-user systems.</source>
+        <translation>在计划后台扫描后（手动刷新除外）向内部 SATA 机械硬盘发送 ATA STANDBY IMMEDIATE。需要 root 权限（或 CAP_SYS_RAWIO）。SSD 和 NVMe 驱动器会被跳过。在多用户系统上请谨慎使用。</translation>
+    </message>
+    <message>
+        <source>WebStatus is plain HTTP. For HTTPS on the LAN, terminate TLS with a reverse proxy (nginx, Caddy) and forward to this port. Remote clients keep using the same access password via Basic auth or ?key=.</source>
+        <translation>WebStatus 使用明文 HTTP。如需在局域网中使用 HTTPS，请用反向代理（nginx、Caddy）终止 TLS 并转发到此端口。远程客户端仍通过 Basic 认证或 ?key= 使用同一访问密码。</translation>
+    </message>
+    <message>
+        <source>Copy curl JSON probe command</source>
+        <translation>复制 curl JSON 探测命令</translation>
+    </message>
+    <message>
+        <source>Copy launch command</source>
+        <translation>复制启动命令</translation>
+    </message>
+    <message>
+        <source>Copy autostart entry command (on login)</source>
+        <translation>复制自启动项命令（登录时）</translation>
+    </message>
+    <message>
+        <source>Register logon task (autostart entry)</source>
+        <translation>注册登录任务（自启动项）</translation>
+    </message>
+    <message>
+        <source>Copy autostart entry query command</source>
+        <translation>复制自启动项查询命令</translation>
+    </message>
+    <message>
+        <source>Export registered autostart entry…</source>
+        <translation>导出已注册的自启动项…</translation>
+    </message>
+    <message>
+        <source>No counterpart on Linux: the sc service runs through a separate wrapper program; the systemd service below runs Kestrova itself.</source>
+        <translation>在 Linux 上没有对应功能：sc 服务需要通过单独的包装程序运行；下方的 systemd 服务直接运行 Kestrova。</translation>
+    </message>
+    <message>
+        <source>Copy systemd service install commands</source>
+        <translation>复制 systemd 服务安装命令</translation>
+    </message>
+    <message>
+        <source>Copy systemd service remove commands</source>
+        <translation>复制 systemd 服务删除命令</translation>
+    </message>
+    <message>
+        <source>Monitor disk-related kernel log entries</source>
+        <translation>监控内核日志中与磁盘相关的条目</translation>
+    </message>
+    <message>
+        <source>No counterpart on Linux: Kestrova cannot tell here whether another application is full screen, so popups are always shown. The setting is kept as stored.</source>
+        <translation>在 Linux 上没有对应功能：Kestrova 在此无法判断其他应用程序是否处于全屏状态，因此总会显示弹出窗口。此设置按原样保留。</translation>
+    </message>
+    <message>
+        <source>Kernel log poll interval:</source>
+        <translation>内核日志轮询间隔：</translation>
+    </message>
+    <message>
+        <source>Wave files (*.wav);;All files (*)</source>
+        <translation>Wave 文件 (*.wav);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>curl command copied (PRTG/Zabbix/Nagios can run the same command):
+
+%1</source>
+        <translation>curl 命令已复制（PRTG/Zabbix/Nagios 可运行同一命令）：
+
+%1</translation>
+    </message>
+    <message>
+        <source>curl command copied. Replace ping with refresh, selftest/short, selftest/extended, selftest/status or acoustic?level=128 for the other agent commands:
+
+%1</source>
+        <translation>curl 命令已复制。如需其他代理命令，请将 ping 替换为 refresh、selftest/short、selftest/extended、selftest/status 或 acoustic?level=128：
+
+%1</translation>
+    </message>
+    <message>
+        <source>Power actions run once per alert batch when at least one critical alert is delivered. They are requested from logind, which must allow them without asking (polkit).</source>
+        <translation>当至少有一条严重警报送达时，每批警报只执行一次电源操作。这些操作向 logind 请求，logind 必须无需询问即允许（polkit）。</translation>
+    </message>
+    <message>
+        <source>Start automatically at login</source>
+        <translation>登录时自动启动</translation>
+    </message>
+    <message>
+        <source>When starting at login, use background monitor mode (--monitor-only)</source>
+        <translation>登录时启动时使用后台监控模式 (--monitor-only)</translation>
+    </message>
+    <message>
+        <source>Logon task &quot;%1&quot; is registered.</source>
+        <translation>登录任务“%1”已注册。</translation>
+    </message>
+    <message>
+        <source>Logon task &quot;%1&quot; is not registered.</source>
+        <translation>登录任务“%1”未注册。</translation>
+    </message>
+    <message>
+        <source>Register uses Preferences → &quot;background monitor mode&quot; when checked; otherwise --minimized. The task is the autostart entry %1.</source>
+        <translation>注册时，如勾选了“首选项 → 后台监控模式”则使用该模式，否则使用 --minimized。该任务即自启动项 %1。</translation>
+    </message>
+    <message>
+        <source>Login autostart entry (%1): %2</source>
+        <translation>登录自启动项（%1）：%2</translation>
+    </message>
+    <message>
+        <source>Start at login (autostart entry) is off. Enable it under Preferences or the View menu.</source>
+        <translation>登录时启动（自启动项）已关闭。可在“首选项”或“查看”菜单中启用。</translation>
+    </message>
+    <message>
+        <source>✓ Start at login (monitor-only draft)</source>
+        <translation>✓ 登录时启动（仅监控草稿）</translation>
+    </message>
+    <message>
+        <source>⚠ Start at login — enable monitor-only for unattended ops</source>
+        <translation>⚠ 登录时启动——请启用仅监控模式以便无人值守运行</translation>
+    </message>
+    <message>
+        <source>○ Start at login off</source>
+        <translation>○ 登录时启动已关闭</translation>
+    </message>
+    <message>
+        <source>Unattended monitoring is not ready — timed tasks need Integration → one-click setup or the Kestrova systemd service. Opening Kestrova only sometimes is not enough.</source>
+        <translation>无人值守监控未就绪——定时任务需要“集成 → 一键配置”或 Kestrova 的 systemd 服务。仅偶尔打开 Kestrova 是不够的。</translation>
+    </message>
+    <message>
+        <source>Draft (after OK): the login autostart entry will include --monitor-only.</source>
+        <translation>草稿（确定后）：登录自启动项将包含 --monitor-only。</translation>
+    </message>
+    <message>
+        <source>Register a logon task and enable &quot;Start at login&quot; using background monitor mode (--monitor-only)?
+
+Both are autostart entries of your login.</source>
+        <translation>注册登录任务，并以后台监控模式 (--monitor-only) 启用“登录时启动”？
+
+两者都是您登录时的自启动项。</translation>
+    </message>
+    <message>
+        <source>Logon task</source>
+        <translation>登录任务</translation>
+    </message>
+    <message>
+        <source>Export Autostart Entry</source>
+        <translation>导出自启动项</translation>
+    </message>
+    <message>
+        <source>Desktop entries (*.desktop);;All files (*)</source>
+        <translation>桌面项 (*.desktop);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Autostart entry saved to:
+%1</source>
+        <translation>自启动项已保存到：
+%1</translation>
+    </message>
+    <message>
+        <source>Launch command</source>
+        <translation>启动命令</translation>
+    </message>
+    <message>
+        <source>Background monitor command copied (run it at login, for example from your desktop&apos;s autostart settings):
+
+%1
+
+Kestrova stays in the tray and keeps detecting disks; open the UI from the tray when needed.</source>
+        <translation>后台监控命令已复制（请在登录时运行，例如通过桌面的自启动设置）：
+
+%1
+
+Kestrova 会驻留在托盘中并持续检测磁盘；需要时可从托盘打开界面。</translation>
+    </message>
+    <message>
+        <source>Autostart command copied (run it in a terminal if registration fails):
+
+%1</source>
+        <translation>自启动命令已复制（注册失败时请在终端中运行）：
+
+%1</translation>
+    </message>
+    <message>
+        <source>Query command copied:
+
+%1</source>
+        <translation>查询命令已复制：
+
+%1</translation>
+    </message>
+    <message>
+        <source>systemd service</source>
+        <translation>systemd 服务</translation>
+    </message>
+    <message>
+        <source>Install commands copied. Run them in a terminal (they use sudo):
+
+%1</source>
+        <translation>安装命令已复制。请在终端中运行（需使用 sudo）：
+
+%1</translation>
+    </message>
+    <message>
+        <source>Remove commands copied:
+
+%1</source>
+        <translation>删除命令已复制：
+
+%1</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt);;All files (*)</source>
+        <translation>文本文件 (*.txt);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Optional: custom shell command with {dest} and {archive} (default: built-in ZIP)</source>
+        <translation>可选：使用 {dest} 和 {archive} 的自定义 shell 命令（默认：内置 ZIP）</translation>
     </message>
 </context>
 <context>
@@ -4899,8 +4904,8 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
         <translation>NTP 服务器 %1 没有响应。</translation>
     </message>
     <message>
-        <source>SetSystemTime failed (administrator required). Error %1</source>
-        <translation>设置系统时间失败（需要管理员权限）。错误 %1</translation>
+        <source>clock_settime failed (root or CAP_SYS_TIME required): errno %1</source>
+        <translation>clock_settime 失败（需要 root 权限或 CAP_SYS_TIME）：errno %1</translation>
     </message>
 </context>
 <context>
@@ -5290,20 +5295,8 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
 <context>
     <name>UnattendedMonitoring</name>
     <message>
-        <source>Kestrova is a GUI program, not a native Windows service binary. NSSM (Non-Sucking Service Manager) can wrap the executable for boot-time start, but the tray UI may not appear in Session 0. For interactive tray monitoring, prefer &quot;Start with Windows&quot; or Task Scheduler.</source>
-        <translation>Kestrova 是图形界面程序，而不是原生的 Windows 服务程序。NSSM（Non-Sucking Service Manager）可以包装该程序以便开机启动，但托盘界面可能不会出现在会话 0 中。如需交互式托盘监控，请优先使用“随 Windows 启动”或任务计划程序。</translation>
-    </message>
-    <message>
         <source>logon task (--monitor-only)</source>
         <translation>登录计划任务 (--monitor-only)</translation>
-    </message>
-    <message>
-        <source>start with Windows (--monitor-only)</source>
-        <translation>随 Windows 启动 (--monitor-only)</translation>
-    </message>
-    <message>
-        <source>Windows service</source>
-        <translation>Windows 服务</translation>
     </message>
     <message>
         <source>Ready: %1. Scheduled self-tests, status e-mails and backups run while the Kestrova monitor process is running.</source>
@@ -5322,14 +5315,6 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
         <translation>启动项未使用 --monitor-only</translation>
     </message>
     <message>
-        <source>start with Windows off</source>
-        <translation>未启用随 Windows 启动</translation>
-    </message>
-    <message>
-        <source>KestrovaService / NSSM service not installed</source>
-        <translation>未安装 KestrovaService / NSSM 服务</translation>
-    </message>
-    <message>
         <source>Not ready: %1. Use &quot;One-click setup&quot; below.</source>
         <translation>未就绪：%1。建议点击下方「一键配置无人值守」。</translation>
     </message>
@@ -5346,12 +5331,32 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
         <translation>计划任务：失败 — %1</translation>
     </message>
     <message>
-        <source>启动项：已启用 HKCU Run\Tolvane (--monitor-only)</source>
-        <translation>启动项：已启用 HKCU Run\Tolvane (--monitor-only)</translation>
-    </message>
-    <message>
         <source>启动项：失败 — %1</source>
         <translation>启动项：失败 — %1</translation>
+    </message>
+    <message>
+        <source>启动项：已启用登录自启动项 %1 (--monitor-only)</source>
+        <translation>启动项：已启用登录自启动项 %1 (--monitor-only)</translation>
+    </message>
+    <message>
+        <source>start at login (--monitor-only)</source>
+        <translation>登录时启动 (--monitor-only)</translation>
+    </message>
+    <message>
+        <source>systemd service (--service)</source>
+        <translation>systemd 服务 (--service)</translation>
+    </message>
+    <message>
+        <source>start at login off</source>
+        <translation>未启用登录时启动</translation>
+    </message>
+    <message>
+        <source>no Kestrova systemd service (--service) installed</source>
+        <translation>未安装 Kestrova 的 systemd 服务 (--service)</translation>
+    </message>
+    <message>
+        <source>Started with --service, Kestrova keeps a --monitor-only monitor running without a window and restarts it when it ends. As a systemd system service it runs as root, which SMART data needs, but it shows no tray icon or boxes. For tray monitoring in your own session, prefer &quot;Start at login&quot; or the logon task.</source>
+        <translation>以 --service 启动时，Kestrova 会保持一个无窗口的 --monitor-only 监控进程运行，并在其结束时重新启动。作为 systemd 系统服务，它以 root 身份运行（读取 SMART 数据需要此权限），但不会显示托盘图标或对话框。如需在您自己的会话中进行托盘监控，请优先使用“登录时启动”或登录任务。</translation>
     </message>
 </context>
 <context>

@@ -17,7 +17,8 @@ enum HealthLevel : qint32 { HealthUnknown = -1, HealthExcellent = 0, HealthGood 
 // spare; index -1 marks a record that describes no drive (never listed).
 struct DiskInfo {
     qint32 index = -1;                 // physical drive number 0..63
-    QString devicePath;                // "\\.\PhysicalDrive%1"
+    QString devicePath;                // "\\.\PhysicalDrive%1": how the program opens the drive
+    QString deviceNode;                // the device file users know it by ("/dev/sda"); empty if the platform names none
     QString model;                     // at most 64 characters
     QString serial;                    // at most 64 characters
     // Set by the probe from the platform's view of the drive; they give the disk

@@ -126,6 +126,7 @@ DiskInfo probePhysicalDisk(platform::StorageBackend& storage, int index)
     DiskInfo disk;
     disk.index = index;
     disk.devicePath = QStringLiteral("\\\\.\\PhysicalDrive%1").arg(index);
+    disk.deviceNode = storage.deviceNode(index);
     readDescriptor(*device, disk);
     readCapacity(*device, disk);
     readSectorSizes(*device, disk);

@@ -1,5 +1,12 @@
 #include "disk/displaynames.h"
 
+#include "disk/diskinfo.h"
+
+QString deviceDisplayPath(const DiskInfo& disk)
+{
+    return disk.deviceNode.isEmpty() ? disk.devicePath : disk.deviceNode;
+}
+
 QString busTypeName(int busType)
 {
     switch (busType) {

@@ -8,6 +8,11 @@ QString busTypeName(int busType);
 QString mediaTypeName(int mediaType);
 QString healthLevelName(int level);
 
+struct DiskInfo;
+// The name users know a disk by: its device file ("/dev/sda") where the platform
+// names one, else the path the program opens it by.
+QString deviceDisplayPath(const DiskInfo& disk);
+
 // Byte sizes in multiples of 1024 with two decimals: "%1 TB", "%1 GB", "%1 MB", else "%1 KB".
 QString formatBytes(quint64 bytes);
 

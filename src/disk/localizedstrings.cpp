@@ -20,7 +20,7 @@ QString LocalizedStrings::alertTypeText(const QString& key)
     if (key == QLatin1String("uncorrectable_sectors")) return tr("Uncorrectable Sectors");
     if (key == QLatin1String("drive_connected")) return tr("Drive Connected");
     if (key == QLatin1String("drive_disconnected")) return tr("Drive Disconnected");
-    if (key == QLatin1String("windows_disk_event")) return tr("Windows Disk Event");
+    if (key == QLatin1String("windows_disk_event")) return tr("Kernel Disk Event");
     return key;
 }
 

@@ -199,13 +199,13 @@ void Kestrova::checkAdministrator()
 {
     adminElevated = AdminCheck::isRunningAsAdmin();
     if (adminElevated) {
-        statusBar()->showMessage(tr("Running with administrator privileges | %1")
+        statusBar()->showMessage(tr("Running with raw disk access (root) | %1")
                                      .arg(settings.monitorEnabled ? tr("Background monitor active")
                                                                   : tr("Background monitor disabled")));
         return;
     }
-    statusBar()->showMessage(tr("Warning: not running as administrator"));
-    warnAtStart(tr("Administrator Required"), AdminCheck::requirementMessage());
+    statusBar()->showMessage(tr("Warning: not running as root (no raw disk access)"));
+    warnAtStart(tr("Root Privileges Required"), AdminCheck::requirementMessage());
 }
 
 // Where nobody can answer a box (no display, service mode), a start-up warning goes to

@@ -2,6 +2,7 @@
 #include "mainwindow/kestrova.h"
 
 #include "app/history/historydatabase.h"
+#include "disk/displaynames.h"
 #include "mainwindow/volumepiewidget.h"
 #include "views/benchmarkchartwidget.h"
 #include "views/diskperformancetabwidget.h"
@@ -102,10 +103,11 @@ void Kestrova::bindPerformanceTab()
         performanceTab->clearDisk();
         statusBar()->showMessage(tr("Disk Performance: select a physical disk in the list."));
     } else if (performanceTab->setDisk(disks.at(selected))) {
-        statusBar()->showMessage(tr("Disk Performance: monitoring PhysicalDrive %1.").arg(disks.at(selected).index));
+        statusBar()->showMessage(tr("Disk Performance: monitoring disk %1 (%2).")
+                                     .arg(QString::number(disks.at(selected).index), deviceDisplayPath(disks.at(selected))));
     } else {
-        statusBar()->showMessage(
-            tr("Disk Performance: failed to bind counters for PhysicalDrive %1.").arg(disks.at(selected).index));
+        statusBar()->showMessage(tr("Disk Performance: failed to bind counters for disk %1 (%2).")
+                                     .arg(QString::number(disks.at(selected).index), deviceDisplayPath(disks.at(selected))));
     }
     liveStatusMessageShown = true;
 }

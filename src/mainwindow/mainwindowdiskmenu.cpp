@@ -1,5 +1,5 @@
 // The disk list's context menu, the per-disk dialogs and the two destructive
-// actions (the diskpart script and the ATA enhanced secure erase).
+// actions (the wipefs script and the ATA enhanced secure erase).
 #include "mainwindow/kestrova.h"
 
 #include "app/history/historydatabase.h"
@@ -152,7 +152,7 @@ void Kestrova::reinitializeDiskStructure(int diskIndex)
         if (!typed || !confirmationMatches(*typed, disk.serial))
             return;
     }
-    const QString script = reinitializeDiskScript(disk.index);
+    const QString script = reinitializeDiskScript(disk);
     QGuiApplication::clipboard()->setText(script, QClipboard::Clipboard);
     prompter().showMessageBox(this, reinitializeScriptCopiedBox(script));
 }

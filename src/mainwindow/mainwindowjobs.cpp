@@ -232,7 +232,7 @@ void Kestrova::onScanStorage()
     }
     const QString root = firstFixedVolumeRoot(disk->index);
     if (root.isEmpty()) {
-        prompts::warning(this, tr("Storage Analysis"), tr("No accessible drive letter is mapped to this physical disk."));
+        prompts::warning(this, tr("Storage Analysis"), tr("No mounted volume of this physical disk is accessible."));
         return;
     }
     const bool deep = ui.comboStorageScanMode->currentIndex() == 1;

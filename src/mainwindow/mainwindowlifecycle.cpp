@@ -160,7 +160,7 @@ void Kestrova::changeEvent(QEvent* event)
             renderDiskDetails(selected);
         }
         refreshRecentAlertsTable();
-        populateVolumeList(); // the cards' own texts ("No drive letter", "Disk %1")
+        populateVolumeList(); // the cards' own texts ("Not mounted", "Disk %1")
         updateTitleAndTray();
         showStatusBarLastUpdated();
     }
@@ -169,7 +169,7 @@ void Kestrova::changeEvent(QEvent* event)
 
 void Kestrova::onAboutTriggered()
 {
-    const QString text = tr("<b>Tolvane</b> (Kestrova / Kestrova)<br>Windows native disk health monitoring tool.<br><br>"
+    const QString text = tr("<b>Tolvane</b> (Kestrova / Kestrova)<br>Disk health monitoring tool for Linux.<br><br>"
                             "Version: MVP 2.14<br>Features: SMART & NVMe self-test, enhanced reports, trends, benchmark, "
                             "storage analysis, auto-update checker, ")
         + tr("HTML email alerts, ONNX AI lifespan")

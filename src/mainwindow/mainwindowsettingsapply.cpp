@@ -71,13 +71,14 @@ void Kestrova::onSettingsTriggered()
             this, tr("Scheduled extended self-test"),
             tr("Extended SMART self-tests can run for several hours per disk and may increase drive activity.\n\n"
                "Kestrova will queue one extended test per monitored ATA/SATA disk at the configured hour. Ensure the PC "
-               "stays on and Kestrova runs with administrator rights."));
+               "stays on and Kestrova runs as root (or with CAP_SYS_RAWIO)."));
     if (unattendedWorkConfigured(settings) && !queryUnattendedStatus().isReady())
         prompts::warning(
             this, tr("Unattended monitoring"),
             tr("You enabled scheduled self-tests, status e-mails, backups, and/or auto-saved test reports.\n\nThese run "
-               "on a timer after background disk detection. They need Kestrova in monitor-only mode, a logon scheduled "
-               "task, or KestrovaService — not only when you open the main window.\n\nOpen Configuration → "
+               "on a timer after background disk detection. They need Kestrova in monitor-only mode, a logon task "
+               "(autostart entry), or the Kestrova systemd service — not only when you open the main window.\n\nOpen "
+               "Configuration → "
                "Integration and use \"One-click setup\" or check the ")
                 + tr("monitoring checklist until status shows Ready."));
     if (startupEntryChanged(old, settings)) {

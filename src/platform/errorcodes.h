@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QtGlobal>
+#include <cerrno>
 
 // Error numbers reported by the device channel. They keep the values of the
-// Windows system error codes because user-visible messages append them.
+// Windows system error codes the program was made for; a message that names an
+// errno takes it from errnoOf.
 namespace platform::error {
 constexpr quint32 Success = 0;
 constexpr quint32 InvalidFunction = 1;
@@ -22,6 +24,32 @@ constexpr quint32 SemaphoreTimeout = 121;
 constexpr quint32 InsufficientBuffer = 122;
 constexpr quint32 MoreData = 234;
 constexpr quint32 IoDevice = 1117;
+
+// The errno value an error number stands for on Linux, for messages: the Linux
+// backend turns each errno into one of these numbers, and this is the way back
+// (one errno per number; an unknown number reads as EIO).
+constexpr int errnoOf(quint32 code)
+{
+    switch (code) {
+    case Success: return 0;
+    case InvalidFunction: return ENOTTY; // the driver refuses the request
+    case FileNotFound: return ENOENT;
+    case PathNotFound: return ENOTDIR;
+    case AccessDenied: return EACCES;
+    case InvalidHandle: return EBADF;
+    case NotEnoughMemory: return ENOMEM;
+    case NotReady: return EAGAIN;
+    case Crc: return ENODATA;
+    case NotSupported: return EOPNOTSUPP;
+    case FileExists: return EEXIST;
+    case InvalidParameter: return EINVAL;
+    case DiskFull: return ENOSPC;
+    case SemaphoreTimeout: return ETIMEDOUT;
+    case InsufficientBuffer:
+    case MoreData: return EOVERFLOW;
+    default: return EIO;
+    }
+}
 
 // Stores code through error (when given) and returns false: the usual last
 // line of a failing operation.

@@ -1,11 +1,10 @@
 #include "settings/integrationtools.h"
 
+#include "platform/system/processrunner.h"
 #include "services/remote/remoteagenthosts.h"
 #include "views/prompter.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,19 +14,6 @@
 namespace {
 
 const QString loopback = QHostAddress(QHostAddress::LocalHost).toString();
-
-QString findScript(const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath();
-    const QStringList candidates = {folder + QStringLiteral("/scripts/") + name,
-                                    folder + QStringLiteral("/../scripts/") + name};
-    for (const QString& candidate : candidates) {
-        const QFileInfo info(candidate);
-        if (info.exists() && info.isFile())
-            return info.absoluteFilePath();
-    }
-    return candidates.first();
-}
 
 } // namespace
 
@@ -40,7 +26,8 @@ ProbeTarget probeTargetFromHostList(const QPlainTextEdit* remoteHosts, const QSp
 
     ProbeTarget target;
     // The URL parser admits only host-name and address characters: nothing here
-    // can leave the command's -HostName argument.
+    // can leave the command's address.
+    target.scheme = url.scheme() == QLatin1String("https") ? QStringLiteral("https") : QStringLiteral("http");
     target.host = url.host(QUrl::FullyDecoded);
     if (target.host.isEmpty())
         target.host = loopback;
@@ -51,27 +38,16 @@ ProbeTarget probeTargetFromHostList(const QPlainTextEdit* remoteHosts, const QSp
     return target;
 }
 
-QString findStatusJsonScript()
+QString curlProbeCommand(const ProbeTarget& target, const QString& path, bool maskKey)
 {
-    return findScript(QStringLiteral("Get-KestrovaStatusJson.ps1"));
-}
-
-QString findRemoteAgentScript()
-{
-    return findScript(QStringLiteral("Invoke-KestrovaRemoteAgent.ps1"));
-}
-
-QString powerShellCommand(const QString& script, const ProbeTarget& target, const QString& action, bool maskKey)
-{
-    QString command = QStringLiteral("powershell -NoProfile -ExecutionPolicy Bypass -File \"%1\" -HostName %2 -Port %3")
-                          .arg(script, target.host, QString::number(target.port));
-    if (!action.isEmpty())
-        command += QStringLiteral(" -Action ") + action;
-    if (!target.key.isEmpty()) {
-        QString key = maskKey ? QStringLiteral("********") : target.key;
-        key.replace(QLatin1Char('\''), QStringLiteral("''"));
-        command += QStringLiteral(" -Key '%1'").arg(key);
-    }
+    QUrl url;
+    url.setScheme(target.scheme);
+    url.setHost(target.host);
+    url.setPort(target.port);
+    url.setPath(path);
+    QString command = QStringLiteral("curl -fsS ") + platform::shellWord(url.toString());
+    if (!target.key.isEmpty())
+        command += QStringLiteral(" -u ") + platform::shellWord(QLatin1Char(':') + (maskKey ? QStringLiteral("********") : target.key));
     return command;
 }
 
@@ -79,7 +55,7 @@ bool exportHostListFile(QPlainTextEdit* editor, const QString& caption, QWidget*
 {
     const QString path = prompts::getSaveFileName(
         parent, caption, QString(),
-        QObject::tr("Kestrova host lists (*.kvhosts);;Text files (*.txt);;All files (*.*)"));
+        QObject::tr("Kestrova host lists (*.kvhosts);;Text files (*.txt);;All files (*)"));
     if (path.isEmpty())
         return false;
     QFile file(path);
@@ -98,7 +74,7 @@ bool importHostListFile(QPlainTextEdit* editor, QWidget* parent)
 {
     const QString title = QObject::tr("Import host list");
     const QString path = prompts::getOpenFileName(parent, title, QString(),
-                                                  QObject::tr("Kestrova host lists (*.kvhosts *.txt);;All files (*.*)"));
+                                                  QObject::tr("Kestrova host lists (*.kvhosts *.txt);;All files (*)"));
     if (path.isEmpty())
         return false;
     QFile file(path);

@@ -8,10 +8,11 @@ class QSpinBox;
 class QWidget;
 
 // Helpers of the Integration page's network actions that need no dialog: the host
-// list files, the target of the copied PowerShell probes and their command lines.
+// list files, the target of the copied probe commands and their command lines.
 
-// The agent a copied PowerShell command probes.
+// The agent a copied probe command asks.
 struct ProbeTarget {
+    QString scheme = QStringLiteral("http");
     QString host;
     int port = 7630;
     QString key;
@@ -23,16 +24,11 @@ struct ProbeTarget {
 ProbeTarget probeTargetFromHostList(const QPlainTextEdit* remoteHosts, const QSpinBox* webStatusPort,
                                     const QLineEdit* webStatusPassword);
 
-// "<program folder>/scripts/<name>" or "<program folder>/../scripts/<name>",
-// whichever is a file (absolute path); else the first candidate unchanged.
-QString findStatusJsonScript();
-QString findRemoteAgentScript();
-
-// "powershell -NoProfile -ExecutionPolicy Bypass -File \"<script>\" -HostName <host>
-// -Port <port>", then " -Action <action>" when one is given, then " -Key '<key>'"
-// when there is a key: every ' in the key doubled, so it stays one single-quoted
-// PowerShell literal. With maskKey the key is replaced by asterisks (for display).
-QString powerShellCommand(const QString& script, const ProbeTarget& target, const QString& action, bool maskKey);
+// "curl -fsS '<scheme>://<host>:<port><path>'", then " -u ':<key>'" when there is a
+// key (the status server's Basic authentication, any user name): each a single
+// shell word whatever the key holds. With maskKey the key is replaced by asterisks
+// (for display).
+QString curlProbeCommand(const ProbeTarget& target, const QString& path, bool maskKey);
 
 // Saves the editor's text as UTF-8 under a name the user picks, lines ending in
 // CR LF on disk. False when cancelled or the file cannot be written (a warning says so).

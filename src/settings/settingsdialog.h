@@ -179,14 +179,13 @@ private:
     void runOneClickUnattendedSetup();
     void registerLogonTask();
     void removeLogonTask();
-    void exportRegisteredTaskXml();
-    void copyTaskSchedulerLaunchCommand();
+    void exportRegisteredTaskEntry();
+    void copyLaunchCommand();
     void copyBackgroundMonitorCommand();
-    void copySchtasksCreateCommand();
-    void copySchtasksQueryXmlCommand();
-    void copyNssmInstallScript();
-    void copyNssmRemoveScript();
-    void copyScCreateCommand();
+    void copyLogonTaskCreateCommand();
+    void copyLogonTaskQueryCommand();
+    void copyServiceInstallScript();
+    void copyServiceRemoveScript();
     void copyToClipboard(const QString& text, const QString& title, const QString& message);
     void openWebStatusInBrowser();
     void openApiHelpInBrowser();
@@ -194,7 +193,7 @@ private:
     void importRemoteHostList();
     void exportNasHostList();
     void importNasHostList();
-    void copyPowerShellProbeCommand();
+    void copyStatusProbeCommand();
     void copyRemoteAgentInvokeCommand();
 
     // E-mail Configuration

@@ -41,7 +41,7 @@ void SettingsDialog::createAdvancedControls()
     c.scheduledSelfTest = createCheckBox(tr("Run scheduled SMART self-test (hour below)"), s.scheduledSelfTestEnabled,
                                          "scheduledSelfTestCheck", this);
     c.scheduledSelfTest->setToolTip(tr("Queues SMART self-tests on monitored disks once per day at the chosen hour. "
-                                       "Requires administrator rights and an active Kestrova process (tray/monitor-only "
+                                       "Requires root (or CAP_SYS_RAWIO) and an active Kestrova process (tray/monitor-only "
                                        "counts)."));
     c.extendedSelfTest = createCheckBox(tr("Use extended self-test (hours per disk; Orq-style long test)"),
                                         s.scheduledSelfTestExtended, "extendedSelfTestCheck", this);

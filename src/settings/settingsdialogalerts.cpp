@@ -23,7 +23,7 @@ const char* const kMatrixEvents[] = {
     QT_TRANSLATE_NOOP("SettingsDialog", "Bad / reallocated sectors"),
     QT_TRANSLATE_NOOP("SettingsDialog", "Drive connected"),
     QT_TRANSLATE_NOOP("SettingsDialog", "Drive disconnected"),
-    QT_TRANSLATE_NOOP("SettingsDialog", "Windows disk event"),
+    QT_TRANSLATE_NOOP("SettingsDialog", "Kernel disk event"),
 };
 
 // Columns 1..4: the monitor, popup, tray and email switches of a row.

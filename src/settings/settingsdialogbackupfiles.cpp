@@ -46,7 +46,7 @@ void SettingsDialog::onBackupConfiguration()
 {
     const QString title = tr("Backup Configuration");
     const QString path = prompts::getSaveFileName(this, title, timestampedName("kestrova_config_%1.ini"),
-                                                  tr("Configuration (*.ini);;All files (*.*)"));
+                                                  tr("Configuration (*.ini);;All files (*)"));
     if (path.isEmpty())
         return;
     QString error;
@@ -60,7 +60,7 @@ void SettingsDialog::onRestoreConfiguration()
 {
     const QString title = tr("Restore Configuration");
     const QString path =
-        prompts::getOpenFileName(this, title, QString(), tr("Configuration (*.ini);;All files (*.*)"));
+        prompts::getOpenFileName(this, title, QString(), tr("Configuration (*.ini);;All files (*)"));
     if (path.isEmpty())
         return;
     const QString question = tr("Imported settings will replace your current configuration. Restart Tolvane after "

@@ -1,5 +1,6 @@
-// "Hard Disk Control": which drives are monitored, the tray tooltip, Explorer drive
-// icons, spin-down and acoustic management, and "Spin down eligible HDDs now".
+// "Hard Disk Control": which drives are monitored, the tray tooltip, the drive icons
+// (no counterpart on Linux), spin-down and acoustic management, and "Spin down
+// eligible HDDs now".
 #include "settings/settingsdialog.h"
 
 #include "app/control/spindownsettings.h"
@@ -23,7 +24,7 @@ void SettingsDialog::createDiskControlControls()
         createCheckBox(tr("Detect and monitor RAID / virtual RAID volumes"), s.raidDrives, "raidDrivesCheck", this);
     c.tooltipStatus = createCheckBox(tr("Show health and temperature in tray icon tooltip"),
                                      s.showDiskStatusInTooltip, "tooltipStatusCheck", this);
-    c.explorerIcons = createCheckBox(tr("Show drive health status icons in Windows Explorer"), s.driveHealthIcons,
+    c.explorerIcons = createCheckBox(tr("Show drive health status icons in the file manager"), s.driveHealthIcons,
                                      "explorerIconsCheck", this);
     c.spinDownAfterDetection = createCheckBox(tr("Spin down monitored HDDs after each background detection pass"),
                                               s.spinDownAfterBackgroundDetection, "spinDownAfterDetectionCheck", this);
@@ -45,10 +46,10 @@ void SettingsDialog::layoutDiskControlPage(QWidget* page, QVBoxLayout* layout)
     layout->addWidget(c.raidDrives);
     layout->addWidget(c.tooltipStatus);
     layout->addWidget(c.explorerIcons);
-    layout->addWidget(createHintLabel(tr("Explorer drive icons (registry DriveIcons, not a shell extension): only "
-                                         "volumes on disks checked for monitoring in Hard Disk Drives get colored "
-                                         "icons. Disable to restore Windows defaults."),
-                                      true, page));
+    layout->addWidget(markWithoutLinuxCounterpart(
+        c.explorerIcons, tr("No counterpart on Linux: its file managers show no per-drive icons. The setting is kept as "
+                            "stored."),
+        page));
     layout->addWidget(c.spinDownAfterDetection);
     layout->addWidget(c.spinDownSkipUsb);
     addLabelledRow(layout, tr("Spin down if idle for:"), c.spinDownIdleMinutes);
@@ -56,7 +57,7 @@ void SettingsDialog::layoutDiskControlPage(QWidget* page, QVBoxLayout* layout)
     addLabelledRow(layout, tr("Acoustic level (0-255):"), c.acousticLevel);
     layout->addWidget(c.spinDownNow, 0, Qt::AlignLeft);
     layout->addWidget(createHintLabel(tr("Sends ATA STANDBY IMMEDIATE to internal SATA HDDs after scheduled "
-                                         "background scans (not manual refresh). Requires administrator rights. SSD "
+                                         "background scans (not manual refresh). Requires root (or CAP_SYS_RAWIO). SSD "
                                          "and NVMe drives are skipped. Use with care on multi-user systems."),
                                       true, page));
 }

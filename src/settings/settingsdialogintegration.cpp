@@ -1,6 +1,6 @@
 // "Integration": unattended monitoring, the local status server, the remote agents
-// and NAS boxes to poll, the monitoring checklist and the Task Scheduler and
-// service helpers. The refreshes live in settingsdialogreadiness.cpp, the system
+// and NAS boxes to poll, the monitoring checklist and the logon-task and service
+// helpers. The refreshes live in settingsdialogreadiness.cpp, the system
 // actions in settingsdialogtasks.cpp, the network actions in settingsdialognetwork.cpp.
 #include "settings/settingsdialog.h"
 
@@ -123,7 +123,7 @@ void SettingsDialog::layoutIntegrationPage(QWidget* page, QVBoxLayout* layout)
     layout->addWidget(button(tr("Open API help in browser"), "openApiHelpButton", &D::openApiHelpInBrowser), 0,
                       Qt::AlignLeft);
     layout->addWidget(hint(tr("WebStatus is plain HTTP. For HTTPS on the LAN, terminate TLS with a reverse proxy "
-                              "(nginx, IIS, Caddy) and forward to this port. Remote clients keep using the same access "
+                              "(nginx, Caddy) and forward to this port. Remote clients keep using the same access "
                               "password via Basic auth or ?key=.")));
 
     QVBoxLayout* remoteLayout = addGroupBox(layout, tr("Remote monitoring (Orq-style network status)"), page);
@@ -133,8 +133,8 @@ void SettingsDialog::layoutIntegrationPage(QWidget* page, QVBoxLayout* layout)
     remoteLayout->addWidget(c.remoteHostsEdit);
     buttonRow(remoteLayout, {button(tr("Export host list…"), "exportRemoteHostsButton", &D::exportRemoteHostList),
                              button(tr("Import host list…"), "importRemoteHostsButton", &D::importRemoteHostList)});
-    buttonColumn(remoteLayout, {button(tr("Copy PowerShell JSON probe command"), "copyProbeCommandButton",
-                                    &D::copyPowerShellProbeCommand),
+    buttonColumn(remoteLayout, {button(tr("Copy curl JSON probe command"), "copyProbeCommandButton",
+                                    &D::copyStatusProbeCommand),
                              button(tr("Copy remote Agent invoke command"), "copyInvokeCommandButton",
                                     &D::copyRemoteAgentInvokeCommand)});
     const struct {
@@ -175,26 +175,35 @@ void SettingsDialog::layoutIntegrationPage(QWidget* page, QVBoxLayout* layout)
                                        "be Ready. Remote polling needs WebStatus on each agent PC. JSON field "
                                        "<code>host</code> in /status.json mirrors these flags for scripts.")));
 
-    layout->addWidget(button(tr("Copy Task Scheduler launch command"), "copyLaunchCommandButton",
-                             &D::copyTaskSchedulerLaunchCommand),
-                      0, Qt::AlignLeft);
+    layout->addWidget(button(tr("Copy launch command"), "copyLaunchCommandButton", &D::copyLaunchCommand), 0,
+                      Qt::AlignLeft);
     layout->addWidget(button(tr("Copy background monitor command"), "copyMonitorCommandButton",
                              &D::copyBackgroundMonitorCommand),
                       0, Qt::AlignLeft);
-    layout->addWidget(button(tr("Copy schtasks create command (on logon)"), "copySchtasksCreateButton",
-                             &D::copySchtasksCreateCommand),
+    layout->addWidget(button(tr("Copy autostart entry command (on login)"), "copyTaskCreateButton",
+                             &D::copyLogonTaskCreateCommand),
                       0, Qt::AlignLeft);
-    buttonColumn(layout, {button(tr("Register logon task (Task Scheduler)"), "registerTaskButton", &D::registerLogonTask),
+    buttonColumn(layout, {button(tr("Register logon task (autostart entry)"), "registerTaskButton", &D::registerLogonTask),
                        button(tr("Remove logon task"), "removeTaskButton", &D::removeLogonTask)});
-    buttonColumn(layout, {button(tr("Copy schtasks query XML command"), "copySchtasksQueryButton",
-                              &D::copySchtasksQueryXmlCommand),
-                       button(tr("Export registered task XML…"), "exportTaskXmlButton", &D::exportRegisteredTaskXml)});
+    buttonColumn(layout, {button(tr("Copy autostart entry query command"), "copyTaskQueryButton",
+                              &D::copyLogonTaskQueryCommand),
+                       button(tr("Export registered autostart entry…"), "exportTaskEntryButton",
+                              &D::exportRegisteredTaskEntry)});
     layout->addWidget(c.logonTaskStatusLabel);
     layout->addWidget(c.runEntryStatusLabel);
-    layout->addWidget(button(tr("Copy sc create KestrovaService command"), "copyScCreateButton", &D::copyScCreateCommand),
-                      0, Qt::AlignLeft);
-    buttonColumn(layout, {button(tr("Copy NSSM service install script"), "copyNssmInstallButton", &D::copyNssmInstallScript),
-                       button(tr("Copy NSSM remove script"), "copyNssmRemoveButton", &D::copyNssmRemoveScript)});
+    // The sc service needs a wrapper program that exists only for Windows: the
+    // button keeps its place on the page, not usable here.
+    auto* scCreate = new WrappingPushButton(tr("Copy sc create KestrovaService command"), page);
+    scCreate->setObjectName(QStringLiteral("copyScCreateButton"));
+    layout->addWidget(scCreate, 0, Qt::AlignLeft);
+    layout->addWidget(markWithoutLinuxCounterpart(
+        scCreate, tr("No counterpart on Linux: the sc service runs through a separate wrapper program; the systemd "
+                     "service below runs Kestrova itself."),
+        page));
+    buttonColumn(layout, {button(tr("Copy systemd service install commands"), "copyServiceInstallButton",
+                              &D::copyServiceInstallScript),
+                       button(tr("Copy systemd service remove commands"), "copyServiceRemoveButton",
+                              &D::copyServiceRemoveScript)});
     layout->addWidget(hint(serviceModeHint()));
     // Written once with the port the page opened with.
     auto* addresses = hint(tr("WebStatus: HTML at http://127.0.0.1:%1/ — JSON at http://127.0.0.1:%1/status.json — "

@@ -53,7 +53,7 @@ void SettingsDialog::createMessagesControls()
                                         "onDriveConnectedCheck", this);
     c.onDriveDisconnected = createCheckBox(tr("Alert when a drive is disconnected"),
                                            stored_.alertOnDriveDisconnected, "onDriveDisconnectedCheck", this);
-    c.monitorDiskEvents = createCheckBox(tr("Monitor Windows disk-related system event log entries"),
+    c.monitorDiskEvents = createCheckBox(tr("Monitor disk-related kernel log entries"),
                                          stored_.monitorWindowsDiskEvents, "monitorDiskEventsCheck", this);
     c.eventPollSeconds =
         createSpinBox(5, 600, stored_.windowsDiskEventPollSeconds, tr(" s"), "eventPollSecondsSpin", this);
@@ -78,9 +78,15 @@ void SettingsDialog::layoutMessagesPage(QWidget* page, QVBoxLayout* layout)
     delivery->addRow(tr("Report type:"), c.reportType);
     for (QCheckBox* box : {c.alertsOnlyProblemDisks, c.trayNotifyWarnings, c.desktopPopupWarnings, c.soundOnCritical,
                            c.soundOnWarning, c.suppressPopupWhenFullscreen, c.onDriveConnected, c.onDriveDisconnected,
-                           c.monitorDiskEvents})
+                           c.monitorDiskEvents}) {
         delivery->addRow(box);
-    delivery->addRow(tr("Event log poll interval:"), c.eventPollSeconds);
+        if (box == c.suppressPopupWhenFullscreen)
+            delivery->addRow(markWithoutLinuxCounterpart(
+                box, tr("No counterpart on Linux: Kestrova cannot tell here whether another application is full "
+                        "screen, so popups are always shown. The setting is kept as stored."),
+                page));
+    }
+    delivery->addRow(tr("Kernel log poll interval:"), c.eventPollSeconds);
     layout->addLayout(delivery);
 
     auto* sounds = new QFormLayout;
@@ -114,12 +120,12 @@ void SettingsDialog::readBackMessages(AppSettings& record) const
 
 void SettingsDialog::browseCriticalAlertSound()
 {
-    pickFileInto(messages_.criticalSound, tr("Select Critical Alert Sound"), tr("Wave files (*.wav);;All files (*.*)"),
+    pickFileInto(messages_.criticalSound, tr("Select Critical Alert Sound"), tr("Wave files (*.wav);;All files (*)"),
                  this);
 }
 
 void SettingsDialog::browseWarningAlertSound()
 {
-    pickFileInto(messages_.warningSound, tr("Select Warning Alert Sound"), tr("Wave files (*.wav);;All files (*.*)"),
+    pickFileInto(messages_.warningSound, tr("Select Warning Alert Sound"), tr("Wave files (*.wav);;All files (*)"),
                  this);
 }

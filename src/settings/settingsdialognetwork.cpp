@@ -72,28 +72,27 @@ void SettingsDialog::importNasHostList()
         prompts::information(this, tr("Import NAS host list"), tr("NAS list imported."));
 }
 
-void SettingsDialog::copyPowerShellProbeCommand()
+void SettingsDialog::copyStatusProbeCommand()
 {
     const ProbeTarget target = probeTargetFromHostList(integration_.remoteHostsEdit, integration_.webStatusPortSpin,
                                                        integration_.webStatusPasswordEdit);
-    const QString script = findStatusJsonScript();
-    QApplication::clipboard()->setText(powerShellCommand(script, target, QString(), false), QClipboard::Clipboard);
+    const QString path = QStringLiteral("/status.json");
+    QApplication::clipboard()->setText(curlProbeCommand(target, path, false), QClipboard::Clipboard);
     prompts::information(this, tr("Monitoring probe"),
-                         tr("PowerShell command copied (PRTG/Zabbix/Nagios can run the same script):\n\n%1")
-                             .arg(powerShellCommand(script, target, QString(), true)));
+                         tr("curl command copied (PRTG/Zabbix/Nagios can run the same command):\n\n%1")
+                             .arg(curlProbeCommand(target, path, true)));
 }
 
 void SettingsDialog::copyRemoteAgentInvokeCommand()
 {
     const ProbeTarget target = probeTargetFromHostList(integration_.remoteHostsEdit, integration_.webStatusPortSpin,
                                                        integration_.webStatusPasswordEdit);
-    const QString script = findRemoteAgentScript();
-    const QString action = QStringLiteral("ping");
-    QApplication::clipboard()->setText(powerShellCommand(script, target, action, false), QClipboard::Clipboard);
+    const QString path = QStringLiteral("/agent/v1/ping");
+    QApplication::clipboard()->setText(curlProbeCommand(target, path, false), QClipboard::Clipboard);
     prompts::information(this, tr("Remote Agent"),
-                         tr("PowerShell command copied. Change -Action to refresh, selftest-short, selftest-extended, "
-                            "selftest-status, or acoustic:\n\n%1")
-                             .arg(powerShellCommand(script, target, action, true)));
+                         tr("curl command copied. Replace ping with refresh, selftest/short, selftest/extended, "
+                            "selftest/status or acoustic?level=128 for the other agent commands:\n\n%1")
+                             .arg(curlProbeCommand(target, path, true)));
 }
 
 // The first usable line of the typed remote list, or a warning and false.

@@ -51,7 +51,8 @@ void SettingsDialog::layoutOperationsPage(QWidget* page, QVBoxLayout* layout)
     form->addRow(c.powerActionConfirm);
     layout->addLayout(form);
     layout->addWidget(createHintLabel(tr("Power actions run once per alert batch when at least one critical alert is "
-                                         "delivered. Administrator privileges are required."),
+                                         "delivered. They are requested from logind, which must allow them without "
+                                         "asking (polkit)."),
                                       true, page));
     layout->addWidget(createHintLabel(tr("Background detection uses the interval on the Detection page. Scheduled "
                                          "status e-mails are configured under E-mail Configuration. Use Update → "
@@ -71,6 +72,5 @@ void SettingsDialog::readBackOperations(AppSettings& record) const
 
 void SettingsDialog::browseExternalProgram()
 {
-    pickFileInto(operations_.externalProgramPath, tr("Select External Program"),
-                 tr("Programs (*.exe *.bat *.cmd);;All files (*.*)"), this);
+    pickProgramInto(operations_.externalProgramPath, tr("Select External Program"), this);
 }

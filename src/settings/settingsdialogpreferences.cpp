@@ -25,9 +25,9 @@ void SettingsDialog::createPreferencesControls()
 
     // The start-up boxes show the Run value as it is now, not the stored field.
     const bool runValuePresent = isStartupEntryPresent();
-    c.startWithWindows = createCheckBox(tr("Start automatically with Windows"), runValuePresent,
+    c.startWithWindows = createCheckBox(tr("Start automatically at login"), runValuePresent,
                                         "startWithWindowsCheck", this);
-    c.monitorOnly = createCheckBox(tr("When starting with Windows, use background monitor mode (--monitor-only)"),
+    c.monitorOnly = createCheckBox(tr("When starting at login, use background monitor mode (--monitor-only)"),
                                    runValuePresent ? startupEntryUsesMonitorOnly() : stored_.startWithWindowsMonitorOnly,
                                    "monitorOnlyCheck", this);
     c.monitorOnly->setToolTip(tr("Recommended for scheduled e-mails, backups, and SMART self-tests when the main "

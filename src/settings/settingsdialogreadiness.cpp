@@ -43,15 +43,16 @@ void SettingsDialog::refreshUnattendedStatus()
     refreshPreferencesUnattendedLabel();
 
     const QString taskName = QLatin1String(kLogonTaskName);
-    const QString taskSentence = logonTaskExists() ? tr("Scheduled task \"%1\" is registered.").arg(taskName)
-                                                   : tr("Scheduled task \"%1\" is not registered.").arg(taskName);
+    const QString taskSentence = logonTaskExists() ? tr("Logon task \"%1\" is registered.").arg(taskName)
+                                                   : tr("Logon task \"%1\" is not registered.").arg(taskName);
     c.logonTaskStatusLabel->setText(taskSentence + QLatin1Char(' ')
                                     + tr("Register uses Preferences → \"background monitor mode\" when checked; "
-                                         "otherwise --minimized. May require administrator approval."));
+                                         "otherwise --minimized. The task is the autostart entry %1.")
+                                          .arg(logonTaskEntryPath()));
     c.runEntryStatusLabel->setText(
         isStartupEntryPresent()
-            ? tr("Current user Run entry (HKCU\\...\\Run\\Tolvane): %1").arg(startupEntryCommand())
-            : tr("Start with Windows (Run registry) is off. Enable it under Preferences or the View menu."));
+            ? tr("Login autostart entry (%1): %2").arg(startupEntryPath(), startupEntryCommand())
+            : tr("Start at login (autostart entry) is off. Enable it under Preferences or the View menu."));
 }
 
 void SettingsDialog::refreshMonitoringChecklist()
@@ -60,13 +61,13 @@ void SettingsDialog::refreshMonitoringChecklist()
     if (!label)
         return;
     QStringList lines;
-    const bool startWithWindows = isTicked(preferences_.startWithWindows);
-    if (startWithWindows && isTicked(preferences_.monitorOnly))
-        lines << tr("✓ Start with Windows (monitor-only draft)");
-    else if (startWithWindows)
-        lines << tr("⚠ Start with Windows — enable monitor-only for unattended ops");
+    const bool startAtLogin = isTicked(preferences_.startWithWindows);
+    if (startAtLogin && isTicked(preferences_.monitorOnly))
+        lines << tr("✓ Start at login (monitor-only draft)");
+    else if (startAtLogin)
+        lines << tr("⚠ Start at login — enable monitor-only for unattended ops");
     else
-        lines << tr("○ Start with Windows off");
+        lines << tr("○ Start at login off");
 
     if (isTicked(advanced_.monitorEnabled))
         lines << tr("✓ Background detection (every %1 min)").arg(advanced_.interval->value());
@@ -152,7 +153,7 @@ void SettingsDialog::setReadinessHint(QLabel* label, bool relevant, bool ready)
     label->setText(ready ? tr("Unattended monitoring is ready — scheduled status e-mails, self-tests, and backups can "
                               "run while the main window is closed (tray / service).")
                          : tr("Unattended monitoring is not ready — timed tasks need Integration → one-click setup or "
-                              "KestrovaService. Opening Kestrova only sometimes is not enough."));
+                              "the Kestrova systemd service. Opening Kestrova only sometimes is not enough."));
     label->setStyleSheet(ready ? readyStyle : notReadyStyle);
     label->show();
 }
@@ -168,7 +169,7 @@ void SettingsDialog::refreshPreferencesUnattendedLabel()
     if (!status.isReady() && isTicked(preferences_.startWithWindows)) {
         text += QStringLiteral("\n\n")
             + (isTicked(preferences_.monitorOnly)
-                   ? tr("Draft (after OK): Run key will include --monitor-only for logon startup.")
+                   ? tr("Draft (after OK): the login autostart entry will include --monitor-only.")
                    : tr("Enable \"background monitor mode\" above or Integration → one-click setup for scheduled "
                         "tasks."));
     }

@@ -1,10 +1,11 @@
 // "Integration": the actions on the system (one-click set-up, the logon task and
-// its XML) and the command texts copied for the user to run. The page never runs
-// the copied texts.
+// its autostart entry) and the command texts copied for the user to run. The page
+// never runs the copied texts.
 #include "settings/settingsdialog.h"
 
 #include "app/shell/autostart.h"
 #include "app/shell/unattended.h"
+#include "platform/system/processrunner.h"
 #include "settings/settingspagekit.h"
 #include "views/prompter.h"
 
@@ -13,18 +14,11 @@
 #include <QClipboard>
 #include <QFile>
 
-namespace {
-
-const char kNssmServiceName[] = "Kestrova";
-
-} // namespace
-
 void SettingsDialog::runOneClickUnattendedSetup()
 {
     const QString title = tr("Unattended monitoring");
-    const QString question = tr("Register a logon Task Scheduler job and enable \"Start with Windows\" using "
-                                "background monitor mode (--monitor-only)?\n\nYou may need to approve administrator "
-                                "access for the task.");
+    const QString question = tr("Register a logon task and enable \"Start at login\" using background monitor "
+                                "mode (--monitor-only)?\n\nBoth are autostart entries of your login.");
     if (prompts::question(this, title, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         != QMessageBox::Yes)
         return;
@@ -53,11 +47,11 @@ void SettingsDialog::registerLogonTask()
         created = createLogonTask(isTicked(preferences_.monitorOnly), &output);
     }
     if (!created) {
-        prompts::warning(this, tr("Task Scheduler"), output);
+        prompts::warning(this, tr("Logon task"), output);
         return;
     }
     refreshUnattendedStatus();
-    prompts::information(this, tr("Task Scheduler"),
+    prompts::information(this, tr("Logon task"),
                          tr("Logon task registered as \"%1\".\n\n%2").arg(QLatin1String(kLogonTaskName), output));
 }
 
@@ -70,25 +64,25 @@ void SettingsDialog::removeLogonTask()
         deleted = deleteLogonTask(&output);
     }
     if (!deleted) {
-        prompts::warning(this, tr("Task Scheduler"), output);
+        prompts::warning(this, tr("Logon task"), output);
         return;
     }
     refreshUnattendedStatus();
-    prompts::information(this, tr("Task Scheduler"), tr("Logon task removed.\n\n%1").arg(output));
+    prompts::information(this, tr("Logon task"), tr("Logon task removed.\n\n%1").arg(output));
 }
 
-void SettingsDialog::exportRegisteredTaskXml()
+void SettingsDialog::exportRegisteredTaskEntry()
 {
-    const QString title = tr("Task Scheduler");
-    QString xml;
+    const QString title = tr("Logon task");
+    QString entry;
     QString error;
-    if (!queryLogonTaskXml(&xml, &error)) {
+    if (!queryLogonTaskXml(&entry, &error)) {
         prompts::warning(this, title, error);
         return;
     }
-    const QString path = prompts::getSaveFileName(this, tr("Export Task XML"),
-                                                  QStringLiteral("%1.xml").arg(QLatin1String(kLogonTaskName)),
-                                                  tr("XML (*.xml);;All files (*.*)"));
+    const QString path = prompts::getSaveFileName(this, tr("Export Autostart Entry"),
+                                                  QStringLiteral("%1.desktop").arg(QLatin1String(kLogonTaskName)),
+                                                  tr("Desktop entries (*.desktop);;All files (*)"));
     if (path.isEmpty())
         return;
     QFile file(path);
@@ -96,13 +90,14 @@ void SettingsDialog::exportRegisteredTaskXml()
         prompts::warning(this, title, file.errorString());
         return;
     }
-    const QByteArray bytes = xml.toUtf8();
+    // The query trims the entry: its last line gets its line end back.
+    const QByteArray bytes = (entry + QLatin1Char('\n')).toUtf8();
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         prompts::warning(this, title, file.errorString());
         return;
     }
     file.close();
-    prompts::information(this, title, tr("Task XML saved to:\n%1").arg(path));
+    prompts::information(this, title, tr("Autostart entry saved to:\n%1").arg(path));
 }
 
 void SettingsDialog::copyToClipboard(const QString& text, const QString& title, const QString& message)
@@ -111,51 +106,45 @@ void SettingsDialog::copyToClipboard(const QString& text, const QString& title, 
     prompts::information(this, title, message);
 }
 
-void SettingsDialog::copyTaskSchedulerLaunchCommand()
+void SettingsDialog::copyLaunchCommand()
 {
     const QString command = QStringLiteral("\"%1\" --minimized").arg(QCoreApplication::applicationFilePath());
-    copyToClipboard(command, tr("Task Scheduler"), tr("Launch command copied to clipboard:\n\n%1").arg(command));
+    copyToClipboard(command, tr("Launch command"), tr("Launch command copied to clipboard:\n\n%1").arg(command));
 }
 
 void SettingsDialog::copyBackgroundMonitorCommand()
 {
     const QString command = logonTaskCommand(true);
     copyToClipboard(command, tr("Background Monitor"),
-                    tr("Background monitor command copied (run at logon with Task Scheduler):\n\n%1\n\nKestrova stays "
-                       "in the tray and keeps detecting disks; open the UI from the tray when needed.")
+                    tr("Background monitor command copied (run it at login, for example from your desktop's "
+                       "autostart settings):\n\n%1\n\nKestrova stays in the tray and keeps detecting disks; open the "
+                       "UI from the tray when needed.")
                         .arg(command));
 }
 
-void SettingsDialog::copySchtasksCreateCommand()
+void SettingsDialog::copyLogonTaskCreateCommand()
 {
     const QString command = logonTaskCreateCommandText(isTicked(preferences_.monitorOnly));
-    copyToClipboard(command, tr("Task Scheduler"),
-                    tr("schtasks command copied (run in an elevated Command Prompt if registration fails):\n\n%1")
+    copyToClipboard(command, tr("Logon task"),
+                    tr("Autostart command copied (run it in a terminal if registration fails):\n\n%1")
                         .arg(command));
 }
 
-void SettingsDialog::copySchtasksQueryXmlCommand()
+void SettingsDialog::copyLogonTaskQueryCommand()
 {
-    const QString command = QStringLiteral("schtasks /Query /TN \"%1\" /XML").arg(QLatin1String(kLogonTaskName));
-    copyToClipboard(command, tr("Task Scheduler"), tr("Query XML command copied:\n\n%1").arg(command));
+    const QString command = QStringLiteral("cat ") + platform::shellWord(logonTaskEntryPath());
+    copyToClipboard(command, tr("Logon task"), tr("Query command copied:\n\n%1").arg(command));
 }
 
-void SettingsDialog::copyScCreateCommand()
+void SettingsDialog::copyServiceInstallScript()
 {
-    copyToClipboard(scServiceScript(), tr("Windows Service"), tr("KestrovaService install commands copied to clipboard."));
+    const QString script = serviceInstallScript();
+    copyToClipboard(script, tr("systemd service"),
+                    tr("Install commands copied. Run them in a terminal (they use sudo):\n\n%1").arg(script));
 }
 
-void SettingsDialog::copyNssmInstallScript()
+void SettingsDialog::copyServiceRemoveScript()
 {
-    const QString script = nssmServiceScript(isTicked(preferences_.monitorOnly));
-    copyToClipboard(script, tr("Windows Service (NSSM)"),
-                    tr("Install script copied. Run in an elevated Command Prompt after installing NSSM "
-                       "(https://nssm.cc/download).\n\n%1")
-                        .arg(script));
-}
-
-void SettingsDialog::copyNssmRemoveScript()
-{
-    const QString script = QStringLiteral("nssm stop %1\r\nnssm remove %1 confirm").arg(QLatin1String(kNssmServiceName));
-    copyToClipboard(script, tr("Windows Service (NSSM)"), tr("Remove script copied:\n\n%1").arg(script));
+    const QString script = serviceRemoveScript();
+    copyToClipboard(script, tr("systemd service"), tr("Remove commands copied:\n\n%1").arg(script));
 }

@@ -114,7 +114,7 @@ void SettingsDialog::onSaveTestReport()
     const QString proposed = QStringLiteral("tolvane_test_report_%1.txt")
                                  .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
     const QString path = prompts::getSaveFileName(this, tr("Save Test Report"), proposed,
-                                                  tr("Text files (*.txt);;All files (*.*)"));
+                                                  tr("Text files (*.txt);;All files (*)"));
     if (path.isEmpty())
         return;
     // A text file with CR LF line ends. Success only once every byte is on disk:

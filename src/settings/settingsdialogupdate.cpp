@@ -81,7 +81,7 @@ void SettingsDialog::createUpdateControls()
                                         s.archiveAfterCopy, "archiveAfterCopyCheck", this);
     c.archiveCommand = createLineEdit(s.archiveCommand, "archiveCommandEdit", this);
     c.archiveCommand->setPlaceholderText(
-        tr("Optional: custom command with {dest} and {archive} (default: PowerShell Compress-Archive)"));
+        tr("Optional: custom shell command with {dest} and {archive} (default: built-in ZIP)"));
     c.emailAttachment = createCheckBox(tr("E-mail backup ZIP to configured SMTP recipient"),
                                        s.backupEmailAttachmentEnabled, "emailAttachmentCheck", this);
     c.emailAttachmentMaxMb =

@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -136,6 +137,14 @@ QLabel* createHintLabel(const QString& text, bool grey, QWidget* parent)
     return label;
 }
 
+QLabel* markWithoutLinuxCounterpart(QWidget* control, const QString& note, QWidget* parent)
+{
+    control->setEnabled(false);
+    QLabel* label = createHintLabel(note, true, parent);
+    label->setObjectName(control->objectName() + QStringLiteral("Note"));
+    return label;
+}
+
 QCheckBox* createCheckBox(const QString& text, bool checked, const char* objectName, QWidget* parent)
 {
     auto* box = new WrappingCheckBox(text, parent);
@@ -178,13 +187,25 @@ bool isTicked(const QCheckBox* box)
     return box && box->isChecked();
 }
 
-void pickFileInto(QLineEdit* edit, const QString& title, const QString& filter, QWidget* parent)
+// A picker that starts at the edit's text fills it with the chosen path; a
+// cancelled one (empty path) leaves it.
+static void fillFromPicker(QLineEdit* edit, const std::function<QString(const QString& start)>& pick)
 {
     if (!edit)
         return;
-    const QString path = prompts::getOpenFileName(parent, title, edit->text(), filter);
+    const QString path = pick(edit->text());
     if (!path.isEmpty())
         edit->setText(path);
+}
+
+void pickFileInto(QLineEdit* edit, const QString& title, const QString& filter, QWidget* parent)
+{
+    fillFromPicker(edit, [&](const QString& start) { return prompts::getOpenFileName(parent, title, start, filter); });
+}
+
+void pickProgramInto(QLineEdit* edit, const QString& title, QWidget* parent)
+{
+    fillFromPicker(edit, [&](const QString& start) { return prompts::getOpenProgramName(parent, title, start); });
 }
 
 BusyCursor::BusyCursor()

@@ -51,6 +51,11 @@ QVBoxLayout* addGroupBox(QBoxLayout* layout, const QString& title, QWidget* page
 // One "label: field" row of its own (a one-row form, so the label gets the field as buddy).
 void addLabelledRow(QBoxLayout* layout, const QString& label, QWidget* field);
 
+// A control whose action has no effect on Linux stays on its page disabled, keeping
+// its stored value (read back unchanged); the returned grey note, named after the
+// control with "Note" appended, says why. The caller places the note.
+QLabel* markWithoutLinuxCounterpart(QWidget* control, const QString& note, QWidget* parent);
+
 // Controls with their object name and initial value; the check box's caption
 // wraps when the page is narrow.
 QCheckBox* createCheckBox(const QString& text, bool checked, const char* objectName, QWidget* parent);
@@ -70,6 +75,8 @@ bool isTicked(const QCheckBox* box);
 // An open-file picker that starts at the edit's text and, when a file is chosen,
 // puts its path into the edit; a cancelled picker leaves the edit as it was.
 void pickFileInto(QLineEdit* edit, const QString& title, const QString& filter, QWidget* parent);
+// The same for a program to run: the picker lists executable files (or all files).
+void pickProgramInto(QLineEdit* edit, const QString& title, QWidget* parent);
 
 // The wait cursor while a blocking action runs on the GUI thread.
 class BusyCursor {

@@ -20,11 +20,12 @@ namespace {
 constexpr int kSampleIntervalMs = 500;
 constexpr int kHighestDriveNumber = 63;
 
-QString sourceName(int backend)
+// Where the Linux counters are read from, both of the sampler's roads read the
+// kernel's block statistics: the file names the source.
+QString sourceName(int backend, const QString& sourceFile)
 {
-    // On Linux every counter source of the sampler reads the kernel's block statistics.
-    if (backend != 0 && platform::currentBackend().name() == QLatin1String("linux"))
-        return QStringLiteral("/proc/diskstats");
+    if (backend != 0 && !sourceFile.isEmpty())
+        return sourceFile;
     switch (backend) {
     case 1: return QStringLiteral("PDH");
     case 2: return QStringLiteral("WMI");
@@ -50,10 +51,11 @@ QStringList driveLetters(int driveNumber)
     return letters;
 }
 
+// The drive of the root file system, where the running system writes.
 int driveHoldingSystemRoot()
 {
     for (int drive = 0; drive <= kHighestDriveNumber; ++drive) {
-        if (isVolumeOnDisk(QStringLiteral("C:\\"), drive))
+        if (isVolumeOnDisk(QStringLiteral("/"), drive))
             return drive;
     }
     return -1;
@@ -166,16 +168,19 @@ bool DiskPerformanceTabWidget::setDisk(const DiskInfo& disk)
     const QString lettersText = letters.join(QLatin1Char(' '));
     QString description = tr("Physical disk %1 (%2). Volumes on this disk: %3. Source: %4, instance: %5.")
                               .arg(QString::number(disk.index), disk.model.isEmpty() ? tr("Unknown") : disk.model,
-                                   letters.isEmpty() ? tr("(no drive letter)") : lettersText,
-                                   sourceName(m_sampler.backend), m_sampler.instanceName);
+                                   letters.isEmpty() ? tr("(none mounted)") : lettersText,
+                                   sourceName(m_sampler.backend, m_sampler.sourceFile()), m_sampler.instanceName);
     const int systemDrive = driveHoldingSystemRoot();
     const bool noted = systemDrive >= 0 && systemDrive != m_boundDrive;
     if (noted) {
-        description += tr("\n\nNote: drive C: is on PhysicalDrive %1, not PhysicalDrive %2. Copying files to C: only "
-                          "appears when you select PhysicalDrive %1 here (Windows PDH instance is usually \"%1 C:\"). "
-                          "PhysicalDrive %2 covers %3 only.")
-                           .arg(QString::number(systemDrive), QString::number(m_boundDrive),
-                                letters.isEmpty() ? tr("other volumes") : lettersText);
+        const QString system = QString::number(systemDrive), bound = QString::number(m_boundDrive);
+        description += letters.isEmpty()
+            ? tr("\n\nNote: the root file system (/) is on disk %1, not on disk %2. Files copied to it only show up "
+                 "here when you select disk %1. Disk %2 holds no mounted file system.")
+                  .arg(system, bound)
+            : tr("\n\nNote: the root file system (/) is on disk %1, not on disk %2. Files copied to it only show up "
+                 "here when you select disk %1. Disk %2 covers %3 only.")
+                  .arg(system, bound, lettersText);
     }
     showDescription(description);
     if (noted)

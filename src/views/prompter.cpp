@@ -119,6 +119,11 @@ QString getExistingDirectory(QWidget* parent, const QString& caption, const QStr
     return fileDialog(parent, FileDialogRequest::ExistingDirectory, caption, directory, QString());
 }
 
+QString getOpenProgramName(QWidget* parent, const QString& caption, const QString& directory)
+{
+    return fileDialog(parent, FileDialogRequest::OpenProgram, caption, directory, QString());
+}
+
 void trayMessage(QSystemTrayIcon* tray, const QString& title, const QString& text, QSystemTrayIcon::MessageIcon icon,
                  int msecs)
 {

@@ -48,7 +48,8 @@ struct TextInputRequest {
 };
 
 struct FileDialogRequest {
-    enum Kind { OpenFile, SaveFile, ExistingDirectory };
+    // OpenProgram: an existing file to run as a program (the filter is the dialog's own).
+    enum Kind { OpenFile, SaveFile, ExistingDirectory, OpenProgram };
     Kind kind = OpenFile;
     QString caption;
     QString directory; // start folder or proposed file
@@ -102,6 +103,7 @@ QString getOpenFileName(QWidget* parent, const QString& caption, const QString& 
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& directory = QString(),
                         const QString& filter = QString());
 QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& directory = QString());
+QString getOpenProgramName(QWidget* parent, const QString& caption, const QString& directory = QString());
 void trayMessage(QSystemTrayIcon* tray, const QString& title, const QString& text,
                  QSystemTrayIcon::MessageIcon icon, int msecs);
 } // namespace prompts

@@ -1,5 +1,7 @@
 #include "views/widgetprompter.h"
 
+#include "views/programfiledialog.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -97,6 +99,10 @@ QString WidgetPrompter::getFileName(QWidget* parent, const FileDialogRequest& re
         return QFileDialog::getSaveFileName(parent, request.caption, start, request.filter);
     case FileDialogRequest::ExistingDirectory:
         return QFileDialog::getExistingDirectory(parent, request.caption, start);
+    case FileDialogRequest::OpenProgram: {
+        ProgramFileDialog dialog(parent, request.caption, start);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    }
     }
     return QString();
 }

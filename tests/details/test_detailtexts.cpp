@@ -356,7 +356,7 @@ private Q_SLOTS:
             QVERIFY2(!chinese.match(text).hasMatch(), qPrintable(text));
         QCOMPARE(groups.first().title, QStringLiteral("Disk summary"));
         QCOMPARE(valueOf(groups, "ATA information", "Physical sector size"), QStringLiteral("4096 bytes"));
-        QCOMPARE(valueOf(groups, "Logical drives", "No drive letter").section(QLatin1Char(' '), 2, 2),
+        QCOMPARE(valueOf(groups, "Logical drives", "Not mounted").section(QLatin1Char(' '), 2, 2),
                  QStringLiteral("ext4"));
         QCOMPARE(valueOf(groups, "Disk information", "Form factor"), QStringLiteral("M.2 / 2.5 inch"));
         QCOMPARE(title, QStringLiteral("Reallocated Sectors Count — last 2 samples"));
@@ -424,7 +424,7 @@ private Q_SLOTS:
         QCOMPARE(valueOf(h, "ATA 信息", "SMART 已启用", &slot), QStringLiteral("No"));
         QCOMPARE(slot, 14);
         QCOMPARE(valueOf(h, "逻辑驱动器", "/srv/data/"), QStringLiteral("- · ext4 · 1.00 TB"));
-        QCOMPARE(valueOf(h, "逻辑驱动器", "无盘符"), QStringLiteral("EFI · vfat · 512.00 MB"));
+        QCOMPARE(valueOf(h, "逻辑驱动器", "未挂载"), QStringLiteral("EFI · vfat · 512.00 MB"));
         hdd.rotationRpm = 7200;
         QCOMPARE(valueOf(infoTreeGroups(hdd, {}), "磁盘信息", "旋转速度"), QStringLiteral("7200 RPM"));
     }

@@ -40,10 +40,10 @@ private Q_SLOTS:
             << volume("/home/", "", 3000, 1001, 1) << "/home/" << 66 << "66% · Disk 1";
         QTest::newRow("size 0 with a letter") << volume("E:\\", "", 0, 0, 3) << "E:\\" << 0 << "N/A · Disk 3";
         QTest::newRow("free above total") << volume("F:\\", "", 100, 200, 2) << "F:\\" << 0 << "0% · Disk 2";
-        QTest::newRow("no letter, no label")
-            << volume("", "", 500, 100, -1) << "No drive letter" << 80 << "80% · Disk ?";
-        QTest::newRow("no letter, label")
-            << volume("", "Recovery", 500, 500, 0) << "No drive letter · Recovery" << 0 << "0% · Disk 0";
+        QTest::newRow("not mounted, no label")
+            << volume("", "", 500, 100, -1) << "Not mounted" << 80 << "80% · Disk ?";
+        QTest::newRow("not mounted, label")
+            << volume("", "EFI", 500, 500, 0) << "Not mounted · EFI" << 0 << "0% · Disk 0";
     }
 
     void volumeCards()
@@ -70,7 +70,8 @@ private Q_SLOTS:
 
     void labelsAndColours()
     {
-        QCOMPARE(diskListTitle(DiskBuilder(4)), QStringLiteral("PhysicalDrive4"));
+        QCOMPARE(diskListTitle(DiskBuilder(4)), QStringLiteral("Disk 4"));
+        QCOMPARE(diskListTitle(DiskBuilder(4).deviceNode("/dev/sdc")), QStringLiteral("/dev/sdc"));
         QCOMPARE(diskListTitle(DiskBuilder(4).model("WDC")), QStringLiteral("WDC"));
         QCOMPARE(driveLabel(DiskBuilder(2).model("  Samsung 870  ")), QStringLiteral("Disk 2: Samsung 870"));
         QCOMPARE(driveLabel(DiskBuilder(2).model("   ")), QStringLiteral("Disk 2"));
@@ -95,7 +96,7 @@ private Q_SLOTS:
         QCOMPARE(
             trayToolTip(input).split('\n'),
             QStringList({"Kestrova - Disk Health Monitor", "Background monitor mode", "Local ops: background scan off",
-                         "Not running as administrator", "No disks selected for monitoring."}));
+                         "Not running as root (no raw disk access)", "No disks selected for monitoring."}));
 
         input.unattendedReady = false;
         input.monitorOnly = false;

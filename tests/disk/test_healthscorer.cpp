@@ -177,7 +177,7 @@ private Q_SLOTS:
         QCOMPARE(LocalizedStrings::attributeName(9004, QString()), QStringLiteral("Power-On Hours"));
         QCOMPARE(LocalizedStrings::severityText(QStringLiteral("Critical")), QStringLiteral("Critical"));
         QCOMPARE(LocalizedStrings::severityText(QStringLiteral("info")), QStringLiteral("info"));
-        QCOMPARE(LocalizedStrings::alertTypeText(QStringLiteral("windows_disk_event")), QStringLiteral("Windows Disk Event"));
+        QCOMPARE(LocalizedStrings::alertTypeText(QStringLiteral("windows_disk_event")), QStringLiteral("Kernel Disk Event"));
         QCOMPARE(LocalizedStrings::alertTypeText(QStringLiteral("other")), QStringLiteral("other"));
     }
 };

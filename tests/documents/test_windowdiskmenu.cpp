@@ -1,4 +1,4 @@
-// The disk list's context menu, the diskpart script and the secure erase, on
+// The disk list's context menu, the wipefs script and the secure erase, on
 // simulated drives with every box answered by the prompter.
 #include "windowfixture.h"
 
@@ -83,7 +83,7 @@ private Q_SLOTS:
         chooseFromMenu(QStringLiteral("Reinitialize disk structure..."));
         QCOMPARE(prompter->textPrompts.size(), 1);
         QCOMPARE(prompter->textPrompts.at(0).label,
-                 QStringLiteral("Type the disk serial number to confirm partition removal on PhysicalDrive 3:\nS3"));
+                 QStringLiteral("Type the disk serial number to confirm partition removal on disk 3 (/dev/sdd):\nS3"));
     }
 
     // A disk without SMART attributes has nothing to calibrate: a box says so.
@@ -99,7 +99,7 @@ private Q_SLOTS:
         QCOMPARE(prompter->boxes.at(0).text, QStringLiteral("No SMART attributes are available for this disk."));
     }
 
-    // The diskpart script reaches the clipboard only after the confirmation.
+    // The wipefs script reaches the clipboard only after the confirmation.
     void reinitializeScript()
     {
         auto window = makeWindow();
@@ -107,8 +107,8 @@ private Q_SLOTS:
         access.adminElevated() = true;
         access.disks() = {disk(0, QStringLiteral("First"), QStringLiteral("WD-1234")),
                           disk(1, QStringLiteral("Nameless"), QString()), disk(2, QStringLiteral("System"), QStringLiteral("S2"))};
-        const QString script0 = QStringLiteral("rem Kestrova \u2014 destroys all partitions on this disk\r\ndiskpart\r\n"
-                                               "select disk 0\r\ndetail disk\r\nclean\r\nexit\r\n");
+        const QString script0 = QStringLiteral("# Kestrova \u2014 destroys all partitions on this disk\nlsblk '/dev/sda'\n"
+                                               "sudo wipefs --all '/dev/sda'\n");
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
 
         prompter->answerText(QStringLiteral("wd-9999"));
@@ -120,7 +120,7 @@ private Q_SLOTS:
         access.reinitialize(0);
         QCOMPARE(QGuiApplication::clipboard()->text(), script0);
         QCOMPARE(prompter->textPrompts.last().label,
-                 QStringLiteral("Type the disk serial number to confirm partition removal on PhysicalDrive 0:\nWD-1234"));
+                 QStringLiteral("Type the disk serial number to confirm partition removal on disk 0 (/dev/sda):\nWD-1234"));
         QVERIFY(prompter->boxes.last().text.endsWith(script0));
 
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
         prompter->answerButton(QMessageBox::Yes);
         access.reinitialize(1);
-        QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("select disk 1\r\n")));
+        QVERIFY(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("sudo wipefs --all '/dev/sdb'\n")));
 
         prompter->boxes.clear();
         access.reinitialize(2);
@@ -240,7 +240,7 @@ private Q_SLOTS:
             QVERIFY(label->height() >= label->heightForWidth(label->width()));
         }
         const QList<MessageBoxRequest> boxes = {secureEraseQuestionBox(named), reinitializeQuestionBox(named),
-                                                reinitializeScriptCopiedBox(reinitializeDiskScript(0))};
+                                                reinitializeScriptCopiedBox(reinitializeDiskScript(named))};
         for (const MessageBoxRequest& request : boxes) {
             const std::unique_ptr<QMessageBox> box = buildMessageBox(window.get(), request);
             box->show();

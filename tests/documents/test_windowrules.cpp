@@ -166,15 +166,17 @@ private Q_SLOTS:
 
     void diskActionRules()
     {
-        QCOMPARE(reinitializeDiskScript(3), QString("rem Kestrova \u2014 destroys all partitions on this disk\r\ndiskpart\r\n"
-                                                    "select disk 3\r\ndetail disk\r\nclean\r\nexit\r\n"));
+        QCOMPARE(reinitializeDiskScript(DiskBuilder(3).deviceNode("/dev/sdd")),
+                 QString("# Kestrova \u2014 destroys all partitions on this disk\nlsblk '/dev/sdd'\n"
+                         "sudo wipefs --all '/dev/sdd'\n"));
         const DiskInfo named = DiskBuilder(2).model("WDC WD40 ").serial(" WD-123 ");
         const DiskInfo nameless = DiskBuilder(5);
         QCOMPARE(secureEraseDiskName(named), QString("WDC WD40 "));
-        QCOMPARE(secureEraseDiskName(nameless), QString("PhysicalDrive 5"));
+        QCOMPARE(secureEraseDiskName(nameless), QString("Disk 5"));
+        QCOMPARE(secureEraseDiskName(DiskBuilder(5).deviceNode("/dev/sdf")), QString("/dev/sdf"));
         QCOMPARE(secureEraseConfirmationText(named), QString("WD-123"));
         QCOMPARE(secureEraseConfirmationText(DiskBuilder(2).model("WDC WD40 ")), QString("WDC WD40"));
-        QCOMPARE(secureEraseConfirmationText(nameless), QString("PhysicalDrive 5"));
+        QCOMPARE(secureEraseConfirmationText(nameless), QString("Disk 5"));
     }
 
     void diskActionBoxes()
@@ -183,27 +185,28 @@ private Q_SLOTS:
         QCOMPARE(question.title, QString("Secure erase"));
         QCOMPARE(question.icon, QMessageBox::Critical);
         QCOMPARE(question.text, QString("ATA enhanced secure erase will permanently destroy all data on:\n\n"
-                                        "PhysicalDrive 5\nSerial: N/A\n\nThe operation can take hours and cannot be "
+                                        "Disk 5\nSerial: N/A\n\nThe operation can take hours and cannot be "
                                         "undone. The disk must not be frozen by BIOS/Opal security.\n\nContinue?"));
         QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(question.defaultButton, QMessageBox::No);
         QCOMPARE(secureEraseConfirmationPrompt(DiskBuilder(1).serial("S1")).label,
                  QString("Type the serial number to confirm:"));
-        QVERIFY(secureEraseConfirmationPrompt(DiskBuilder(5)).label.endsWith("\nPhysicalDrive 5"));
+        QVERIFY(secureEraseConfirmationPrompt(DiskBuilder(5)).label.endsWith("\nDisk 5"));
         QCOMPARE(secureErasePasswordPrompt(false).echoMode, QLineEdit::Password);
         QCOMPARE(secureErasePasswordPrompt(true).echoMode, QLineEdit::Password);
 
-        const MessageBoxRequest reinit = reinitializeQuestionBox(DiskBuilder(4));
+        const MessageBoxRequest reinit = reinitializeQuestionBox(DiskBuilder(4).deviceNode("/dev/sde"));
         QCOMPARE(reinit.title, QString("Reinitialize disk structure"));
-        QCOMPARE(reinit.text, QString("This will prepare a diskpart script that runs CLEAN on disk 4 and removes all "
-                                      "partitions.\n\nContinue?"));
+        QCOMPARE(reinit.text, QString("This will prepare a wipefs script that removes all partitions on disk 4 "
+                                      "(/dev/sde).\n\nContinue?"));
         QCOMPARE(reinit.defaultButton, QMessageBox::No);
-        QCOMPARE(reinitializeSerialPrompt(DiskBuilder(4).serial(" Z9 ")).label,
-                 QString("Type the disk serial number to confirm partition removal on PhysicalDrive 4:\nZ9"));
+        QCOMPARE(reinitializeSerialPrompt(DiskBuilder(4).deviceNode("/dev/sde").serial(" Z9 ")).label,
+                 QString("Type the disk serial number to confirm partition removal on disk 4 (/dev/sde):\nZ9"));
         QVERIFY(reinitializeScriptCopiedBox("SCRIPT").text.startsWith(
-            "A diskpart script was copied to the clipboard.\n\n1. Close programs using this disk.\n"));
+            "A wipefs script was copied to the clipboard.\n\n1. Close programs using this disk and unmount its file "
+            "systems.\n"));
         QVERIFY(reinitializeScriptCopiedBox("SCRIPT").text.endsWith(
-            "Kestrova does not run CLEAN automatically \u2014 same safety model as Orq destructive operations.\n\nSCRIPT"));
+            "Kestrova does not wipe the disk itself \u2014 same safety model as Orq destructive operations.\n\nSCRIPT"));
     }
 
     void confirmations_data()

@@ -103,8 +103,8 @@ private Q_SLOTS:
         });
         QMetaObject::invokeMethod(window.get(), "onSettingsTriggered");
         QVERIFY(!access.settings().startWithWindows);
-        QVERIFY(prompter->boxTexts().contains(QStringLiteral("Failed to update startup registry entry.")));
-        QCOMPARE(prompter->boxes.at(prompter->boxTexts().indexOf(QStringLiteral("Failed to update startup registry entry."))).title,
+        QVERIFY(prompter->boxTexts().contains(QStringLiteral("Failed to update the login autostart entry.")));
+        QCOMPARE(prompter->boxes.at(prompter->boxTexts().indexOf(QStringLiteral("Failed to update the login autostart entry."))).title,
                  QStringLiteral("Startup Setting"));
     }
 

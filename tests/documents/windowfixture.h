@@ -118,6 +118,7 @@ inline DiskInfo disk(int index, const QString& model, const QString& serial)
     DiskInfo d;
     d.index = index;
     d.devicePath = QStringLiteral("\\\\.\\PhysicalDrive%1").arg(index);
+    d.deviceNode = QStringLiteral("/dev/sd") + QChar(u'a' + index);
     d.busType = BusSata;
     d.mediaType = MediaHdd;
     d.rotationRpm = 7200;

@@ -251,11 +251,11 @@ private Q_SLOTS:
 
         // A simulated volume root: its free-space figures, but nothing to walk here.
         jobtest::SimJobs sim;
-        const SpaceScanResult c = quickSpaceScan(QStringLiteral("C:\\"), 10, nullptr, {});
-        QCOMPARE(c.rootPath, QStringLiteral("C:/"));
-        QCOMPARE(c.totalBytes, quint64(4000680099840));
-        QCOMPARE(c.freeBytes, quint64(1234567890123));
-        QCOMPARE(c.summary, QStringLiteral("Volume path not accessible."));
+        const SpaceScanResult archive = quickSpaceScan(QStringLiteral("/srv/archive/"), 10, nullptr, {});
+        QCOMPARE(archive.rootPath, QStringLiteral("/srv/archive/"));
+        QCOMPARE(archive.totalBytes, quint64(2000397795328));
+        QCOMPARE(archive.freeBytes, quint64(300000000000));
+        QCOMPARE(archive.summary, QStringLiteral("Volume path not accessible."));
     }
 };
 

@@ -58,6 +58,7 @@ public:
         return std::make_unique<CountingChannel>(std::move(channel), &farmReads);
     }
     QList<int> driveNumbers(int limit) override { return m_inner.driveNumbers(limit); }
+    QString deviceNode(int driveNumber) override { return m_inner.deviceNode(driveNumber); }
 
     std::atomic<int> farmReads{0};
 

@@ -292,7 +292,7 @@ private Q_SLOTS:
         access.selectDrive(1); // the SSD has no volume
         access.ui().btnScanStorage->click();
         QCOMPARE(env->prompter.boxTexts(),
-                 (QStringList{"Select a disk first.", "No accessible drive letter is mapped to this physical disk."}));
+                 (QStringList{"Select a disk first.", "No mounted volume of this physical disk is accessible."}));
         QCOMPARE(env->prompter.boxes.at(1).icon, QMessageBox::Warning);
         QCOMPARE(env->prompter.boxes.at(1).title, QStringLiteral("Storage Analysis"));
         QVERIFY(!access.storageScanJob().isActive());

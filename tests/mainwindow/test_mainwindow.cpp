@@ -295,7 +295,7 @@ private Q_SLOTS:
         platform::installSystemPorts(ports);
         auto window = makeWindow();
         QCOMPARE(prompter->boxes.size(), 1);
-        QCOMPARE(prompter->boxes.at(0).title, QStringLiteral("Administrator Required"));
+        QCOMPARE(prompter->boxes.at(0).title, QStringLiteral("Root Privileges Required"));
         QCOMPARE(prompter->boxes.at(0).icon, QMessageBox::Warning);
         QCOMPARE(prompter->boxes.at(0).text,
                  QStringLiteral("Tolvane requires root privileges (or the CAP_SYS_RAWIO capability) to access physical disks.\n\n"
@@ -682,7 +682,7 @@ private Q_SLOTS:
         QCOMPARE(prompter->boxes.at(0).title, QStringLiteral("About Kestrova"));
         QVERIFY(!HistoryDatabase::instance().databasePath().isEmpty());
         QCOMPARE(prompter->boxes.at(0).text,
-                 QStringLiteral("<b>Tolvane</b> (Kestrova / Kestrova)<br>Windows native disk health monitoring tool.<br><br>"
+                 QStringLiteral("<b>Tolvane</b> (Kestrova / Kestrova)<br>Disk health monitoring tool for Linux.<br><br>"
                                 "Version: MVP 2.14<br>Features: SMART & NVMe self-test, enhanced reports, trends, benchmark, "
                                 "storage analysis, auto-update checker, HTML email alerts, ONNX AI lifespan<br>")
                      + OnnxLifespanPredictor::modelInfoText() + QStringLiteral("<br>Database: ")
@@ -700,7 +700,7 @@ private Q_SLOTS:
         QVERIFY(!access.settings().startWithWindows);
         QCOMPARE(prompter->boxes.size(), 1);
         QCOMPARE(prompter->boxes.at(0).title, QStringLiteral("Startup Setting"));
-        QCOMPARE(prompter->boxes.at(0).text, QStringLiteral("Failed to update startup registry entry."));
+        QCOMPARE(prompter->boxes.at(0).text, QStringLiteral("Failed to update the login autostart entry."));
     }
 
     void closingHidesToTrayOnlyWhenAsked()
@@ -776,7 +776,7 @@ private Q_SLOTS:
             cardTitles << card->findChild<QLabel*>()->text();
             barFormats << card->findChild<QProgressBar*>()->format();
         }
-        QVERIFY2(cardTitles.contains(QStringLiteral("[No drive letter · %1]").arg(QStringLiteral("SYSTEM"))),
+        QVERIFY2(cardTitles.contains(QStringLiteral("[Not mounted · %1]").arg(QStringLiteral("EFI"))),
                  qPrintable(cardTitles.join(QLatin1Char('|'))));
         QVERIFY2(std::any_of(barFormats.cbegin(), barFormats.cend(),
                              [](const QString& format) { return format.endsWith(QStringLiteral(" · [Disk 0]")); }),

@@ -36,7 +36,9 @@ private Q_SLOTS:
     {
         const DiskInfo a = DiskBuilder(0).model("WDC WD40EFRX").serial("WD-A");
         const DiskInfo b = DiskBuilder(1).model("Samsung SSD 870").serial("S-B");
-        const DiskInfo noModel = DiskBuilder(3).devicePath().serial("S-C");
+        // A disk without a model is named by its device file, else by the path it is opened by.
+        const DiskInfo noModel = DiskBuilder(3).devicePath().deviceNode("/dev/sdd").serial("S-C");
+        const DiskInfo noNode = DiskBuilder(4).devicePath().serial("S-D");
         const QDateTime now(QDate(2026, 3, 1), QTime(9, 30));
 
         // First scan of a run: nothing, whatever the list holds.
@@ -45,14 +47,16 @@ private Q_SLOTS:
         const QList<AlertRecord> changes = driveChangeAlerts(byKey({a, noModel}), {a, b}, true, true, now);
         QCOMPARE(describe(changes),
                  QStringList({"S-B|drive_connected|warning|Drive connected: Samsung SSD 870",
-                              "S-C|drive_disconnected|warning|Drive disconnected: \\\\.\\PhysicalDrive3"}));
+                              "S-C|drive_disconnected|warning|Drive disconnected: /dev/sdd"}));
         QCOMPARE(changes.first().alertAt, now);
         QCOMPARE(changes.last().alertAt, now);
 
         QCOMPARE(describe(driveChangeAlerts(byKey({a, noModel}), {a, b}, false, true, now)),
-                 QStringList{"S-C|drive_disconnected|warning|Drive disconnected: \\\\.\\PhysicalDrive3"});
+                 QStringList{"S-C|drive_disconnected|warning|Drive disconnected: /dev/sdd"});
         QCOMPARE(describe(driveChangeAlerts(byKey({a, noModel}), {a, b}, true, false, now)),
                  QStringList{"S-B|drive_connected|warning|Drive connected: Samsung SSD 870"});
+        QCOMPARE(describe(driveChangeAlerts(byKey({a}), {a, noNode}, true, true, now)),
+                 QStringList{"S-D|drive_connected|warning|Drive connected: \\\\.\\PhysicalDrive4"});
         // The same list again, and a disk listed twice under one key: no change.
         QVERIFY(driveChangeAlerts(byKey({a, b}), {a, b, b}, true, true, now).isEmpty());
     }

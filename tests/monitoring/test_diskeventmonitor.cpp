@@ -113,7 +113,7 @@ private Q_SLOTS:
         const QList<WindowsDiskEventRecord> events = w.pass();
         QCOMPARE(numbers(events), QStringList({"12349", "12347", "12345"}));
         const WindowsDiskEventRecord& first = events.last();
-        QCOMPARE(first.message, QStringLiteral("Windows System log: [disk] Event ID 7 (record 12345)"));
+        QCOMPARE(first.message, QStringLiteral("Kernel log: [disk] Event ID 7 (record 12345)"));
         QCOMPARE(first.eventId, quint16(7));
         QCOMPARE(first.source, QStringLiteral("disk"));
         QCOMPARE(first.time, QDateTime(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC).addSecs(12345).toLocalTime());
@@ -358,7 +358,7 @@ private Q_SLOTS:
         QCOMPARE(severities,
                  QStringList({"55:critical", "9:critical", "9:critical", "51:critical", "129:warning", "153:warning",
                               "7:warning", "153:warning"}));
-        QCOMPARE(alerts.at(3).message, QStringLiteral("Windows System log: [disk sdc] Event ID 51 (record 1201)"));
+        QCOMPARE(alerts.at(3).message, QStringLiteral("Kernel log: [disk sdc] Event ID 51 (record 1201)"));
     }
 
     // A time stamp no kernel writes (beyond 2^52 us after boot) is no record: adding it to

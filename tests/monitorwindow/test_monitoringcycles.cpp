@@ -207,7 +207,7 @@ private Q_SLOTS:
         watcher->poll();
         const QStringList system = describe(history.loadAlerts(QStringLiteral("system"), 10));
         QCOMPARE(system.size(), 1);
-        QVERIFY2(system.first().startsWith("windows_disk_event|critical|Windows System log: [disk] Event ID 51 (record "),
+        QVERIFY2(system.first().startsWith("windows_disk_event|critical|Kernel log: [disk] Event ID 51 (record "),
                  qPrintable(system.first()));
         QTRY_VERIFY_WITH_TIMEOUT(mailSubjects().contains("[Kestrova Alert] windows_disk_event"), 20000);
         // One temperature e-mail over all cycles: the cool-down held the second.

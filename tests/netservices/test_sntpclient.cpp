@@ -206,7 +206,7 @@ private Q_SLOTS:
         clock_->refusalError = 1;
         QString error = "untouched";
         QVERIFY(!syncSystemClockFromNtp("127.0.0.1", &error));
-        QCOMPARE(error, QStringLiteral("SetSystemTime failed (administrator required). Error 1"));
+        QCOMPARE(error, QStringLiteral("clock_settime failed (root or CAP_SYS_TIME required): errno 1"));
     }
 
     // The program asks the server on the NTP port and waits five seconds for it.

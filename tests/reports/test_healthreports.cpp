@@ -115,7 +115,7 @@ private Q_SLOTS:
             "<tr><td>Capacity</td><td>3.64 TB</td></tr>")));
         QVERIFY(rows.contains(QStringLiteral("<tr><td>Estimated Remaining Life</td><td>%10 months</td></tr>")));
         QVERIFY(rows.contains(QStringLiteral("<tr><td>Self-Test Status</td><td>%13</td></tr>")));
-        QVERIFY(rows.endsWith(QStringLiteral("<tr><td>Windows Predict Failure</td><td>No</td></tr>")));
+        QVERIFY(rows.endsWith(QStringLiteral("<tr><td>SMART Predicts Failure</td><td>No</td></tr>")));
 
         QString markdown;
         QTextStream out(&markdown);

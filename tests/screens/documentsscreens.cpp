@@ -77,7 +77,7 @@ KESTROVA_SCREEN("documents-reinitialize-question", QSize(), [](const ScreenConte
 });
 
 KESTROVA_SCREEN("documents-reinitialize-script", QSize(), [](const ScreenContext& c) {
-    return buildMessageBox(nullptr, reinitializeScriptCopiedBox(reinitializeDiskScript(c.disk(0).index)));
+    return buildMessageBox(nullptr, reinitializeScriptCopiedBox(reinitializeDiskScript(c.disk(0))));
 });
 
 KESTROVA_SCREEN("documents-update-available", QSize(), [](const ScreenContext&) {

@@ -95,20 +95,20 @@ KESTROVA_SCREEN("mainwindow-tab-self-test-results", QSize(1100, 800),
                 });
 
 // The simulated volumes are not folders on this machine: the tab shows a result
-// as the quick scan of drive 0's volume would deliver it.
+// as the quick scan of drive 0's root file system would deliver it.
 KESTROVA_SCREEN("mainwindow-tab-storage-results", QSize(1100, 800),
                 [](const ScreenContext& c) -> std::unique_ptr<QWidget> {
                     auto window = jobTab(c, "storageTab", 0);
                     SpaceScanResult result;
-                    result.rootPath = QStringLiteral("C:/");
-                    result.totalBytes = 4000680099840ULL;
-                    result.freeBytes = 1234567890123ULL;
-                    const QList<QPair<QString, quint64>> items = {{"Games", 1240ULL << 30}, {"Users", 610ULL << 30},
-                                                                  {"Windows", 38ULL << 30}, {"Program Files", 21ULL << 30},
-                                                                  {"pagefile.sys", 16ULL << 30}, {"ProgramData", 4ULL << 30}};
+                    result.rootPath = QStringLiteral("/");
+                    result.totalBytes = 105089261568ULL;
+                    result.freeBytes = 61847529472ULL;
+                    const QList<QPair<QString, quint64>> items = {{"usr", 17ULL << 30}, {"var", 9ULL << 30},
+                                                                  {"opt", 6ULL << 30}, {"swap.img", 4ULL << 30},
+                                                                  {"boot", 1ULL << 30}, {"etc", 30ULL << 20}};
                     for (const auto& [name, size] : items)
-                        result.entries << SpaceEntry{"C:/" + name, name, size, !name.contains('.')};
-                    result.summary = QStringLiteral("Scanned 6 top-level items on C:/ (2.52 TB used / 3.64 TB total).");
+                        result.entries << SpaceEntry{"/" + name, name, size, !name.contains('.')};
+                    result.summary = QStringLiteral("Scanned 6 top-level items on / (40.27 GB used / 97.87 GB total).");
                     window->onStorageScanFinished(result);
                     return window;
                 });

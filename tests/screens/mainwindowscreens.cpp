@@ -1,9 +1,14 @@
-// Screens of the main window: the whole window, each detail tab and the tray menu.
+// Screens of the main window: the whole window, each detail tab, the tray menu and
+// the About box.
 #include "screens/screenregistry.h"
 #include "screens/screenwindow.h"
 
 #include "mainwindow/kestrova.h"
+#include "support/scriptedprompter.h"
+#include "views/widgetprompter.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -46,6 +51,15 @@ KESTROVA_SCREEN("mainwindow-tray-menu", QSize(), [](const ScreenContext& c) -> s
     layout->addWidget(menu);
     menu->show();
     return holder;
+});
+
+// The About box as the window asks for it, drawn as the message box it becomes.
+KESTROVA_SCREEN("mainwindow-about", QSize(), [](const ScreenContext& c) -> std::unique_ptr<QWidget> {
+    ScriptedPrompter prompter; // takes the window's box instead of showing it
+    scannedWindow(c)->findChild<QAction*>(QStringLiteral("actionAbout"))->trigger();
+    auto box = buildMessageBox(nullptr, prompter.boxes.constLast());
+    box->setIconPixmap(QApplication::windowIcon().pixmap(64, 64));
+    return box;
 });
 
 } // namespace

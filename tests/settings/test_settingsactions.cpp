@@ -277,7 +277,7 @@ private Q_SLOTS:
         QCOMPARE(request.kind, FileDialogRequest::SaveFile);
         QCOMPARE(request.caption, QStringLiteral("Save Test Report"));
         QVERIFY(QRegularExpression("^tolvane_test_report_\\d{8}_\\d{6}\\.txt$").match(request.directory).hasMatch());
-        QCOMPARE(request.filter, QStringLiteral("Text files (*.txt);;All files (*.*)"));
+        QCOMPARE(request.filter, QStringLiteral("Text files (*.txt);;All files (*)"));
 
         QTemporaryDir dir;
         const QString path = dir.filePath("report.txt");
@@ -311,12 +311,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("filter");
         QTest::newRow("critical sound") << "browseCriticalSoundButton" << "criticalSoundEdit"
                                         << int(FileDialogRequest::OpenFile) << "Select Critical Alert Sound"
-                                        << "Wave files (*.wav);;All files (*.*)";
+                                        << "Wave files (*.wav);;All files (*)";
         QTest::newRow("warning sound") << "browseWarningSoundButton" << "warningSoundEdit"
                                        << int(FileDialogRequest::OpenFile) << "Select Warning Alert Sound"
-                                       << "Wave files (*.wav);;All files (*.*)";
+                                       << "Wave files (*.wav);;All files (*)";
         QTest::newRow("report folder") << "browseReportFolderButton" << "reportFolderEdit"
                                        << int(FileDialogRequest::ExistingDirectory) << "Test report folder" << "";
+        // Linux programs carry no extension: the program picker filters by the execute right itself.
+        QTest::newRow("external program") << "browseExternalProgramButton" << "externalProgramEdit"
+                                          << int(FileDialogRequest::OpenProgram) << "Select External Program" << "";
     }
     void pickersFillTheirEdit()
     {

@@ -224,7 +224,7 @@ private Q_SLOTS:
 
     void longCheckBoxCaptionsWrap()
     {
-        WrappingCheckBox box(QStringLiteral("When starting with Windows, use background monitor mode (--monitor-only)"));
+        WrappingCheckBox box(QStringLiteral("When starting at login, use background monitor mode (--monitor-only)"));
         QVERIFY(box.hasHeightForWidth());
         QVERIFY(box.heightForWidth(180) > box.heightForWidth(2000));
         QVERIFY(box.minimumSizeHint().width() < box.sizeHint().width());

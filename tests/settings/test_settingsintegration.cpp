@@ -26,9 +26,13 @@ namespace {
 
 const QString readyStyle = QStringLiteral("color: #2e7d32; font-weight: 600;");
 const QString notReadyStyle = QStringLiteral("color: #c62828; font-weight: 600;");
-const QString registerNote = QStringLiteral(
-    "Register uses Preferences → \"background monitor mode\" when checked; otherwise --minimized. May require "
-    "administrator approval.");
+// The note names the logon task's autostart entry, a file of the test's folder.
+QString registerNote()
+{
+    return QStringLiteral("Register uses Preferences → \"background monitor mode\" when checked; otherwise --minimized. "
+                          "The task is the autostart entry %1.")
+        .arg(logonTaskEntryPath());
+}
 
 // Counts the tools the page starts and can make the task registration fail.
 class CountingRunner : public platform::ProcessRunner {
@@ -118,13 +122,14 @@ private Q_SLOTS:
         QCOMPARE(status->text(), unattendedStatusDisplayText(queryUnattendedStatus()));
         QCOMPARE(status->styleSheet(), ready ? readyStyle : notReadyStyle);
         QCOMPARE(child<QLabel>(&dialog, "preferencesUnattendedLabel")->styleSheet(), ready ? readyStyle : notReadyStyle);
-        const QString task = taskRegistered ? "Scheduled task \"KestrovaBackgroundMonitor\" is registered."
-                                            : "Scheduled task \"KestrovaBackgroundMonitor\" is not registered.";
-        QCOMPARE(text(&dialog, "logonTaskStatusLabel"), task + " " + registerNote);
+        const QString task = taskRegistered ? "Logon task \"KestrovaBackgroundMonitor\" is registered."
+                                            : "Logon task \"KestrovaBackgroundMonitor\" is not registered.";
+        QCOMPARE(text(&dialog, "logonTaskStatusLabel"), task + " " + registerNote());
+        QVERIFY(logonTaskEntryPath().endsWith("/autostart/kestrova-task-KestrovaBackgroundMonitor.desktop"));
         QCOMPARE(text(&dialog, "runEntryStatusLabel"),
-                 setup == "run" ? QStringLiteral("Current user Run entry (HKCU\\...\\Run\\Tolvane): "
-                                                 "\"/opt/kestrova/kestrova\" --monitor-only")
-                                : QStringLiteral("Start with Windows (Run registry) is off. Enable it under "
+                 setup == "run" ? QStringLiteral("Login autostart entry (%1): \"/opt/kestrova/kestrova\" --monitor-only")
+                                      .arg(startupEntryPath())
+                                : QStringLiteral("Start at login (autostart entry) is off. Enable it under "
                                                  "Preferences or the View menu."));
     }
 
@@ -134,7 +139,7 @@ private Q_SLOTS:
         child<QCheckBox>(&dialog, "startWithWindowsCheck")->setChecked(true);
         child<QCheckBox>(&dialog, "monitorOnlyCheck")->setChecked(true);
         auto* label = child<QLabel>(&dialog, "preferencesUnattendedLabel");
-        QVERIFY(label->text().endsWith("\n\nDraft (after OK): Run key will include --monitor-only for logon startup."));
+        QVERIFY(label->text().endsWith("\n\nDraft (after OK): the login autostart entry will include --monitor-only."));
         QCOMPARE(label->styleSheet(), notReadyStyle);
         child<QCheckBox>(&dialog, "monitorOnlyCheck")->setChecked(false);
         QVERIFY(label->text().endsWith(
@@ -185,7 +190,7 @@ private Q_SLOTS:
         if (email) {
             QCOMPARE(text(&dialog, "emailReadinessHint"),
                      QStringLiteral("Unattended monitoring is not ready — timed tasks need Integration → one-click "
-                                    "setup or KestrovaService. Opening Kestrova only sometimes is not enough."));
+                                    "setup or the Kestrova systemd service. Opening Kestrova only sometimes is not enough."));
             QCOMPARE(child<QLabel>(&dialog, "emailReadinessHint")->styleSheet(), notReadyStyle);
         }
         if (detectionOff)
@@ -213,7 +218,7 @@ private Q_SLOTS:
         stored.autoSaveReportAfterScheduledSelfTest = false;
         SettingsDialog dialog(stored, {});
         QCOMPARE(text(&dialog, "monitoringChecklistLabel"),
-                 QStringLiteral("○ Start with Windows off\n✓ Background detection (every 12 min)\n✗ WebStatus disabled\n"
+                 QStringLiteral("○ Start at login off\n✓ Background detection (every 12 min)\n✗ WebStatus disabled\n"
                                 "○ Scheduled self-test off\n○ Scheduled status e-mail off\n○ Scheduled backup off\n"
                                 "○ Auto-save test reports off\n○ Remote monitoring off"));
         child<QCheckBox>(&dialog, "startWithWindowsCheck")->setChecked(true);
@@ -227,7 +232,7 @@ private Q_SLOTS:
         child<QPlainTextEdit>(&dialog, "remoteHostsEdit")->setPlainText("# only comments\n\n# count too");
         child<QSlider>(&dialog, "detectionIntervalSlider")->setValue(30); // rebuilds the checklist
         QCOMPARE(text(&dialog, "monitoringChecklistLabel"),
-                 QStringLiteral("⚠ Start with Windows — enable monitor-only for unattended ops\n"
+                 QStringLiteral("⚠ Start at login — enable monitor-only for unattended ops\n"
                                 "✓ Background detection (every 30 min)\n"
                                 "⚠ WebStatus enabled — set access password for LAN/remote\n"
                                 "✓ Scheduled SMART self-test (extended) at hour 4\n○ Scheduled status e-mail off\n"
@@ -332,23 +337,26 @@ private Q_SLOTS:
     {
         SettingsDialog dialog(AppSettings(), {});
         click(&dialog, "registerTaskButton");
-        QCOMPARE(env->prompter.boxes.at(0).title, QStringLiteral("Task Scheduler"));
+        QCOMPARE(env->prompter.boxes.at(0).title, QStringLiteral("Logon task"));
         QVERIFY(env->prompter.boxes.at(0).text.startsWith("Logon task registered as \"KestrovaBackgroundMonitor\".\n\n"));
         QVERIFY(queryLogonTaskCommandLine().endsWith("--minimized"));
-        QVERIFY(text(&dialog, "logonTaskStatusLabel").startsWith("Scheduled task \"KestrovaBackgroundMonitor\" is registered."));
+        QVERIFY(text(&dialog, "logonTaskStatusLabel").startsWith("Logon task \"KestrovaBackgroundMonitor\" is registered."));
         QCOMPARE(child<QLabel>(&dialog, "unattendedStatusLabel")->styleSheet(), notReadyStyle);
 
-        const QString xmlPath = env->systemDir.filePath("task.xml");
-        env->prompter.answerFile(xmlPath);
-        click(&dialog, "exportTaskXmlButton");
-        QCOMPARE(env->prompter.fileDialogs.at(0).directory, QStringLiteral("KestrovaBackgroundMonitor.xml"));
-        QCOMPARE(env->prompter.boxes.last().text, QStringLiteral("Task XML saved to:\n") + xmlPath);
-        QFile xml(xmlPath);
-        QVERIFY(xml.open(QIODevice::ReadOnly) && xml.size() > 0);
+        // The export saves the task's autostart entry as it is.
+        const QString entryPath = env->systemDir.filePath("task.desktop");
+        env->prompter.answerFile(entryPath);
+        click(&dialog, "exportTaskEntryButton");
+        QCOMPARE(env->prompter.fileDialogs.at(0).directory, QStringLiteral("KestrovaBackgroundMonitor.desktop"));
+        QCOMPARE(env->prompter.boxes.last().text, QStringLiteral("Autostart entry saved to:\n") + entryPath);
+        QFile exported(entryPath);
+        QFile registered(logonTaskEntryPath());
+        QVERIFY(exported.open(QIODevice::ReadOnly) && registered.open(QIODevice::ReadOnly));
+        QCOMPARE(exported.readAll(), registered.readAll());
 
         click(&dialog, "removeTaskButton");
         QVERIFY(env->prompter.boxes.last().text.startsWith("Logon task removed.\n\n"));
-        QVERIFY(text(&dialog, "logonTaskStatusLabel").startsWith("Scheduled task \"KestrovaBackgroundMonitor\" is not registered."));
+        QVERIFY(text(&dialog, "logonTaskStatusLabel").startsWith("Logon task \"KestrovaBackgroundMonitor\" is not registered."));
         click(&dialog, "removeTaskButton"); // nothing left to remove
         QCOMPARE(env->prompter.boxes.last().icon, QMessageBox::Warning);
     }
@@ -360,27 +368,31 @@ private Q_SLOTS:
         const QString launch = "\"" + program + "\" --minimized";
         click(&dialog, "copyLaunchCommandButton");
         QCOMPARE(QApplication::clipboard()->text(), launch);
+        QCOMPARE(env->prompter.boxes.last().title, QStringLiteral("Launch command"));
         QCOMPARE(env->prompter.boxes.last().text, "Launch command copied to clipboard:\n\n" + launch);
 
         click(&dialog, "copyMonitorCommandButton");
         QCOMPARE(QApplication::clipboard()->text(), "\"" + QDir::toNativeSeparators(program) + "\" --monitor-only");
         QCOMPARE(env->prompter.boxes.last().title, QStringLiteral("Background Monitor"));
 
-        click(&dialog, "copySchtasksQueryButton");
-        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("schtasks /Query /TN \"KestrovaBackgroundMonitor\" /XML"));
+        click(&dialog, "copyTaskQueryButton");
+        QCOMPARE(QApplication::clipboard()->text(), "cat '" + logonTaskEntryPath() + "'");
 
-        click(&dialog, "copyNssmRemoveButton");
-        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("nssm stop Kestrova\r\nnssm remove Kestrova confirm"));
-        QCOMPARE(env->prompter.boxes.last().title, QStringLiteral("Windows Service (NSSM)"));
+        click(&dialog, "copyServiceRemoveButton");
+        QCOMPARE(QApplication::clipboard()->text(), serviceRemoveScript());
+        QCOMPARE(env->prompter.boxes.last().title, QStringLiteral("systemd service"));
+        click(&dialog, "copyServiceInstallButton");
+        QCOMPARE(QApplication::clipboard()->text(), serviceInstallScript());
 
         child<QCheckBox>(&dialog, "monitorOnlyCheck")->setChecked(false);
-        click(&dialog, "copySchtasksCreateButton");
+        click(&dialog, "copyTaskCreateButton");
         QCOMPARE(QApplication::clipboard()->text(), logonTaskCreateCommandText(false));
-        QVERIFY(QApplication::clipboard()->text().contains("\\\"" + QDir::toNativeSeparators(program) + "\\\" --minimized"));
+        QVERIFY(QApplication::clipboard()->text().contains("X-Kestrova-Command=\"" + program + "\" --minimized"));
 
-        click(&dialog, "copyScCreateButton");
-        QCOMPARE(QApplication::clipboard()->text(), scServiceScript());
-        QCOMPARE(env->prompter.boxes.last().text, QStringLiteral("KestrovaService install commands copied to clipboard."));
+        // The sc service wraps a Windows program: the button stays, disabled, with its note.
+        auto* sc = child<QPushButton>(&dialog, "copyScCreateButton");
+        QVERIFY(!sc->isEnabled());
+        QVERIFY(text(&dialog, "copyScCreateButtonNote").startsWith("No counterpart on Linux: "));
     }
 };
 

@@ -1,6 +1,6 @@
 // The Integration page's network actions against real peers on loopback: our own
 // status server as the remote agent, snmpd and a peer answering as Synology and
-// QNAP boxes do. Host-list files and the copied PowerShell probes too.
+// QNAP boxes do. Host-list files and the copied curl probes too.
 #include "netservices/peers.h"
 #include "services/nas/nastiming.h"
 #include "services/remote/agentdocuments.h"
@@ -18,6 +18,11 @@
 #include <QSpinBox>
 #include <QTcpServer>
 #include <QUrlQuery>
+#include <QJsonObject>
+#include <QJsonDocument>
+#include <QStandardPaths>
+#include <QProcess>
+#include <QSignalSpy>
 
 using namespace settingstest;
 
@@ -258,7 +263,7 @@ private Q_SLOTS:
         env->prompter.answerFile(file);
         click(&dialog, "exportRemoteHostsButton");
         QCOMPARE(env->prompter.fileDialogs.at(0).filter,
-                 QStringLiteral("Kestrova host lists (*.kvhosts);;Text files (*.txt);;All files (*.*)"));
+                 QStringLiteral("Kestrova host lists (*.kvhosts);;Text files (*.txt);;All files (*)"));
         QCOMPARE(env->prompter.boxTexts(), QStringList{"Host list saved."});
         QFile saved(file);
         QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -298,14 +303,15 @@ private Q_SLOTS:
     void probeTargets_data()
     {
         QTest::addColumn<QString>("hosts");
+        QTest::addColumn<QString>("scheme");
         QTest::addColumn<QString>("host");
         QTest::addColumn<int>("port");
         QTest::addColumn<QString>("key");
-        QTest::newRow("no host line") << "# none" << "127.0.0.1" << 7630 << "web pw";
-        QTest::newRow("https without port") << "A|https://nas.example|k1" << "nas.example" << 443 << "k1";
-        QTest::newRow("http without port") << "A|http://pc.example" << "pc.example" << 8200 << "web pw";
-        QTest::newRow("explicit port") << "A|http://10.0.0.5:9999|" << "10.0.0.5" << 9999 << "web pw";
-        QTest::newRow("shell characters in host") << "A|http://a b;rm/|k" << "127.0.0.1" << 8200 << "k";
+        QTest::newRow("no host line") << "# none" << "http" << "127.0.0.1" << 7630 << "web pw";
+        QTest::newRow("https without port") << "A|https://nas.example|k1" << "https" << "nas.example" << 443 << "k1";
+        QTest::newRow("http without port") << "A|http://pc.example" << "http" << "pc.example" << 8200 << "web pw";
+        QTest::newRow("explicit port") << "A|http://10.0.0.5:9999|" << "http" << "10.0.0.5" << 9999 << "web pw";
+        QTest::newRow("shell characters in host") << "A|http://a b;rm/|k" << "http" << "127.0.0.1" << 8200 << "k";
     }
     void probeTargets()
     {
@@ -316,6 +322,7 @@ private Q_SLOTS:
         port.setValue(8200);
         QLineEdit password("web pw");
         const ProbeTarget target = probeTargetFromHostList(&edit, &port, &password);
+        QTEST(target.scheme, "scheme");
         QTEST(target.host, "host");
         QTEST(target.port, "port");
         QTEST(target.key, "key");
@@ -326,21 +333,52 @@ private Q_SLOTS:
         SettingsDialog dialog(AppSettings(), {});
         typeHosts(&dialog, "A|https://nas.example|it's");
         click(&dialog, "copyProbeCommandButton");
-        const QString script = findStatusJsonScript();
-        QVERIFY(script.endsWith("/scripts/Get-KestrovaStatusJson.ps1"));
+        // The key stays one single-quoted shell word: its quote is closed, escaped and reopened.
         QCOMPARE(QApplication::clipboard()->text(),
-                 "powershell -NoProfile -ExecutionPolicy Bypass -File \"" + script
-                     + "\" -HostName nas.example -Port 443 -Key 'it''s'");
+                 QStringLiteral("curl -fsS 'https://nas.example:443/status.json' -u ':it'\\''s'"));
         QCOMPARE(env->prompter.boxes.last().title, QStringLiteral("Monitoring probe"));
-        QVERIFY(!env->prompter.boxes.last().text.contains("it''s"));
+        QVERIFY(!env->prompter.boxes.last().text.contains("it'"));
+        QVERIFY(env->prompter.boxes.last().text.endsWith("curl -fsS 'https://nas.example:443/status.json' -u ':********'"));
 
         typeHosts(&dialog, "");
         child<QLineEdit>(&dialog, "webStatusPasswordEdit")->clear();
         click(&dialog, "copyInvokeCommandButton");
-        QCOMPARE(QApplication::clipboard()->text(),
-                 "powershell -NoProfile -ExecutionPolicy Bypass -File \"" + findRemoteAgentScript()
-                     + "\" -HostName 127.0.0.1 -Port 7630 -Action ping");
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("curl -fsS 'http://127.0.0.1:7630/agent/v1/ping'"));
         QCOMPARE(env->prompter.boxes.last().title, QStringLiteral("Remote Agent"));
+    }
+
+    // Run by a shell as copied, the curl commands reach the agent with its key,
+    // whatever quotes and shell characters the key holds.
+    void copiedCurlCommandsReachTheAgent()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("curl")).isEmpty())
+            QSKIP("curl is not installed");
+        const QString key = QStringLiteral("it's \"$HOME\" `id`");
+        Agent agent(key);
+        SettingsDialog dialog(AppSettings(), {});
+        // The exit code of the copied command run by /bin/sh (-1 when it did not end normally).
+        const auto runCopied = [](QByteArray* output) {
+            QProcess shell;
+            QSignalSpy finished(&shell, &QProcess::finished);
+            shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QApplication::clipboard()->text()});
+            // The agent answers from this thread's event loop, which the spy's wait keeps turning.
+            if (!finished.wait(30000) || shell.exitStatus() != QProcess::NormalExit)
+                return -1;
+            *output = shell.readAllStandardOutput();
+            return shell.exitCode();
+        };
+        QByteArray output;
+        typeHosts(&dialog, agent.hostLine(key));
+        click(&dialog, "copyProbeCommandButton");
+        QCOMPARE(runCopied(&output), 0);
+        QCOMPARE(QJsonDocument::fromJson(output).object().value("summary").toObject().value("monitoredDisks").toInt(), 3);
+        click(&dialog, "copyInvokeCommandButton");
+        QCOMPARE(runCopied(&output), 0);
+        QCOMPARE(QJsonDocument::fromJson(output).object(), QJsonDocument::fromJson(buildAgentPingJson().toUtf8()).object());
+
+        typeHosts(&dialog, agent.hostLine(QStringLiteral("guessed")));
+        click(&dialog, "copyInvokeCommandButton");
+        QCOMPARE(runCopied(&output), 22); // curl -f: the server refused (HTTP 401)
     }
 };
 

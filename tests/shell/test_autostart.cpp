@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 using shelltest::exited;
 
@@ -207,11 +208,30 @@ private Q_SLOTS:
         const QString program = QStringLiteral("C:\\Program Files\\Kestrova\\Kestrova.exe");
         QCOMPARE(startupEntryData(program, true), QStringLiteral("\"C:\\Program Files\\Kestrova\\Kestrova.exe\" --monitor-only"));
         QCOMPARE(logonTaskCommandFor(program, false), QStringLiteral("\"C:\\Program Files\\Kestrova\\Kestrova.exe\" --minimized"));
-        QCOMPARE(logonTaskCreateCommandTextFor(program, true),
-                 QStringLiteral("schtasks /Create /TN \"KestrovaBackgroundMonitor\" /TR \"\\\"C:\\Program Files\\Kestrova\\Kestrova.exe\\\" "
-                                "--monitor-only\" /SC ONLOGON /RL HIGHEST /F"));
         QCOMPARE(platform::splitWindowsCommandLine(logonTaskCommandFor(program, true)),
                  QStringList({program, QStringLiteral("--monitor-only")}));
+    }
+
+    // The copied registration command, run by a shell, writes the very entry the
+    // registration writes, for a program path with blanks and quotes too; it is one line.
+    void copiedRegistrationCommandWritesTheEntry()
+    {
+        shelltest::ScriptedPorts ports;
+        const QString program = QStringLiteral("/opt/Kestrova Tools/it's \"k\" $HOME");
+        const QString command = logonTaskCreateCommandTextFor(program, true);
+        QVERIFY(!command.contains(QLatin1Char('\n')));
+        QProcess shell;
+        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+        QVERIFY(shell.waitForFinished(30000));
+        QCOMPARE(shell.exitCode(), 0);
+        const QString entry = platform::TaskToolStandIn::taskEntryName(QStringLiteral("KestrovaBackgroundMonitor"));
+        QCOMPARE(logonTaskEntryPath(), platform::systemPorts().autostart->entryPath(entry));
+        QFile written(logonTaskEntryPath());
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(written.readAll()),
+                 platform::AutostartFolder::entryText(entry, logonTaskCommandFor(program, true)));
+        QCOMPARE(written.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions());
+        QCOMPARE(platform::systemPorts().autostart->command(entry), logonTaskCommandFor(program, true));
     }
 
     // The Linux stand-in answers like the tools, so the whole round trip works here.
@@ -234,7 +254,11 @@ private Q_SLOTS:
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(parseTaskToRun(QString::fromLocal8Bit(r.standardOutput)), QStringLiteral("\"/opt/my apps/kestrova\" --monitor-only"));
         r = standIn.run(QStringLiteral("schtasks"), {"/Query", "/TN", "KestrovaBackgroundMonitor", "/XML"}, 1000);
-        QVERIFY(r.standardOutput.contains("<Command>/opt/my apps/kestrova</Command>"));
+        // The task's definition is its autostart entry.
+        QCOMPARE(QString::fromUtf8(r.standardOutput),
+                 platform::AutostartFolder::entryText(QStringLiteral("kestrova-task-KestrovaBackgroundMonitor"),
+                                                      QStringLiteral("\"/opt/my apps/kestrova\" --monitor-only")));
+        QVERIFY(r.standardOutput.contains("\nExec=\"/opt/my apps/kestrova\" --monitor-only\n"));
         QCOMPARE(standIn.run(QStringLiteral("schtasks"), {"/Delete", "/TN", "KestrovaBackgroundMonitor", "/F"}, 1000).exitCode, 0);
         QCOMPARE(standIn.run(QStringLiteral("schtasks"), {"/Delete", "/TN", "KestrovaBackgroundMonitor", "/F"}, 1000).exitCode, 1);
 

@@ -156,15 +156,25 @@ private Q_SLOTS:
 
     void explorerDriveIconsFromTheMachinesVolumes()
     {
-        // The simulated machine has C: on drive 0 and D: on drive 4.
         shelltest::ScriptedPorts ports;
-        platform::installBackend(platform::SimBackend::fromFolder(testsupport::driveFixtureDir()));
+        // A machine with a drive letter on drive 4.
+        platform::installBackend(testsupport::simBackend({testsupport::simDrive(R"({
+          "driveNumber": 4, "sizeBytes": "2000398934016",
+          "layout": {"style": "mbr", "partitions": [{"offset": 1048576, "length": "2000397795328"}]},
+          "volumes": [{"name": "\\\\?\\Volume{9d2e}\\", "mountPaths": ["D:\\"], "label": "Archive",
+                       "fileSystem": "NTFS", "totalBytes": "2000397795328", "freeBytes": "300000000000", "partition": 0}]
+        })")}));
         updateExplorerDriveIcons({disk(4, "FAILING", HealthCritical)}, true);
         QCOMPARE(writtenDriveIconLetters(), QStringList({"D"}));
         QVERIFY(driveIconValue(QStringLiteral("D")).endsWith(QStringLiteral("/critical.png,0")));
         updateExplorerDriveIcons({}, true);
         QVERIFY(writtenDriveIconLetters().isEmpty());
         QVERIFY(driveIconValue(QStringLiteral("D")).isEmpty());
+
+        // The simulated Linux machine mounts folders (/srv/archive on drive 4): no letter gets an icon.
+        platform::installBackend(platform::SimBackend::fromFolder(testsupport::driveFixtureDir()));
+        updateExplorerDriveIcons({disk(0, "SYSTEM", HealthGood), disk(4, "FAILING", HealthCritical)}, true);
+        QVERIFY(writtenDriveIconLetters().isEmpty());
         platform::installBackend(nullptr);
     }
 };

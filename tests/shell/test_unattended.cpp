@@ -1,11 +1,16 @@
 #include "app/shell/autostart.h"
 #include "app/shell/language.h"
 #include "app/shell/unattended.h"
+#include "platform/system/autostartfolder.h"
+#include "platform/system/tasktoolstandin.h"
 #include "shelltestsupport.h"
 #include "support/testregistry.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 using shelltest::exited;
 
@@ -36,18 +41,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         const QString notReady = QStringLiteral("未就绪：%1。建议点击下方「一键配置无人值守」。");
         const QString ready = QStringLiteral("就绪：%1。计划自测、定时邮件与备份在 Kestrova 监控进程运行时会执行。");
-        QTest::newRow("nothing") << 0 << false << notReady.arg("未注册登录计划任务；未启用随 Windows 启动；未安装 KestrovaService / NSSM 服务");
+        QTest::newRow("nothing") << 0 << false << notReady.arg("未注册登录计划任务；未启用登录时启动；未安装 Kestrova 的 systemd 服务 (--service)");
         QTest::newRow("task without monitor-only") << 0b00001 << false
-                                                   << notReady.arg("计划任务未使用 --monitor-only；未启用随 Windows 启动；未安装 KestrovaService / NSSM 服务");
+                                                   << notReady.arg("计划任务未使用 --monitor-only；未启用登录时启动；未安装 Kestrova 的 systemd 服务 (--service)");
         QTest::newRow("run value without monitor-only") << 0b00100 << false
-                                                        << notReady.arg("未注册登录计划任务；启动项未使用 --monitor-only；未安装 KestrovaService / NSSM 服务");
+                                                        << notReady.arg("未注册登录计划任务；启动项未使用 --monitor-only；未安装 Kestrova 的 systemd 服务 (--service)");
         QTest::newRow("task monitor-only") << 0b00011 << true << ready.arg("登录计划任务 (--monitor-only)");
-        QTest::newRow("run monitor-only") << 0b01100 << true << ready.arg("随 Windows 启动 (--monitor-only)");
-        QTest::newRow("service only") << 0b10000 << true << ready.arg("Windows 服务");
+        QTest::newRow("run monitor-only") << 0b01100 << true << ready.arg("登录时启动 (--monitor-only)");
+        QTest::newRow("service only") << 0b10000 << true << ready.arg("systemd 服务 (--service)");
         QTest::newRow("all three") << 0b11111 << true
-                                   << ready.arg("登录计划任务 (--monitor-only) + 随 Windows 启动 (--monitor-only) + Windows 服务");
+                                   << ready.arg("登录计划任务 (--monitor-only) + 登录时启动 (--monitor-only) + systemd 服务 (--service)");
         QTest::newRow("monitor-only flag without entry") << 0b01010 << false
-                                                         << notReady.arg("未注册登录计划任务；未启用随 Windows 启动；未安装 KestrovaService / NSSM 服务");
+                                                         << notReady.arg("未注册登录计划任务；未启用登录时启动；未安装 Kestrova 的 systemd 服务 (--service)");
     }
     void readinessAndText()
     {
@@ -69,15 +74,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("fields");
         QTest::addColumn<QString>("text");
         QTest::newRow("nothing") << 0
-                                 << "Not ready: no logon task registered; start with Windows off; KestrovaService / "
-                                    "NSSM service not installed. Use \"One-click setup\" below.";
+                                 << "Not ready: no logon task registered; start at login off; no Kestrova systemd "
+                                    "service (--service) installed. Use \"One-click setup\" below.";
         QTest::newRow("task and run value without monitor-only")
             << 0b00101
-            << "Not ready: logon task without --monitor-only; startup entry without --monitor-only; KestrovaService / "
-               "NSSM service not installed. Use \"One-click setup\" below.";
+            << "Not ready: logon task without --monitor-only; startup entry without --monitor-only; no Kestrova "
+               "systemd service (--service) installed. Use \"One-click setup\" below.";
         QTest::newRow("all three") << 0b11111
-                                   << "Ready: logon task (--monitor-only) + start with Windows (--monitor-only) + "
-                                      "Windows service. Scheduled self-tests, status e-mails and backups run while "
+                                   << "Ready: logon task (--monitor-only) + start at login (--monitor-only) + "
+                                      "systemd service (--service). Scheduled self-tests, status e-mails and backups run while "
                                       "the Kestrova monitor process is running.";
     }
     void statusInEnglish()
@@ -121,15 +126,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("taskCreated");
         QTest::addColumn<QString>("report");
         QTest::newRow("zh_CN, task fails") << "zh_CN" << false
-                                           << "计划任务：失败 — ERROR: Access is denied.\n启动项：已启用 HKCU Run\\Tolvane (--monitor-only)";
+                                           << "计划任务：失败 — ERROR: Access is denied.\n启动项：已启用登录自启动项 Tolvane (--monitor-only)";
         QTest::newRow("zh_CN, both steps") << "zh_CN" << true
-                                           << "计划任务：已注册 KestrovaBackgroundMonitor (--monitor-only)\n启动项：已启用 HKCU Run\\Tolvane (--monitor-only)";
+                                           << "计划任务：已注册 KestrovaBackgroundMonitor (--monitor-only)\n启动项：已启用登录自启动项 Tolvane (--monitor-only)";
         QTest::newRow("en, task fails") << "en" << false
-                                        << "Logon task: failed — ERROR: Access is denied.\nStartup entry: enabled HKCU "
-                                           "Run\\Tolvane (--monitor-only)";
+                                        << "Logon task: failed — ERROR: Access is denied.\nStartup entry: login "
+                                           "autostart entry Tolvane enabled (--monitor-only)";
         QTest::newRow("en, both steps") << "en" << true
                                         << "Logon task: registered KestrovaBackgroundMonitor (--monitor-only)\nStartup "
-                                           "entry: enabled HKCU Run\\Tolvane (--monitor-only)";
+                                           "entry: login autostart entry Tolvane enabled (--monitor-only)";
     }
     void setupReport()
     {
@@ -148,21 +153,47 @@ private Q_SLOTS:
         QVERIFY(startupEntryUsesMonitorOnly()); // the Run value is written whatever the task did
     }
 
+    // The service is Kestrova's own --service mode as a systemd system unit named
+    // "Kestrova", which the readiness check looks for.
     void serviceScripts()
     {
-        const QString program = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
-        const QString folder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
-        QCOMPARE(nssmServiceScript(true),
-                 QStringLiteral("nssm install Kestrova \"%1\" --monitor-only\r\nnssm set Kestrova AppDirectory \"%2\"\r\n"
-                                "nssm set Kestrova Start SERVICE_AUTO_START\r\nnssm set Kestrova AppExit Default Restart\r\nnssm start Kestrova")
-                     .arg(program, folder));
-        QVERIFY(nssmServiceScript(false).startsWith(QStringLiteral("nssm install Kestrova \"%1\" --minimized\r\n").arg(program)));
-        QCOMPARE(scServiceScript(),
-                 QStringLiteral("sc create KestrovaService binPath= \"%1\\KestrovaService.exe\" start= auto\r\n"
-                                "sc description KestrovaService \"Kestrova background monitor (Orq Service-mode analogue)\"\r\n"
-                                "sc start KestrovaService")
-                     .arg(folder));
-        QVERIFY(serviceModeHint().endsWith(QStringLiteral("prefer \"Start with Windows\" or Task Scheduler.")));
+        const QString program = QCoreApplication::applicationFilePath();
+        QCOMPARE(serviceInstallScript(),
+                 QStringLiteral("sudo tee /etc/systemd/system/Kestrova.service >/dev/null <<'EOF'\n[Unit]\n"
+                                "Description=Kestrova background monitor\n\n[Service]\nExecStart=\"%1\" --service\n"
+                                "Restart=on-failure\n\n[Install]\nWantedBy=multi-user.target\nEOF\n"
+                                "sudo systemctl daemon-reload\nsudo systemctl enable --now Kestrova.service")
+                     .arg(program));
+        QCOMPARE(serviceRemoveScript(), QStringLiteral("sudo systemctl disable --now Kestrova.service\n"
+                                                       "sudo rm /etc/systemd/system/Kestrova.service\n"
+                                                       "sudo systemctl daemon-reload"));
+        QVERIFY(serviceModeHint().endsWith(QStringLiteral("prefer \"Start at login\" or the logon task.")));
+    }
+
+    // What the install script writes is the unit the stand-in's service query finds.
+    void installedServiceCountsAsReady()
+    {
+        QTemporaryDir units;
+        auto tasks = std::make_shared<platform::AutostartFolder>(units.filePath(QStringLiteral("autostart")));
+        platform::TaskToolStandIn standIn(tasks, {units.path()});
+        QCOMPARE(standIn.run(QStringLiteral("sc"), {QStringLiteral("query"), QStringLiteral("Kestrova")}, 8000).exitCode, 1060);
+        const QString script = serviceInstallScript();
+        const QString unitPath = script.section(QLatin1Char(' '), 2, 2);
+        QCOMPARE(unitPath, QStringLiteral("/etc/systemd/system/Kestrova.service"));
+        QFile unit(units.filePath(QFileInfo(unitPath).fileName()));
+        QVERIFY(unit.open(QIODevice::WriteOnly));
+        unit.close();
+        QCOMPARE(standIn.run(QStringLiteral("sc"), {QStringLiteral("query"), QStringLiteral("Kestrova")}, 8000).exitCode, 0);
+    }
+
+    // A program path with the characters systemd and the here-document treat
+    // specially stays one ExecStart word, and cannot end the unit early.
+    void serviceUnitQuotesTheProgramPath()
+    {
+        const QString script = serviceInstallScriptFor(QStringLiteral("/opt/my \"k\" 100% $HOME\\x\nEOF"));
+        QVERIFY2(script.contains(QStringLiteral("\nExecStart=\"/opt/my \\\"k\\\" 100%% $$HOME\\\\x\\nEOF\" --service\n")),
+                 qPrintable(script));
+        QCOMPARE(script.count(QStringLiteral("\nEOF\n")), 1);
     }
 };
 

@@ -18,6 +18,7 @@ public:
         m_disk.devicePath = QStringLiteral("\\\\.\\PhysicalDrive%1").arg(m_disk.index);
         return *this;
     }
+    DiskBuilder& deviceNode(const QString& path) { return set(&DiskInfo::deviceNode, path); }
     DiskBuilder& model(const QString& text) { return set(&DiskInfo::model, text); }
     DiskBuilder& serial(const QString& text) { return set(&DiskInfo::serial, text); }
     DiskBuilder& firmware(const QString& text) { return set(&DiskInfo::firmware, text); }

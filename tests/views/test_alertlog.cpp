@@ -73,7 +73,7 @@ private Q_SLOTS:
         QCOMPARE(rows->item(0, 3)->text(), QStringLiteral("Temperature"));
         QCOMPARE(rows->item(0, 4)->text(), QStringLiteral("Hot"));
         QCOMPARE(rows->item(1, 1)->text(), QStringLiteral("system")); // not in the map
-        QCOMPARE(rows->item(1, 3)->text(), QStringLiteral("Windows Disk Event"));
+        QCOMPARE(rows->item(1, 3)->text(), QStringLiteral("Kernel Disk Event"));
         QCOMPARE(rows->item(2, 1)->text(), QStringLiteral("—"));
         QCOMPARE(rows->item(2, 2)->text(), QStringLiteral("Critical"));
         QCOMPARE(rows->item(2, 3)->text(), QStringLiteral("custom_type"));

@@ -290,8 +290,8 @@ private Q_SLOTS:
         QCOMPARE(tab.boundDrive(), 0);
         QVERIFY(tab.isSampling());
         QCOMPARE(tab.description(),
-                 QStringLiteral("Physical disk 0 (ST4000DM004-2CV104). Volumes on this disk: C:. Source: WMI+PDH, "
-                                "instance: 0 C:."));
+                 QStringLiteral("Physical disk 0 (ST4000DM004-2CV104). Volumes on this disk: / /home. Source: "
+                                "/proc/diskstats, instance: 0 sda."));
         QCOMPARE(tab.findChild<QLabel*>(QStringLiteral("performanceHint"))->styleSheet(), QString());
         // The first reading comes queued, without waiting for the timer.
         QTRY_COMPARE(valueText(tab, "currentActivityValue"), QStringLiteral("35.0%"));
@@ -315,12 +315,20 @@ private Q_SLOTS:
         DiskPerformanceTabWidget tab;
         QVERIFY(tab.setDisk(simDisk(4, QString())));
         QCOMPARE(tab.description(),
-                 QStringLiteral("Physical disk 4 (Unknown). Volumes on this disk: D:. Source: WMI+PDH, instance: 4 D:."
-                                "\n\nNote: drive C: is on PhysicalDrive 0, not PhysicalDrive 4. Copying files to C: "
-                                "only appears when you select PhysicalDrive 0 here (Windows PDH instance is usually "
-                                "\"0 C:\"). PhysicalDrive 4 covers D: only."));
+                 QStringLiteral("Physical disk 4 (Unknown). Volumes on this disk: /srv/archive. Source: "
+                                "/proc/diskstats, instance: 4 sdc.\n\nNote: the root file system (/) is on disk 0, not "
+                                "on disk 4. Files copied to it only show up here when you select disk 0. Disk 4 covers "
+                                "/srv/archive only."));
         QCOMPARE(tab.findChild<QLabel*>(QStringLiteral("performanceHint"))->styleSheet(),
                  QStringLiteral("color: #b45309;"));
+
+        // A disk without a mounted file system says so.
+        QVERIFY(tab.setDisk(simDisk(1, QStringLiteral("CT500MX500SSD1"))));
+        QCOMPARE(tab.description(),
+                 QStringLiteral("Physical disk 1 (CT500MX500SSD1). Volumes on this disk: (none mounted). Source: "
+                                "/proc/diskstats, instance: 1 sdb.\n\nNote: the root file system (/) is on disk 0, not "
+                                "on disk 1. Files copied to it only show up here when you select disk 0. Disk 1 holds "
+                                "no mounted file system."));
     }
 
     void driveWithoutCountersCannotBind()

@@ -1,7 +1,11 @@
 #include "support/scriptedprompter.h"
 #include "support/testregistry.h"
+#include "views/programfiledialog.h"
 #include "views/widgetprompter.h"
 
+#include <QAbstractProxyModel>
+#include <QComboBox>
+#include <QFileSystemModel>
 #include <QtTest>
 
 // The prompter seam: the short forms hand the right request to the installed prompter
@@ -80,6 +84,61 @@ private Q_SLOTS:
             QCOMPARE(&prompter(), static_cast<Prompter*>(&scripted));
         }
         QCOMPARE(&prompter(), widgetPrompter);
+    }
+
+    // A Linux program has no file extension: the program picker lists it by its
+    // execute right, with the folders to go through, and hides files that cannot be
+    // run; "All files" shows every file.
+    void programPickerListsExecutablesWithoutExtension()
+    {
+        QTemporaryDir dir;
+        const auto create = [&dir](const QString& name, QFileDevice::Permissions permissions) {
+            QFile file(dir.filePath(name));
+            return file.open(QIODevice::WriteOnly) && file.setPermissions(permissions);
+        };
+        const QFileDevice::Permissions readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        QVERIFY(create(QStringLiteral("notify-admin"), readWrite | QFileDevice::ExeOwner));
+        QVERIFY(create(QStringLiteral("notes.txt"), readWrite));
+        QVERIFY(create(QStringLiteral("README"), readWrite));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("bin")));
+
+        ProgramFileDialog dialog(nullptr, QStringLiteral("Select External Program"), dir.path());
+        QCOMPARE(dialog.nameFilters(), QStringList({ProgramFileDialog::programsFilter(), ProgramFileDialog::allFilesFilter()}));
+        // The choices the user sees, "Programs" first; the patterns stay out of sight.
+        auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types);
+        QCOMPARE(types->count(), 2);
+        QCOMPARE(types->itemText(0), QStringLiteral("Programs"));
+        QCOMPARE(types->itemText(1), QStringLiteral("All files"));
+        QCOMPARE(types->currentIndex(), 0);
+        QAbstractProxyModel* shown = dialog.proxyModel();
+        QVERIFY(shown);
+        auto* files = qobject_cast<QFileSystemModel*>(shown->sourceModel());
+        QVERIFY(files);
+        const auto listed = [&] {
+            const QModelIndex folder = shown->mapFromSource(files->index(dir.path()));
+            QStringList names;
+            for (int row = 0; row < shown->rowCount(folder); ++row)
+                names << shown->index(row, 0, folder).data().toString();
+            names.sort();
+            return names;
+        };
+        QTRY_COMPARE(listed(), (QStringList{"bin", "notify-admin"}));
+        types->setCurrentIndex(1);
+        QTRY_COMPARE(listed(), (QStringList{"README", "bin", "notes.txt", "notify-admin"}));
+        types->setCurrentIndex(0);
+        QTRY_COMPARE(listed(), (QStringList{"bin", "notify-admin"}));
+    }
+
+    // The short form asks for a program, not for a file of a pattern.
+    void programPromptCarriesItsKind()
+    {
+        ScriptedPrompter scripted;
+        scripted.answerFile(QStringLiteral("/usr/local/bin/notify-admin"));
+        QCOMPARE(prompts::getOpenProgramName(nullptr, "Select External Program", "/usr/local/bin"),
+                 QStringLiteral("/usr/local/bin/notify-admin"));
+        QCOMPARE(scripted.fileDialogs.at(0).kind, FileDialogRequest::OpenProgram);
+        QCOMPARE(scripted.fileDialogs.at(0).directory, QStringLiteral("/usr/local/bin"));
     }
 };
 

@@ -313,13 +313,13 @@ private Q_SLOTS:
         DiskPerfSampler sampler(&backend->perfCounters(), &backend->wmi(), {});
         QVERIFY2(sampler.open(0, &error), qPrintable(error));
         QCOMPARE(sampler.backend, 3);
-        QCOMPARE(sampler.instanceName, QStringLiteral("0 C:"));
+        QCOMPARE(sampler.instanceName, QStringLiteral("0 sda")); // named as the Linux backend names them
         PerfSample s;
         QVERIFY(sampler.sampleViaPdh(s));
         QCOMPARE(s.readBytesPerSec, 52428800.0);
         QVERIFY(sampler.sampleViaWmi(s));
         QCOMPARE(s.busyPercent, 35.0);
-        // Every simulated drive has counters, those without drive letters too.
+        // Every simulated drive has counters, those without a mounted volume too.
         for (int drive = 1; drive <= 5; ++drive) {
             QVERIFY2(sampler.open(drive, &error), qPrintable(error));
             QCOMPARE(sampler.backend, 3);

@@ -4,6 +4,8 @@
 #include "support/simdrives.h"
 #include "support/testregistry.h"
 
+#include <cerrno>
+
 using testsupport::simDrive;
 
 namespace {
@@ -172,7 +174,8 @@ private Q_SLOTS:
         auto channel = platform::currentBackend().storage().openDrive(7, platform::DriveAccess::ReadWrite);
         QString error;
         QVERIFY(!DiskSecureErase::ataSecurityCommand(*channel, DiskSecureErase::ErasePrepare, 0, 120, &error));
-        QVERIFY2(error.startsWith(QLatin1String("ATA security command 0xf3 failed (Windows error ")), qPrintable(error));
+        // An NVMe drive has no ATA transport: "not supported", shown as its errno.
+        QCOMPARE(error, QStringLiteral("ATA security command 0xf3 failed (errno %1).").arg(EOPNOTSUPP));
     }
 
     void failedEraseTakesTheTemporaryPasswordOff()

@@ -197,18 +197,62 @@ private Q_SLOTS:
         QCOMPARE(firstFixedVolumeRoot(volumes, 5), QString());
     }
 
+    // The demo run's machine is a Linux one: device files for volume names, mount
+    // folders for roots, an EFI partition without a mount.
     void simulatedDrivesOfTheDemoRun()
     {
         QString error;
         auto backend = platform::SimBackend::fromFolder(testsupport::driveFixtureDir(), &error);
         QVERIFY2(backend, qPrintable(error));
         const QList<VolumeInfo> all = enumerateVolumes(backend->volumes(), -1);
-        QCOMPARE(all.size(), 3);
-        QCOMPARE(all[1].root, QStringLiteral("C:\\"));
+        QStringList described;
+        for (const VolumeInfo& v : all)
+            described << QStringLiteral("%1|%2|%3|%4|%5").arg(v.volumeGuidPath, v.root, v.label, v.fileSystem).arg(v.diskNumber);
+        QCOMPARE(described, (QStringList{"/dev/sda1||EFI|vfat|0", "/dev/sda2|/||ext4|0", "/dev/sda3|/home/||ext4|0",
+                                         "/dev/sdc1|/srv/archive/|archive|ext4|4"}));
         QCOMPARE(all[1].partitionStyle, QStringLiteral("GPT"));
-        QCOMPARE(all[2].root, QStringLiteral("D:\\"));
-        QCOMPARE(all[2].diskNumber, 4);
-        QCOMPARE(all[2].bootIndicator, QStringLiteral("No"));
+        QCOMPARE(all[3].bootIndicator, QStringLiteral("No"));
+        QCOMPARE(all[3].totalBytes, quint64(2000397795328));
+        QCOMPARE(backend->volumes().logicalDriveRoots(), (QStringList{"/", "/home/", "/srv/archive/"}));
+        QCOMPARE(backend->storage().deviceNode(2), QStringLiteral("/dev/nvme0n1"));
+        QCOMPARE(backend->storage().deviceNode(9), QString());
+    }
+
+    // A mount folder holds itself with or without the separator and what lies below
+    // it; names are compared exactly, and the longest mount path wins.
+    void mountFoldersHoldTheirPaths_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("disk");
+        QTest::newRow("the archive") << "/srv/archive" << 4;
+        QTest::newRow("the archive's root") << "/srv/archive/" << 4;
+        QTest::newRow("below the archive") << "/srv/archive/photos/2024" << 4;
+        QTest::newRow("a sibling of the archive") << "/srv/archived" << 0;
+        QTest::newRow("another case") << "/SRV/archive" << 0;
+        QTest::newRow("home") << "/home" << 0;
+        QTest::newRow("the root") << "/" << 0;
+    }
+    void mountFoldersHoldTheirPaths()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, disk);
+        auto backend = platform::SimBackend::fromFolder(testsupport::driveFixtureDir());
+        QVERIFY(backend);
+        QVERIFY(isVolumeOnDisk(backend->volumes(), path, disk));
+        QCOMPARE(backend->volumes().driveType(path), platform::drivetype::Fixed);
+    }
+
+    void diskUsesNameTheDeviceFiles()
+    {
+        auto backend = platform::SimBackend::fromFolder(testsupport::driveFixtureDir());
+        QVERIFY(backend);
+        const auto uses = backend->volumes().diskUses(4);
+        QVERIFY(uses);
+        QCOMPARE(uses->size(), 2);
+        QCOMPARE(uses->at(0).device, QStringLiteral("/dev/sdc"));
+        QVERIFY(uses->at(0).mountPoints.isEmpty());
+        QCOMPARE(uses->at(1).device, QStringLiteral("/dev/sdc1"));
+        QCOMPARE(uses->at(1).mountPoints, QStringList{"/srv/archive/"});
     }
 
     void volumeOnDiskByLetterInEitherCase()

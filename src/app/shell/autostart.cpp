@@ -1,9 +1,11 @@
 #include "app/shell/autostart.h"
 
 #include "platform/system/systemports.h"
+#include "platform/system/tasktoolstandin.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 const char kRunValueName[] = "Tolvane";
 const char kLogonTaskName[] = "KestrovaBackgroundMonitor";
@@ -78,7 +80,7 @@ bool setStartupEntry(bool enable, bool monitorOnly, QString* error)
         ok = autostart && (autostart->remove(QLatin1String(kRunValueName), &existed) || !existed);
     }
     if (!ok && error)
-        *error = QStringLiteral("Failed to update startup registry entry.");
+        *error = QStringLiteral("Failed to update the login autostart entry.");
     return ok;
 }
 
@@ -97,11 +99,30 @@ QString logonTaskCreateCommandText(bool monitorOnly)
     return logonTaskCreateCommandTextFor(programFilePath(), monitorOnly);
 }
 
+QString logonTaskEntryPath()
+{
+    const auto& autostart = platform::systemPorts().autostart;
+    return autostart ? autostart->entryPath(platform::TaskToolStandIn::taskEntryName(taskName())) : QString();
+}
+
+QString startupEntryPath()
+{
+    const auto& autostart = platform::systemPorts().autostart;
+    return autostart ? autostart->entryPath(QLatin1String(kRunValueName)) : QString();
+}
+
 QString logonTaskCreateCommandTextFor(const QString& programPath, bool monitorOnly)
 {
-    QString command = logonTaskCommandFor(programPath, monitorOnly);
-    command.replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    return QStringLiteral("schtasks /Create /TN \"%1\" /TR \"%2\" /SC ONLOGON /RL HIGHEST /F").arg(taskName(), command);
+    // One line for a terminal: the entry's lines, each one shell word, into a
+    // folder and file only this user can read, as the registration writes them.
+    const QString entry = platform::TaskToolStandIn::taskEntryName(taskName());
+    const QString text = platform::AutostartFolder::entryText(entry, logonTaskCommandFor(programPath, monitorOnly));
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        lines << platform::shellWord(line);
+    const QString path = logonTaskEntryPath();
+    return QStringLiteral("(umask 077 && mkdir -p %1 && printf '%s\\n' %2 > %3)")
+        .arg(platform::shellWord(QFileInfo(path).path()), lines.join(QLatin1Char(' ')), platform::shellWord(path));
 }
 
 namespace {

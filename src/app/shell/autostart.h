@@ -4,8 +4,10 @@
 #include <QStringList>
 
 // Start at logon through the Run value "Tolvane" and through the logon task
-// "KestrovaBackgroundMonitor" registered with the schtasks tool. Every call
-// blocks until its store or tool has answered.
+// "KestrovaBackgroundMonitor" registered with the schtasks tool. On Linux both
+// are autostart entries of the user's login (the tool is answered by a stand-in,
+// platform/system/tasktoolstandin.h). Every call blocks until its store or tool
+// has answered.
 
 extern const char kRunValueName[];     // "Tolvane"
 extern const char kLogonTaskName[];    // "KestrovaBackgroundMonitor"
@@ -19,6 +21,11 @@ bool startupEntryUsesMonitorOnly();
 bool setStartupEntry(bool enable, bool monitorOnly, QString* error = nullptr);
 
 QString logonTaskCommand(bool monitorOnly);
+// The autostart entry files of the logon task and of the Run value.
+QString logonTaskEntryPath();
+QString startupEntryPath();
+// A one-line shell command that writes the logon task's autostart entry, for the
+// user to run in a terminal when the registration fails.
 QString logonTaskCreateCommandText(bool monitorOnly);
 // The same for a given program path.
 QString logonTaskCommandFor(const QString& programPath, bool monitorOnly);
@@ -26,6 +33,7 @@ QString logonTaskCreateCommandTextFor(const QString& programPath, bool monitorOn
 bool runSchtasks(const QStringList& arguments, QString* output = nullptr);
 bool createLogonTask(bool monitorOnly, QString* output = nullptr);
 bool deleteLogonTask(QString* output = nullptr);
+// The task's definition (on Linux the text of its autostart entry).
 bool queryLogonTaskXml(QString* xml, QString* error = nullptr);
 bool logonTaskExists();
 QString queryLogonTaskCommandLine();

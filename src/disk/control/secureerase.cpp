@@ -4,6 +4,7 @@
 #include "disk/control/devicepath.h"
 #include "platform/backend.h"
 #include "platform/bytes.h"
+#include "platform/errorcodes.h"
 #include "platform/storage/devicechannel.h"
 #include "platform/volumes/volumesystem.h"
 
@@ -124,7 +125,8 @@ bool DiskSecureErase::ataSecurityCommand(platform::DeviceChannel& device, quint8
         atarequest::send(device, flags, timeoutSeconds, t, dataOut ? dataBlock : QByteArray());
     if (!outcome.sent) {
         if (error)
-            *error = tr("ATA security command 0x%1 failed (Windows error %2).").arg(hexByte(command), QString::number(outcome.error));
+            *error = tr("ATA security command 0x%1 failed (errno %2).")
+                         .arg(hexByte(command), QString::number(platform::error::errnoOf(outcome.error)));
         return false;
     }
     if (outcome.rejected) {

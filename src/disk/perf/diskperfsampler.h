@@ -62,13 +62,14 @@ public:
     bool hasPrevious = false;
     quint64 lastTickMs = 0;
 
+    // The file both counter roads read where the system has no counter service
+    // (/proc/diskstats on Linux): errors name it instead of PDH and WMI. Empty otherwise.
+    QString sourceFile() const;
+
 private:
     bool openWmi(int disk, QString* error);
     bool openPdh(int disk, bool wmiOpened, QString* error);
     platform::PerfCounters& counters() const;
-    // The file both counter roads read where the system has no counter service
-    // (/proc/diskstats on Linux): errors name it instead of PDH and WMI. Empty otherwise.
-    QString sourceFile() const;
     QString noInstanceError(const char* interfaceName, int disk, const QStringList& names) const;
     platform::WmiQuery& wmi() const;
 

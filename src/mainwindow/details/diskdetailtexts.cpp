@@ -97,7 +97,7 @@ DriveLabelTexts driveLabelTexts(const DiskInfo& disk)
         = disk.powerOnHours < 0 ? KestrovaText::tr("N/A") : KestrovaText::tr("%1 hours").arg(disk.powerOnHours);
     texts.temperature = isValidTemperature(disk.temperatureC) ? KestrovaText::tr("%1 C").arg(disk.temperatureC)
                                                               : KestrovaText::tr("N/A");
-    texts.devicePath = orNotAvailable(disk.devicePath);
+    texts.devicePath = orNotAvailable(deviceDisplayPath(disk));
     return texts;
 }
 

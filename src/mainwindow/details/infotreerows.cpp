@@ -56,7 +56,7 @@ InfoTreeGroup volumesGroup(const QList<VolumeInfo>& volumes)
 {
     InfoTreeGroup group{KestrovaText::tr("逻辑驱动器"), {}};
     for (const VolumeInfo& volume : volumes) {
-        group.rows << InfoTreeRow{volume.root.isEmpty() ? KestrovaText::tr("无盘符") : volume.root,
+        group.rows << InfoTreeRow{volume.root.isEmpty() ? KestrovaText::tr("未挂载") : volume.root,
                                   QStringLiteral("%1 · %2 · %3")
                                       .arg(volume.label.isEmpty() ? QStringLiteral("-") : volume.label,
                                            volume.fileSystem, formatBytes(volume.totalBytes)),
@@ -86,7 +86,7 @@ QList<InfoTreeGroup> infoTreeGroups(const DiskInfo& disk, const QList<VolumeInfo
     groups << InfoTreeGroup{
         KestrovaText::tr("ATA 信息"),
         {{KestrovaText::tr("介质类型"), LocalizedStrings::mediaTypeText(disk.mediaType), kPrimary},
-         {KestrovaText::tr("设备路径"), orNotAvailable(disk.devicePath), kPrimary},
+         {KestrovaText::tr("设备路径"), orNotAvailable(deviceDisplayPath(disk)), kPrimary},
          {KestrovaText::tr("逻辑扇区大小"), sectorBytes(disk.logicalSectorSize), kPrimary},
          {KestrovaText::tr("物理扇区大小"),
           sectorBytes(disk.physicalSectorSize < 1 ? disk.logicalSectorSize : disk.physicalSectorSize), kPrimary},

@@ -1,5 +1,9 @@
 #include "mainwindow/diskmenu/diskactionrules.h"
 
+#include "disk/displaynames.h"
+#include "mainwindow/overview/overviewtexts.h"
+#include "platform/system/processrunner.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -13,16 +17,15 @@ constexpr int LongestPasswordBytes = 32;
 
 } // namespace
 
-QString reinitializeDiskScript(int driveIndex)
+QString reinitializeDiskScript(const DiskInfo& disk)
 {
-    return QStringLiteral("rem Kestrova \u2014 destroys all partitions on this disk\r\ndiskpart\r\nselect disk %1\r\n"
-                          "detail disk\r\nclean\r\nexit\r\n")
-        .arg(driveIndex);
+    const QString device = platform::shellWord(deviceDisplayPath(disk));
+    return QStringLiteral("# Kestrova \u2014 destroys all partitions on this disk\nlsblk %1\nsudo wipefs --all %1\n").arg(device);
 }
 
 QString secureEraseDiskName(const DiskInfo& disk)
 {
-    return disk.model.isEmpty() ? KestrovaText::tr("PhysicalDrive %1").arg(disk.index) : disk.model;
+    return diskListTitle(disk);
 }
 
 QString secureEraseConfirmationText(const DiskInfo& disk)
@@ -53,9 +56,9 @@ MessageBoxRequest reinitializeQuestionBox(const DiskInfo& disk)
     MessageBoxRequest box;
     box.icon = QMessageBox::Warning;
     box.title = KestrovaText::tr("Reinitialize disk structure");
-    box.text = KestrovaText::tr("This will prepare a diskpart script that runs CLEAN on disk %1 and removes all "
-                                "partitions.\n\nContinue?")
-                   .arg(disk.index);
+    box.text = KestrovaText::tr("This will prepare a wipefs script that removes all partitions on disk %1 (%2).\n\n"
+                                "Continue?")
+                   .arg(QString::number(disk.index), deviceDisplayPath(disk));
     box.buttons = QMessageBox::Yes | QMessageBox::No;
     box.defaultButton = QMessageBox::No;
     return box;
@@ -65,8 +68,8 @@ TextInputRequest reinitializeSerialPrompt(const DiskInfo& disk)
 {
     TextInputRequest prompt;
     prompt.title = KestrovaText::tr("Reinitialize disk structure");
-    prompt.label = KestrovaText::tr("Type the disk serial number to confirm partition removal on PhysicalDrive %1:\n%2")
-                       .arg(QString::number(disk.index), disk.serial.trimmed());
+    prompt.label = KestrovaText::tr("Type the disk serial number to confirm partition removal on disk %1 (%2):\n%3")
+                       .arg(QString::number(disk.index), deviceDisplayPath(disk), disk.serial.trimmed());
     return prompt;
 }
 
@@ -75,10 +78,10 @@ MessageBoxRequest reinitializeScriptCopiedBox(const QString& script)
     MessageBoxRequest box;
     box.icon = QMessageBox::Warning;
     box.title = KestrovaText::tr("Reinitialize disk structure");
-    box.text = KestrovaText::tr("A diskpart script was copied to the clipboard.\n\n1. Close programs using this disk.\n"
-                                "2. Open an elevated Command Prompt.\n3. Paste and run the script, or save it as .txt "
-                                "and run: diskpart /s script.txt\n\nKestrova does not run CLEAN automatically — "
-                                "same safety model as Orq destructive operations.\n\n%1")
+    box.text = KestrovaText::tr("A wipefs script was copied to the clipboard.\n\n1. Close programs using this disk and "
+                                "unmount its file systems.\n2. Open a terminal.\n3. Paste and run the script (wipefs "
+                                "runs through sudo).\n\nKestrova does not wipe the disk itself — same safety model as "
+                                "Orq destructive operations.\n\n%1")
                    .arg(script);
     return box;
 }

@@ -7,12 +7,13 @@
 
 // The rules of the disk list's two destructive actions, apart from their boxes.
 
-// The diskpart script that wipes a disk's partition table (handed to the user on
-// the clipboard, never run by the program).
-QString reinitializeDiskScript(int driveIndex);
+// The shell script that wipes a disk's partition table with wipefs, the device
+// file as one shell word (handed to the user on the clipboard, never run by the
+// program).
+QString reinitializeDiskScript(const DiskInfo& disk);
 
-// The disk's name in the secure-erase question: the model as stored, or
-// "PhysicalDrive %1" with the drive index.
+// The disk's name in the secure-erase question: its name in the disk list (the
+// model as stored, else its device file, else "Disk %1").
 QString secureEraseDiskName(const DiskInfo& disk);
 
 // What the user types to confirm the secure erase: the serial number, or for a disk

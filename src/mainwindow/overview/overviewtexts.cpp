@@ -12,7 +12,9 @@ class KestrovaText {
 
 QString diskListTitle(const DiskInfo& disk)
 {
-    return disk.model.isEmpty() ? KestrovaText::tr("PhysicalDrive%1").arg(disk.index) : disk.model;
+    if (!disk.model.isEmpty())
+        return disk.model;
+    return disk.deviceNode.isEmpty() ? KestrovaText::tr("Disk %1").arg(disk.index) : disk.deviceNode;
 }
 
 QString driveLabel(const DiskInfo& disk)
@@ -39,8 +41,8 @@ VolumeCardTexts volumeCardTexts(const VolumeInfo& volume)
     if (!volume.root.isEmpty())
         card.title = volume.label.isEmpty() ? volume.root : QStringLiteral("%1  %2").arg(volume.root, volume.label);
     else
-        card.title = volume.label.isEmpty() ? KestrovaText::tr("No drive letter")
-                                            : KestrovaText::tr("No drive letter · %1").arg(volume.label);
+        card.title = volume.label.isEmpty() ? KestrovaText::tr("Not mounted")
+                                            : KestrovaText::tr("Not mounted · %1").arg(volume.label);
     const QString diskText
         = volume.diskNumber < 0 ? KestrovaText::tr("Disk ?") : KestrovaText::tr("Disk %1").arg(volume.diskNumber);
     card.barFormat = volume.totalBytes != 0 ? QStringLiteral("%1% · %2").arg(card.usedPercent).arg(diskText)
@@ -69,7 +71,7 @@ QString trayToolTip(const TrayToolTipInput& input)
     else
         lines << KestrovaText::tr("Local ops: background scan off");
     if (!input.adminElevated)
-        lines << KestrovaText::tr("Not running as administrator");
+        lines << KestrovaText::tr("Not running as root (no raw disk access)");
     if (input.showDiskStatus) {
         for (const DiskInfo& disk : input.shownDisks.mid(0, 3)) {
             const QString model = disk.model.trimmed();

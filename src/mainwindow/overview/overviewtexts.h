@@ -12,7 +12,7 @@ struct AppSettings;
 
 // The texts of the overview panels around the detail tabs.
 
-// The disk list row's title: the model, or "PhysicalDrive%1" with the drive index.
+// The disk list row's title: the model, else the device file ("/dev/sdb"), else "Disk %1".
 QString diskListTitle(const DiskInfo& disk);
 // "Disk %1: %2" with the drive index and the trimmed model, or "Disk %1".
 QString driveLabel(const DiskInfo& disk);

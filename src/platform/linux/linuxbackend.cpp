@@ -104,6 +104,12 @@ QList<int> LinuxStorage::driveNumbers(int limit)
     return numbers;
 }
 
+QString LinuxStorage::deviceNode(int driveNumber)
+{
+    const QString name = m_numbers.nameOf(driveNumber);
+    return name.isEmpty() ? QString() : QStringLiteral("/dev/") + name;
+}
+
 std::optional<QList<QVariantMap>> LinuxWmi::queryDiskRates(const QString& wql)
 {
     const QString q = wql.simplified();

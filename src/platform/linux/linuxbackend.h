@@ -45,6 +45,7 @@ public:
     explicit LinuxStorage(LinuxDriveNumbers& numbers) : m_numbers(numbers) {}
     std::unique_ptr<DeviceChannel> openDrive(int driveNumber, DriveAccess access, quint32* error) override;
     QList<int> driveNumbers(int limit) override;
+    QString deviceNode(int driveNumber) override;
 
 private:
     LinuxDriveNumbers& m_numbers;

@@ -32,6 +32,14 @@ std::unique_ptr<DeviceChannel> SimStorage::openDrive(int driveNumber, DriveAcces
     return nullptr;
 }
 
+QString SimStorage::deviceNode(int driveNumber)
+{
+    for (const SimDriveSpec& fixture : m_drives)
+        if (fixture.driveNumber == driveNumber)
+            return simDeviceNode(fixture);
+    return QString();
+}
+
 std::optional<QList<QVariantMap>> SimWmi::queryDiskRates(const QString& wql)
 {
     const QString q = wql.simplified();

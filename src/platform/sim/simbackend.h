@@ -21,6 +21,7 @@ class SimStorage : public StorageBackend {
 public:
     explicit SimStorage(QList<SimDriveSpec> drives, std::shared_ptr<JobClock> clock = systemJobClock());
     std::unique_ptr<DeviceChannel> openDrive(int driveNumber, DriveAccess access, quint32* error) override;
+    QString deviceNode(int driveNumber) override;
     const QList<SimDriveSpec>& drives() const { return m_drives; }
 
 private:

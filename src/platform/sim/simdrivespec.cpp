@@ -62,6 +62,11 @@ std::optional<quint64> simJsonU64(const QJsonValue& v)
     return std::nullopt;
 }
 
+QString simDeviceNode(const SimDriveSpec& fixture)
+{
+    return fixture.device.isEmpty() ? QString() : QStringLiteral("/dev/") + fixture.device;
+}
+
 bool parseSimDriveSpec(const QJsonObject& document, SimDriveSpec* fixture, QString* error)
 {
     SimDriveSpec s;
@@ -75,6 +80,7 @@ bool parseSimDriveSpec(const QJsonObject& document, SimDriveSpec* fixture, QStri
         return false;
     s.driveNumber = document.value(QLatin1String("driveNumber")).toInt();
     s.opens = document.value(QLatin1String("opens")).toBool(true);
+    s.device = document.value(QLatin1String("device")).toString();
 
     const QJsonValue descriptorValue = document.value(QLatin1String("descriptor"));
     DriveIdentity& id = s.identity;

@@ -17,11 +17,15 @@ struct SimDriveSpec {
     int driveNumber = -1;
     QString fixtureName;          // file base name, for messages
     bool opens = true;            // false: opening the drive fails (access denied)
+    QString device;               // kernel name of the drive ("sda"), empty when the fixture names none
     DriveIdentity identity;
     std::optional<int> wmiTemperature;   // MSFT_StorageReliabilityCounter.Temperature
     QString wmiTemperatureType;          // variant type of that value: "ushort" (default), "uint", "short", "int", "string"
     QJsonObject document;                // the whole fixture
 };
+
+// "/dev/<device>", the simulated drive's device file; empty when the fixture names no device.
+QString simDeviceNode(const SimDriveSpec& fixture);
 
 // A fixture number: a JSON number, or a text ("123", "0x7B") that keeps 64-bit values exact.
 std::optional<quint64> simJsonU64(const QJsonValue& value);

@@ -76,7 +76,10 @@ QList<SimPerfSeries> simPerfSeries(const QList<SimDriveSpec>& drives)
         if (perf.isEmpty())
             continue;
         SimPerfSeries series;
-        series.instance = perf.value(QLatin1String("instance")).toString(QString::number(spec.driveNumber));
+        // Named like the Linux backend's instances: "<drive number> <kernel name>".
+        const QString number = QString::number(spec.driveNumber);
+        series.instance = perf.value(QLatin1String("instance"))
+                              .toString(spec.device.isEmpty() ? number : number + QLatin1Char(' ') + spec.device);
         for (const QJsonValue& v : perf.value(QLatin1String("steps")).toArray()) {
             const QJsonObject o = v.toObject();
             series.steps.append({o.value(QLatin1String("read")).toDouble(), o.value(QLatin1String("write")).toDouble(),

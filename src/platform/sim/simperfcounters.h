@@ -31,6 +31,9 @@ public:
 
     QStringList objectInstances(const QString& object) override;
     std::unique_ptr<CounterQuery> openQuery(qint32* status) override;
+    // The simulated machine is a Linux machine: its scripted series stand for the
+    // kernel's block statistics, which the Linux backend reads.
+    QString sourceFile() const override { return QStringLiteral("/proc/diskstats"); }
 
 private:
     QList<SimPerfSeries> m_series;

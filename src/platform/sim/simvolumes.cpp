@@ -1,6 +1,7 @@
 #include "platform/sim/simvolumes.h"
 
 #include <QJsonArray>
+#include <algorithm>
 
 namespace platform {
 
@@ -43,6 +44,21 @@ QStringList stringList(const QJsonValue& value)
 
 bool isLetterRoot(const QString& path) { return path.size() >= 2 && path.at(1) == QLatin1Char(':'); }
 
+bool isFolderRoot(const QString& path) { return path.startsWith(QLatin1Char('/')); }
+
+// Whether a path lies under a mount path. Drive letters match whatever follows and
+// in either case, like the volume API; a Linux mount folder ("/srv/archive/")
+// holds itself with or without the separator and what lies below it, names
+// compared exactly.
+bool mountHolds(const QString& mount, const QString& path)
+{
+    if (isLetterRoot(path) && isLetterRoot(mount) && mount.size() <= 3)
+        return path.left(2).compare(mount.left(2), Qt::CaseInsensitive) == 0;
+    if (isFolderRoot(mount))
+        return path.startsWith(mount) || (mount.size() > 1 && path == mount.chopped(1));
+    return path.startsWith(mount, Qt::CaseInsensitive);
+}
+
 } // namespace
 
 SimVolumes::SimVolumes(const QList<SimDriveSpec>& drives)
@@ -52,6 +68,7 @@ SimVolumes::SimVolumes(const QList<SimDriveSpec>& drives)
         Disk disk;
         disk.number = spec.driveNumber;
         disk.opens = spec.opens;
+        disk.device = spec.device.isEmpty() ? QStringLiteral("PhysicalDrive%1").arg(spec.driveNumber) : simDeviceNode(spec);
         disk.holders = stringList(doc.value(QLatin1String("holders")));
         if (doc.contains(QLatin1String("layout"))) {
             const QJsonObject layout = doc.value(QLatin1String("layout")).toObject();
@@ -108,16 +125,12 @@ const SimVolumes::Volume* SimVolumes::byNameOrRoot(const QString& path) const
     for (const Volume& v : m_volumes)
         if (v.name == path)
             return &v;
-    // Like the volume API: a letter root names its drive whatever follows and in
-    // either case; a folder path belongs to the volume with the longest mount path.
+    // A path belongs to the volume with the longest mount path that holds it.
     const Volume* best = nullptr;
     qsizetype bestLength = 0;
     for (const Volume& v : m_volumes) {
         for (const QString& mount : v.mountPaths) {
-            const bool match = isLetterRoot(path) && isLetterRoot(mount) && mount.size() <= 3
-                ? path.left(2).compare(mount.left(2), Qt::CaseInsensitive) == 0
-                : path.startsWith(mount, Qt::CaseInsensitive);
-            if (match && mount.size() > bestLength) {
+            if (mountHolds(mount, path) && mount.size() > bestLength) {
                 best = &v;
                 bestLength = mount.size();
             }
@@ -181,7 +194,8 @@ std::optional<QList<VolumeExtent>> SimVolumes::extents(const QString& volumeOrRo
 
 QStringList SimVolumes::logicalDriveRoots()
 {
-    // One bit per letter: the letters in alphabetical order, each once.
+    // One bit per letter: the letters in alphabetical order, each once; then, as
+    // the Linux mount table gives them, the first mount folder of each mounted volume.
     QStringList roots;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         for (const Volume& v : m_volumes) {
@@ -193,6 +207,11 @@ QStringList SimVolumes::logicalDriveRoots()
                 break;
             }
         }
+    }
+    for (const Volume& v : m_volumes) {
+        const auto folder = std::find_if(v.mountPaths.cbegin(), v.mountPaths.cend(), isFolderRoot);
+        if (folder != v.mountPaths.cend())
+            roots.append(*folder);
     }
     return roots;
 }
@@ -214,7 +233,7 @@ std::optional<QList<BlockDeviceUse>> SimVolumes::diskUses(int diskNumber)
     QList<BlockDeviceUse> uses;
     for (const Disk& d : m_disks)
         if (d.number == diskNumber)
-            uses.append({QStringLiteral("PhysicalDrive%1").arg(diskNumber), {}, false, d.holders});
+            uses.append({d.device, {}, false, d.holders});
     for (const Volume& v : m_volumes) {
         const bool onDisk = std::any_of(v.extents.cbegin(), v.extents.cend(),
                                         [diskNumber](const VolumeExtent& e) { return e.diskNumber == diskNumber; });

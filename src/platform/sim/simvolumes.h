@@ -6,8 +6,9 @@
 namespace platform {
 
 // Volumes answered from the "layout", "volumes" and "holders" sections of the
-// drive fixtures (see tests/fixtures/drives/README.md). Roots follow the
-// drive-letter form ("C:\"); a letter matches in either case.
+// drive fixtures (see tests/fixtures/drives/README.md). Roots are mount folders
+// ending with "/" as on Linux ("/srv/archive/"), or drive letters ("C:\"), which
+// match in either case.
 class SimVolumes : public VolumeSystem {
 public:
     explicit SimVolumes(const QList<SimDriveSpec>& drives);
@@ -40,6 +41,7 @@ private:
     };
     struct Disk {
         int number = -1;
+        QString device; // the device file, or "PhysicalDrive<n>" when the fixture names none
         bool opens = true;
         std::optional<DriveLayout> layout;
         QStringList holders;

@@ -3,6 +3,7 @@
 #include "platform/storage/devicechannel.h"
 
 #include <QList>
+#include <QString>
 #include <memory>
 
 namespace platform {
@@ -28,6 +29,10 @@ public:
             all.append(n);
         return all;
     }
+
+    // The system's device file of the drive ("/dev/sda"), what users know it by;
+    // empty where the backend has none.
+    virtual QString deviceNode(int /*driveNumber*/) { return QString(); }
 };
 
 } // namespace platform

@@ -102,6 +102,19 @@ std::optional<QString> AutostartFolder::command(const QString& name) const
     return exec;
 }
 
+QString AutostartFolder::entryText(const QString& name, const QString& command)
+{
+    QStringList arguments;
+    for (const QString& part : splitWindowsCommandLine(command))
+        arguments << quoteExecArgument(part);
+    // Exec is also a string value, whose own escaping of backslashes comes on top.
+    const QString exec = arguments.join(QLatin1Char(' ')).replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nTerminal=false\n"
+                          "X-GNOME-Autostart-enabled=true\n")
+               .arg(name, exec)
+        + QLatin1String(kCommandKey) + escapeValue(command) + QLatin1Char('\n');
+}
+
 bool AutostartFolder::write(const QString& name, const QString& command, QString* error)
 {
     // Private whatever the umask: whoever can rewrite Exec= runs code at this user's next logon.
@@ -110,11 +123,6 @@ bool AutostartFolder::write(const QString& name, const QString& command, QString
             *error = QStringLiteral("Cannot create autostart folder %1").arg(m_folder);
         return false;
     }
-    QStringList arguments;
-    for (const QString& part : splitWindowsCommandLine(command))
-        arguments << quoteExecArgument(part);
-    // Exec is also a string value, whose own escaping of backslashes comes on top.
-    const QString exec = arguments.join(QLatin1Char(' ')).replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     QSaveFile file(entryPath(name));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || !restrictToOwner(file)) {
         if (error)
@@ -122,13 +130,7 @@ bool AutostartFolder::write(const QString& name, const QString& command, QString
         return false;
     }
     QTextStream out(&file);
-    out << "[Desktop Entry]\n"
-        << "Type=Application\n"
-        << "Name=" << name << '\n'
-        << "Exec=" << exec << '\n'
-        << "Terminal=false\n"
-        << "X-GNOME-Autostart-enabled=true\n"
-        << kCommandKey << escapeValue(command) << '\n';
+    out << entryText(name, command);
     out.flush();
     if (!file.commit()) {
         if (error)

@@ -16,6 +16,9 @@ public:
     QString folder() const { return m_folder; }
     QString entryPath(const QString& name) const;
 
+    // The file an entry of this name with this command holds.
+    static QString entryText(const QString& name, const QString& command);
+
     // The stored command of the entry, nullopt when there is none.
     std::optional<QString> command(const QString& name) const;
     bool write(const QString& name, const QString& command, QString* error = nullptr);

@@ -4,6 +4,11 @@
 
 namespace platform {
 
+QString shellWord(QString value)
+{
+    return QLatin1Char('\'') + value.replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
+}
+
 ProcessResult SystemProcessRunner::run(const QString& program, const QStringList& arguments, int timeoutMs)
 {
     ProcessResult result;

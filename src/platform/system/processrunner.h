@@ -26,6 +26,10 @@ public:
     virtual ProcessResult run(const QString& program, const QStringList& arguments, int timeoutMs) = 0;
 };
 
+// One word for a POSIX shell whatever it holds: in single quotes, each single
+// quote inside written as '\''. For command texts the user runs or /bin/sh runs.
+QString shellWord(QString value);
+
 // Starts the program itself with QProcess; a child that outlives the limit is killed.
 class SystemProcessRunner : public ProcessRunner {
 public:

@@ -42,30 +42,6 @@ bool hasOption(const QStringList& args, const char* option)
     return false;
 }
 
-QString xmlEscaped(QString text)
-{
-    return text.replace(QLatin1Char('&'), QStringLiteral("&amp;"))
-        .replace(QLatin1Char('<'), QStringLiteral("&lt;"))
-        .replace(QLatin1Char('>'), QStringLiteral("&gt;"))
-        .replace(QLatin1Char('"'), QStringLiteral("&quot;"));
-}
-
-QString taskXml(const QString& command)
-{
-    const QStringList parts = splitWindowsCommandLine(command);
-    const QString program = parts.value(0);
-    const QString arguments = QStringList(parts.mid(1)).join(QLatin1Char(' '));
-    return QStringLiteral(
-               "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"
-               "<Task version=\"1.2\" xmlns=\"http://schemas.microsoft.com/windows/2004/02/mit/task\">\n"
-               "  <Triggers>\n    <LogonTrigger>\n      <Enabled>true</Enabled>\n    </LogonTrigger>\n  </Triggers>\n"
-               "  <Principals>\n    <Principal id=\"Author\">\n      <RunLevel>HighestAvailable</RunLevel>\n"
-               "    </Principal>\n  </Principals>\n"
-               "  <Actions Context=\"Author\">\n    <Exec>\n      <Command>%1</Command>\n"
-               "      <Arguments>%2</Arguments>\n    </Exec>\n  </Actions>\n</Task>\n")
-        .arg(xmlEscaped(program), xmlEscaped(arguments));
-}
-
 } // namespace
 
 TaskToolStandIn::TaskToolStandIn(std::shared_ptr<AutostartFolder> tasks, QStringList unitFolders)
@@ -123,8 +99,13 @@ ProcessResult TaskToolStandIn::schtasks(const QStringList& args)
         const std::optional<QString> command = m_tasks->command(entry);
         if (!command)
             return finished(1, QString(), QString::fromLatin1(kNotFound));
-        if (hasOption(args, "/XML"))
-            return finished(0, taskXml(*command));
+        // The task's definition is its autostart entry.
+        if (hasOption(args, "/XML")) {
+            QFile entryFile(m_tasks->entryPath(entry));
+            if (!entryFile.open(QIODevice::ReadOnly | QIODevice::Text))
+                return finished(1, QString(), QStringLiteral("ERROR: %1\n").arg(entryFile.errorString()));
+            return finished(0, QString::fromUtf8(entryFile.readAll()));
+        }
         QString listing = QStringLiteral("\nFolder: \\\nHostName:                             %1\n"
                                          "TaskName:                             \\%2\n"
                                          "Next Run Time:                        N/A\n"

@@ -11,7 +11,8 @@ namespace platform {
 // Linux has neither "schtasks" nor "sc". This runner answers both the way the
 // Windows tools do (texts, exit codes, "Task To Run:" listing, error 1060), backed
 // by autostart entries for the logon tasks and by systemd unit files for services;
-// every other program is started for real.
+// a task's definition ("/XML") is its autostart entry file. Every other program
+// is started for real.
 class TaskToolStandIn : public ProcessRunner {
 public:
     // unitFolders: where "sc query NAME" looks for "NAME.service"; empty = the

@@ -14,7 +14,7 @@ WindowsDiskEventRecord eventRecord(const platform::SystemLogRecord& logRecord, q
     event.eventId = eventId;
     event.source = logRecord.source;
     event.time = QDateTime::fromSecsSinceEpoch(logRecord.timeGenerated, Qt::UTC).toLocalTime();
-    event.message = QStringLiteral("Windows System log: [%1] Event ID %2 (record %3)")
+    event.message = QStringLiteral("Kernel log: [%1] Event ID %2 (record %3)")
                         .arg(logRecord.source)
                         .arg(eventId)
                         .arg(logRecord.recordNumber);

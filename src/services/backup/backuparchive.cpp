@@ -15,11 +15,6 @@ namespace {
 // The longest a custom archive command may run before it is stopped.
 constexpr int customArchiveTimeoutMinutes = 120;
 
-QString shellWord(QString value)
-{
-    return QLatin1Char('\'') + value.replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
-}
-
 // Adds the folders and files below folder under their relative names.
 bool addFolderEntries(zip_t* archive, const QString& folder)
 {
@@ -89,7 +84,7 @@ QString buildCustomArchiveCommand(const QString& command, const QString& folder,
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
         result += command.mid(last, match.capturedStart() - last);
-        result += shellWord(match.captured(2) == QLatin1String("dest") ? folder : archivePath);
+        result += platform::shellWord(match.captured(2) == QLatin1String("dest") ? folder : archivePath);
         last = match.capturedEnd();
     }
     return result + command.mid(last);

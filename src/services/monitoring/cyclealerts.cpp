@@ -1,6 +1,7 @@
 #include "services/monitoring/cyclealerts.h"
 
 #include "app/history/historydatabase.h"
+#include "disk/displaynames.h"
 #include "services/alerts/alerttypes.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,7 @@ AlertRecord driveChangeRecord(const QString& key, const QString& type, const QSt
 
 QString driveName(const DiskInfo& disk)
 {
-    return disk.model.isEmpty() ? disk.devicePath : disk.model;
+    return disk.model.isEmpty() ? deviceDisplayPath(disk) : disk.model;
 }
 
 } // namespace

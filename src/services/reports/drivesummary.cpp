@@ -76,7 +76,7 @@ QString driveSummaryHtmlRows(const DiskInfo& disk, const LifespanEstimate& estim
         "<tr><td>Reallocated Sectors</td><td>%17</td></tr>"
         "<tr><td>Pending Sectors</td><td>%18</td></tr>"
         "<tr><td>Uncorrectable Sectors</td><td>%19</td></tr>"
-        "<tr><td>Windows Predict Failure</td><td>%20</td></tr>");
+        "<tr><td>SMART Predicts Failure</td><td>%20</td></tr>");
     // One substitution of all twenty values: text inside a value that looks like
     // a placeholder ("%3" in a model name) stays as it is.
     QString rows = rowTemplate.arg(
@@ -117,7 +117,7 @@ void writeDriveSummaryMarkdown(QTextStream& out, const DiskInfo& disk, const Lif
         << markdownRow(QStringLiteral("SSD Life Remaining"),
                        formatValueOrNa(disk.lifeRemainingPercent, QStringLiteral("%")));
     writeSectorRowsMarkdown(out, disk);
-    out << markdownRow(QStringLiteral("Windows Predict Failure"), reportYesNo(disk.predictFailure));
+    out << markdownRow(QStringLiteral("SMART Predicts Failure"), reportYesNo(disk.predictFailure));
     if (disk.busType == BusNvme) {
         out << markdownRow(QStringLiteral("NVMe Percentage Used"),
                            formatValueOrNa(disk.percentageUsed, QStringLiteral("%")))

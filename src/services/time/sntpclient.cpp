@@ -104,6 +104,6 @@ bool syncSystemClockFromNtp(const QString& server, QString* errorText)
 
     int errorCode = 0;
     if (!platform::systemPorts().clock->setUtc(serverTime, &errorCode))
-        return fail(SntpClient::tr("SetSystemTime failed (administrator required). Error %1").arg(errorCode));
+        return fail(SntpClient::tr("clock_settime failed (root or CAP_SYS_TIME required): errno %1").arg(errorCode));
     return true;
 }
