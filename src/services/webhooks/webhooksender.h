@@ -11,8 +11,7 @@
 
 struct AppSettings;
 
-class QNetworkAccessManager;
-class QNetworkReply;
+struct HttpResult;
 
 enum WebhookProvider : qint32 { Generic = 0, Slack = 1, Teams = 2, DingTalk = 3, Feishu = 4 };
 
@@ -25,8 +24,8 @@ public:
     QString botName;             // sender name (Slack) or source (generic); empty means none
     QString secret;              // kept with the settings; no request uses it
     bool enabled = false;
-    int alertTimeoutMs = 30000;  // transfer limit of an alert post, so a hanging endpoint cannot pile up posts
-    int testTimeoutMs = 10000;   // how long the test post waits for its answer
+    int alertTimeoutMs = 30000;  // the whole alert post, so a hanging endpoint cannot pile up posts
+    int testTimeoutMs = 10000;   // the whole test post, answer included
 
     // The sender the alert dispatch uses: only with "webhook/enabled" and a non-blank
     // "webhook/url" (trimmed, parsed leniently); provider limited to 0..4, bot name trimmed.
@@ -42,6 +41,6 @@ public:
     QByteArray buildPayload(const QString& subject, const QString& message, const QString& level,
                             const QDateTime& now = QDateTime::currentDateTime()) const;
 
-    // Logs the outcome of an alert post and releases its reply and manager.
-    static void onReplyFinished(QNetworkReply* reply, QNetworkAccessManager* manager);
+    // Logs the outcome of an alert post.
+    static void onReplyFinished(const HttpResult& reply);
 };
