@@ -69,6 +69,8 @@ private Q_SLOTS:
     void capsTheAnswerSize_data();
     void capsTheAnswerSize();
     void refusesNonWebUrls_data();
+    void followsRedirectsOnTheWebOnly_data();
+    void followsRedirectsOnTheWebOnly();
     void refusesNonWebUrls();
     void refusesNestedRequest();
     void reportsMissingInputs();
@@ -282,6 +284,32 @@ void RemoteAgentClientTest::refusesNonWebUrls()
     QString reply = "untouched";
     QVERIFY(!requestRemoteRefresh({"L", url, {}}, &reply, &error));
     QCOMPARE(reply, QStringLiteral("untouched"));
+}
+
+void RemoteAgentClientTest::followsRedirectsOnTheWebOnly_data()
+{
+    QTest::addColumn<QByteArray>("location");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("same host, relative") << QByteArray("/moved/ping?x=1") << true;
+    QTest::newRow("a local file") << QByteArray("file:///etc/hostname") << false;
+}
+
+// An agent behind a proxy that moved it is still reached; a redirect can never
+// make the client read something that is not on the web.
+void RemoteAgentClientTest::followsRedirectsOnTheWebOnly()
+{
+    QFETCH(QByteArray, location);
+    QFETCH(bool, ok);
+    HttpStub stub;
+    QVERIFY(stub.listen());
+    stub.answerRaw("/agent/v1/ping", "HTTP/1.1 302 Found\r\nLocation: " + location
+                                         + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    stub.answer("/moved/ping", "200 OK", "application/json", R"({"ok":true})");
+    QByteArray body;
+    QString error;
+    QCOMPARE(agentHttpGet(stub.baseUrl(), "/agent/v1/ping", "k", &body, &error, 5000), ok);
+    QCOMPARE(body, ok ? QByteArray(R"({"ok":true})") : QByteArray());
+    QCOMPARE(error.isEmpty(), ok);
 }
 
 void RemoteAgentClientTest::refusesNestedRequest()
