@@ -16,7 +16,7 @@ struct HttpResult;
 enum WebhookProvider : qint32 { Generic = 0, Slack = 1, Teams = 2, DingTalk = 3, Feishu = 4 };
 
 // Posts alerts as JSON to one HTTP(S) endpoint in the shape its service expects.
-// A small value record built afresh for every send, on the GUI thread.
+// A small value record built afresh for every send.
 class WebhookSender {
 public:
     QUrl url;
@@ -31,9 +31,11 @@ public:
     // "webhook/url" (trimmed, parsed leniently); provider limited to 0..4, bot name trimmed.
     static std::optional<WebhookSender> forAlerts(const AppSettings& settings);
 
-    // Posts one alert and returns at once; failures are logged when the reply ends.
+    // Posts one alert and returns at once; the post goes on in the calling thread's
+    // event loop (the GUI thread's) and failures are logged when it ends.
     void sendAlert(const AlertRecord& alert, const QString& label) const;
-    // Posts a test message and waits for the answer; true for a success status.
+    // Posts a test message and waits for the answer in a local event loop (the
+    // settings dialog calls it off the GUI thread); true for a success status.
     bool sendTest(QString* error = nullptr) const;
 
     // "critical", "warning" or "info" for a severity (trimmed, any letter case).
