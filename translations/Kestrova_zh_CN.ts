@@ -590,6 +590,53 @@ Note: the root file system (/) is on disk %1, not on disk %2. Files copied to it
     </message>
 </context>
 <context>
+    <name>HttpClient</name>
+    <message>
+        <source>Operation timed out</source>
+        <translation>操作超时</translation>
+    </message>
+    <message>
+        <source>Protocol &quot;%1&quot; is unknown</source>
+        <translation>未知的协议“%1”</translation>
+    </message>
+    <message>
+        <source>Host %1 not found</source>
+        <translation>找不到主机 %1</translation>
+    </message>
+    <message>
+        <source>Response too large</source>
+        <translation>响应过大</translation>
+    </message>
+    <message>
+        <source>Response header too large</source>
+        <translation>响应头过大</translation>
+    </message>
+    <message>
+        <source>Connection closed</source>
+        <translation>连接已关闭</translation>
+    </message>
+    <message>
+        <source>Invalid HTTP response</source>
+        <translation>无效的 HTTP 响应</translation>
+    </message>
+    <message>
+        <source>Host requires authentication</source>
+        <translation>主机要求身份验证</translation>
+    </message>
+    <message>
+        <source>Error transferring %1 - server replied: %2</source>
+        <translation>传输 %1 时出错 - 服务器回复：%2</translation>
+    </message>
+    <message>
+        <source>Too many redirects</source>
+        <translation>重定向次数过多</translation>
+    </message>
+    <message>
+        <source>Insecure redirect</source>
+        <translation>不安全的重定向</translation>
+    </message>
+</context>
+<context>
     <name>Kestrova</name>
     <message>
         <source>N/A</source>

@@ -274,8 +274,8 @@ private:
     // Remote agents and NAS boxes (mainwindowremote.cpp).
     void configureRemotePolling();
     void onRemotePollTimer();
-    void pollRemoteAgents();
-    void pollNasHosts();
+    void applyRemoteSnapshots(const QList<RemoteAgentSnapshot>& current);
+    void applyNasSnapshots(const QList<NasSnapshot>& current);
 
     // The disk list's menu and per-disk actions (mainwindowdiskmenu.cpp).
     int indexOfDiskKey(const QString& diskKey) const;
@@ -360,10 +360,12 @@ private:
     bool selfTestQueueScheduled = false;
     int selfTestQueueMode = 0;
     QTimer* remotePollTimer = nullptr;
+    bool remotePollRunning = false; // off the window's thread; one poll at a time
     QList<RemoteAgentSnapshot> remoteSnapshots;
     QList<NasSnapshot> nasSnapshots;
     bool statusMailCheckDue = false;
     bool backupCheckDue = false;
+    bool scheduledBackupRunning = false; // off the window's thread
     QDateTime lastStatusEmailAt;
     QDateTime unattendedCheckedAt;
     bool unattendedReadyCached = false;

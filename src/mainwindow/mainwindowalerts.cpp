@@ -8,6 +8,7 @@
 #include "services/alerts/statusreportdisks.h"
 #include "services/alerts/windowsdiskeventmonitor.h"
 #include "services/backup/backupjobs.h"
+#include "services/common/backgroundcall.h"
 #include "services/email/emailsenders.h"
 #include "services/monitoring/criticalactionlatch.h"
 #include "services/monitoring/cyclealerts.h"
@@ -124,25 +125,30 @@ void Kestrova::runScheduledBackupIfDue()
     if (!backupCheckDue)
         return;
     backupCheckDue = false;
-    if (!settings.scheduledBackupEnabled || !settings.monitorEnabled)
+    // A run still going (a slow FTP server) is not started twice.
+    if (!settings.scheduledBackupEnabled || !settings.monitorEnabled || scheduledBackupRunning)
         return;
     if (!isScheduledBackupDue(settings, disks, QDateTime::currentDateTime()))
         return;
-    AppSettings copy = settings;
-    QString error;
-    const QString archive = runScheduledBackup(copy, &error);
-    if (archive.isEmpty()) {
-        if (!error.isEmpty())
-            qWarning("Scheduled backup failed: %s", qUtf8Printable(error));
-        return;
-    }
-    settings.lastScheduledBackupAt = copy.lastScheduledBackupAt;
-    QString mailError;
-    if (!emailBackupArchive(settings, archive, &mailError) && !mailError.isEmpty())
-        qWarning("Scheduled backup e-mail failed: %s", qUtf8Printable(mailError));
-    if (trayIcon)
-        prompts::trayMessage(trayIcon, tr("Kestrova Scheduled Backup"), tr("Copied to %1").arg(archive),
-                             QSystemTrayIcon::Information, 8000);
+    // Copying, the upload, the archive and its e-mail run off the window's thread;
+    // the stamp is saved on it afterwards.
+    scheduledBackupRunning = true;
+    runInBackground(
+        this, [copy = settings] { return runMailedBackup(BackupKind::Scheduled, copy); },
+        [this](const MailedBackup& run) {
+            scheduledBackupRunning = false;
+            if (run.folder.isEmpty()) {
+                if (!run.error.isEmpty())
+                    qWarning("Scheduled backup failed: %s", qUtf8Printable(run.error));
+                return;
+            }
+            stampScheduledBackup(settings);
+            if (!run.mailError.isEmpty())
+                qWarning("Scheduled backup e-mail failed: %s", qUtf8Printable(run.mailError));
+            if (trayIcon)
+                prompts::trayMessage(trayIcon, tr("Kestrova Scheduled Backup"), tr("Copied to %1").arg(run.folder),
+                                     QSystemTrayIcon::Information, 8000);
+        });
 }
 
 void Kestrova::configureDiskEventMonitor()

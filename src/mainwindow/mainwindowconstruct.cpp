@@ -14,6 +14,7 @@
 #include "platform/desktop/globalhotkeys.h"
 #include "services/alerts/monitorservice.h"
 #include "services/alerts/windowsdiskeventmonitor.h"
+#include "services/common/backgroundcall.h"
 #include "services/time/sntpclient.h"
 #include "services/webstatus/webstatusserver.h"
 #include "views/prompter.h"
@@ -78,10 +79,11 @@ Kestrova::Kestrova(QWidget* parent)
     connect(diskEventMonitor, &WindowsDiskEventMonitor::eventsDetected, this, &Kestrova::onWindowsDiskEvents);
     configureDiskEventMonitor();
 
-    // Asked for once at start; the outcome shows nowhere (setting the clock needs
-    // privileges the program may not have).
+    // Asked for once at start, off the window's thread (a name lookup and up to 5 s
+    // of waiting); the outcome shows nowhere (setting the clock needs privileges the
+    // program may not have).
     if (settings.ntpSyncOnStartup)
-        syncSystemClockFromNtp(settings.ntpServer);
+        runInBackground(this, [server = settings.ntpServer] { return syncSystemClockFromNtp(server); }, [](bool) {});
 
     schedulerTimer = new QTimer(this);
     schedulerTimer->setInterval(60000);

@@ -1,12 +1,11 @@
-// Periodic polling of remote agents and NAS boxes, with tray notices on changes.
+// Periodic polling of remote agents and NAS boxes, with tray notices on changes. The
+// requests run off the window's thread, one poll at a time.
 #include "mainwindow/kestrova.h"
 
 #include "mainwindow/remote/remotepolling.h"
 #include "mainwindow/windowports.h"
-#include "services/nas/nasclient.h"
+#include "services/common/backgroundcall.h"
 #include "services/nas/nashosts.h"
-#include "services/remote/agenthttp.h"
-#include "services/remote/remoteagentclient.h"
 #include "services/remote/remoteagenthosts.h"
 #include "views/prompter.h"
 
@@ -26,6 +25,11 @@ QSystemTrayIcon::MessageIcon trayIconOf(RemoteNotice::Icon icon)
     }
     return QSystemTrayIcon::Information;
 }
+
+struct PollResults {
+    QList<RemoteAgentSnapshot> agents;
+    QList<NasSnapshot> boxes;
+};
 
 } // namespace
 
@@ -48,59 +52,45 @@ void Kestrova::configureRemotePolling()
 
 void Kestrova::onRemotePollTimer()
 {
-    // A poll started from the event loop of a request that still waits (an agent
-    // command of the status window, a dialog's test) would find every host "busy"
-    // and report them all offline: the next tick polls instead.
-    if (isAgentRequestRunning())
+    // A tick while hosts are still being asked (slow or dead ones take their whole
+    // limits) leaves that poll to finish.
+    if (remotePollRunning)
         return;
-    pollRemoteAgents();
-    pollNasHosts();
-}
-
-void Kestrova::pollRemoteAgents()
-{
     if (!settings.remoteEnabled) {
         remoteSnapshots.clear();
         refreshStatusWindow();
+    }
+    const QList<RemoteAgentHost> hosts =
+        settings.remoteEnabled ? parseRemoteAgentHosts(settings.remoteHosts) : QList<RemoteAgentHost>();
+    const QList<NasHostEntry> boxes =
+        settings.nasSnmpEnabled ? parseNasHosts(settings.nasSnmpHosts) : QList<NasHostEntry>();
+    if (!settings.remoteEnabled && !settings.nasSnmpEnabled)
         return;
-    }
-    const QList<RemoteAgentSnapshot> previous = remoteSnapshots;
-    QList<RemoteAgentSnapshot> current;
-    for (const RemoteAgentHost& host : parseRemoteAgentHosts(settings.remoteHosts)) {
-        RemoteAgentSnapshot snapshot;
-        QString error;
-        if (!fetchRemoteAgentSnapshot(host, &snapshot, &error)) {
-            snapshot.label = host.label;
-            snapshot.url = host.url;
-            snapshot.polledAt = QDateTime::currentDateTime();
-            snapshot.error = error;
-        }
-        current.append(snapshot);
-    }
+    remotePollRunning = true;
+    runInBackground(
+        this, [hosts, boxes] { return PollResults{pollRemoteHosts(hosts), pollNasBoxes(boxes)}; },
+        [this](const PollResults& results) {
+            remotePollRunning = false;
+            // Polling switched off meanwhile keeps what that switch left.
+            if (settings.remoteEnabled)
+                applyRemoteSnapshots(results.agents);
+            if (settings.nasSnmpEnabled)
+                applyNasSnapshots(results.boxes);
+        });
+}
+
+void Kestrova::applyRemoteSnapshots(const QList<RemoteAgentSnapshot>& current)
+{
     const bool notify = settings.remoteNotifyTray && settings.trayNotifications && trayIcon;
-    for (const RemoteNotice& notice : remotePollNotices(previous, current, notify))
+    for (const RemoteNotice& notice : remotePollNotices(remoteSnapshots, current, notify))
         prompts::trayMessage(trayIcon, notice.title, notice.text, trayIconOf(notice.icon), notice.durationMs);
     remoteSnapshots = current;
     refreshStatusWindow();
     updateTitleAndTray();
 }
 
-void Kestrova::pollNasHosts()
+void Kestrova::applyNasSnapshots(const QList<NasSnapshot>& current)
 {
-    if (!settings.nasSnmpEnabled)
-        return;
-    QList<NasSnapshot> current;
-    for (const NasHostEntry& entry : parseNasHosts(settings.nasSnmpHosts)) {
-        NasSnapshot snapshot;
-        QString error;
-        if (!pollNasHost(entry, &snapshot, &error)) {
-            snapshot.name = entry.name;
-            snapshot.host = entry.host;
-            snapshot.polledAt = QDateTime::currentDateTime();
-            snapshot.error = error;
-        }
-        current.append(snapshot);
-    }
     nasSnapshots = current;
     refreshStatusWindow();
 }

@@ -4,6 +4,7 @@
 #include "mainwindow/kestrova.h"
 
 #include "mainwindow/windowports.h"
+#include "services/common/backgroundcall.h"
 #include "services/email/emailsenders.h"
 #include "services/jobs/selftestqueue.h"
 #include "services/reports/testreport.h"
@@ -88,7 +89,7 @@ void Kestrova::checkScheduledSelfTest()
 
 // After a scheduled run, when the report settings ask for it: save the test
 // report of all listed disks and, with e-mail on, mail it (also when the save
-// failed). Runs on the GUI thread.
+// failed). Runs on the GUI thread; the e-mail goes out off it.
 void Kestrova::saveScheduledSelfTestReport()
 {
     if (!selfTestQueueScheduled || !settings.autoSaveReportEnabled || !settings.autoSaveReportAfterScheduledSelfTest)
@@ -111,11 +112,19 @@ void Kestrova::saveScheduledSelfTestReport()
 
     if (!settings.autoEmailReportAfterSave || !settings.email.enabled)
         return;
-    QString mailError;
-    if (sendTestReportEmail(settings.email, buildTestReport(disks, trigger, stamp), &mailError))
-        statusBar()->showMessage(tr("Test report emailed."), 8000);
-    else if (!mailError.isEmpty())
-        statusBar()->showMessage(tr("Test report email failed: %1").arg(mailError), 12000);
+    runInBackground(
+        this,
+        [email = settings.email, report = buildTestReport(disks, trigger, stamp)] {
+            QString mailError;
+            const bool sent = sendTestReportEmail(email, report, &mailError);
+            return std::pair(sent, mailError);
+        },
+        [this](const std::pair<bool, QString>& mail) {
+            if (mail.first)
+                statusBar()->showMessage(tr("Test report emailed."), 8000);
+            else if (!mail.second.isEmpty())
+                statusBar()->showMessage(tr("Test report email failed: %1").arg(mail.second), 12000);
+        });
 }
 
 // An agent's queued request. An agent queue is never a scheduled one, but a

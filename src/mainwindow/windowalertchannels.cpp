@@ -7,6 +7,7 @@
 #include "platform/system/systemports.h"
 #include "services/alerts/alerttypes.h"
 #include "services/backup/backupjobs.h"
+#include "services/common/backgroundcall.h"
 #include "services/email/alertemail.h"
 #include "services/webhooks/webhooksender.h"
 #include "views/prompter.h"
@@ -82,17 +83,20 @@ void WindowAlertChannels::runPowerAction(int action)
     runCriticalPowerAction(m_window, m_boxes, action);
 }
 
+// Copying, the upload and the archive e-mail run off the window's thread.
 void WindowAlertChannels::runPanicBackup()
 {
-    const QString folder = ::runPanicBackup(m_settings);
-    if (folder.isEmpty())
-        return;
-    QString error;
-    if (!emailBackupArchive(m_settings, folder, &error) && !error.isEmpty())
-        qWarning("Backup e-mail failed: %s", qUtf8Printable(error));
-    if (m_trayIcon)
-        prompts::trayMessage(m_trayIcon, KestrovaText::tr("Kestrova Panic Backup"),
-                             KestrovaText::tr("Copied to %1").arg(folder), QSystemTrayIcon::Warning, 10000);
+    runInBackground(
+        QCoreApplication::instance(), [settings = m_settings] { return runMailedBackup(BackupKind::Panic, settings); },
+        [trayIcon = m_trayIcon](const MailedBackup& run) {
+            if (run.folder.isEmpty())
+                return;
+            if (!run.mailError.isEmpty())
+                qWarning("Backup e-mail failed: %s", qUtf8Printable(run.mailError));
+            if (trayIcon)
+                prompts::trayMessage(trayIcon, KestrovaText::tr("Kestrova Panic Backup"),
+                                     KestrovaText::tr("Copied to %1").arg(run.folder), QSystemTrayIcon::Warning, 10000);
+        });
 }
 
 MessageBoxRequest alertPopupRequest(const AlertRecord& record, bool critical, bool stayOnTop)

@@ -5,6 +5,7 @@
 
 #include "app/shell/configbackup.h"
 #include "services/backup/backupjobs.h"
+#include "settings/networkaction.h"
 #include "settings/settingspagekit.h"
 #include "views/prompter.h"
 
@@ -124,20 +125,27 @@ void SettingsDialog::onRunScheduledBackupNow()
         prompts::warning(this, title, tr("Add at least one backup path."));
         return;
     }
-    QString error;
-    QString folder;
-    {
-        const BusyCursor busy;
-        folder = runScheduledBackup(record, &error); // saves the record, stamped, when something was copied
-    }
-    if (folder.isEmpty()) {
-        prompts::warning(this, title, error.isEmpty() ? tr("Backup failed.") : error);
-        return;
-    }
-    stored_.lastScheduledBackupAt = record.lastScheduledBackupAt; // so that OK keeps the stamp
-    markStoreChanged();
-    QString text = tr("Backup copied to:\n%1").arg(folder);
-    if (!error.isEmpty()) // single copies, the upload or the archive may still have failed
-        text += QStringLiteral("\n\n") + error;
-    prompts::information(this, title, text);
+    // Copying, the upload and the archive run off the window's thread; the stamp is
+    // saved on it afterwards.
+    runNetworkAction(
+        this, findChild<QAbstractButton*>(QStringLiteral("runScheduledBackupButton")),
+        [record] {
+            ActionOutcome outcome;
+            outcome.text = runScheduledBackupCopy(record, &outcome.error); // the backup folder
+            outcome.ok = !outcome.text.isEmpty();
+            return outcome;
+        },
+        [this, title, record](const ActionOutcome& outcome) mutable {
+            if (!outcome.ok) {
+                prompts::warning(this, title, outcome.error.isEmpty() ? tr("Backup failed.") : outcome.error);
+                return;
+            }
+            stampScheduledBackup(record); // saves the record, stamped
+            stored_.lastScheduledBackupAt = record.lastScheduledBackupAt; // so that OK keeps the stamp
+            markStoreChanged();
+            QString text = tr("Backup copied to:\n%1").arg(outcome.text);
+            if (!outcome.error.isEmpty()) // single copies, the upload or the archive may still have failed
+                text += QStringLiteral("\n\n") + outcome.error;
+            prompts::information(this, title, text);
+        });
 }

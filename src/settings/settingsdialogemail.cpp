@@ -6,6 +6,7 @@
 #include "services/email/emailsenders.h"
 #include "services/email/emailtemplatebuilder.h"
 #include "services/email/smtpclient.h"
+#include "settings/networkaction.h"
 #include "settings/settingspagekit.h"
 #include "views/prompter.h"
 
@@ -146,16 +147,21 @@ void SettingsDialog::onSendTestEmail()
     EmailSettings account = emailSettings();
     account.enabled = true;
     const EmailBody body = EmailTemplateBuilder::buildTestEmail();
-    QString error;
-    bool sent = false;
-    {
-        const BusyCursor busy;
-        sent = sendSmtpMail(account, QStringLiteral("[Kestrova] Test Email"), body.plainText, body.html, {}, &error);
-    }
-    if (sent)
-        prompts::information(this, tr("Test Email"), tr("Test email sent successfully."));
-    else
-        prompts::warning(this, tr("Test Email Failed"), error);
+    runNetworkAction(
+        this, email_.testEmail,
+        [account, body] {
+            ActionOutcome outcome;
+            outcome.ok = sendSmtpMail(account, QStringLiteral("[Kestrova] Test Email"), body.plainText, body.html, {},
+                                      &outcome.error);
+            return outcome;
+        },
+        [this](const ActionOutcome& outcome) {
+            setEmailWidgetsEnabled(messages_.emailEnabled->isChecked()); // as the page has it now
+            if (outcome.ok)
+                prompts::information(this, tr("Test Email"), tr("Test email sent successfully."));
+            else
+                prompts::warning(this, tr("Test Email Failed"), outcome.error);
+        });
 }
 
 void SettingsDialog::sendStatusReportNow()
@@ -170,16 +176,19 @@ void SettingsDialog::sendStatusReportNow()
         prompts::information(this, tr("Status Report"), tr("No problematic monitored drives to include in the report."));
         return;
     }
-    QString error;
-    bool sent = false;
-    {
-        const BusyCursor busy;
-        // The report is sent as if the scan had just run: the dialog's disks are the last scan's.
-        sent = sendScheduledStatusReportEmail(draft.email, disks, draft.detailedHtmlReport,
-                                              QDateTime::currentDateTime(), &error);
-    }
-    if (sent)
-        prompts::information(this, tr("Status Report"), tr("Status report e-mail sent."));
-    else
-        prompts::warning(this, tr("Status Report Failed"), error);
+    // The report is sent as if the scan had just run: the dialog's disks are the last scan's.
+    const QDateTime scannedAt = QDateTime::currentDateTime();
+    runNetworkAction(
+        this, email_.sendStatusReportNow,
+        [email = draft.email, disks, detailed = draft.detailedHtmlReport, scannedAt] {
+            ActionOutcome outcome;
+            outcome.ok = sendScheduledStatusReportEmail(email, disks, detailed, scannedAt, &outcome.error);
+            return outcome;
+        },
+        [this](const ActionOutcome& outcome) {
+            if (outcome.ok)
+                prompts::information(this, tr("Status Report"), tr("Status report e-mail sent."));
+            else
+                prompts::warning(this, tr("Status Report Failed"), outcome.error);
+        });
 }

@@ -1,6 +1,6 @@
 // "Integration": the network actions. Each works on the pages as typed (the draft)
-// and changes nothing stored; the remote and NAS calls block the dialog while they
-// wait for their answer.
+// and changes nothing stored; the remote and NAS calls run off the window's thread
+// while their button waits (networkaction.h).
 #include "settings/settingsdialog.h"
 
 #include "disk/displaynames.h"
@@ -8,6 +8,7 @@
 #include "services/remote/remoteagentclient.h"
 #include "services/remote/remoteagenthosts.h"
 #include "settings/integrationtools.h"
+#include "settings/networkaction.h"
 #include "settings/settingspagekit.h"
 #include "views/prompter.h"
 
@@ -21,6 +22,14 @@
 #include <QUrl>
 
 namespace {
+
+// A poll of the first host: its snapshot, or why it failed.
+template <class Snapshot>
+struct PollOutcome {
+    bool ok = false;
+    Snapshot snapshot;
+    QString error;
+};
 
 // The page's own status server on the IPv4 loopback address; the access password
 // stays out of the address (the browser asks for it).
@@ -110,7 +119,7 @@ static bool firstRemoteHost(SettingsDialog* dialog, const AppSettings& draft, co
 
 // Sends one agent command to the first host after the optional confirmation and
 // shows the agent's reply as received.
-static void runRemoteCommand(SettingsDialog* dialog, const QString& title,
+static void runRemoteCommand(SettingsDialog* dialog, const char* buttonName, const QString& title,
                              const std::function<bool(const RemoteAgentHost&, QString*, QString*)>& call,
                              const std::function<bool(const RemoteAgentHost&)>& confirm = {})
 {
@@ -120,17 +129,42 @@ static void runRemoteCommand(SettingsDialog* dialog, const QString& title,
         return;
     if (confirm && !confirm(host))
         return;
-    QString reply;
-    QString error;
-    bool ok = false;
-    {
-        const BusyCursor busy;
-        ok = call(host, &reply, &error);
+    runNetworkAction(
+        dialog, dialog->findChild<QAbstractButton*>(QLatin1String(buttonName)),
+        [host, call] {
+            ActionOutcome outcome;
+            outcome.ok = call(host, &outcome.text, &outcome.error);
+            return outcome;
+        },
+        [dialog, title, label = host.label](const ActionOutcome& outcome) {
+            if (outcome.ok)
+                prompts::information(dialog, title,
+                                     SettingsDialog::tr("Host \"%1\" replied:\n%2").arg(label, outcome.text));
+            else
+                prompts::warning(dialog, title, outcome.error);
+        });
+}
+
+// What the remote test shows of a snapshot.
+static QString remoteTestText(const RemoteAgentSnapshot& snapshot)
+{
+    // The lowest health is "N/A" when the host's disks could not be read.
+    QString text = SettingsDialog::tr("Host \"%1\" responded.\nMonitored disks: %2\nLowest health: %3\n"
+                                      "Warnings/Critical: %4 / %5")
+                       .arg(snapshot.label, QString::number(snapshot.monitoredDisks),
+                            formatValueOrNa(snapshot.lowestHealthPercent, QStringLiteral("%")),
+                            QString::number(snapshot.warningDisks),
+                            QString::number(snapshot.criticalDisks));
+    if (snapshot.hasHostInfo) {
+        const QString background =
+            snapshot.backgroundMonitorEnabled ? SettingsDialog::tr("on") : SettingsDialog::tr("off");
+        const QString ready = snapshot.unattendedReady ? SettingsDialog::tr("ready") : SettingsDialog::tr("not ready");
+        text += QLatin1Char('\n') + SettingsDialog::tr("Background scan (remote): %1").arg(background)
+            + QLatin1Char('\n') + SettingsDialog::tr("Unattended (host block): %1").arg(ready);
+    } else {
+        text += QLatin1Char('\n') + SettingsDialog::tr("Unattended: unknown (upgrade remote Kestrova)");
     }
-    if (ok)
-        prompts::information(dialog, title, SettingsDialog::tr("Host \"%1\" replied:\n%2").arg(host.label, reply));
-    else
-        prompts::warning(dialog, title, error);
+    return text;
 }
 
 void SettingsDialog::onTestRemoteMonitoring()
@@ -139,42 +173,30 @@ void SettingsDialog::onTestRemoteMonitoring()
     RemoteAgentHost host;
     if (!firstRemoteHost(this, settings(), tr("Add at least one host line (Label|URL|optional password)."), &host))
         return;
-    RemoteAgentSnapshot snapshot;
-    QString error;
-    bool ok = false;
-    {
-        const BusyCursor busy;
-        ok = fetchRemoteAgentSnapshot(host, &snapshot, &error);
-    }
-    if (!ok) {
-        prompts::warning(this, title, error);
-        return;
-    }
-    // The lowest health is "N/A" when the host's disks could not be read.
-    QString text = tr("Host \"%1\" responded.\nMonitored disks: %2\nLowest health: %3\nWarnings/Critical: %4 / %5")
-                       .arg(snapshot.label, QString::number(snapshot.monitoredDisks),
-                            formatValueOrNa(snapshot.lowestHealthPercent, QStringLiteral("%")),
-                            QString::number(snapshot.warningDisks),
-                            QString::number(snapshot.criticalDisks));
-    if (snapshot.hasHostInfo) {
-        text += QLatin1Char('\n')
-            + tr("Background scan (remote): %1").arg(snapshot.backgroundMonitorEnabled ? tr("on") : tr("off"))
-            + QLatin1Char('\n')
-            + tr("Unattended (host block): %1").arg(snapshot.unattendedReady ? tr("ready") : tr("not ready"));
-    } else {
-        text += QLatin1Char('\n') + tr("Unattended: unknown (upgrade remote Kestrova)");
-    }
-    prompts::information(this, title, text);
+    runNetworkAction(
+        this, findChild<QAbstractButton*>(QStringLiteral("testRemoteButton")),
+        [host] {
+            PollOutcome<RemoteAgentSnapshot> outcome;
+            outcome.ok = fetchRemoteAgentSnapshot(host, &outcome.snapshot, &outcome.error);
+            return outcome;
+        },
+        [this, title](const PollOutcome<RemoteAgentSnapshot>& outcome) {
+            if (outcome.ok)
+                prompts::information(this, title, remoteTestText(outcome.snapshot));
+            else
+                prompts::warning(this, title, outcome.error);
+        });
 }
 
 void SettingsDialog::onRequestRemoteRefresh()
 {
-    runRemoteCommand(this, tr("Remote Refresh"), requestRemoteRefresh);
+    runRemoteCommand(this, "remoteRefreshButton", tr("Remote Refresh"), requestRemoteRefresh);
 }
 
 void SettingsDialog::onRequestRemoteShortSelfTest()
 {
-    runRemoteCommand(this, tr("Remote Self-Test"), requestRemoteShortSelfTest, [this](const RemoteAgentHost& host) {
+    runRemoteCommand(this, "remoteShortSelfTestButton", tr("Remote Self-Test"), requestRemoteShortSelfTest,
+                     [this](const RemoteAgentHost& host) {
         return prompts::question(this, tr("Remote SMART Self-Test"),
                                  tr("Start SMART short self-test on all monitored disks at \"%1\"?\nTests run on the "
                                     "remote PC and may take several minutes per disk.")
@@ -186,7 +208,8 @@ void SettingsDialog::onRequestRemoteShortSelfTest()
 
 void SettingsDialog::onRequestRemoteExtendedSelfTest()
 {
-    runRemoteCommand(this, tr("Remote Self-Test"), requestRemoteExtendedSelfTest, [this](const RemoteAgentHost& host) {
+    runRemoteCommand(this, "remoteExtendedSelfTestButton", tr("Remote Self-Test"), requestRemoteExtendedSelfTest,
+                     [this](const RemoteAgentHost& host) {
         MessageBoxRequest request;
         request.icon = QMessageBox::Warning;
         request.title = tr("Remote SMART Extended Self-Test");
@@ -203,38 +226,23 @@ void SettingsDialog::onRequestRemoteAcoustic()
 {
     // The level currently set on the Hard Disk Control page, saved or not.
     const int level = diskControl_.acousticLevel->value();
-    runRemoteCommand(this, tr("Remote Acoustic"), [level](const RemoteAgentHost& host, QString* reply, QString* error) {
+    runRemoteCommand(this, "remoteAcousticButton", tr("Remote Acoustic"),
+                     [level](const RemoteAgentHost& host, QString* reply, QString* error) {
         return requestRemoteAcoustic(host, level, reply, error);
     });
 }
 
 void SettingsDialog::onQueryRemoteSelfTestStatus()
 {
-    runRemoteCommand(this, tr("Remote Self-Test Status"), queryRemoteSelfTestStatus);
+    runRemoteCommand(this, "remoteSelfTestStatusButton", tr("Remote Self-Test Status"), queryRemoteSelfTestStatus);
 }
 
-void SettingsDialog::onTestNasSnmpMonitoring()
+// What the NAS test shows of a snapshot.
+static QString nasTestText(const NasSnapshot& snapshot)
 {
-    const QString title = tr("NAS SNMP");
-    const QList<NasHostEntry> hosts = parseNasHosts(settings().nasSnmpHosts);
-    if (hosts.isEmpty()) {
-        prompts::warning(this, title, tr("Add at least one line: Label|IP|community"));
-        return;
-    }
-    NasSnapshot snapshot;
-    QString error;
-    bool ok = false;
-    {
-        const BusyCursor busy;
-        ok = pollNasHost(hosts.first(), &snapshot, &error);
-    }
-    if (!ok) {
-        prompts::warning(this, title, error);
-        return;
-    }
     QString text = snapshot.summary;
     if (snapshot.diskCount >= 0)
-        text = tr("%1\nDisks: %2 (non-normal: %3)")
+        text = SettingsDialog::tr("%1\nDisks: %2 (non-normal: %3)")
                    .arg(snapshot.summary, QString::number(snapshot.diskCount), QString::number(snapshot.problemCount));
     if (!snapshot.disks.isEmpty()) {
         text += QStringLiteral("\n\n");
@@ -245,5 +253,28 @@ void SettingsDialog::onTestNasSnmpMonitoring()
             text += QLatin1Char('\n');
         }
     }
-    prompts::information(this, title, tr("Host \"%1\" [%2]:\n%3").arg(snapshot.name, snapshot.sourceLabel, text));
+    return SettingsDialog::tr("Host \"%1\" [%2]:\n%3").arg(snapshot.name, snapshot.sourceLabel, text);
+}
+
+void SettingsDialog::onTestNasSnmpMonitoring()
+{
+    const QString title = tr("NAS SNMP");
+    const QList<NasHostEntry> hosts = parseNasHosts(settings().nasSnmpHosts);
+    if (hosts.isEmpty()) {
+        prompts::warning(this, title, tr("Add at least one line: Label|IP|community"));
+        return;
+    }
+    runNetworkAction(
+        this, findChild<QAbstractButton*>(QStringLiteral("testNasButton")),
+        [entry = hosts.first()] {
+            PollOutcome<NasSnapshot> outcome;
+            outcome.ok = pollNasHost(entry, &outcome.snapshot, &outcome.error);
+            return outcome;
+        },
+        [this, title](const PollOutcome<NasSnapshot>& outcome) {
+            if (outcome.ok)
+                prompts::information(this, title, nasTestText(outcome.snapshot));
+            else
+                prompts::warning(this, title, outcome.error);
+        });
 }

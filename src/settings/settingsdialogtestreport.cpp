@@ -5,6 +5,7 @@
 #include "services/email/emailsenders.h"
 #include "services/reports/reportfile.h"
 #include "services/reports/testreport.h"
+#include "settings/networkaction.h"
 #include "settings/settingspagekit.h"
 #include "views/prompter.h"
 
@@ -141,16 +142,19 @@ void SettingsDialog::onEmailTestReport()
         prompts::warning(this, tr("Send Test Report"), tr("Test report is empty."));
         return;
     }
-    QString error;
-    bool sent = false;
-    {
-        const BusyCursor busy;
-        sent = sendTestReportEmail(draft.email, text, &error);
-    }
-    if (sent)
-        prompts::information(this, tr("Send Test Report"), tr("Test report sent by e-mail."));
-    else
-        prompts::warning(this, tr("Send Test Report"), error);
+    runNetworkAction(
+        this, testReport_.email,
+        [email = draft.email, text] {
+            ActionOutcome outcome;
+            outcome.ok = sendTestReportEmail(email, text, &outcome.error);
+            return outcome;
+        },
+        [this](const ActionOutcome& outcome) {
+            if (outcome.ok)
+                prompts::information(this, tr("Send Test Report"), tr("Test report sent by e-mail."));
+            else
+                prompts::warning(this, tr("Send Test Report"), outcome.error);
+        });
 }
 
 void SettingsDialog::onBrowseTestReportFolder()

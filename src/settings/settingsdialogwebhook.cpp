@@ -2,6 +2,7 @@
 #include "settings/settingsdialog.h"
 
 #include "services/webhooks/webhooksender.h"
+#include "settings/networkaction.h"
 #include "settings/settingspagekit.h"
 #include "views/prompter.h"
 
@@ -98,14 +99,18 @@ void SettingsDialog::onTestWebhook()
     sender.botName = webhook_.botName->text().trimmed();
     sender.secret = webhook_.secret->text();
     sender.enabled = true;
-    QString error;
-    bool delivered = false;
-    {
-        const BusyCursor busy;
-        delivered = sender.sendTest(&error);
-    }
-    if (delivered)
-        prompts::information(this, tr("Test Webhook"), tr("Webhook delivered successfully (HTTP 2xx)."));
-    else
-        prompts::warning(this, tr("Test Webhook Failed"), error);
+    runNetworkAction(
+        this, webhook_.sendTest,
+        [sender] {
+            ActionOutcome outcome;
+            outcome.ok = sender.sendTest(&outcome.error);
+            return outcome;
+        },
+        [this](const ActionOutcome& outcome) {
+            webhook_.sendTest->setEnabled(webhook_.enabled->isChecked()); // as the page has it now
+            if (outcome.ok)
+                prompts::information(this, tr("Test Webhook"), tr("Webhook delivered successfully (HTTP 2xx)."));
+            else
+                prompts::warning(this, tr("Test Webhook Failed"), outcome.error);
+        });
 }

@@ -1,4 +1,4 @@
-#include "scriptedsmtppeer.h"
+#include "support/scriptedsmtppeer.h"
 #include "services/email/mimebody.h"
 #include "services/email/smtpclient.h"
 #include "services/email/smtpreply.h"

@@ -1,4 +1,5 @@
 #include "app/settings/appsettings.h"
+#include "support/endlessheaderpeer.h"
 #include "support/httpreceiver.h"
 #include "samples.h"
 #include "services/common/redactedurl.h"
@@ -38,11 +39,13 @@ using alertsamples::alert;
 class WebhookTest : public QObject {
     Q_OBJECT
     HttpReceiver receiver;
+    // Answers every post with header lines for ever: the path "/endless-header-lines".
+    EndlessHeaderPeer endless;
 
     WebhookSender senderFor(const QString& path, qint32 provider = Generic)
     {
         WebhookSender sender;
-        sender.url = receiver.url(path);
+        sender.url = path == "/endless-header-lines" ? endless.url(path) : receiver.url(path);
         sender.provider = provider;
         sender.enabled = true;
         sender.testTimeoutMs = path == "/never" ? 400 : 5000;
@@ -56,6 +59,7 @@ private Q_SLOTS:
     {
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);   // loopback only, never through a proxy
         QVERIFY(receiver.listen());
+        QVERIFY(endless.start());
         receiver.answers.insert("/ok", {200, "{}"});
         receiver.answers.insert("/missing", {404, "{}"});
         receiver.answers.insert("/broken", {500, "{}"});
@@ -181,17 +185,26 @@ private Q_SLOTS:
         QTest::newRow("404") << "/missing" << R"(^WebhookSender: POST failed — .*Not Found.* \(HTTP 404\)$)";
         QTest::newRow("500") << "/broken" << R"(^WebhookSender: POST failed — .* \(HTTP 500\)$)";
         QTest::newRow("never answered") << "/never" << R"(^WebhookSender: POST failed — .* \(HTTP 0\)$)";
+        QTest::newRow("endless header lines") << "/endless-header-lines" << R"(^WebhookSender: POST failed — .+ \(HTTP 0\)$)";
     }
     void alertPostFailuresAreLogged()
     {
         QFETCH(QString, path);
         QFETCH(QString, warning);
         WarningCapture warnings;
-        senderFor(path).sendAlert(alert("warning", "m"), QString());
+        const int closedBefore = endless.closed();
+        QElapsedTimer elapsed;
+        elapsed.start();
+        WebhookSender sender = senderFor(path);
+        sender.sendAlert(alert("warning", "m"), QString());
         QTRY_COMPARE(capturedWarnings.size(), 1);
+        // The post's own limit and a second: a peer that keeps talking cannot hold it.
+        QVERIFY2(elapsed.elapsed() < sender.alertTimeoutMs + 1000, qPrintable(QString::number(elapsed.elapsed())));
         QVERIFY2(QRegularExpression(warning).match(capturedWarnings.first()).hasMatch(), qPrintable(capturedWarnings.first()));
         QTest::qWait(50);
         QCOMPARE(capturedWarnings.size(), 1);
+        if (path == "/endless-header-lines")
+            QTRY_COMPARE(endless.closed(), closedBefore + 1);
     }
 
     void testPost_data()
@@ -211,6 +224,7 @@ private Q_SLOTS:
         QTest::newRow("feishu refuses") << "/feishu-refuse" << qint32(Feishu) << false << R"(^HTTP 200 — sign match fail \(code 19021\)$)";
         QTest::newRow("feishu legacy accepts") << "/feishu-legacy-ok" << qint32(Feishu) << true << "";
         QTest::newRow("generic ignores body codes") << "/dingtalk-refuse" << qint32(Generic) << true << "";
+        QTest::newRow("endless header lines") << "/endless-header-lines" << qint32(Generic) << false << "^HTTP 0 — .+";
     }
     void testPost()
     {
@@ -219,9 +233,19 @@ private Q_SLOTS:
         QFETCH(bool, ok);
         QFETCH(QString, error);
         QString text;
-        QCOMPARE(senderFor(path, provider).sendTest(&text), ok);
+        const int closedBefore = endless.closed();
+        const WebhookSender sender = senderFor(path, provider);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QCOMPARE(sender.sendTest(&text), ok);
+        QVERIFY2(elapsed.elapsed() < sender.testTimeoutMs + 1000, qPrintable(QString::number(elapsed.elapsed())));
         if (!ok)
             QVERIFY2(QRegularExpression(error).match(text).hasMatch(), qPrintable(text));
+        if (path == "/endless-header-lines") {
+            QTRY_COMPARE(endless.closed(), closedBefore + 1);
+            QVERIFY(receiver.requests.isEmpty());
+            return;
+        }
         QCOMPARE(receiver.requests.size(), 1);
         const QJsonObject body = lastBody();
         if (provider == Generic) {

@@ -318,34 +318,45 @@ private Q_SLOTS:
         QCOMPARE(prompter->trayMessages.at(1).text, QStringLiteral("peer is not responding."));
     }
 
-    // A poll that starts while an agent request waits in its event loop would find
-    // every host busy: it is skipped and the snapshots stay as they were.
-    void pollWhileARequestWaitsChangesNothing()
+    // The hosts are asked off the window's thread: the window answers while a host
+    // keeps the poll waiting, a tick meanwhile starts no second poll, and the answer
+    // is shown once it comes.
+    void pollLeavesTheWindowAnswering()
     {
-        loopbackhttp::HttpStub hanging;
-        QVERIFY(hanging.listen());
+        QTcpServer slow;
+        QVERIFY(slow.listen(QHostAddress::LocalHost, 0));
+        QList<QTcpSocket*> waiting;
+        connect(&slow, &QTcpServer::newConnection, &slow, [&] {
+            while (QTcpSocket* socket = slow.nextPendingConnection())
+                waiting << socket;
+        });
         auto window = makeWindow([&](AppSettings& s) {
             s.remoteEnabled = true;
-            s.remoteHosts = {QStringLiteral("h|%1").arg(hanging.baseUrl())};
+            s.remoteHosts = {QStringLiteral("slow|http://127.0.0.1:%1").arg(slow.serverPort())};
         });
         KestrovaTestAccess access(*window);
         RemoteAgentSnapshot before;
-        before.label = QStringLiteral("h");
+        before.label = QStringLiteral("slow");
         before.online = true;
         access.remoteSnapshots() = {before};
-        bool polledDuringRequest = false;
-        QTimer::singleShot(200, window.get(), [&] {
-            QVERIFY(isAgentRequestRunning());
-            access.pollNow();
-            polledDuringRequest = true;
-            QCOMPARE(access.remoteSnapshots().size(), 1);
-            QVERIFY(access.remoteSnapshots().at(0).online);
-            QVERIFY(prompter->trayMessages.isEmpty());
-        });
-        QString error;
-        QByteArray body;
-        QVERIFY(!agentHttpGet(hanging.baseUrl(), QStringLiteral("/agent/v1/ping"), {}, &body, &error, 1000));
-        QVERIFY(polledDuringRequest);
+
+        access.startPoll();
+        QVERIFY(access.remotePollRunning());
+        QTRY_COMPARE(waiting.size(), 1); // the ping arrives while this thread goes on
+        access.startPoll();
+        QTest::qWait(200);
+        QCOMPARE(waiting.size(), 1);
+        QVERIFY(access.remoteSnapshots().at(0).online); // nothing shown before the answer
+        QVERIFY(prompter->trayMessages.isEmpty());
+
+        waiting.at(0)->write("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n\r\n");
+        QTRY_VERIFY(!access.remotePollRunning());
+        QCOMPARE(access.remoteSnapshots().size(), 1);
+        QVERIFY(!access.remoteSnapshots().at(0).online);
+        QVERIFY2(access.remoteSnapshots().at(0).error.contains("Service Unavailable"),
+                 qPrintable(access.remoteSnapshots().at(0).error));
+        QCOMPARE(prompter->trayMessages.size(), 1);
+        QCOMPARE(prompter->trayMessages.at(0).text, QStringLiteral("slow is not responding."));
     }
 
 };

@@ -62,7 +62,15 @@ public:
     QString trayToolTip() { return w.trayIcon ? w.trayIcon->toolTip() : QString(); }
     void restartWebStatus() { w.restartWebStatus(); }
     void configureRemotePolling() { w.configureRemotePolling(); }
-    void pollNow() { w.onRemotePollTimer(); }
+    // Starts a poll of the remote hosts and NAS boxes (it runs off the window's thread).
+    void startPoll() { w.onRemotePollTimer(); }
+    bool remotePollRunning() const { return w.remotePollRunning; }
+    // A poll, waited for until its snapshots are in.
+    void pollNow()
+    {
+        w.onRemotePollTimer();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.remotePollRunning, 60000);
+    }
     QString selfTestRequest(int mode) { return w.handleAgentSelfTestRequest(mode); }
     QString acousticRequest(const QUrl& url) { return w.handleAgentAcousticRequest(url); }
     QString buildStatusXml() { return w.buildStatusXml(); }

@@ -268,7 +268,8 @@ private Q_SLOTS:
         const QString saved = folderWritable
             ? QStringLiteral("Test report saved: %1").arg(reports.filePath("kestrova_test_report_20250302_021000.txt"))
             : QStringLiteral("Test report save failed: Unable to create report folder.");
-        QCOMPARE(messages(status), (QStringList{saved, QStringLiteral("Test report emailed.")}));
+        // The e-mail goes out off the window's thread; its message follows the save's.
+        QTRY_COMPARE_WITH_TIMEOUT(messages(status), (QStringList{saved, QStringLiteral("Test report emailed.")}), 60000);
         QCOMPARE(smtp.messageCount(), mailsBefore + 1);
         const QJsonObject mail = smtp.message(smtp.messageCount());
         QCOMPARE(RealSmtpServer::headerValues(mail, QStringLiteral("Subject")).value(0), QStringLiteral("[Kestrova] Test report"));

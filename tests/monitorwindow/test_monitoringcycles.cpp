@@ -137,6 +137,15 @@ private Q_SLOTS:
         s.checkUpdatesOnStartup = false;
         s.desktopPopupWarnings = false;
         monitorwindow::sendAlertsTo(s, smtp, webhook);
+        // The first critical alert copies these notes (off the window's thread).
+        QTemporaryDir backups;
+        QVERIFY(QDir().mkpath(backups.filePath("notes")));
+        QFile notes(backups.filePath("notes/keep.txt"));
+        QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("keep me") == 7);
+        notes.close();
+        s.panicBackupEnabled = true;
+        s.panicBackupPaths = {backups.filePath("notes")};
+        s.panicBackupDestination = backups.filePath("panic");
         s.save();
 
         // The system log holds one older record that is no disk error: the baseline.
@@ -179,6 +188,11 @@ private Q_SLOTS:
             return false;
         };
         QTRY_VERIFY_WITH_TIMEOUT(webhookCarries("ST4000DM004-2CV104: Critical temperature 75 C."), 20000);
+        const auto panicCopies = [&backups] {
+            return QDir(backups.filePath("panic")).entryList({"panic_*"}, QDir::Dirs | QDir::NoDotAndDotDot);
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(panicCopies().size(), 1, 20000);
+        QTRY_VERIFY(QFile::exists(backups.filePath("panic/" + panicCopies().at(0) + "/notes/keep.txt")));
         // The Summary and Log tabs show the hot disk.
         QCOMPARE(access.ui().summaryTemperatureLabel->text(), QStringLiteral("Temperature: 75 °C"));
         QVERIFY(access.ui().logTable->rowCount() >= 2 + afterHeat.size());
@@ -212,6 +226,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(mailSubjects().contains("[Kestrova Alert] windows_disk_event"), 20000);
         // One temperature e-mail over all cycles: the cool-down held the second.
         QCOMPARE(mailSubjects().count("[Kestrova Alert] temperature"), 1);
+        QCOMPARE(panicCopies().size(), 1); // once per program run
     }
 
     // A refresh while a scan runs replaces it: whenever the replaced scan's result

@@ -6,8 +6,10 @@ Usage: file_peer.py LOGFILE ROOT CERT KEY
 Serves the files under ROOT over TLS on 127.0.0.1 (404 for missing ones); a path
 holding "hang" is never answered. A path holding "trickle" answers a valid manifest in
 chunks of one byte every 100 ms (about 6 s in all); one holding "flood" answers a
-chunked body of 256 MiB as fast as the client reads, ending as a valid manifest. Each
-request is appended to LOGFILE as one JSON line {"path", "agent"} before it is answered.
+chunked body of 256 MiB as fast as the client reads, ending as a valid manifest; one
+holding "endless-head" answers header lines for ever (one every 50 ms under
+"slow-head"). Each request is appended to LOGFILE as one JSON line {"path", "agent"}
+before it is answered, and {"closed": path} once the client has left an endless head.
 Prints "PORT <port>" once listening.
 """
 import json
@@ -17,9 +19,15 @@ import threading
 from functools import partial
 from http.server import SimpleHTTPRequestHandler, ThreadingHTTPServer
 
-from chunked_body import send_chunked
+from chunked_body import send_chunked, send_endless_header_lines
 
 logfile, root, cert, key = sys.argv[1:5]
+lock = threading.Lock()
+
+
+def log(entry):
+    with lock, open(logfile, "a") as f:
+        f.write(json.dumps(entry) + "\n")
 
 
 TRICKLED = b'{"version":"9.9.9"' + b" " * 40 + b"}"
@@ -32,10 +40,13 @@ class Handler(SimpleHTTPRequestHandler):
         pass
 
     def do_GET(self):
-        with open(logfile, "a") as f:
-            f.write(json.dumps({"path": self.path, "agent": self.headers.get("User-Agent")}) + "\n")
+        log({"path": self.path, "agent": self.headers.get("User-Agent")})
         if "hang" in self.path:
             threading.Event().wait(120)
+            return
+        if "endless-head" in self.path or "slow-head" in self.path:
+            path = self.path
+            send_endless_header_lines(self, lambda: log({"closed": path}), 0.05 if "slow-head" in path else 0)
             return
         if "trickle" in self.path:
             send_chunked(self, (TRICKLED[i:i + 1] for i in range(len(TRICKLED))), pause=0.1)

@@ -15,9 +15,11 @@ Answers on 127.0.0.1 as a Synology DSM and a QNAP QTS box do, under any base pat
 A base path holding "err500" answers 500, one holding "hang" never answers. One holding
 "sized-N" answers every request with a successful Synology login of exactly N bytes (padded
 with blanks, Content-Length); one holding "endless" with the same login as a chunked body
-of 64 MiB of blanks first.
+of 64 MiB of blanks first; one holding "endless-head" with header lines for ever (one every
+50 ms under "slow-head").
 Each request is appended to LOGFILE as one JSON line {"path", "query": [[k, v], ...], "agent"}
-before it is answered. Prints "PORT <port>" once listening.
+before it is answered, and {"closed": path} once the client has left an endless head.
+Prints "PORT <port>" once listening.
 """
 import json
 import re
@@ -26,7 +28,7 @@ import threading
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qsl, urlsplit
 
-from chunked_body import send_chunked
+from chunked_body import send_chunked, send_endless_header_lines
 
 logfile, password = sys.argv[1:3]
 lock = threading.Lock()
@@ -51,6 +53,11 @@ QTS_2SV = ('<?xml version="1.0" encoding="UTF-8" ?>\n<QDocRoot version="1.0">'
            '<authPassed>0</authPassed><need_2sv>1</need_2sv><lost_phone>"1"</lost_phone></QDocRoot>')
 
 
+def log(entry):
+    with lock, open(logfile, "a") as f:
+        f.write(json.dumps(entry) + "\n")
+
+
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
@@ -68,14 +75,14 @@ class Handler(BaseHTTPRequestHandler):
     def do_GET(self):
         url = urlsplit(self.path)
         query = parse_qsl(url.query, keep_blank_values=True)
-        with lock, open(logfile, "a") as f:
-            f.write(json.dumps({"path": url.path, "query": query,
-                                "agent": self.headers.get("User-Agent")}) + "\n")
+        log({"path": url.path, "query": query, "agent": self.headers.get("User-Agent")})
         q = dict(query)
         path = url.path
         if "hang" in path:
             threading.Event().wait(120)
             return
+        if "endless-head" in path or "slow-head" in path:
+            return send_endless_header_lines(self, lambda: log({"closed": path}), 0.05 if "slow-head" in path else 0)
         sized = re.search(r"sized-(\d+)", path)
         if sized:
             login = json.dumps({"success": True, "data": {"sid": "dsm-sid-7"}}).encode()

@@ -80,6 +80,20 @@ private:
         QFile::remove(logPath_);
     }
     QList<LoggedRequest> requests() const { return readRequestLog(logPath_); }
+    // The paths whose connection the client closed while the peer was still sending.
+    QStringList closedPaths() const
+    {
+        QStringList paths;
+        QFile file(logPath_);
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                const QJsonObject entry = QJsonDocument::fromJson(line).object();
+                if (entry.contains("closed"))
+                    paths << entry.value("closed").toString();
+            }
+        }
+        return paths;
+    }
     QString url(const QString& basePath) const { return peer_.baseUrl() + basePath; }
 
 private Q_SLOTS:
@@ -389,16 +403,35 @@ private Q_SLOTS:
             QVERIFY2(!error.contains(form), qPrintable(error));
     }
 
-    void givesUpOnAHangingBox()
+    // Within the wait and one second, whatever the box sends; a box that keeps talking
+    // sees the connection closed.
+    void givesUpOnHostileBoxes_data()
+    {
+        QTest::addColumn<QString>("basePath");
+        QTest::addColumn<int>("waitMs");
+        QTest::addColumn<QString>("error"); // empty: any failure text
+        QTest::newRow("never answers") << "/hang" << 600 << "HTTP timeout.";
+        QTest::newRow("endless header lines") << "/endless-head" << NasClientTiming().waitMs << "";
+        QTest::newRow("header lines trickled") << "/slow-head" << 600 << "HTTP timeout.";
+    }
+    void givesUpOnHostileBoxes()
     {
         requirePeer();
-        const NasClientTimingOverride shortWait({161, 600});
-        QString error;
+        QFETCH(QString, basePath);
+        QFETCH(int, waitMs);
+        QFETCH(QString, error);
+        const NasClientTimingOverride wait({161, waitMs});
+        QString failure;
         QElapsedTimer timer;
         timer.start();
-        QVERIFY(nasHttpGet(QUrl(url("/hang/x?passwd=" + nasPassword)), &error).isEmpty());
-        QVERIFY(timer.elapsed() < 5000);
-        QCOMPARE(error, QStringLiteral("HTTP timeout."));
+        QVERIFY(nasHttpGet(QUrl(url(basePath + "/x?passwd=" + nasPassword)), &failure).isEmpty());
+        QVERIFY2(timer.elapsed() < waitMs + 1000, qPrintable(QString::number(timer.elapsed())));
+        if (error.isEmpty())
+            QVERIFY(!failure.isEmpty() && !failure.contains(nasPassword));
+        else
+            QCOMPARE(failure, error);
+        if (basePath != QLatin1String("/hang"))
+            QTRY_VERIFY(closedPaths().contains(basePath + "/x"));
     }
 
     void capsTheAnswerSize_data()

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QSslCertificate>
 #include <QThread>
@@ -76,6 +77,20 @@ private:
     QList<QSslCertificate> trusted_;
     QString siteRoot() const { return dir_.filePath("site"); }
     QString missingLocal() const { return dir_.filePath("no-such/kestrova-version.json"); }
+    // The values of one key in the peer's log, oldest first.
+    QStringList loggedEntries(const char* key) const
+    {
+        QStringList values;
+        QFile log(dir_.filePath("requests.jsonl"));
+        if (log.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : log.readAll().split('\n')) {
+                const QJsonObject entry = QJsonDocument::fromJson(line).object();
+                if (entry.contains(QLatin1String(key)))
+                    values << entry.value(QLatin1String(key)).toString();
+            }
+        }
+        return values;
+    }
 
     UpdateCheckEndpoint endpoint(const QString& folder, bool trust = true, int timeoutMs = 15000) const
     {
@@ -192,6 +207,8 @@ private Q_SLOTS:
         QTest::newRow("hang") << "hang" << true << 500 << "Update server unreachable.";
         // A valid manifest one byte every 100 ms: never silent, but past the deadline.
         QTest::newRow("trickle") << "trickle" << true << 1000 << "Update server unreachable.";
+        QTest::newRow("endless header lines") << "endless-head" << true << 15000 << "Update server unreachable.";
+        QTest::newRow("header lines trickled") << "slow-head" << true << 1000 << "Update server unreachable.";
     }
 
     void reportsFailedChecks()
@@ -201,7 +218,11 @@ private Q_SLOTS:
         QFETCH(bool, trust);
         QFETCH(int, timeoutMs);
         const UpdateCheckEndpointOverride override(endpoint(folder, trust, timeoutMs));
+        QElapsedTimer elapsed;
+        elapsed.start();
         const QList<UpdateCheckResult> results = runWorker();
+        // Within the deadline and one second, however the server answers.
+        QVERIFY2(elapsed.elapsed() < timeoutMs + 1000, qPrintable(QString::number(elapsed.elapsed())));
         QCOMPARE(results.size(), 1);
         const UpdateCheckResult& r = results.first();
         QVERIFY(!r.ok);
@@ -209,6 +230,9 @@ private Q_SLOTS:
         QTEST(r.error, "error");
         QCOMPARE(r.currentVersion, current);
         QVERIFY(r.latestVersion.isEmpty() && r.source.isEmpty() && r.downloadUrl.isEmpty());
+        // A server that keeps sending sees the connection closed.
+        if (folder.endsWith("-head"))
+            QTRY_VERIFY(loggedEntries("closed").contains("/" + folder + manifestPath));
     }
 
     void waitsFifteenSecondsAtMost()
@@ -272,6 +296,28 @@ private Q_SLOTS:
             // The server's failure is the one reported.
             QCOMPARE(r.error, QStringLiteral("Update server unreachable."));
         }
+    }
+
+    // The start-up check asks a placeholder host that does not resolve: a program that
+    // never talks TLS must not load the TLS library for it. Each case runs in a process
+    // of its own; the https row shows that the probe does see the library when it is loaded.
+    void loadsTlsOnlyForAResolvedHttpsHost_data()
+    {
+        QTest::addColumn<QString>("url"); // empty: the program's own manifest URL
+        QTest::addColumn<QString>("tls");
+        QTest::newRow("placeholder host") << QString() << "tls=not-loaded";
+        QTest::newRow("plain http") << "http://127.0.0.1:1/updates/kestrova-version.json" << "tls=not-loaded";
+        QTest::newRow("https on loopback") << "https://127.0.0.1:1/updates/kestrova-version.json" << "tls=loaded";
+    }
+    void loadsTlsOnlyForAResolvedHttpsHost()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, tls);
+        QProcess probe;
+        probe.start(QStringLiteral(KESTROVA_TLS_PROBE), url.isEmpty() ? QStringList() : QStringList{url});
+        QVERIFY(probe.waitForFinished(60000));
+        const QByteArray output = probe.readAllStandardOutput().trimmed();
+        QCOMPARE(QString::fromLatin1(output.split('\n').last()), tls);
     }
 
     void namesTheProgramFolderManifest()

@@ -7,8 +7,11 @@
 #include "support/scriptedprompter.h"
 #include "support/tempsettingsstore.h"
 
+#include <QAbstractButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <memory>
 #include <variant>
 
@@ -46,6 +49,29 @@ Widget* child(const QObject* dialog, const char* name)
     if (!widget)
         qFatal("no %s named %s", Widget::staticMetaObject.className(), name);
     return widget;
+}
+
+// Clicks a button and waits until its action has ended: the actions that talk to a
+// peer run off the window's thread and keep their button disabled until they have
+// shown their result.
+inline void clickAndWait(const QObject* dialog, const char* name)
+{
+    auto* button = child<QAbstractButton>(dialog, name);
+    button->click();
+    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 60000);
+}
+
+// Whether the dialog's thread goes on handling events while `busy` holds: a queued
+// call posted now runs before busy() has turned false.
+inline bool answersWhile(QObject* dialog, const std::function<bool()>& busy)
+{
+    bool ran = false;
+    bool ranWhileBusy = false;
+    QTimer::singleShot(0, dialog, [&] {
+        ran = true;
+        ranWhileBusy = busy();
+    });
+    return QTest::qWaitFor([&ran] { return ran; }, 60000) && ranWhileBusy;
 }
 
 // The settings keys whose values differ between two records (keyed scalar fields

@@ -6,6 +6,7 @@
 #include "support/filesizelimit.h"
 #include "support/httpreceiver.h"
 #include "support/realsmtpserver.h"
+#include "support/scriptedsmtppeer.h"
 #include "support/testregistry.h"
 
 #include <QApplication>
@@ -29,11 +30,6 @@ using testsupport::DiskBuilder;
 using testsupport::readFile;
 
 namespace {
-
-void click(const QObject* dialog, const char* button)
-{
-    child<QPushButton>(dialog, button)->click();
-}
 
 QString subjectOf(const QJsonObject& message)
 {
@@ -118,7 +114,7 @@ private Q_SLOTS:
         SettingsDialog dialog(AppSettings(), {}); // "Send e-mail alerts" off: the test mails anyway
         child<QCheckBox>(&dialog, "emailEnabledCheck")->setChecked(true);
         typeAccount(dialog, password);
-        click(&dialog, "testEmailButton");
+        clickAndWait(&dialog, "testEmailButton");
         QCOMPARE(lastBox(), qMakePair(title, text));
         if (password != QLatin1String(RealSmtpServer::password)) {
             QCOMPARE(smtp.messageCount(), before);
@@ -130,6 +126,34 @@ private Q_SLOTS:
         QVERIFY(message.value("tls").toBool());
         QCOMPARE(partTypes(message), QStringList({"text/plain", "text/html"}));
         QVERIFY(plainBody(message).startsWith("Kestrova Test Email"));
+    }
+
+    // A valid server that takes its time over its answers: the dialog answers input
+    // meanwhile, the button waits disabled, and the result comes when the server is done.
+    void testEmailLeavesTheDialogAnswering()
+    {
+        using Peer = ScriptedSmtpPeer;
+        const int pauseMs = 1500;
+        Peer peer({Peer::pause(pauseMs), Peer::send("220 slow but sure\r\n"), Peer::readLine(), Peer::pause(pauseMs),
+                   Peer::send("250 ok\r\n"), Peer::readLine(), Peer::send("250 sender ok\r\n"), Peer::readLine(),
+                   Peer::send("250 rcpt ok\r\n"), Peer::readLine(), Peer::send("354 go on\r\n"), Peer::readData(),
+                   Peer::send("250 queued\r\n"), Peer::readLine()});
+        const quint16 port = peer.listen();
+        SettingsDialog dialog(AppSettings(), {});
+        child<QCheckBox>(&dialog, "emailEnabledCheck")->setChecked(true);
+        child<QLineEdit>(&dialog, "smtpHostEdit")->setText(QStringLiteral("127.0.0.1"));
+        child<QSpinBox>(&dialog, "smtpPortSpin")->setValue(port);
+        child<QLineEdit>(&dialog, "senderEmailEdit")->setText(QStringLiteral("kestrova@x.test"));
+        child<QLineEdit>(&dialog, "recipientEdit")->setText(QStringLiteral("ops@x.test"));
+        child<QCheckBox>(&dialog, "useTlsCheck")->setChecked(false);
+        child<QCheckBox>(&dialog, "useSslCheck")->setChecked(false);
+        auto* button = child<QPushButton>(&dialog, "testEmailButton");
+        button->click();
+        QVERIFY(!button->isEnabled());
+        QVERIFY(answersWhile(&dialog, [&] { return env->prompter.boxes.isEmpty() && !button->isEnabled(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 60000);
+        QCOMPARE(lastBox(), qMakePair(QStringLiteral("Test Email"), QStringLiteral("Test email sent successfully.")));
+        QCOMPARE(peer.commands().value(0), QByteArray("EHLO kestrova-client"));
     }
 
     void statusReportNow_data()
@@ -180,7 +204,7 @@ private Q_SLOTS:
         child<QCheckBox>(&dialog, "alertsOnlyProblemDisksCheck")->setChecked(onlyProblems);
         child<QComboBox>(&dialog, "reportTypeCombo")->setCurrentIndex(detailed ? 1 : 0);
         const int before = smtp.messageCount();
-        click(&dialog, "sendStatusReportNowButton");
+        clickAndWait(&dialog, "sendStatusReportNowButton");
         QCOMPARE(lastBox(), qMakePair(title, text));
         if (parts.isEmpty()) {
             QCOMPARE(smtp.messageCount(), before);
@@ -202,13 +226,13 @@ private Q_SLOTS:
         SettingsDialog dialog(AppSettings(), twoDisks());
         typeAccount(dialog, RealSmtpServer::password);
         const int before = smtp.messageCount();
-        click(&dialog, "emailTestReportButton");
+        clickAndWait(&dialog, "emailTestReportButton");
         QCOMPARE(lastBox(), qMakePair(QStringLiteral("Send Test Report"),
                                       QStringLiteral("Enable and configure E-mail settings first.")));
         QCOMPARE(smtp.messageCount(), before);
 
         child<QCheckBox>(&dialog, "emailEnabledCheck")->setChecked(true);
-        click(&dialog, "emailTestReportButton");
+        clickAndWait(&dialog, "emailTestReportButton");
         QCOMPARE(lastBox(),
                  qMakePair(QStringLiteral("Send Test Report"), QStringLiteral("Test report sent by e-mail.")));
         QCOMPARE(smtp.messageCount(), before + 1);
@@ -246,7 +270,7 @@ private Q_SLOTS:
         child<QLineEdit>(&dialog, "webhookUrlEdit")
             ->setText(url.startsWith('/') ? " " + receiver.url(url).toString() + " " : url);
         child<QComboBox>(&dialog, "webhookProviderCombo")->setCurrentIndex(2); // Microsoft Teams
-        click(&dialog, "testWebhookButton");
+        clickAndWait(&dialog, "testWebhookButton");
         QCOMPARE(lastBox().first, title);
         QVERIFY2(lastBox().second.startsWith(text), qPrintable(lastBox().second));
         QCOMPARE(receiver.requests.size(), posted ? 1 : 0);
@@ -271,7 +295,7 @@ private Q_SLOTS:
                                "[#0] ST4000DM004  SN:ZFN0AAA1  Temp:38 C  SMART:yes/on\n"
                                "[#1] Samsung SSD 970 EVO 500GB  SN:S466NX0K  Temp:N/A  SMART:yes/on\n\nEnd of report"));
 
-        click(&dialog, "saveTestReportButton"); // cancelled: nothing happens
+        clickAndWait(&dialog, "saveTestReportButton"); // cancelled: nothing happens
         QVERIFY(env->prompter.boxes.isEmpty());
         const FileDialogRequest request = env->prompter.fileDialogs.at(0);
         QCOMPARE(request.kind, FileDialogRequest::SaveFile);
@@ -282,7 +306,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath("report.txt");
         env->prompter.answerFile(path);
-        click(&dialog, "saveTestReportButton");
+        clickAndWait(&dialog, "saveTestReportButton");
         QCOMPARE(lastBox(), qMakePair(QStringLiteral("Save Test Report"), "Report saved to:\n" + path));
         QByteArray expected = shown.toUtf8();
         expected.replace("\n", "\r\n");
@@ -292,13 +316,13 @@ private Q_SLOTS:
         env->prompter.answerFile(path);
         {
             testsupport::FileSizeLimit limit(64);
-            click(&dialog, "saveTestReportButton");
+            clickAndWait(&dialog, "saveTestReportButton");
         }
         QCOMPARE(lastBox(), qMakePair(QStringLiteral("Save Test Report"), QStringLiteral("Unable to write file.")));
         QCOMPARE(readFile(path), QByteArray("old"));
 
         env->prompter.answerFile(dir.filePath("missing/report.txt"));
-        click(&dialog, "saveTestReportButton");
+        clickAndWait(&dialog, "saveTestReportButton");
         QCOMPARE(lastBox(), qMakePair(QStringLiteral("Save Test Report"), QStringLiteral("Unable to write file.")));
     }
 
@@ -331,7 +355,7 @@ private Q_SLOTS:
         SettingsDialog dialog(AppSettings(), {});
         auto* line = child<QLineEdit>(&dialog, qPrintable(edit));
         line->setText(QStringLiteral("/typed/by hand"));
-        click(&dialog, qPrintable(button)); // cancelled
+        clickAndWait(&dialog, qPrintable(button)); // cancelled
         QCOMPARE(line->text(), QStringLiteral("/typed/by hand"));
         const FileDialogRequest request = env->prompter.fileDialogs.at(0);
         QCOMPARE(int(request.kind), kind);
@@ -339,7 +363,7 @@ private Q_SLOTS:
         QCOMPARE(request.directory, QStringLiteral("/typed/by hand"));
         QCOMPARE(request.filter, filter);
         env->prompter.answerFile(QStringLiteral("/chosen/alarm"));
-        click(&dialog, qPrintable(button));
+        clickAndWait(&dialog, qPrintable(button));
         QCOMPARE(line->text(), QStringLiteral("/chosen/alarm"));
     }
 

@@ -68,11 +68,6 @@ struct Agent {
     }
 };
 
-void click(const QObject* dialog, const char* button)
-{
-    child<QPushButton>(dialog, button)->click();
-}
-
 void typeHosts(const QObject* dialog, const QString& text)
 {
     child<QPlainTextEdit>(dialog, "remoteHostsEdit")->setPlainText(text);
@@ -120,7 +115,7 @@ private Q_SLOTS:
         SettingsDialog dialog(AppSettings(), {});
         // Unparseable lines before the first usable one are passed over.
         typeHosts(&dialog, "# comment\nno separator here\n" + agent.hostLine(typedKey));
-        click(&dialog, "testRemoteButton");
+        clickAndWait(&dialog, "testRemoteButton");
         QCOMPARE(env->prompter.boxes.size(), 1);
         const MessageBoxRequest box = env->prompter.boxes.at(0);
         QCOMPARE(box.title, QStringLiteral("Remote Monitoring"));
@@ -134,13 +129,19 @@ private Q_SLOTS:
         QCOMPARE(AppSettings::load().remoteHosts, QStringList()); // the draft was used, nothing stored
     }
 
+    // The dialog answers input while the request waits out its limit, its button
+    // disabled; then it shows the time-out.
     void silentHostTimesOut()
     {
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
         SettingsDialog dialog(AppSettings(), {});
         typeHosts(&dialog, QStringLiteral("Mute|http://127.0.0.1:%1").arg(silent.serverPort()));
-        click(&dialog, "remoteRefreshButton");
+        auto* button = child<QPushButton>(&dialog, "remoteRefreshButton");
+        button->click();
+        QVERIFY(!button->isEnabled());
+        QVERIFY(answersWhile(&dialog, [&] { return env->prompter.boxes.isEmpty() && !button->isEnabled(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 60000);
         QCOMPARE(env->prompter.boxes.size(), 1);
         QCOMPARE(env->prompter.boxes.at(0).title, QStringLiteral("Remote Refresh"));
         QCOMPARE(env->prompter.boxes.at(0).text, QStringLiteral("Request timed out."));
@@ -150,8 +151,8 @@ private Q_SLOTS:
     {
         SettingsDialog dialog(AppSettings(), {});
         typeHosts(&dialog, "# only a comment\n\n   ");
-        click(&dialog, "testRemoteButton");
-        click(&dialog, "remoteShortSelfTestButton");
+        clickAndWait(&dialog, "testRemoteButton");
+        clickAndWait(&dialog, "remoteShortSelfTestButton");
         QCOMPARE(env->prompter.boxTexts(), QStringList({"Add at least one host line (Label|URL|optional password).",
                                                         "Add at least one remote Kestrova host line."}));
     }
@@ -172,7 +173,7 @@ private Q_SLOTS:
         Agent agent("agent-pw");
         SettingsDialog dialog(AppSettings(), {});
         typeHosts(&dialog, agent.hostLine("agent-pw"));
-        click(&dialog, qPrintable(button)); // unanswered: the default No
+        clickAndWait(&dialog, qPrintable(button)); // unanswered: the default No
         QCOMPARE(env->prompter.boxes.size(), 1);
         QCOMPARE(int(env->prompter.boxes.at(0).icon), icon);
         QCOMPARE(env->prompter.boxes.at(0).defaultButton, QMessageBox::No);
@@ -180,7 +181,7 @@ private Q_SLOTS:
         QVERIFY(agent.commands.isEmpty());
 
         env->prompter.answerButton(QMessageBox::Yes);
-        click(&dialog, qPrintable(button));
+        clickAndWait(&dialog, qPrintable(button));
         QCOMPARE(agent.commands, QStringList{command});
         QCOMPARE(env->prompter.boxes.last().title, QStringLiteral("Remote Self-Test"));
         QCOMPARE(env->prompter.boxes.last().text, QStringLiteral("Host \"Agent\" replied:\n{\"ok\":true}"));
@@ -194,11 +195,11 @@ private Q_SLOTS:
         SettingsDialog dialog(stored, {});
         typeHosts(&dialog, agent.hostLine("agent-pw"));
         child<QSpinBox>(&dialog, "acousticLevelSpin")->setValue(77);
-        click(&dialog, "remoteAcousticButton");
+        clickAndWait(&dialog, "remoteAcousticButton");
         QCOMPARE(agent.commands, QStringList{"acoustic"});
         QCOMPARE(QUrlQuery(agent.acousticUrl).queryItemValue("level"), QStringLiteral("77"));
         QCOMPARE(env->prompter.boxes.last().title, QStringLiteral("Remote Acoustic"));
-        click(&dialog, "remoteSelfTestStatusButton");
+        clickAndWait(&dialog, "remoteSelfTestStatusButton");
         QCOMPARE(env->prompter.boxes.last().title, QStringLiteral("Remote Self-Test Status"));
         QCOMPARE(agent.commands.last(), QStringLiteral("status"));
     }
@@ -214,7 +215,7 @@ private Q_SLOTS:
         const NasClientTimingOverride timing({snmpd.port, 3000});
         SettingsDialog dialog(AppSettings(), {});
         child<QPlainTextEdit>(&dialog, "nasHostsEdit")->setPlainText("# lab\nLab|127.0.0.1|kv-test");
-        click(&dialog, "testNasButton");
+        clickAndWait(&dialog, "testNasButton");
         QCOMPARE(env->prompter.boxes.size(), 1);
         QCOMPARE(env->prompter.boxes.at(0).title, QStringLiteral("NAS SNMP"));
         QCOMPARE(env->prompter.boxes.at(0).text, QStringLiteral("Host \"Lab\" [SNMP v2c]:\nKestrova test NAS"));
@@ -241,7 +242,7 @@ private Q_SLOTS:
             QSKIP(qPrintable("NAS peer unavailable: " + nasPeerError));
         SettingsDialog dialog(AppSettings(), {});
         child<QPlainTextEdit>(&dialog, "nasHostsEdit")->setPlainText(line.arg(nasPeer.baseUrl()));
-        click(&dialog, "testNasButton");
+        clickAndWait(&dialog, "testNasButton");
         const QString text = env->prompter.boxes.value(0).text;
         QVERIFY2(text.startsWith(head) && text.contains(disks) && text.contains("\n\n  [") && text.contains(diskLine),
                  qPrintable(text));
@@ -250,7 +251,7 @@ private Q_SLOTS:
     void noNasLineWarns()
     {
         SettingsDialog dialog(AppSettings(), {});
-        click(&dialog, "testNasButton");
+        clickAndWait(&dialog, "testNasButton");
         QCOMPARE(env->prompter.boxTexts(), QStringList({"Add at least one line: Label|IP|community"}));
     }
 
@@ -261,7 +262,7 @@ private Q_SLOTS:
         const QString file = dir.filePath("hosts.kvhosts");
         typeHosts(&dialog, "# office\nPC1|http://10.0.0.5:7630|k");
         env->prompter.answerFile(file);
-        click(&dialog, "exportRemoteHostsButton");
+        clickAndWait(&dialog, "exportRemoteHostsButton");
         QCOMPARE(env->prompter.fileDialogs.at(0).filter,
                  QStringLiteral("Kestrova host lists (*.kvhosts);;Text files (*.txt);;All files (*)"));
         QCOMPARE(env->prompter.boxTexts(), QStringList{"Host list saved."});
@@ -277,24 +278,24 @@ private Q_SLOTS:
         auto* nas = child<QPlainTextEdit>(&dialog, "nasHostsEdit");
         nas->setPlainText("  \n ");
         env->prompter.answerFile(crlf.fileName()); // a blank editor is replaced without asking
-        click(&dialog, "importNasHostsButton");
+        clickAndWait(&dialog, "importNasHostsButton");
         QCOMPARE(nas->toPlainText(), QStringLiteral("NAS|10.0.0.9|public\n# c"));
         QCOMPARE(env->prompter.boxTexts().last(), QStringLiteral("NAS list imported."));
 
         const int boxes = env->prompter.boxes.size();
         env->prompter.answerFile(file);
         env->prompter.answerButton(QMessageBox::No);
-        click(&dialog, "importNasHostsButton");
+        clickAndWait(&dialog, "importNasHostsButton");
         QCOMPARE(env->prompter.boxes.size(), boxes + 1);
         QCOMPARE(env->prompter.boxes.last().text, QStringLiteral("Replace the current list with the imported file?"));
         QCOMPARE(nas->toPlainText(), QStringLiteral("NAS|10.0.0.9|public\n# c"));
         env->prompter.answerFile(file); // the exported list comes back with LF
         env->prompter.answerButton(QMessageBox::Yes);
-        click(&dialog, "importNasHostsButton");
+        clickAndWait(&dialog, "importNasHostsButton");
         QCOMPARE(nas->toPlainText(), QStringLiteral("# office\nPC1|http://10.0.0.5:7630|k"));
 
         env->prompter.answerFile(dir.filePath("missing.kvhosts"));
-        click(&dialog, "importRemoteHostsButton");
+        clickAndWait(&dialog, "importRemoteHostsButton");
         QCOMPARE(env->prompter.boxes.last().text, "Could not read file:\n" + dir.filePath("missing.kvhosts"));
         QCOMPARE(child<QPlainTextEdit>(&dialog, "remoteHostsEdit")->toPlainText(),
                  QStringLiteral("# office\nPC1|http://10.0.0.5:7630|k"));

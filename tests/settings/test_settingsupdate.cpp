@@ -275,7 +275,7 @@ private Q_SLOTS:
     void scheduledBackupWithoutPathsWarns()
     {
         SettingsDialog dialog(AppSettings(), {});
-        click(&dialog, "runScheduledBackupButton");
+        clickAndWait(&dialog, "runScheduledBackupButton");
         QCOMPARE(env->prompter.boxes.size(), 1);
         QCOMPARE(env->prompter.boxes.at(0).title, QStringLiteral("Scheduled Backup"));
         QCOMPARE(env->prompter.boxes.at(0).text, QStringLiteral("Add at least one backup path."));
@@ -293,7 +293,7 @@ private Q_SLOTS:
         QVERIFY(!child<QCheckBox>(&dialog, "scheduledBackupCheck")->isChecked());
         child<QPlainTextEdit>(&dialog, "scheduledPathsEdit")->setPlainText(dir.filePath("source") + "\n\n");
         child<QLineEdit>(&dialog, "scheduledDestinationEdit")->setText(destination);
-        click(&dialog, "runScheduledBackupButton");
+        clickAndWait(&dialog, "runScheduledBackupButton");
         QCOMPARE(env->prompter.boxes.size(), 1);
         const QString text = env->prompter.boxes.at(0).text;
         QVERIFY2(text.startsWith(QLatin1String("Backup copied to:\n") + destination), qPrintable(text));

@@ -49,6 +49,8 @@ public:
         m_answers.insert(path, "HTTP/1.1 " + status + "\r\nContent-Type: " + contentType + "\r\nContent-Length: "
                                    + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
     }
+    // A whole answer as given, head and body.
+    void answerRaw(const QByteArray& path, const QByteArray& raw) { m_answers.insert(path, raw); }
     // The same body with no announced size: chunked, in pieces of chunkBytes.
     void answerChunked(const QByteArray& path, const QByteArray& body, qsizetype chunkBytes)
     {

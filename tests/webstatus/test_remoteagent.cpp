@@ -2,6 +2,7 @@
 #include "services/remote/agenthttp.h"
 #include "services/remote/remoteagentclient.h"
 #include "services/webstatus/webstatusserver.h"
+#include "support/endlessheaderpeer.h"
 #include "support/testregistry.h"
 #include "webstatus/loopbackhttp.h"
 
@@ -70,10 +71,13 @@ private Q_SLOTS:
     void commandsAnswerDefaultsWhenNotConfigured();
     void commandsNeedPasswordOnWideServer();
     void reportsPeersThatAreNotAgents();
-    void timesOut();
+    void givesUpOnHostilePeers_data();
+    void givesUpOnHostilePeers();
     void capsTheAnswerSize_data();
     void capsTheAnswerSize();
     void refusesNonWebUrls_data();
+    void followsRedirectsOnTheWebOnly_data();
+    void followsRedirectsOnTheWebOnly();
     void refusesNonWebUrls();
     void refusesNestedRequest();
     void reportsMissingInputs();
@@ -209,18 +213,43 @@ void RemoteAgentClientTest::reportsPeersThatAreNotAgents()
     QCOMPARE(snapshot.error, error);
 }
 
-void RemoteAgentClientTest::timesOut()
+void RemoteAgentClientTest::givesUpOnHostilePeers_data()
 {
+    QTest::addColumn<int>("lineIntervalMs"); // -1: a peer that never answers
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<QString>("error");      // empty: any failure text
+    QTest::newRow("never answers") << -1 << 150 << "Request timed out.";
+    // The ping's limit: header lines as fast as the client reads them.
+    QTest::newRow("endless header lines") << 0 << 10000 << "";
+    QTest::newRow("header lines trickled") << 20 << 1000 << "Request timed out.";
+}
+
+// Within its limit and one second, whatever the peer does; a peer that keeps
+// sending sees the connection closed once the client gives up.
+void RemoteAgentClientTest::givesUpOnHostilePeers()
+{
+    QFETCH(int, lineIntervalMs);
+    QFETCH(int, timeoutMs);
+    QFETCH(QString, error);
     HttpStub hanging;
-    QVERIFY(hanging.listen());
+    EndlessHeaderPeer talking(qMax(0, lineIntervalMs));
+    QVERIFY(lineIntervalMs < 0 ? hanging.listen() : talking.start());
+    const QString base = lineIntervalMs < 0 ? hanging.baseUrl() : talking.url(QString()).toString();
     QByteArray body;
-    QString error;
+    QString failure;
     QElapsedTimer elapsed;
     elapsed.start();
-    QVERIFY(!agentHttpGet(hanging.baseUrl(), "/agent/v1/ping", "k", &body, &error, 150));
-    QCOMPARE(error, QStringLiteral("Request timed out."));
-    QVERIFY(elapsed.elapsed() < 3000);
+    QVERIFY(!agentHttpGet(base, "/agent/v1/ping", "k", &body, &failure, timeoutMs));
+    QVERIFY2(elapsed.elapsed() < timeoutMs + 1000, qPrintable(QString::number(elapsed.elapsed())));
+    if (error.isEmpty())
+        QVERIFY(!failure.isEmpty());
+    else
+        QCOMPARE(failure, error);
     QVERIFY(!isAgentRequestRunning());
+    if (lineIntervalMs >= 0) {
+        QCOMPARE(talking.accepted(), 1);
+        QTRY_COMPARE(talking.closed(), 1);
+    }
 }
 
 void RemoteAgentClientTest::capsTheAnswerSize_data()
@@ -272,6 +301,32 @@ void RemoteAgentClientTest::refusesNonWebUrls()
     QString reply = "untouched";
     QVERIFY(!requestRemoteRefresh({"L", url, {}}, &reply, &error));
     QCOMPARE(reply, QStringLiteral("untouched"));
+}
+
+void RemoteAgentClientTest::followsRedirectsOnTheWebOnly_data()
+{
+    QTest::addColumn<QByteArray>("location");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("same host, relative") << QByteArray("/moved/ping?x=1") << true;
+    QTest::newRow("a local file") << QByteArray("file:///etc/hostname") << false;
+}
+
+// An agent behind a proxy that moved it is still reached; a redirect can never
+// make the client read something that is not on the web.
+void RemoteAgentClientTest::followsRedirectsOnTheWebOnly()
+{
+    QFETCH(QByteArray, location);
+    QFETCH(bool, ok);
+    HttpStub stub;
+    QVERIFY(stub.listen());
+    stub.answerRaw("/agent/v1/ping", "HTTP/1.1 302 Found\r\nLocation: " + location
+                                         + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    stub.answer("/moved/ping", "200 OK", "application/json", R"({"ok":true})");
+    QByteArray body;
+    QString error;
+    QCOMPARE(agentHttpGet(stub.baseUrl(), "/agent/v1/ping", "k", &body, &error, 5000), ok);
+    QCOMPARE(body, ok ? QByteArray(R"({"ok":true})") : QByteArray());
+    QCOMPARE(error.isEmpty(), ok);
 }
 
 void RemoteAgentClientTest::refusesNestedRequest()

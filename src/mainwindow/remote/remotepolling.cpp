@@ -1,6 +1,8 @@
 #include "mainwindow/remote/remotepolling.h"
 
 #include "app/settings/appsettings.h"
+#include "services/nas/nasclient.h"
+#include "services/remote/remoteagentclient.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -55,4 +57,38 @@ QList<RemoteNotice> remotePollNotices(const QList<RemoteAgentSnapshot>& previous
                             RemoteNotice::Information, 10000});
     }
     return notices;
+}
+
+QList<RemoteAgentSnapshot> pollRemoteHosts(const QList<RemoteAgentHost>& hosts)
+{
+    QList<RemoteAgentSnapshot> snapshots;
+    for (const RemoteAgentHost& host : hosts) {
+        RemoteAgentSnapshot snapshot;
+        QString error;
+        if (!fetchRemoteAgentSnapshot(host, &snapshot, &error)) {
+            snapshot.label = host.label;
+            snapshot.url = host.url;
+            snapshot.polledAt = QDateTime::currentDateTime();
+            snapshot.error = error;
+        }
+        snapshots.append(snapshot);
+    }
+    return snapshots;
+}
+
+QList<NasSnapshot> pollNasBoxes(const QList<NasHostEntry>& boxes)
+{
+    QList<NasSnapshot> snapshots;
+    for (const NasHostEntry& entry : boxes) {
+        NasSnapshot snapshot;
+        QString error;
+        if (!pollNasHost(entry, &snapshot, &error)) {
+            snapshot.name = entry.name;
+            snapshot.host = entry.host;
+            snapshot.polledAt = QDateTime::currentDateTime();
+            snapshot.error = error;
+        }
+        snapshots.append(snapshot);
+    }
+    return snapshots;
 }

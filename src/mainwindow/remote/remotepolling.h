@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/nas/nashosts.h"
 #include "services/remote/remoteagenthost.h"
 
 #include <QList>
@@ -31,3 +32,9 @@ struct RemoteNotice {
 // icon exists and both "remote/notifyTray" and "alerts/trayNotifications" are set).
 QList<RemoteNotice> remotePollNotices(const QList<RemoteAgentSnapshot>& previous,
                                       const QList<RemoteAgentSnapshot>& current, bool notifyEnabled);
+
+// One poll of every host and box in list order, blocking (each request within its own
+// limit): run off the window's thread. A failed poll keeps the host's label and URL
+// (a box's name and host), the time it was asked and the failure text.
+QList<RemoteAgentSnapshot> pollRemoteHosts(const QList<RemoteAgentHost>& hosts);
+QList<NasSnapshot> pollNasBoxes(const QList<NasHostEntry>& boxes);

@@ -1,6 +1,6 @@
 #include "mainwindow/update/updateoutcome.h"
 
-#include "services/common/blockinghttpget.h"
+#include "services/http/httpexchange.h"
 
 #include <QCoreApplication>
 

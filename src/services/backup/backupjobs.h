@@ -59,3 +59,17 @@ bool isScheduledBackupDue(const AppSettings& settings, const QList<DiskInfo>& di
 // The scheduled backup ("scheduled_<time>"); after a run that copied something it
 // sets lastScheduledBackupAt to the end of the run and saves the settings.
 QString runScheduledBackup(AppSettings& settings, QString* error = nullptr);
+// The two halves of it for callers that copy off the GUI thread: the run itself, which
+// touches no settings store, and the stamp, saved on the GUI thread afterwards.
+QString runScheduledBackupCopy(const AppSettings& settings, QString* error = nullptr);
+void stampScheduledBackup(AppSettings& settings);
+
+// A panic or scheduled run followed by the e-mail of its archive, as the main window
+// runs them off its thread; the scheduled run is not stamped here.
+struct MailedBackup {
+    QString folder;      // empty when nothing was copied
+    QString error;       // why nothing was copied
+    QString mailError;   // why the archive e-mail failed; empty when it did not
+};
+enum class BackupKind { Panic, Scheduled };
+MailedBackup runMailedBackup(BackupKind kind, const AppSettings& settings);

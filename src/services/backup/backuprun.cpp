@@ -142,14 +142,32 @@ bool isScheduledBackupDue(const AppSettings& settings, const QList<DiskInfo>& di
     return last.secsTo(now) >= qint64(settings.scheduledBackupMinIntervalHours) * 3600 - 5;
 }
 
+QString runScheduledBackupCopy(const AppSettings& settings, QString* error)
+{
+    return runBackup(settings.scheduledBackupPaths, settings.scheduledBackupDestination,
+                     QStringLiteral("scheduled_") + timeStamp(), settings, settings.scheduledBackupUploadFtp, error);
+}
+
+void stampScheduledBackup(AppSettings& settings)
+{
+    settings.lastScheduledBackupAt = QDateTime::currentDateTime();
+    settings.save();
+}
+
 QString runScheduledBackup(AppSettings& settings, QString* error)
 {
-    const QString folder = runBackup(settings.scheduledBackupPaths, settings.scheduledBackupDestination,
-                                     QStringLiteral("scheduled_") + timeStamp(), settings,
-                                     settings.scheduledBackupUploadFtp, error);
-    if (!folder.isEmpty()) {
-        settings.lastScheduledBackupAt = QDateTime::currentDateTime();
-        settings.save();
-    }
+    const QString folder = runScheduledBackupCopy(settings, error);
+    if (!folder.isEmpty())
+        stampScheduledBackup(settings);
     return folder;
+}
+
+MailedBackup runMailedBackup(BackupKind kind, const AppSettings& settings)
+{
+    MailedBackup run;
+    run.folder = kind == BackupKind::Panic ? runPanicBackup(settings, &run.error)
+                                           : runScheduledBackupCopy(settings, &run.error);
+    if (!run.folder.isEmpty())
+        emailBackupArchive(settings, run.folder, &run.mailError); // sets the text only on failure
+    return run;
 }

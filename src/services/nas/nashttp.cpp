@@ -1,11 +1,10 @@
 #include "services/nas/nashttp.h"
 
-#include "services/common/blockinghttpget.h"
 #include "services/common/redactedurl.h"
+#include "services/http/httpexchange.h"
 #include "services/nas/nastiming.h"
 
 #include <QByteArrayList>
-#include <QNetworkRequest>
 
 namespace {
 NasClientTiming g_timing;
@@ -54,17 +53,16 @@ QByteArray nasHttpGet(const QUrl& url, QString* error)
             *error = NasClient::tr("Only http and https NAS URLs are supported.");
         return {};
     }
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Kestrova-NAS/1.0"));
-    request.setTransferTimeout(nasClientTiming().waitMs);
-    const BlockingGetReply reply = blockingHttpGet(request, nasClientTiming().waitMs, maxNasAnswerBytes);
+    HttpRequest request;
+    request.url = url;
+    request.headers = {{"User-Agent", "Kestrova-NAS/1.0"}};
+    request.timeoutMs = nasClientTiming().waitMs;
+    request.maxBodyBytes = maxNasAnswerBytes;
+    const HttpResult reply = runHttpRequest(request);
     if (reply.ok())
         return reply.body;
-    if (error) {
-        if (reply.tooLarge)
-            *error = NasClient::tr("HTTP response too large.");
-        else
-            *error = reply.timedOut() ? NasClient::tr("HTTP timeout.") : redactUrlQueryValues(reply.errorString);
-    }
+    if (error)
+        *error = redactUrlQueryValues(
+            httpFailureText(reply, NasClient::tr("HTTP timeout."), NasClient::tr("HTTP response too large.")));
     return {};
 }

@@ -1,7 +1,7 @@
 #include "services/remote/agenthttp.h"
 
-#include "services/common/blockinghttpget.h"
 #include "services/common/redactedurl.h"
+#include "services/http/httpexchange.h"
 #include "services/remote/remoteagenthosts.h"
 #include "services/remote/remoteagenttexts.h"
 
@@ -87,17 +87,24 @@ bool agentHttpGet(const QString& baseUrl, const QString& endpointPath, const QSt
         return false;
     }
     const RunningRequest running;
-    const QNetworkRequest request = buildAgentRequest(url, key);
-    const BlockingGetReply reply = blockingHttpGet(request, timeoutMs, maxAgentAnswerBytes);
-    const bool ok = reply.ok();
-    if (ok) {
+    const QNetworkRequest built = buildAgentRequest(url, key);
+    HttpRequest request;
+    request.url = built.url();
+    for (const QByteArray& name : built.rawHeaderList())
+        request.headers.append({name, built.rawHeader(name)});
+    request.timeoutMs = timeoutMs;
+    request.maxBodyBytes = maxAgentAnswerBytes;
+    const HttpResult reply = runHttpRequest(request);
+    if (reply.ok()) {
         if (body)
             *body = reply.body;
-    } else if (error) {
-        if (reply.tooLarge)
-            *error = RemoteAgentClient::tr("Response from remote host too large.");
-        else
-            *error = reply.failed ? withoutKey(reply.errorString, key) : RemoteAgentClient::tr("Request timed out.");
+        return true;
     }
-    return ok;
+    if (error) {
+        HttpResult shown = reply; // the exchange's own text may quote the URL, key and all
+        shown.errorString = withoutKey(reply.errorString, key);
+        *error = httpFailureText(shown, RemoteAgentClient::tr("Request timed out."),
+                                 RemoteAgentClient::tr("Response from remote host too large."));
+    }
+    return false;
 }

@@ -27,9 +27,9 @@ bool isAgentRequestRunning();
 constexpr qint64 maxAgentAnswerBytes = 8 * 1024 * 1024;
 
 // One blocking GET of an agent endpoint, waiting at most timeoutMs in a local event
-// loop. Only http and https URLs are requested. HTTP error statuses fail too, and so
-// does a body over maxAgentAnswerBytes. Error
-// texts never contain the key. A call made while another one waits on the same
+// loop whatever the agent sends (services/http/httpexchange.h). Only http and https
+// URLs are requested. HTTP error statuses fail too, and so does a body over
+// maxAgentAnswerBytes. Error texts never contain the key. A call made while another one waits on the same
 // thread (from an event its loop delivered) fails at once instead of nesting.
 bool agentHttpGet(const QString& baseUrl, const QString& endpointPath, const QString& key, QByteArray* body,
                   QString* error, int timeoutMs);

@@ -1,12 +1,11 @@
 #include "services/update/updatecheck.h"
 
-#include "services/common/blockinghttpget.h"
+#include "services/http/httpexchange.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSslConfiguration>
 
 // The translation context of the check's texts.
 class UpdateCheck {
@@ -120,20 +119,18 @@ bool parseUpdateManifest(const QByteArray& json, UpdateManifest* manifest, QStri
 
 bool fetchRemoteManifest(const QString& currentVersion, UpdateManifest* manifest, QString* errorText)
 {
-    QNetworkRequest request(g_endpoint.manifestUrl);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Tolvane/%1").arg(currentVersion));
-    request.setTransferTimeout(g_endpoint.transferTimeoutMs);
-    if (!g_endpoint.extraCaCertificates.isEmpty()) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.addCaCertificates(g_endpoint.extraCaCertificates);
-        request.setSslConfiguration(tls);
-    }
-    // The transfer time-out measures only silence: the whole check has the same time
-    // as its deadline, so a server trickling its answer cannot hold it for ever.
-    const BlockingGetReply reply = blockingHttpGet(request, g_endpoint.transferTimeoutMs, maxUpdateManifestBytes);
-    if (!reply.started)
+    HttpRequest request;
+    request.url = g_endpoint.manifestUrl;
+    request.headers = {{"User-Agent", QStringLiteral("Tolvane/%1").arg(currentVersion).toUtf8()}};
+    // The whole check, head and body, has the transfer time as its deadline, so a
+    // server trickling its answer or its header lines cannot hold it for ever.
+    request.timeoutMs = g_endpoint.transferTimeoutMs;
+    request.maxBodyBytes = maxUpdateManifestBytes;
+    request.extraCaCertificates = g_endpoint.extraCaCertificates;
+    if (!isHttpUrl(request.url))
         return fail(errorText, UpdateCheck::tr("Failed to start update request."));
-    if (reply.tooLarge)
+    const HttpResult reply = runHttpRequest(request);
+    if (reply.outcome == HttpResult::Outcome::TooLarge)
         return fail(errorText, invalidJsonText());
     if (!reply.ok())
         return fail(errorText, UpdateCheck::tr("Update server unreachable."));

@@ -2,28 +2,26 @@
 
 #include "app/settings/appsettings.h"
 #include "services/common/redactedurl.h"
+#include "services/http/httpexchange.h"
 #include "services/webhooks/webhookpayloads.h"
 
-#include <QEventLoop>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
 
 namespace {
 
-QNetworkRequest jsonRequest(const QUrl& url)
-{
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Kestrova/1.0 (+webhook)"));
-    return request;
-}
+// What an endpoint answers: a status and at most a short JSON document.
+constexpr qint64 maxWebhookAnswerBytes = 64 * 1024;
 
-int httpStatus(const QNetworkReply* reply)
+HttpRequest jsonPost(const QUrl& url, const QByteArray& payload, int timeoutMs)
 {
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    HttpRequest request;
+    request.method = "POST";
+    request.url = url;
+    request.headers = {{"Content-Type", "application/json"}, {"User-Agent", "Kestrova/1.0 (+webhook)"}};
+    request.body = payload;
+    request.timeoutMs = timeoutMs;
+    request.maxBodyBytes = maxWebhookAnswerBytes;
+    return request;
 }
 
 } // namespace
@@ -76,24 +74,17 @@ void WebhookSender::sendAlert(const AlertRecord& alert, const QString& label) co
         shownLabel.isEmpty() ? alert.message : QStringLiteral("%1 — %2").arg(shownLabel, alert.message);
     const QByteArray payload = buildPayload(QStringLiteral("Disk health alert"), message, level);
 
-    // One manager per post: the sender record is gone long before the reply ends.
-    auto* manager = new QNetworkAccessManager;
-    QNetworkRequest request = jsonRequest(url);
-    request.setTransferTimeout(alertTimeoutMs);
-    QNetworkReply* reply = manager->post(request, payload);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, manager] { onReplyFinished(reply, manager); });
+    // The post goes on by itself: the sender record is gone long before it ends.
+    HttpExchange::startDetached(jsonPost(url, payload, alertTimeoutMs), &WebhookSender::onReplyFinished);
 }
 
-void WebhookSender::onReplyFinished(QNetworkReply* reply, QNetworkAccessManager* manager)
+void WebhookSender::onReplyFinished(const HttpResult& reply)
 {
-    const int status = httpStatus(reply);
-    if (reply->error() != QNetworkReply::NoError)
-        qWarning("WebhookSender: POST failed — %s (HTTP %d)", redactUrlQueryValues(reply->errorString()).toLocal8Bit().constData(),
-                 status);
-    else if (status >= 300)
-        qWarning("WebhookSender: POST non-2xx — HTTP %d", status);
-    reply->deleteLater();
-    manager->deleteLater();
+    if (!reply.ok())
+        qWarning("WebhookSender: POST failed — %s (HTTP %d)",
+                 redactUrlQueryValues(reply.errorString).toLocal8Bit().constData(), reply.status);
+    else if (reply.status >= 300)
+        qWarning("WebhookSender: POST non-2xx — HTTP %d", reply.status);
 }
 
 bool WebhookSender::sendTest(QString* error) const
@@ -112,29 +103,17 @@ bool WebhookSender::sendTest(QString* error) const
     const QByteArray payload = buildPayload(QStringLiteral("Kestrova test"),
                                             QStringLiteral("This is a test message from Kestrova webhook integration."),
                                             level);
-    QNetworkAccessManager manager;   // ends a request still running when the call returns
-    QNetworkReply* reply = manager.post(jsonRequest(url), payload);
-
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(testTimeoutMs);
-    loop.exec();
-    reply->deleteLater();   // only now: a deferred delete would run inside the loop above
-
-    if (!reply->isFinished())
+    const HttpResult reply = runHttpRequest(jsonPost(url, payload, testTimeoutMs));
+    if (reply.outcome == HttpResult::Outcome::TimedOut)
         return failWith(QStringLiteral("Webhook request timed out (10 s)."));
-    timer.stop();
-    const int status = httpStatus(reply);
-    if (reply->error() != QNetworkReply::NoError || status < 1 || status > 299) {
-        const QString text = reply->errorString().isEmpty() ? QStringLiteral("request did not complete successfully")
-                                                            : redactUrlQueryValues(reply->errorString());
+    const int status = reply.status;
+    if (!reply.ok() || status < 1 || status > 299) {
+        const QString text = reply.errorString.isEmpty() ? QStringLiteral("request did not complete successfully")
+                                                         : redactUrlQueryValues(reply.errorString);
         return failWith(QStringLiteral("HTTP %1 — %2").arg(QString::number(status), text));
     }
     // DingTalk and Feishu answer 200 and name the refusal in the body.
-    const QString refusal = webhookpayloads::refusalInAnswer(provider, reply->readAll());
+    const QString refusal = webhookpayloads::refusalInAnswer(provider, reply.body);
     if (!refusal.isEmpty())
         return failWith(QStringLiteral("HTTP %1 — %2").arg(QString::number(status), refusal));
     return true;

@@ -1,4 +1,4 @@
-#include "scriptedsmtppeer.h"
+#include "support/scriptedsmtppeer.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
