@@ -333,7 +333,7 @@ private Q_SLOTS:
     {
         SettingsDialog dialog(AppSettings(), {});
         typeHosts(&dialog, "A|https://nas.example|it's");
-        click(&dialog, "copyProbeCommandButton");
+        clickAndWait(&dialog, "copyProbeCommandButton");
         // The key stays one single-quoted shell word: its quote is closed, escaped and reopened.
         QCOMPARE(QApplication::clipboard()->text(),
                  QStringLiteral("curl -fsS 'https://nas.example:443/status.json' -u ':it'\\''s'"));
@@ -343,7 +343,7 @@ private Q_SLOTS:
 
         typeHosts(&dialog, "");
         child<QLineEdit>(&dialog, "webStatusPasswordEdit")->clear();
-        click(&dialog, "copyInvokeCommandButton");
+        clickAndWait(&dialog, "copyInvokeCommandButton");
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("curl -fsS 'http://127.0.0.1:7630/agent/v1/ping'"));
         QCOMPARE(env->prompter.boxes.last().title, QStringLiteral("Remote Agent"));
     }
@@ -370,15 +370,15 @@ private Q_SLOTS:
         };
         QByteArray output;
         typeHosts(&dialog, agent.hostLine(key));
-        click(&dialog, "copyProbeCommandButton");
+        clickAndWait(&dialog, "copyProbeCommandButton");
         QCOMPARE(runCopied(&output), 0);
         QCOMPARE(QJsonDocument::fromJson(output).object().value("summary").toObject().value("monitoredDisks").toInt(), 3);
-        click(&dialog, "copyInvokeCommandButton");
+        clickAndWait(&dialog, "copyInvokeCommandButton");
         QCOMPARE(runCopied(&output), 0);
         QCOMPARE(QJsonDocument::fromJson(output).object(), QJsonDocument::fromJson(buildAgentPingJson().toUtf8()).object());
 
         typeHosts(&dialog, agent.hostLine(QStringLiteral("guessed")));
-        click(&dialog, "copyInvokeCommandButton");
+        clickAndWait(&dialog, "copyInvokeCommandButton");
         QCOMPARE(runCopied(&output), 22); // curl -f: the server refused (HTTP 401)
     }
 };
