@@ -14,6 +14,8 @@
 template <class HistoryView>
 void Kestrova::showSelectedHistory(HistoryView* view)
 {
+    if (!view)
+        return; // its page is not built yet
     const int selected = selectedDiskIndex();
     if (selected < 0)
         view->clear();
@@ -35,7 +37,7 @@ void Kestrova::onDiskSelectionChanged()
     refreshTabViews();
     bindPerformanceTab();
     updateSectorScanButtons();
-    if (selected >= 0)
+    if (selected >= 0 && ui.selfTestTab->isBuilt())
         onRefreshSelfTestStatus();
 }
 
@@ -69,6 +71,8 @@ void Kestrova::refreshTrendCharts()
 
 void Kestrova::refreshTemperatureTab()
 {
+    if (!temperatureTabWidget)
+        return;
     const int selected = selectedDiskIndex();
     if (selected < 0)
         temperatureTabWidget->clear();

@@ -148,8 +148,9 @@ void Kestrova::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         const int selected = selectedDiskIndex();
-        ui.retranslateUi(this);
-        fitEmptyTableHeaders();
+        ui.Ui_KestrovaClass::retranslateUi(this);
+        for (DetailPage* page : detailPages())
+            page->retranslate(); // a page not built yet gets its texts when it is
         retranslateTrayMenu();
         for (DiskInfo& disk : disks)
             HealthScorer::evaluate(disk); // summaries in the new language
