@@ -29,6 +29,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -172,6 +173,9 @@ Run measure(const Program& program, std::vector<QByteArray>& environment, FirstP
     posix_spawnattr_destroy(&attributes);
     if (!started)
         return run;
+    // The program runs at the ordinary priority; the watch above it samples the
+    // moment of the paint at once.
+    setpriority(PRIO_PROCESS, pid, 0);
     double cpuMs = -1;
     const std::int64_t paintedNs = watch.waitForFirstPaint(60000, [&] { cpuMs = cpuMsOf(pid); });
     if (paintedNs >= 0) {
@@ -228,7 +232,12 @@ int main(int argc, char* argv[])
         return 1;
     }
     VirtualDisplay display;
-    if (!display.start(kScreenWidth, kScreenHeight)) {
+    const bool started = display.start(kScreenWidth, kScreenHeight);
+    // The watch reads the processor time of a program the moment the server reports
+    // its paint: on a busy machine it runs before the programs (root only; they and
+    // the X server keep the ordinary priority).
+    setpriority(PRIO_PROCESS, 0, -10);
+    if (!started) {
         std::fprintf(stderr, "Xvfb did not start\n");
         return 1;
     }
