@@ -456,6 +456,9 @@ private:
     DiskInfo selfTestDisk;
     SmartSelfTestMode selfTestMode = SmartSelfTestShort;
     bool selfTestAbortSent = false; // Abort stopped the test the program followed
+    // A selection change has read the selected disk's self-test status (the first
+    // scan's selection does not): the Self-Test page shows it from then on.
+    bool selfTestStatusRead = false;
     bool darkTheme = false;
     bool adminElevated = false;
     bool scanInProgress = false;

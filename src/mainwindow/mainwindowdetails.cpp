@@ -37,8 +37,11 @@ void Kestrova::onDiskSelectionChanged()
     refreshTabViews();
     bindPerformanceTab();
     updateSectorScanButtons();
-    if (selected >= 0 && ui.selfTestTab->isBuilt())
-        onRefreshSelfTestStatus();
+    if (selected >= 0) {
+        selfTestStatusRead = true;
+        if (ui.selfTestTab->isBuilt())
+            onRefreshSelfTestStatus();
+    }
 }
 
 // The used/free donut beside the Storage tab's volume table.

@@ -5,6 +5,7 @@
 #include "mainwindow/kestrova.h"
 
 #include <QHeaderView>
+#include <QTimer>
 
 namespace {
 
@@ -16,6 +17,21 @@ void styleTable(QTableWidget* table)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setAlternatingRowColors(true);
+}
+
+// A table's last column fills what its columns leave when the table is laid out. A
+// page built as it is shown gets its size at once, before the tab change refills its
+// tables: the last columns are stretched once more after that, as a later layout
+// pass did when the page was built with the window.
+void stretchLastColumns(QWidget* page)
+{
+    for (QTableWidget* table : page->findChildren<QTableWidget*>()) {
+        QHeaderView* header = table->horizontalHeader();
+        if (!header->stretchLastSection())
+            continue;
+        header->setStretchLastSection(false);
+        header->setStretchLastSection(true);
+    }
 }
 
 void resetProgress(QProgressBar* bar)
@@ -38,6 +54,7 @@ void Kestrova::setPageContents(DetailPage* page, void (Kestrova::*adjust)(), std
             (this->*adjust)();
             fitEmptyTableHeaders(page);
             fill();
+            QTimer::singleShot(0, page, [page] { stretchLastColumns(page); });
         },
         [this, &form, page] {
             form.retranslateUi(page);
@@ -59,7 +76,7 @@ void Kestrova::setupDetailPages()
     setPageContents<Ui_KestrovaClassAlertsPage>(ui.alertsTab, &Kestrova::adjustAlertsPage,
                                                 [this] { refreshRecentAlertsTable(); });
     setPageContents<Ui_KestrovaClassSelfTestPage>(ui.selfTestTab, &Kestrova::adjustSelfTestPage, [this] {
-        if (selectedDiskIndex() >= 0)
+        if (selfTestStatusRead && selectedDiskIndex() >= 0)
             onRefreshSelfTestStatus();
     });
     setPageContents<Ui_KestrovaClassTrendsPage>(ui.trendsTab, &Kestrova::adjustTrendsPage,
