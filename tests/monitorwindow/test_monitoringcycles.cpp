@@ -179,8 +179,10 @@ private Q_SLOTS:
             return false;
         };
         QTRY_VERIFY_WITH_TIMEOUT(webhookCarries("ST4000DM004-2CV104: Critical temperature 75 C."), 20000);
-        // The Summary and Log tabs show the hot disk.
+        // The Summary, Log and Alerts tabs show the hot disk.
         QCOMPARE(access.ui().summaryTemperatureLabel->text(), QStringLiteral("Temperature: 75 °C"));
+        access.showPage(access.ui().logTab);
+        access.showPage(access.ui().alertsTab);
         QVERIFY(access.ui().logTable->rowCount() >= 2 + afterHeat.size());
         QVERIFY(access.ui().alertsTable->rowCount() >= afterHeat.size());
 
