@@ -469,7 +469,7 @@ private:
     bool updateCheckRunning = false;
     bool updateCheckSilent = false;
     bool hotkeysRegistered = false;
-    bool openingWidthFitted = false; // the first show widened the window for the tabs
+    bool openingWidthFitted = false; // the first show fitted the window to its tabs and screen
 
     // The View menu's theme pair and the platform's hot keys and disk events.
     QAction* themeLightAction = nullptr;

@@ -10,6 +10,7 @@
 #include "services/alerts/monitorservice.h"
 #include "services/webstatus/webstatusserver.h"
 #include "views/prompter.h"
+#include "views/windowfit.h"
 
 #include <QCloseEvent>
 #include <QTimer>
@@ -118,6 +119,7 @@ void Kestrova::showEvent(QShowEvent* event)
     if (!openingWidthFitted) {
         openingWidthFitted = true;
         fitOpeningWidthToTabs(); // laid out, not yet on the screen
+        fitIntoScreen(this);     // then inside the screen it opens on, frame included
     }
     syncStartupEntry();
     ui.actionStartWithWindows->setChecked(settings.startWithWindows);
