@@ -4,13 +4,7 @@
 #include "app/shell/language.h"
 #include "mainwindow/kestrova.h"
 #include "mainwindow/windowaccess.h"
-#include "mainwindow/windowports.h"
-#include "platform/backend.h"
-#include "platform/system/systemports.h"
-#include "support/alertmatrixrows.h"
-#include "support/scriptedprompter.h"
-#include "support/simdrives.h"
-#include "support/tempsettingsstore.h"
+#include "mainwindow/windowtestbed.h"
 #include "support/testregistry.h"
 
 #include <QComboBox>
@@ -86,48 +80,19 @@ Q_DECLARE_METATYPE(WidgetRows)
 class DetailPagesTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<testsupport::TempStore> store;
-    std::unique_ptr<QTemporaryDir> data;
-    std::unique_ptr<ScriptedPrompter> prompter;
+    PlainWindowTestBed bed;
 
-    std::unique_ptr<Kestrova> makeWindow()
-    {
-        auto window = std::make_unique<Kestrova>();
-        KestrovaTestAccess access(*window);
-        [[maybe_unused]] bool settled = QTest::qWaitFor([&] { return !access.scanInProgress(); }, 10000);
-        return window;
-    }
+    static std::unique_ptr<Kestrova> makeWindow() { return WindowTestBed::makeWindow(); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        platform::installBackend(platform::createBackend(QStringLiteral("sim"), testsupport::driveFixtureDir()));
-    }
+    void initTestCase() { WindowTestBed::installDrives(); }
 
-    void init()
-    {
-        store = std::make_unique<testsupport::TempStore>();
-        data = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", data->path().toLocal8Bit());
-        platform::installSystemPorts(platform::createSystemPorts(QStringLiteral("sim"), data->filePath(QStringLiteral("sim"))));
-        prompter = std::make_unique<ScriptedPrompter>();
-        WindowPorts ports;
-        ports.systemTrayAvailable = [] { return false; };
-        ports.attended = [] { return true; };
-        installWindowPorts(std::move(ports));
-        AppSettings s = AppSettings::load();
-        s.checkUpdatesOnStartup = false;
-        for (AlertMatrixEntry* row : testsupport::alertMatrixRows(s.alertMatrix))
-            row->popup = row->tray = false;
-        s.save();
-    }
+    void init() { bed.setUp(); }
 
     void cleanup()
     {
         installTranslator(qApp, QStringLiteral("en"));
-        prompter.reset();
-        resetWindowPorts();
-        store.reset();
+        bed.tearDown();
     }
 
     // Shown and scanned, the window has built the Summary and nothing else.

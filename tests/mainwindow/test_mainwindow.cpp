@@ -3,6 +3,7 @@
 #include "disk/lifespan/onnxlifespanpredictor.h"
 #include "mainwindow/kestrova.h"
 #include "mainwindow/windowaccess.h"
+#include "mainwindow/windowtestbed.h"
 #include "mainwindow/volumepiewidget.h"
 #include "views/detailtabwidget.h"
 #include "mainwindow/windowports.h"
@@ -115,8 +116,7 @@ public:
 class MainWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<testsupport::TempStore> store;
-    std::unique_ptr<QTemporaryDir> data;
+    WindowTestBed bed;
     std::unique_ptr<PasswordPrompter> prompter;
     ManualClock clock;
     FakeHotKeys* hotKeys = nullptr;
@@ -144,13 +144,7 @@ class MainWindowTest : public QObject {
         installWindowPorts(std::move(ports));
     }
 
-    // Settings written before the window reads them.
-    void storeSettings(const std::function<void(AppSettings&)>& change)
-    {
-        AppSettings s = AppSettings::load();
-        change(s);
-        s.save();
-    }
+    static void storeSettings(const std::function<void(AppSettings&)>& change) { WindowTestBed::storeSettings(change); }
 
     // The colours of the action's opaque icon pixels (the faint edge pixels lose their
     // exact colour to the premultiplied pixmap).
@@ -165,37 +159,18 @@ class MainWindowTest : public QObject {
         return colours;
     }
 
-    std::unique_ptr<Kestrova> makeWindow()
-    {
-        auto window = std::make_unique<Kestrova>();
-        KestrovaTestAccess access(*window);
-        [[maybe_unused]] bool settled = QTest::qWaitFor([&] { return !access.scanInProgress(); }, 10000);
-        return window;
-    }
+    static std::unique_ptr<Kestrova> makeWindow() { return WindowTestBed::makeWindow(); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        platform::installBackend(platform::createBackend(QStringLiteral("sim"), testsupport::driveFixtureDir()));
-    }
+    void initTestCase() { WindowTestBed::installDrives(); }
 
     void init()
     {
-        store = std::make_unique<testsupport::TempStore>();
-        data = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", data->path().toLocal8Bit());
-        platform::installSystemPorts(platform::createSystemPorts(QStringLiteral("sim"), data->filePath(QStringLiteral("sim"))));
+        bed.setUp();
         prompter = std::make_unique<PasswordPrompter>();
         clock = ManualClock();
         trayAvailable = false;
         installPorts();
-        // The simulated drives raise alerts at every scan: no alert pop-ups or balloons
-        // among the boxes and tray messages.
-        storeSettings([](AppSettings& s) {
-            s.checkUpdatesOnStartup = false;
-            for (AlertMatrixEntry* row : testsupport::alertMatrixRows(s.alertMatrix))
-                row->popup = row->tray = false;
-        });
     }
 
     void cleanup()
@@ -203,13 +178,13 @@ private Q_SLOTS:
         installTranslator(qApp, QStringLiteral("en"));
         prompter.reset();
         resetWindowPorts();
-        store.reset();
+        bed.tearDown();
     }
 
     // Runs first: the history database of the process has not been opened yet.
     void unopenableDatabaseIsReportedAndStartGoesOn()
     {
-        QFile blocker(data->filePath(QStringLiteral("blocker")));
+        QFile blocker(bed.data->filePath(QStringLiteral("blocker")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         qputenv("XDG_DATA_HOME", blocker.fileName().toLocal8Bit()); // a file where a folder must be
@@ -225,7 +200,7 @@ private Q_SLOTS:
 
     void notElevatedWarnsThroughThePrompter()
     {
-        auto ports = platform::createSystemPorts(QStringLiteral("sim"), data->filePath(QStringLiteral("sim")));
+        auto ports = platform::createSystemPorts(QStringLiteral("sim"), bed.data->filePath(QStringLiteral("sim")));
         ports.privileges = std::make_shared<platform::FixedPrivilegeCheck>(false);
         platform::installSystemPorts(ports);
         auto window = makeWindow();
@@ -632,7 +607,7 @@ private Q_SLOTS:
 
     void startWithWindowsFailureRestoresTheCheck()
     {
-        QVERIFY(testsupport::installUnwritableAutostart(data->path()));
+        QVERIFY(testsupport::installUnwritableAutostart(bed.data->path()));
         auto window = makeWindow();
         KestrovaTestAccess access(*window);
         QAction* startup = access.ui().actionStartWithWindows;

@@ -3,13 +3,7 @@
 // 1920x1080, a laptop of 1366x768 and one of 1280x720, side by side; screens.json).
 #include "mainwindow/kestrova.h"
 #include "mainwindow/windowaccess.h"
-#include "mainwindow/windowports.h"
-#include "platform/backend.h"
-#include "platform/system/systemports.h"
-#include "support/alertmatrixrows.h"
-#include "support/scriptedprompter.h"
-#include "support/simdrives.h"
-#include "support/tempsettingsstore.h"
+#include "mainwindow/windowtestbed.h"
 #include "support/testregistry.h"
 #include "views/windowfit.h"
 
@@ -37,40 +31,14 @@ QScreen* screenOfSize(const QSize& size)
 class ScreenFitTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<testsupport::TempStore> store;
-    std::unique_ptr<QTemporaryDir> data;
-    std::unique_ptr<ScriptedPrompter> prompter;
+    PlainWindowTestBed bed;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        platform::installBackend(platform::createBackend(QStringLiteral("sim"), testsupport::driveFixtureDir()));
-    }
+    void initTestCase() { WindowTestBed::installDrives(); }
 
-    void init()
-    {
-        store = std::make_unique<testsupport::TempStore>();
-        data = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", data->path().toLocal8Bit());
-        platform::installSystemPorts(platform::createSystemPorts(QStringLiteral("sim"), data->filePath(QStringLiteral("sim"))));
-        prompter = std::make_unique<ScriptedPrompter>();
-        WindowPorts ports;
-        ports.systemTrayAvailable = [] { return false; };
-        ports.attended = [] { return true; };
-        installWindowPorts(std::move(ports));
-        AppSettings s = AppSettings::load();
-        s.checkUpdatesOnStartup = false;
-        for (AlertMatrixEntry* row : testsupport::alertMatrixRows(s.alertMatrix))
-            row->popup = row->tray = false;
-        s.save();
-    }
+    void init() { bed.setUp(); }
 
-    void cleanup()
-    {
-        prompter.reset();
-        resetWindowPorts();
-        store.reset();
-    }
+    void cleanup() { bed.tearDown(); }
 
     // The window as it asks to open (at the screen's corner, or where a geometry saved
     // on another screen puts it), with a frame of 1, 24, 1, 4 pixels and a minimum of
