@@ -14,7 +14,7 @@ packages=(
   xz-utils
   qemu-system-x86 busybox-static smartmontools nvme-cli
   fdisk btrfs-progs fio
-  libx11-dev libxcb1-dev libudev-dev xvfb xauth trayer xdotool
+  libx11-dev libxcb1-dev libxcb-damage0-dev libudev-dev xvfb xauth trayer xdotool
   clang libclang-rt-dev
 )
 

@@ -16,6 +16,8 @@ fi
 cmake --build "$build" --target kestrova_screens --parallel "${KESTROVA_JOBS:-$(nproc)}"
 # A full run starts from an empty folder so no picture of a removed screen stays.
 if [ $# -eq 0 ]; then rm -rf "$build/screens"; fi
-QT_QPA_PLATFORM=offscreen KESTROVA_PLATFORM=sim \
+# One desktop screen of 1920x1080: windows open as they do there (they are brought
+# inside the screen they open on).
+QT_QPA_PLATFORM="offscreen:configfile=$here/tests/screens/screen.json" KESTROVA_PLATFORM=sim \
   KESTROVA_SIM_DIR="${KESTROVA_SIM_DIR:-$here/tests/fixtures/drives}" \
   "$build/tests/screens/kestrova_screens" --out "$build/screens" "$@"

@@ -1,5 +1,5 @@
-// The anchor of the start-up benchmark: the smallest Qt Widgets program that shows
-// one main window.
+// A reference row of the start-up benchmark: the smallest Qt Widgets program that
+// shows one main window.
 
 #include <QApplication>
 #include <QMainWindow>

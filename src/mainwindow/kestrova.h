@@ -8,6 +8,7 @@
 #include "disk/diskinfo.h"
 #include "disk/selftest/smartselftest.h"
 #include "mainwindow/alertboxes.h"
+#include "mainwindow/detailpage.h"
 #include "platform/desktop/devicechangemonitor.h"
 #include "platform/desktop/globalhotkeys.h"
 #include "services/alerts/windowsdiskeventrecord.h"
@@ -15,6 +16,16 @@
 #include "services/nas/nashosts.h"
 #include "services/remote/remoteagenthost.h"
 #include "services/reports/batchreportentry.h"
+#include "pages/ui_alertspage.h"
+#include "pages/ui_badsectorspage.h"
+#include "pages/ui_diskperformancepage.h"
+#include "pages/ui_informationpage.h"
+#include "pages/ui_logpage.h"
+#include "pages/ui_selftestpage.h"
+#include "pages/ui_smartpage.h"
+#include "pages/ui_storagepage.h"
+#include "pages/ui_temperaturepage.h"
+#include "pages/ui_trendspage.h"
 #include "ui_kestrova.h"
 
 #include <QDateTime>
@@ -24,6 +35,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -57,6 +69,21 @@ struct StatusSnapshot;
 namespace TolvaneDetail {
 class VolumePieWidget;
 }
+
+// The window's form: the frame with the Summary page, and the contents of the other
+// detail pages, each built when its page is first shown (DetailPage); a page's
+// pointers stay null until then. Value-initialised, so they start null.
+struct KestrovaForm : Ui_KestrovaClass,
+                      Ui_KestrovaClassInformationPage,
+                      Ui_KestrovaClassTemperaturePage,
+                      Ui_KestrovaClassSmartPage,
+                      Ui_KestrovaClassLogPage,
+                      Ui_KestrovaClassDiskPerformancePage,
+                      Ui_KestrovaClassAlertsPage,
+                      Ui_KestrovaClassSelfTestPage,
+                      Ui_KestrovaClassTrendsPage,
+                      Ui_KestrovaClassBadSectorsPage,
+                      Ui_KestrovaClassStoragePage {};
 
 // The program's one main window. It owns the settings record, the disk list, the
 // job runners, the monitor timer, the status server, the tray icons and the views.
@@ -139,7 +166,6 @@ private:
 
     // Lifecycle (mainwindowlifecycle.cpp).
     void buildForm();
-    void fitEmptyTableHeaders();
     void syncStartupEntry();
     void showStatusBarLastUpdated();
     bool checkStartupPassword();
@@ -173,7 +199,10 @@ private:
     void styleSummaryStatusText();
     void adjustTabLayouts();
     void wrapBenchmarkTabInScrollArea();
-    void setupChartWidgets();
+    void setupSummaryHealthChart();
+    void setupTrendChart();
+    void setupTemperatureView();
+    void setupPerformanceViews();
     void setupTrayTemperatureIcons();
     void removeTrayTemperatureIcons();
     void stopLivePerformance();
@@ -181,6 +210,23 @@ private:
     void setupTrayIcon();
     void setupVolumeChart();
     void retranslateTrayMenu();
+
+    // The detail pages built when first shown (mainwindowpages.cpp).
+    template <class Form>
+    void setPageContents(DetailPage* page, void (Kestrova::*adjust)(), std::function<void()> fill);
+    void setupDetailPages();
+    QList<DetailPage*> detailPages() const;
+    void fitEmptyTableHeaders(QWidget* within);
+    void adjustInformationPage();
+    void adjustTemperaturePage();
+    void adjustSmartPage();
+    void adjustLogPage();
+    void adjustDiskPerformancePage();
+    void adjustAlertsPage();
+    void adjustSelfTestPage();
+    void adjustTrendsPage();
+    void adjustBadSectorsPage();
+    void adjustStoragePage();
 
     // Wiring (mainwindowwiring.cpp).
     void connectFormSignals();
@@ -197,6 +243,8 @@ private:
     // mainwindowdetailviews.cpp).
     void renderDiskDetails(int diskIndex);
     void resetDetailViews();
+    void renderInformationPage(int diskIndex);
+    void renderSmartPage(int diskIndex);
     void renderSmartTable(const DiskInfo& disk, const QString& diskKey);
     void renderSummary(const DiskInfo& disk);
     void refreshSmartChart(const DiskInfo& disk, const QString& diskKey);
@@ -225,6 +273,7 @@ private:
     void applyBenchmarkControls();
     void refreshBenchmarkHistory();
     void setStorageScanRunning(bool running);
+    void resetStorageResults();
     void fillStorageResults(const SpaceScanResult& result);
     void startSelfTest(SmartSelfTestMode mode, const DiskInfo* disk, bool fromQueue);
     void applySelfTestControls();
@@ -240,6 +289,7 @@ private:
     // The Vendor / FARM tab (mainwindowvendor.cpp) and the report exports
     // (mainwindowreports.cpp).
     void buildVendorTab();
+    void buildVendorPage();
     void refreshVendorNotes();
     QStringList farmNoteLines(const DiskInfo& disk);
     void saveVendorReport();
@@ -321,7 +371,7 @@ private:
     int selectedDiskIndex() const;
     int diskListRowOf(int diskIndex) const;
 
-    Ui_KestrovaClass ui;
+    KestrovaForm ui{};
     QList<DiskInfo> disks;
     QHash<QString, DiskInfo> previousStates;
     // Each job's thread and worker (and, for the four cancellable jobs, its shared
@@ -381,7 +431,7 @@ private:
     bool liveStatusMessageShown = false;
     BenchmarkChartWidget* benchmarkChart = nullptr;
     QLabel* lastUpdatedLabel = nullptr;
-    QWidget* vendorTab = nullptr; // the Vendor / FARM page, added after the form
+    DetailPage* vendorTab = nullptr; // the Vendor / FARM page, added after the form
     QPlainTextEdit* vendorNotesEdit = nullptr;
     // The FARM report lines of the disks read since the last scan (disk key ->
     // lines): the log is read at most once per disk and scan, so rendering the
@@ -408,6 +458,9 @@ private:
     DiskInfo selfTestDisk;
     SmartSelfTestMode selfTestMode = SmartSelfTestShort;
     bool selfTestAbortSent = false; // Abort stopped the test the program followed
+    // A selection change has read the selected disk's self-test status (the first
+    // scan's selection does not): the Self-Test page shows it from then on.
+    bool selfTestStatusRead = false;
     bool darkTheme = false;
     bool adminElevated = false;
     bool scanInProgress = false;
@@ -418,7 +471,7 @@ private:
     bool updateCheckRunning = false;
     bool updateCheckSilent = false;
     bool hotkeysRegistered = false;
-    bool openingWidthFitted = false; // the first show widened the window for the tabs
+    bool openingWidthFitted = false; // the first show fitted the window to its tabs and screen
 
     // The View menu's theme pair and the platform's hot keys and disk events.
     QAction* themeLightAction = nullptr;

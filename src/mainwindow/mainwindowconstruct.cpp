@@ -20,7 +20,6 @@
 #include "views/prompter.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QSettings>
@@ -53,11 +52,10 @@ Kestrova::Kestrova(QWidget* parent)
     if (const QString refused = RefusedFolders::takeText(); !refused.isEmpty())
         warnAtStart(RefusedFolders::title(), refused);
 
-    setupChartWidgets();
+    setupSummaryHealthChart();
     setupTrayIcon();
     setupTrayTemperatureIcons();
     adjustTabLayouts();
-    fitEmptyTableHeaders();
 
     lastUpdatedLabel = new QLabel(this);
     statusBar()->addPermanentWidget(lastUpdatedLabel);
@@ -91,7 +89,6 @@ Kestrova::Kestrova(QWidget* parent)
     schedulerTimer->start();
 
     checkAdministrator();
-    ui.spinStorageMinSizeMb->setEnabled(ui.comboStorageScanMode->currentIndex() == 1);
 
     // Global hot keys and disk arrivals/removals come through the platform.
     hotKeys = windowPorts().makeHotKeys();
@@ -106,15 +103,17 @@ Kestrova::Kestrova(QWidget* parent)
         windowPorts().singleShot(4000, this, [this] { onStartupUpdateCheckTimer(); });
 }
 
-// The form, its tabs and menus, and the fixed adjustments of its widgets.
+// The form, its tabs and menus, and the fixed adjustments of its widgets. The
+// pages other than the Summary get their contents when first shown.
 void Kestrova::buildForm()
 {
-    ui.setupUi(this);
+    ui.Ui_KestrovaClass::setupUi(this);
     applyTabIcons();
     setupDetailTabs();
     buildVendorTab();
     setupViewMenu();
     setupToolBarIcons();
+    setupDetailPages();
 
     ui.diskListLayout->setStretch(0, 1);
     ui.diskVolumeSplitter->setStretchFactor(0, 3);
@@ -124,8 +123,6 @@ void Kestrova::buildForm()
     replaceBarWithGauge(ui.performanceRowLayout, ui.performanceBar, &performanceGauge);
     replaceBarWithGauge(ui.healthRowLayout, ui.healthScoreBar, &healthGauge);
     compactSummaryTab();
-    ui.infoTree->setColumnCount(2);
-    ui.infoTree->setAlternatingRowColors(true);
 
     const QIcon icon = loadAssetIcon(QStringLiteral("app-icon.png"));
     if (!icon.isNull())
@@ -138,34 +135,6 @@ void Kestrova::buildForm()
     ui.mainSplitter->setSizes({300, 800});
     ui.detailTabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     ui.detailTabs->setMinimumSize(0, 0);
-    ui.smartTable->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    ui.smartTable->setMinimumHeight(160);
-
-    setupSmartChart();
-
-    ui.infoTree->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    ui.infoTree->setMinimumHeight(120);
-    for (QTableWidget* table : {ui.logTable, ui.smartTable, ui.alertsTable, ui.sectorScanTable,
-                                ui.benchmarkHistoryTable, ui.storageTable}) {
-        table->horizontalHeader()->setStretchLastSection(true);
-        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        table->setSelectionBehavior(QAbstractItemView::SelectRows);
-        table->setAlternatingRowColors(true);
-    }
-    for (QProgressBar* bar : {ui.sectorScanProgress, ui.benchmarkProgress, ui.storageProgress, ui.selfTestProgress}) {
-        bar->setRange(0, 100);
-        bar->setValue(0);
-    }
-}
-
-// Columns of a table without rows are as wide as their captions (the defaults cut
-// longer ones, such as "Latency (ms)"); a table with rows keeps its widths.
-void Kestrova::fitEmptyTableHeaders()
-{
-    for (QTableWidget* table : ui.centralWidget->findChildren<QTableWidget*>()) {
-        if (table->rowCount() == 0)
-            table->resizeColumnsToContents();
-    }
 }
 
 // "Start with Windows" follows the autostart entry as it really is.

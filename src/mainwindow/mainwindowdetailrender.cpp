@@ -36,16 +36,15 @@ QTableWidgetItem* cell(const QString& text)
 
 } // namespace
 
+// Without a selected disk: the Summary and the built pages show their placeholders.
 void Kestrova::resetDetailViews()
 {
-    for (QLabel* label : {ui.valueModel, ui.valueSerial, ui.valueFirmware, ui.valueCapacity, ui.valueBusType,
-                          ui.valueMediaType, ui.valueRotation, ui.valueSectorSize, ui.valueCache, ui.valueTransfer,
-                          ui.valuePowerOn, ui.valueTemperature, ui.valueDevicePath, ui.performanceGradeLabel,
-                          ui.healthGradeLabel, ui.summaryPowerOnLabel, ui.summaryRemainingLifeLabel,
-                          ui.summaryLifetimeWriteLabel, ui.summaryPowerCycleLabel, ui.healthLifespanDetailLabel})
+    for (QLabel* label : {ui.performanceGradeLabel, ui.healthGradeLabel, ui.summaryPowerOnLabel,
+                          ui.summaryRemainingLifeLabel, ui.summaryLifetimeWriteLabel, ui.summaryPowerCycleLabel,
+                          ui.healthLifespanDetailLabel})
         label->setText(QStringLiteral("-"));
-    ui.smartStatusLabel->setText(tr("SMART status: -"));
-    ui.smartTable->setRowCount(0);
+    renderInformationPage(-1);
+    renderSmartPage(-1);
     ui.healthScoreLabel->setText(tr("Score: -"));
     setGauge(healthGauge, ui.healthScoreBar, 0);
     ui.healthLevelLabel->setText(tr("Level: -"));
@@ -54,12 +53,8 @@ void Kestrova::resetDetailViews()
     ui.healthLifespanLabel->setText(tr("Estimated remaining life: -"));
     ui.summaryStatusText->clear();
     setGauge(performanceGauge, ui.performanceBar, 0);
-    ui.infoTree->clear();
     renderVolumes(-1); // "Volume: -", no rows, an empty donut
-    for (QLabel* label : {ui.valueStorageTotal, ui.valueStorageUsed, ui.valueStorageFree})
-        label->setText(QStringLiteral("-"));
-    ui.storageTable->setRowCount(0);
-    ui.storageStatus->setText(tr("Ready."));
+    resetStorageResults();
 }
 
 void Kestrova::renderDiskDetails(int diskIndex)
@@ -67,9 +62,21 @@ void Kestrova::renderDiskDetails(int diskIndex)
     if (diskIndex < 0 || diskIndex >= disks.size())
         return;
     const DiskInfo disk = disks.at(diskIndex);
-    const QString key = HistoryDatabase::diskKey(disk);
+    renderInformationPage(diskIndex);
+    renderSmartPage(diskIndex);
+    renderSummary(disk);
+    renderVolumes(diskIndex);
+    setWindowTitle(diskWindowTitle(disk));
+    refreshVendorNotes();
+}
 
-    const DriveLabelTexts texts = driveLabelTexts(disk);
+// The drive's labels and the Information tree; "-" and no rows without a disk.
+void Kestrova::renderInformationPage(int diskIndex)
+{
+    if (!ui.overviewTab->isBuilt())
+        return;
+    const bool known = diskIndex >= 0 && diskIndex < disks.size();
+    const DriveLabelTexts texts = known ? driveLabelTexts(disks.at(diskIndex)) : DriveLabelTexts();
     const QList<QPair<QLabel*, QString>> labels = {
         {ui.valueModel, texts.model},         {ui.valueSerial, texts.serial},
         {ui.valueFirmware, texts.firmware},   {ui.valueCapacity, texts.capacity},
@@ -79,16 +86,29 @@ void Kestrova::renderDiskDetails(int diskIndex)
         {ui.valuePowerOn, texts.powerOn},     {ui.valueTemperature, texts.temperature},
         {ui.valueDevicePath, texts.devicePath}};
     for (const auto& [label, text] : labels)
-        label->setText(text);
+        label->setText(known ? text : QStringLiteral("-"));
+    if (known)
+        populateInfoTree(disks.at(diskIndex));
+    else
+        ui.infoTree->clear();
+}
 
+// The SMART status, table and attribute chart; without a disk the chart keeps what
+// it shows.
+void Kestrova::renderSmartPage(int diskIndex)
+{
+    if (!ui.smartTab->isBuilt())
+        return;
+    if (diskIndex < 0 || diskIndex >= disks.size()) {
+        ui.smartStatusLabel->setText(tr("SMART status: -"));
+        ui.smartTable->setRowCount(0);
+        return;
+    }
+    const DiskInfo& disk = disks.at(diskIndex);
+    const QString key = HistoryDatabase::diskKey(disk);
     ui.smartStatusLabel->setText(smartStatusText(disk));
     renderSmartTable(disk, key);
     refreshSmartChart(disk, key);
-    renderSummary(disk);
-    populateInfoTree(disk);
-    renderVolumes(diskIndex);
-    setWindowTitle(diskWindowTitle(disk));
-    refreshVendorNotes();
 }
 
 void Kestrova::renderSmartTable(const DiskInfo& disk, const QString& diskKey)

@@ -15,6 +15,8 @@
 template <class HistoryView>
 void Kestrova::showSelectedHistory(HistoryView* view)
 {
+    if (!view)
+        return; // its page is not built yet
     const int selected = selectedDiskIndex();
     if (selected < 0)
         view->clear();
@@ -36,8 +38,11 @@ void Kestrova::onDiskSelectionChanged()
     refreshTabViews();
     bindPerformanceTab();
     updateSectorScanButtons();
-    if (selected >= 0)
-        onRefreshSelfTestStatus();
+    if (selected >= 0) {
+        selfTestStatusRead = true;
+        if (ui.selfTestTab->isBuilt())
+            onRefreshSelfTestStatus();
+    }
 }
 
 // The used/free donut beside the Storage tab's volume table.
@@ -70,6 +75,8 @@ void Kestrova::refreshTrendCharts()
 
 void Kestrova::refreshTemperatureTab()
 {
+    if (!temperatureTabWidget)
+        return;
     const int selected = selectedDiskIndex();
     if (selected < 0)
         temperatureTabWidget->clear();

@@ -10,6 +10,8 @@
 
 void Kestrova::renderVolumes(int diskIndex)
 {
+    if (!ui.storageTab->isBuilt())
+        return;
     ui.volumeInfoTable->setRowCount(0);
     if (volumePieWidget) {
         volumePieWidget->usedBytes = 0;
@@ -55,6 +57,8 @@ void Kestrova::renderVolumes(int diskIndex)
 // The selected disk's alerts and samples, newest first.
 void Kestrova::refreshMonitorLog()
 {
+    if (!ui.logTab->isBuilt())
+        return;
     ui.logTable->setRowCount(0);
     const int selected = selectedDiskIndex();
     if (selected < 0)

@@ -59,18 +59,12 @@ void Kestrova::setupDetailTabs()
 }
 
 // The window opens at 1100 pixels, or wider when the captions of the tabs shown at
-// start (longer in some languages and fonts) would not fit whole, or when a page
-// would not fit: the tab widget asks only its shown pages for room, so a tool page
-// revealed later would widen the window and squeeze the disk list.
+// start (longer in some languages and fonts) would not fit whole. Only the captions
+// count: a page is built when first shown, and each fits the width the seven tabs
+// need (the tab widget asks only its built pages for room).
 void Kestrova::fitOpeningWidthToTabs()
 {
-    int missing = ui.detailTabs->wholeTabsWidth() - ui.detailTabs->width();
-    const int pageWidth = ui.detailTabs->currentWidget()->width();
-    for (int index = 0; index < ui.detailTabs->count(); ++index) {
-        QWidget* page = ui.detailTabs->widget(index);
-        page->ensurePolished(); // a page never shown has not met the style sheet yet
-        missing = qMax(missing, page->minimumSizeHint().width() - pageWidth);
-    }
+    const int missing = ui.detailTabs->wholeTabsWidth() - ui.detailTabs->width();
     if (missing <= 0)
         return;
     // All of the added width goes to the tabs; the disk list keeps its width.

@@ -26,13 +26,17 @@ QIcon inkedToolBarIcon(const QIcon& icon, const QColor& outline, const QColor& a
 {
     QImage image = icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (pixel.alpha() == 0)
+            const QRgb pixel = line[x];
+            if (qAlpha(pixel) == 0)
                 continue;
-            QColor inked = pixel.hsvSaturation() < 160 ? outline : accent;
-            inked.setAlpha(pixel.alpha());
-            image.setPixelColor(x, y, inked);
+            // HSV saturation as QColor gives it, 0..255: (max - min) / max, rounded.
+            const int high = qMax(qRed(pixel), qMax(qGreen(pixel), qBlue(pixel)));
+            const int low = qMin(qRed(pixel), qMin(qGreen(pixel), qBlue(pixel)));
+            const int saturation = high == 0 ? 0 : ((high - low) * 510 + high) / (2 * high);
+            const QColor& ink = saturation < 160 ? outline : accent;
+            line[x] = qRgba(ink.red(), ink.green(), ink.blue(), qAlpha(pixel));
         }
     }
     return QIcon(QPixmap::fromImage(image));
@@ -94,6 +98,8 @@ void Kestrova::styleSummaryRow(QLayout* row)
 
 void Kestrova::compactSummaryTab()
 {
+    // The form hides these labels already, so that nothing measures or styles them
+    // (their fonts alone would be four more to load before the first paint).
     for (QWidget* label : {static_cast<QWidget*>(ui.healthScoreLabel), static_cast<QWidget*>(ui.healthLevelLabel),
                            static_cast<QWidget*>(ui.summaryTemperatureLabel), static_cast<QWidget*>(ui.healthLifespanLabel),
                            static_cast<QWidget*>(ui.healthLifespanDetailLabel)})
@@ -101,9 +107,12 @@ void Kestrova::compactSummaryTab()
     ui.healthSpacer->changeSize(0, 0);
     const QString flatGroup = QStringLiteral(
         "QGroupBox { border: none; padding: 0px; margin: 0px; } QGroupBox::title { subcontrol-origin: none; }");
+    // The form gives the two groups this sheet already, before anything polishes them:
+    // setting it again would style the whole tab a second time.
     for (QGroupBox* group : {ui.healthGroup, ui.summaryStatsGroup}) {
         group->setTitle(QString());
-        group->setStyleSheet(flatGroup);
+        if (group->styleSheet() != flatGroup)
+            group->setStyleSheet(flatGroup);
     }
     ui.summaryStatsForm->setVerticalSpacing(4);
     ui.summaryStatsForm->setHorizontalSpacing(12);
@@ -134,23 +143,12 @@ void Kestrova::compactSummaryTab()
     ui.summaryHealthChartHost->setMinimumHeight(220);
 }
 
+// The pages built later get their stretches with their contents (mainwindowpages.cpp).
 void Kestrova::adjustTabLayouts()
 {
     for (int index = 0; index < ui.detailTabs->count(); ++index)
         ui.detailTabs->widget(index)->setMinimumSize(0, 0);
     ui.healthLayout->setStretchFactor(ui.summaryHealthChartHost, 1);
-    ui.temperatureLayout->setStretchFactor(ui.temperatureContainer, 1);
-    ui.overviewLayout->setStretchFactor(ui.infoTree, 1);
-    ui.smartLayout->setStretch(1, 1);
-    ui.benchmarkHistoryTable->setMaximumHeight(220);
-    ui.logTable->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    ui.logTable->setMinimumHeight(160);
-    ui.logLayout->setStretch(1, 1);
-    ui.trendsLayout->setStretch(0, 1);
-    for (QAbstractScrollArea* view : std::initializer_list<QAbstractScrollArea*>{ui.benchmarkHistoryTable, ui.infoTree,
-                                                                                ui.smartTable, ui.logTable})
-        view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    wrapBenchmarkTabInScrollArea();
 }
 
 // The live performance view keeps its place; the benchmark tools scroll below it.

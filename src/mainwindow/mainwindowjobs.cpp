@@ -67,6 +67,7 @@ void Kestrova::startSectorScan(BadSectorScanMode mode)
     const std::optional<DiskInfo> disk = selectedDisk();
     if (!disk)
         return;
+    ui.sectorScanTab->build(); // a scan from the disk list's menu reports on its page
     sectorScanRunning = true;
     sectorScanDiskKey = HistoryDatabase::diskKey(*disk);
     updateSectorScanButtons();
@@ -86,12 +87,14 @@ void Kestrova::startSectorScan(BadSectorScanMode mode)
 // The cancel button stays enabled: the scan ends through its finish slot.
 void Kestrova::onCancelSectorScan()
 {
+    ui.sectorScanTab->build();
     sectorScanJob.requestCancel();
     ui.sectorScanStatus->setText(displayedSurfaceScanText(QStringLiteral("Cancelling scan...")));
 }
 
 void Kestrova::onSectorScanFinished(const BadSectorScanResult& result)
 {
+    ui.sectorScanTab->build();
     lastSectorScans.insert(sectorScanDiskKey, result);
     fillSectorScanTable(result);
     sectorScanRunning = false;
@@ -118,6 +121,8 @@ void Kestrova::fillSectorScanTable(const BadSectorScanResult& result)
 
 void Kestrova::updateSectorScanButtons()
 {
+    if (!ui.sectorScanTab->isBuilt())
+        return;
     const SectorScanControls controls = sectorScanControls(selectedDiskIndex() >= 0, sectorScanRunning);
     ui.btnQuickScan->setEnabled(controls.quick);
     ui.btnDeepScan->setEnabled(controls.deep);
@@ -143,6 +148,7 @@ void Kestrova::onStartBenchmark()
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
         != QMessageBox::Yes)
         return;
+    ui.benchmarkTab->build();
     benchmarkRunning = true;
     benchmarkDiskKey = HistoryDatabase::diskKey(*disk);
     applyBenchmarkControls();
@@ -161,12 +167,14 @@ void Kestrova::onStartBenchmark()
 
 void Kestrova::onCancelBenchmark()
 {
+    ui.benchmarkTab->build();
     benchmarkJob.requestCancel();
     ui.benchmarkStatus->setText(QStringLiteral("Cancelling benchmark..."));
 }
 
 void Kestrova::onBenchmarkFinished(const BenchmarkResult& result)
 {
+    ui.benchmarkTab->build();
     showBenchmarkResult(result);
     if (!benchmarkDiskKey.isEmpty())
         HistoryDatabase::instance().insertBenchmark(benchmarkDiskKey, result);
@@ -201,6 +209,8 @@ void Kestrova::showBenchmarkResult(const BenchmarkResult& result)
 
 void Kestrova::refreshBenchmarkHistory()
 {
+    if (!ui.benchmarkTab->isBuilt())
+        return;
     QTableWidget* table = ui.benchmarkHistoryTable;
     table->setRowCount(0);
     if (const std::optional<DiskInfo> disk = selectedDisk()) {
@@ -235,6 +245,7 @@ void Kestrova::onScanStorage()
         prompts::warning(this, tr("Storage Analysis"), tr("No mounted volume of this physical disk is accessible."));
         return;
     }
+    ui.storageTab->build();
     const bool deep = ui.comboStorageScanMode->currentIndex() == 1;
     setStorageScanRunning(true);
     ui.storageProgress->setValue(0);
@@ -256,12 +267,14 @@ void Kestrova::onScanStorage()
 
 void Kestrova::onCancelStorageScan()
 {
+    ui.storageTab->build();
     storageScanJob.requestCancel();
     ui.storageStatus->setText(tr("Cancelling scan..."));
 }
 
 void Kestrova::onStorageScanFinished(const SpaceScanResult& result)
 {
+    ui.storageTab->build();
     fillStorageResults(result);
     ui.storageProgress->setValue(100);
     ui.storageStatus->setText(displayedSpaceScanText(result.summary));
@@ -279,6 +292,17 @@ void Kestrova::setStorageScanRunning(bool running)
     ui.comboStorageScanMode->setEnabled(controls.mode);
     ui.spinStorageMinSizeMb->setEnabled(controls.minimumSize);
     ui.btnCancelStorageScan->setEnabled(controls.cancel);
+}
+
+// Without a selected disk the analysis's results are cleared.
+void Kestrova::resetStorageResults()
+{
+    if (!ui.storageTab->isBuilt())
+        return;
+    for (QLabel* label : {ui.valueStorageTotal, ui.valueStorageUsed, ui.valueStorageFree})
+        label->setText(QStringLiteral("-"));
+    ui.storageTable->setRowCount(0);
+    ui.storageStatus->setText(tr("Ready."));
 }
 
 void Kestrova::fillStorageResults(const SpaceScanResult& result)

@@ -10,6 +10,7 @@
 #include "services/alerts/monitorservice.h"
 #include "services/webstatus/webstatusserver.h"
 #include "views/prompter.h"
+#include "views/windowfit.h"
 
 #include <QCloseEvent>
 #include <QTimer>
@@ -118,6 +119,7 @@ void Kestrova::showEvent(QShowEvent* event)
     if (!openingWidthFitted) {
         openingWidthFitted = true;
         fitOpeningWidthToTabs(); // laid out, not yet on the screen
+        fitIntoScreen(this);     // then inside the screen it opens on, frame included
     }
     syncStartupEntry();
     ui.actionStartWithWindows->setChecked(settings.startWithWindows);
@@ -148,8 +150,9 @@ void Kestrova::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         const int selected = selectedDiskIndex();
-        ui.retranslateUi(this);
-        fitEmptyTableHeaders();
+        ui.Ui_KestrovaClass::retranslateUi(this);
+        for (DetailPage* page : detailPages())
+            page->retranslate(); // a page not built yet gets its texts when it is
         retranslateTrayMenu();
         for (DiskInfo& disk : disks)
             HealthScorer::evaluate(disk); // summaries in the new language

@@ -11,6 +11,49 @@
 #include "views/prompter.h"
 
 #include <QTimer>
+#include <QWindow>
+
+namespace {
+
+// Runs a call once a window has been exposed (the call queued behind the paint of
+// its first frame), or after a second at the latest: a window shown minimised, or
+// one that a window manager leaves unmapped, is not exposed.
+class AfterFirstFrame : public QObject {
+public:
+    AfterFirstFrame(QWindow* window, QObject* context, std::function<void()> call)
+        : QObject(context)
+        , m_window(window)
+        , m_call(std::move(call))
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(1000, this, [this] { run(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && m_window->isExposed())
+            QMetaObject::invokeMethod(this, [this] { run(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void run()
+    {
+        if (!m_call)
+            return;
+        m_window->removeEventFilter(this);
+        const std::function<void()> call = std::move(m_call);
+        m_call = nullptr;
+        deleteLater();
+        call();
+    }
+
+    QWindow* m_window;
+    std::function<void()> m_call;
+};
+
+} // namespace
 
 // Each scan gets a generation number: the result of a scan that a manual refresh
 // replaced arrives late and is dropped, so it can neither end nor clear the scan
@@ -33,10 +76,22 @@ void Kestrova::startDiskScan()
     scanJob.start(worker, [](DiskScanWorker* scan, const std::atomic_bool*) { scan->startScan(); });
 }
 
+// A window on its way to the screen shows its first frame before it takes in a scan:
+// the result's rows, boxes and charts would hold that frame back (the scan of real
+// disks usually ends after it anyway).
 void Kestrova::acceptScanResult(quint64 generation, const QList<DiskInfo>& scanned)
 {
-    if (generation == scanGeneration)
-        onScanFinished(scanned);
+    if (generation != scanGeneration)
+        return;
+    QWindow* native = windowHandle();
+    if (isVisible() && native && !native->isExposed()) {
+        new AfterFirstFrame(native, this, [this, generation, scanned] {
+            if (generation == scanGeneration)
+                onScanFinished(scanned);
+        });
+        return;
+    }
+    onScanFinished(scanned);
 }
 
 void Kestrova::rejectScanResult(quint64 generation, const QString& error)

@@ -38,9 +38,11 @@ void Kestrova::populateDiskList(const QList<DiskInfo>& list, bool selectFirstRow
     }
     if (selectFirstRow && ui.diskListWidget->count() > 0)
         ui.diskListWidget->setCurrentRow(0);
-    const bool canScan = selectedDiskIndex() >= 0 && !sectorScanRunning;
-    ui.btnQuickScan->setEnabled(canScan);
-    ui.btnDeepScan->setEnabled(canScan);
+    if (ui.sectorScanTab->isBuilt()) {
+        const bool canScan = selectedDiskIndex() >= 0 && !sectorScanRunning;
+        ui.btnQuickScan->setEnabled(canScan);
+        ui.btnDeepScan->setEnabled(canScan);
+    }
 }
 
 int Kestrova::selectedDiskIndex() const
@@ -110,6 +112,8 @@ void Kestrova::highlightSelectedDiskVolumes()
 
 void Kestrova::refreshRecentAlertsTable()
 {
+    if (!ui.alertsTab->isBuilt())
+        return;
     ui.alertsTable->setRowCount(0);
     const int selected = selectedDiskIndex();
     HistoryDatabase& database = HistoryDatabase::instance();

@@ -80,6 +80,7 @@ void Kestrova::startSelfTest(SmartSelfTestMode mode, const DiskInfo* disk, bool 
         return;
     }
 
+    ui.selfTestTab->build(); // a test from the menu, the agent or the schedule reports on its page
     selfTestRunning = true;
     selfTestDisk = target;
     selfTestMode = mode;
@@ -101,6 +102,7 @@ void Kestrova::startSelfTest(SmartSelfTestMode mode, const DiskInfo* disk, bool 
 
 void Kestrova::onSelfTestFinished(const SmartSelfTestResult& result)
 {
+    ui.selfTestTab->build();
     const QString message = selfTestAbortSent && result.cancelled ? tr("Self-test aborted.") : result.message;
     ui.selfTestProgress->setValue(result.status.percentComplete > 0 ? result.status.percentComplete : 100);
     ui.selfTestStatus->setText(message);
@@ -118,6 +120,7 @@ void Kestrova::onSelfTestFinished(const SmartSelfTestResult& result)
 
 void Kestrova::applySelfTestControls()
 {
+    ui.selfTestTab->build();
     const SelfTestControls controls = selfTestControls(selfTestRunning, selfTestMode);
     ui.btnShortSelfTest->setEnabled(controls.shortTest);
     ui.btnExtendedSelfTest->setEnabled(controls.extendedTest);
@@ -130,6 +133,7 @@ void Kestrova::onRefreshSelfTestStatus()
 {
     if (selfTestRunning)
         return;
+    ui.selfTestTab->build();
     const std::optional<DiskInfo> disk = selectedDisk();
     if (!disk) {
         ui.selfTestProgress->setValue(0);

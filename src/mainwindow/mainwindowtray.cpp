@@ -5,7 +5,6 @@
 #include "mainwindow/windowports.h"
 #include "views/prompter.h"
 
-#include <QHeaderView>
 #include <QMenu>
 
 void Kestrova::setupTrayIcon()
@@ -33,11 +32,6 @@ void Kestrova::setupTrayIcon()
         trayIcon->show();
     }
 
-    ui.volumeInfoTable->horizontalHeader()->setStretchLastSection(true);
-    ui.volumeInfoTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ui.volumeInfoTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ui.volumeInfoTable->setAlternatingRowColors(true);
-    setupVolumeChart();
 }
 
 void Kestrova::retranslateTrayMenu()

@@ -51,12 +51,25 @@ private:
 
 } // namespace
 
+// The page and its tab; the contents come when the page is first shown.
 void Kestrova::buildVendorTab()
 {
     if (vendorTab)
         return;
-    vendorTab = new QWidget;
+    vendorTab = new DetailPage;
     vendorTab->setObjectName(QStringLiteral("vendorTab"));
+    vendorTab->setContents([this] { buildVendorPage(); });
+    vendorTab->setProperty("iconBase", QStringLiteral("tab-vendor"));
+    const int index = ui.detailTabs->addTab(vendorTab, QIcon(themedAssetPath(QStringLiteral("tab-vendor"))),
+                                            tr("Vendor / FARM"));
+    ui.detailTabs->tabBar()->setTabVisible(index, false); // revealed through the View menu
+    applyTabOrder();
+    benchmarkTabIndex = ui.detailTabs->indexOf(ui.benchmarkTab);
+    new ShowWatcher(vendorTab, [this] { refreshVendorNotes(); });
+}
+
+void Kestrova::buildVendorPage()
+{
     auto* layout = new QVBoxLayout(vendorTab);
     auto* intro = new QLabel(tr("Vendor-specific diagnostics (Orq: FARM / manufacturer pages). Seagate drives: partial "
                                 "FARM log 0xA6 decode when the disk is selected. Other vendors: related SMART summary."),
@@ -89,14 +102,6 @@ void Kestrova::buildVendorTab()
     }
     buttons->setColumnStretch(2, 1);
     layout->addLayout(buttons);
-
-    vendorTab->setProperty("iconBase", QStringLiteral("tab-vendor"));
-    const int index = ui.detailTabs->addTab(vendorTab, QIcon(themedAssetPath(QStringLiteral("tab-vendor"))),
-                                            tr("Vendor / FARM"));
-    ui.detailTabs->tabBar()->setTabVisible(index, false); // revealed through the View menu
-    applyTabOrder();
-    benchmarkTabIndex = ui.detailTabs->indexOf(ui.benchmarkTab);
-    new ShowWatcher(vendorTab, [this] { refreshVendorNotes(); });
 }
 
 // The notes are built only while the tab is shown (it is refreshed when it shows
@@ -104,7 +109,7 @@ void Kestrova::buildVendorTab()
 // disk that was spun down.
 void Kestrova::refreshVendorNotes()
 {
-    if (!vendorTab || !vendorTab->isVisible())
+    if (!vendorTab || !vendorTab->isBuilt() || !vendorTab->isVisible())
         return;
     const std::optional<DiskInfo> disk = selectedDisk();
     if (!disk) {

@@ -37,18 +37,29 @@ void Kestrova::replaceBarWithGauge(QBoxLayout* layout, QWidget* bar, GradientSca
     *out = gauge;
 }
 
-void Kestrova::setupChartWidgets()
+// The Summary's health chart, built with the window.
+void Kestrova::setupSummaryHealthChart()
+{
+    summaryHealthChart = new SummaryHealthChartWidget(ui.summaryHealthChartHost);
+    hostLayout(ui.summaryHealthChartHost, QSizePolicy::Preferred, 180)->addWidget(summaryHealthChart);
+}
+
+// The views of the other pages, built with their page.
+void Kestrova::setupTrendChart()
 {
     trendChart = new TrendChartWidget(ui.trendsContainer);
     hostLayout(ui.trendsContainer, QSizePolicy::Expanding, 360)->addWidget(trendChart);
+}
 
+void Kestrova::setupTemperatureView()
+{
     temperatureTabWidget = new TemperatureTabWidget(ui.temperatureContainer);
-    temperatureTabWidget->alertConfig = settings.alerts;
+    temperatureTabWidget->alertConfig = alertConfig;
     hostLayout(ui.temperatureContainer, QSizePolicy::Expanding, 280)->addWidget(temperatureTabWidget);
+}
 
-    summaryHealthChart = new SummaryHealthChartWidget(ui.summaryHealthChartHost);
-    hostLayout(ui.summaryHealthChartHost, QSizePolicy::Preferred, 180)->addWidget(summaryHealthChart);
-
+void Kestrova::setupPerformanceViews()
+{
     performanceTab = new DiskPerformanceTabWidget(ui.performanceMonitorContainer);
     connect(performanceTab, &DiskPerformanceTabWidget::liveMonitoringRequested, this, &Kestrova::onLiveMonitoringRequested);
     hostLayout(ui.performanceMonitorContainer, QSizePolicy::Expanding, 420)->addWidget(performanceTab);

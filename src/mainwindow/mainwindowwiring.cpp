@@ -24,22 +24,7 @@ void Kestrova::connectFormSignals()
     for (const auto& [action, slot] : actions)
         connect(action, &QAction::triggered, this, slot);
 
-    const QList<QPair<QPushButton*, void (Kestrova::*)()>> buttons = {
-        {ui.btnQuickScan, &Kestrova::onQuickSectorScan},
-        {ui.btnDeepScan, &Kestrova::onDeepSectorScan},
-        {ui.btnCancelSectorScan, &Kestrova::onCancelSectorScan},
-        {ui.btnStartBenchmark, &Kestrova::onStartBenchmark},
-        {ui.btnCancelBenchmark, &Kestrova::onCancelBenchmark},
-        {ui.btnScanStorage, &Kestrova::onScanStorage},
-        {ui.btnCancelStorageScan, &Kestrova::onCancelStorageScan},
-        {ui.btnShortSelfTest, &Kestrova::onShortSelfTest},
-        {ui.btnExtendedSelfTest, &Kestrova::onExtendedSelfTest},
-        {ui.btnAbortSelfTest, &Kestrova::onAbortSelfTest},
-        {ui.btnRefreshSelfTest, &Kestrova::onRefreshSelfTestStatus},
-    };
-    for (const auto& [button, slot] : buttons)
-        connect(button, &QPushButton::clicked, this, slot);
-    connect(ui.comboStorageScanMode, &QComboBox::currentIndexChanged, this, &Kestrova::onStorageModeChanged);
+    // The buttons of the job pages are connected when their page is built.
 
     ui.diskListWidget->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui.diskListWidget, &QListWidget::customContextMenuRequested, this, &Kestrova::onDiskListContextMenu);
@@ -54,8 +39,11 @@ void Kestrova::onScanProgress(const QString& message)
     statusBar()->showMessage(message);
 }
 
+// A job reports on its page, built for it when the job started elsewhere (the disk
+// list's menu, the agent, the schedule).
 void Kestrova::onSectorScanProgress(quint64 current, quint64 total, const QString& message)
 {
+    ui.sectorScanTab->build();
     if (total != 0)
         ui.sectorScanProgress->setValue(int(current * 100 / total));
     ui.sectorScanStatus->setText(displayedSurfaceScanText(message));
@@ -63,18 +51,21 @@ void Kestrova::onSectorScanProgress(quint64 current, quint64 total, const QStrin
 
 void Kestrova::onBenchmarkProgress(int percent, const QString& message)
 {
+    ui.benchmarkTab->build();
     ui.benchmarkProgress->setValue(percent);
     ui.benchmarkStatus->setText(message);
 }
 
 void Kestrova::onStorageScanProgress(int percent, const QString& message)
 {
+    ui.storageTab->build();
     ui.storageProgress->setValue(percent);
     ui.storageStatus->setText(displayedSpaceScanText(message));
 }
 
 void Kestrova::onSelfTestProgress(int percent, const QString& message)
 {
+    ui.selfTestTab->build();
     ui.selfTestProgress->setValue(percent);
     ui.selfTestStatus->setText(message);
 }

@@ -20,11 +20,21 @@ protected:
     // captions that do not fit it are cut with "…". (QTabBar alone takes the same
     // number of pixels from each tab, cutting "Log" to "L…" beside a whole "Disk
     // Performance".)
+    // A bar not shown has no room to share: while the window is built its tabs are
+    // laid out whole, and the bar lays them out again for its room when shown.
     QSize tabSizeHint(int index) const override
     {
         const QSize whole = QTabBar::tabSizeHint(index);
+        if (!isVisible())
+            return whole;
         const int width = qMin(whole.width(), qMax(commonWidth(), minimumTabSizeHint(index).width()));
         return QSize(width, whole.height());
+    }
+
+    void showEvent(QShowEvent* event) override
+    {
+        QTabBar::showEvent(event);
+        setElideMode(elideMode()); // lays the tabs out again, now for the room they have
     }
 
     // QTabBar keeps three characters of a caption and never shortens one of three or

@@ -159,6 +159,7 @@ private Q_SLOTS:
         }
         access.showDisks({shown});
         access.diskList()->setCurrentRow(0);
+        access.showPage(access.logPage());
         access.refreshTabViews();
         QTEST(access.logTable()->rowCount(), "rows");
     }
@@ -199,6 +200,7 @@ private Q_SLOTS:
         }
         access.showDisks({shown});
         access.diskList()->setCurrentRow(0);
+        access.showPage(access.diskPerformancePage());
         access.refreshTabViews();
         QCOMPARE(access.benchmarkHistoryTable()->rowCount(), 50);
         QCOMPARE(access.benchmarkHistoryTable()->item(0, 0)->text(),

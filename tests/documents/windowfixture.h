@@ -84,6 +84,10 @@ public:
     void monitorTick() { w.onMonitorTick(); }
     void handleAlerts(const QList<AlertRecord>& alerts) { w.handleAlerts(alerts); }
     void refreshTabViews() { w.refreshTabViews(); }
+    // Shows a page as its tab does (a page is built when first shown).
+    void showPage(QWidget* page) { w.onShowTabRequested(page); }
+    QWidget* logPage() { return w.ui.logTab; }
+    QWidget* diskPerformancePage() { return w.ui.benchmarkTab; }
     QTableWidget* logTable() { return w.ui.logTable; }
     QTableWidget* benchmarkHistoryTable() { return w.ui.benchmarkHistoryTable; }
     void showMessageLog() { w.onShowAlertLogTriggered(); }

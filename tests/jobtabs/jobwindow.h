@@ -121,7 +121,9 @@ public:
 class KestrovaTestAccess {
 public:
     explicit KestrovaTestAccess(Kestrova& window) : w(window) {}
-    Ui_KestrovaClass& ui() { return w.ui; }
+    KestrovaForm& ui() { return w.ui; }
+    // Shows a page as its tab or View menu entry does (built then, when first shown).
+    void showPage(QWidget* page) { w.onShowTabRequested(page); }
     AppSettings& settings() { return w.settings; }
     QList<DiskInfo>& disks() { return w.disks; }
     bool scanInProgress() const { return w.scanInProgress; }

@@ -56,7 +56,8 @@ private Q_SLOTS:
     {
         auto window = env->makeWindow(6);
         KestrovaTestAccess access(*window);
-        Ui_KestrovaClass& ui = access.ui();
+        access.showPage(access.ui().sectorScanTab);
+        KestrovaForm& ui = access.ui();
         const QList<QWidget*> buttons = {ui.btnQuickScan, ui.btnDeepScan, ui.btnCancelSectorScan};
         QCOMPARE(enabled(buttons), (QList<bool>{true, true, false}));
 
@@ -114,6 +115,7 @@ private Q_SLOTS:
     {
         auto window = env->makeWindow();
         KestrovaTestAccess access(*window);
+        access.showPage(access.ui().sectorScanTab);
         access.ui().diskListWidget->setCurrentRow(-1);
         access.ui().btnQuickScan->click(); // disabled without a disk; the slot itself does nothing either
         window->onQuickSectorScan();
@@ -147,7 +149,8 @@ private Q_SLOTS:
     {
         auto window = env->makeWindow(0);
         KestrovaTestAccess access(*window);
-        Ui_KestrovaClass& ui = access.ui();
+        access.showPage(access.ui().benchmarkTab);
+        KestrovaForm& ui = access.ui();
         HistoryDatabase& history = HistoryDatabase::instance();
         const QString ranOn = access.diskKey(0);
         const QString selectedLater = access.diskKey(2);
@@ -200,7 +203,8 @@ private Q_SLOTS:
     {
         auto window = env->makeWindow(0);
         KestrovaTestAccess access(*window);
-        Ui_KestrovaClass& ui = access.ui();
+        access.showPage(access.ui().benchmarkTab);
+        KestrovaForm& ui = access.ui();
         ui.spinBenchmarkSize->setValue(64);
         env->clock->hold();
         env->prompter.answerButton(QMessageBox::Yes);
@@ -222,6 +226,7 @@ private Q_SLOTS:
     {
         auto window = env->makeWindow();
         KestrovaTestAccess access(*window);
+        access.showPage(access.ui().benchmarkTab);
         access.ui().diskListWidget->setCurrentRow(-1);
         access.ui().btnStartBenchmark->click();
         QCOMPARE(env->prompter.boxes.size(), 1);
@@ -249,7 +254,8 @@ private Q_SLOTS:
 
         auto window = env->makeWindow(6);
         KestrovaTestAccess access(*window);
-        Ui_KestrovaClass& ui = access.ui();
+        access.showPage(access.ui().storageTab);
+        KestrovaForm& ui = access.ui();
         const QList<QWidget*> controls = {ui.btnScanStorage, ui.spinStorageTopCount, ui.comboStorageScanMode,
                                           ui.spinStorageMinSizeMb, ui.btnCancelStorageScan};
         QCOMPARE(enabled(controls), (QList<bool>{true, true, true, false, false}));
@@ -287,6 +293,7 @@ private Q_SLOTS:
     {
         auto window = env->makeWindow();
         KestrovaTestAccess access(*window);
+        access.showPage(access.ui().storageTab);
         access.ui().diskListWidget->setCurrentRow(-1);
         access.ui().btnScanStorage->click();
         access.selectDrive(1); // the SSD has no volume
@@ -304,7 +311,8 @@ private Q_SLOTS:
     {
         auto window = env->makeWindow(0);
         KestrovaTestAccess access(*window);
-        Ui_KestrovaClass& ui = access.ui();
+        access.showPage(access.ui().selfTestTab);
+        KestrovaForm& ui = access.ui();
         const QList<QWidget*> buttons = {ui.btnShortSelfTest, ui.btnExtendedSelfTest, ui.btnAbortSelfTest,
                                          ui.btnRefreshSelfTest};
         QCOMPARE(enabled(buttons), (QList<bool>{true, true, true, true}));
@@ -341,7 +349,8 @@ private Q_SLOTS:
     {
         auto window = env->makeWindow(0);
         KestrovaTestAccess access(*window);
-        Ui_KestrovaClass& ui = access.ui();
+        access.showPage(access.ui().selfTestTab);
+        KestrovaForm& ui = access.ui();
         ui.btnShortSelfTest->click();
         QTRY_VERIFY(!access.selfTestJob().isActive());
         QCOMPARE(ui.selfTestStatus->text(), QStringLiteral("Self-test completed without error."));
@@ -394,7 +403,11 @@ private Q_SLOTS:
         item.close();
         auto window = env->makeWindow(job == QLatin1String("storage") ? 6 : 0);
         KestrovaTestAccess access(*window);
-        Ui_KestrovaClass& ui = access.ui();
+        access.showPage(access.ui().sectorScanTab);
+        access.showPage(access.ui().benchmarkTab);
+        access.showPage(access.ui().storageTab);
+        access.showPage(access.ui().selfTestTab);
+        KestrovaForm& ui = access.ui();
         ui.spinBenchmarkSize->setValue(64);
         env->prompter.answerButton(QMessageBox::Yes);
         env->clock->hold();

@@ -100,6 +100,7 @@ private Q_SLOTS:
         env->now = sunday(2, 40);
         auto window = env->makeWindow(0);
         KestrovaTestAccess access(*window);
+        access.showPage(access.ui().selfTestTab);
         env->clock->hold();
         access.ui().btnShortSelfTest->click();
         QTRY_VERIFY(env->clock->waiting() > 0);

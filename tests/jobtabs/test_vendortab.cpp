@@ -123,7 +123,7 @@ private Q_SLOTS:
         window->show();
         access.selectDrive(0);
         QCOMPARE(env->backend->farmReads(), 0);
-        QVERIFY(notes(*window)->toPlainText().isEmpty());
+        QVERIFY(!notes(*window)); // the page is built when first shown
 
         access.showVendorTab();
         QCOMPARE(env->backend->farmReads(), 23); // pages 0 to 4 and 18 sectors of page 5
@@ -208,6 +208,7 @@ private Q_SLOTS:
     {
         auto window = env->makeWindow();
         KestrovaTestAccess access(*window);
+        access.showVendorTab();
         access.ui().diskListWidget->setCurrentRow(-1);
         click(*window, "btnExportRawFarm");
         access.selectDrive(4);
@@ -221,6 +222,7 @@ private Q_SLOTS:
         env.reset();
         env = std::make_unique<Environment>(false); // not elevated
         auto plain = env->makeWindow(0);
+        KestrovaTestAccess(*plain).showVendorTab();
         click(*plain, "btnExportRawFarm");
         click(*plain, "btnExportFarmJson");
         QCOMPARE(env->prompter.boxTexts(),
@@ -265,6 +267,7 @@ private Q_SLOTS:
     {
         auto window = env->makeWindow();
         KestrovaTestAccess access(*window);
+        access.showVendorTab();
         const QByteArray dump = fixtureFarmLog();
         const QString small = out.filePath(QStringLiteral("small.bin"));
         const QString exact = out.filePath(QStringLiteral("exact.bin"));
@@ -343,6 +346,7 @@ private Q_SLOTS:
     {
         auto window = env->makeWindow(6);
         KestrovaTestAccess access(*window);
+        access.showPage(access.ui().sectorScanTab);
         access.ui().btnQuickScan->click();
         QTRY_VERIFY(!access.sectorScanJob().isActive());
 

@@ -2,6 +2,8 @@
 #include "app/shell/language.h"
 #include "disk/lifespan/onnxlifespanpredictor.h"
 #include "mainwindow/kestrova.h"
+#include "mainwindow/windowaccess.h"
+#include "mainwindow/windowtestbed.h"
 #include "mainwindow/volumepiewidget.h"
 #include "views/detailtabwidget.h"
 #include "mainwindow/windowports.h"
@@ -112,53 +114,10 @@ public:
 
 } // namespace
 
-// The window's private members, for the tests.
-class KestrovaTestAccess {
-public:
-    explicit KestrovaTestAccess(Kestrova& window) : w(window) {}
-    Ui_KestrovaClass& ui() { return w.ui; }
-    AppSettings& settings() { return w.settings; }
-    QSystemTrayIcon* tray() { return w.trayIcon; }
-    QMenu* trayMenu() { return w.trayIcon ? w.trayIcon->contextMenu() : nullptr; }
-    bool scanInProgress() { return w.scanInProgress; }
-    bool passwordUnlocked() { return w.passwordUnlocked; }
-    int benchmarkTabIndex() { return w.benchmarkTabIndex; }
-    bool checkStartupPassword() { return w.checkStartupPassword(); }
-    QList<DiskInfo> disks() { return w.disks; }
-    JobRunner& sectorScanJob() { return w.sectorScanJob; }
-    bool hotkeysRegistered() { return w.hotkeysRegistered; }
-    void registerHotKeys() { w.registerHotKeys(); }
-    QWidget* statusWindow() { return w.statusWindow; }
-    QWidget* alertLog() { return w.alertLogDialog; }
-    QWidget* volumePieWidget() { return w.volumePieWidget; }
-    QChart* smartChart() { return w.smartChart; }
-    QLabel* lastUpdatedLabel() { return w.lastUpdatedLabel; }
-    QList<GradientScaleBar*> gauges() { return {w.performanceGauge, w.healthGauge}; }
-    QTimer* schedulerTimer() { return w.schedulerTimer; }
-    QAction* viewMenuAction(const QString& text)
-    {
-        for (QAction* action : w.ui.menuView->actions()) {
-            if (action->text() == text)
-                return action;
-            if (action->menu()) {
-                for (QAction* sub : action->menu()->actions()) {
-                    if (sub->text() == text)
-                        return sub;
-                }
-            }
-        }
-        return nullptr;
-    }
-
-private:
-    Kestrova& w;
-};
-
 class MainWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<testsupport::TempStore> store;
-    std::unique_ptr<QTemporaryDir> data;
+    WindowTestBed bed;
     std::unique_ptr<PasswordPrompter> prompter;
     ManualClock clock;
     FakeHotKeys* hotKeys = nullptr;
@@ -186,13 +145,7 @@ class MainWindowTest : public QObject {
         installWindowPorts(std::move(ports));
     }
 
-    // Settings written before the window reads them.
-    void storeSettings(const std::function<void(AppSettings&)>& change)
-    {
-        AppSettings s = AppSettings::load();
-        change(s);
-        s.save();
-    }
+    static void storeSettings(const std::function<void(AppSettings&)>& change) { WindowTestBed::storeSettings(change); }
 
     // The colours of the action's opaque icon pixels (the faint edge pixels lose their
     // exact colour to the premultiplied pixmap).
@@ -207,37 +160,18 @@ class MainWindowTest : public QObject {
         return colours;
     }
 
-    std::unique_ptr<Kestrova> makeWindow()
-    {
-        auto window = std::make_unique<Kestrova>();
-        KestrovaTestAccess access(*window);
-        [[maybe_unused]] bool settled = QTest::qWaitFor([&] { return !access.scanInProgress(); }, 10000);
-        return window;
-    }
+    static std::unique_ptr<Kestrova> makeWindow() { return WindowTestBed::makeWindow(); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        platform::installBackend(platform::createBackend(QStringLiteral("sim"), testsupport::driveFixtureDir()));
-    }
+    void initTestCase() { WindowTestBed::installDrives(); }
 
     void init()
     {
-        store = std::make_unique<testsupport::TempStore>();
-        data = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", data->path().toLocal8Bit());
-        platform::installSystemPorts(platform::createSystemPorts(QStringLiteral("sim"), data->filePath(QStringLiteral("sim"))));
+        bed.setUp();
         prompter = std::make_unique<PasswordPrompter>();
         clock = ManualClock();
         trayAvailable = false;
         installPorts();
-        // The simulated drives raise alerts at every scan: no alert pop-ups or balloons
-        // among the boxes and tray messages.
-        storeSettings([](AppSettings& s) {
-            s.checkUpdatesOnStartup = false;
-            for (AlertMatrixEntry* row : testsupport::alertMatrixRows(s.alertMatrix))
-                row->popup = row->tray = false;
-        });
     }
 
     void cleanup()
@@ -245,13 +179,13 @@ private Q_SLOTS:
         installTranslator(qApp, QStringLiteral("en"));
         prompter.reset();
         resetWindowPorts();
-        store.reset();
+        bed.tearDown();
     }
 
     // Runs first: the history database of the process has not been opened yet.
     void unopenableDatabaseIsReportedAndStartGoesOn()
     {
-        QFile blocker(data->filePath(QStringLiteral("blocker")));
+        QFile blocker(bed.data->filePath(QStringLiteral("blocker")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         qputenv("XDG_DATA_HOME", blocker.fileName().toLocal8Bit()); // a file where a folder must be
@@ -290,7 +224,7 @@ private Q_SLOTS:
 
     void notElevatedWarnsThroughThePrompter()
     {
-        auto ports = platform::createSystemPorts(QStringLiteral("sim"), data->filePath(QStringLiteral("sim")));
+        auto ports = platform::createSystemPorts(QStringLiteral("sim"), bed.data->filePath(QStringLiteral("sim")));
         ports.privileges = std::make_shared<platform::FixedPrivilegeCheck>(false);
         platform::installSystemPorts(ports);
         auto window = makeWindow();
@@ -516,8 +450,9 @@ private Q_SLOTS:
     }
 
     // At the size the window opens with, in either language, the seven tabs of a
-    // fresh start show their whole captions, without scroll buttons; revealing the
-    // tool tabs one by one never makes the window wider or taller.
+    // fresh start show their whole captions, without scroll buttons: it opens 1100
+    // pixels wide, or wider by just what the captions need. Showing each page (built
+    // then) and revealing the tool tabs one by one never makes it wider or taller.
     void tabsFitTheOpeningSize_data()
     {
         QTest::addColumn<QString>("language");
@@ -538,13 +473,16 @@ private Q_SLOTS:
         const QSize opening = window->size();
         QVERIFY2(window->minimumSizeHint().width() <= opening.width(), qPrintable(QString::number(window->minimumSizeHint().width())));
         // The bar has room for the whole captions side by side.
-        QVERIFY2(access.ui().detailTabs->wholeTabsWidth() <= bar->width(),
-                 qPrintable(QStringLiteral("%1 > %2").arg(access.ui().detailTabs->wholeTabsWidth()).arg(bar->width())));
+        const int captions = access.ui().detailTabs->wholeTabsWidth();
+        QVERIFY2(captions <= bar->width(), qPrintable(QStringLiteral("%1 > %2").arg(captions).arg(bar->width())));
+        if (opening.width() > 1100)
+            QCOMPARE(access.ui().detailTabs->width(), captions);
         for (int i = 0; i < tabs->count(); ++i) {
             if (!bar->isTabVisible(i))
                 continue;
             tabs->setCurrentIndex(i);
             QCoreApplication::processEvents();
+            QVERIFY2(window->size() == opening, qPrintable(tabs->tabText(i)));
             QVERIFY2(bar->rect().contains(bar->tabRect(i)), qPrintable(tabs->tabText(i)));
             QVERIFY2(bar->tabRect(0).left() <= 0, qPrintable(tabs->tabText(i)));
         }
@@ -621,7 +559,9 @@ private Q_SLOTS:
         QVERIFY(AppSettings::load().darkTheme);
         // The tool-bar outlines turn light and the accents bright blue on the dark theme.
         QCOMPARE(inkColours(access.ui().actionExportReport), (QSet<QRgb>{QColor(226, 232, 240).rgb(), QColor(96, 165, 250).rgb()}));
-        // The SMART attribute chart: window background, axis labels, grid and the current-value line.
+        // The SMART attribute chart (its page shown): window background, axis labels,
+        // grid and the current-value line.
+        access.ui().detailTabs->setCurrentWidget(access.ui().smartTab);
         QChart* smart = access.smartChart();
         QVERIFY(!smart->series().isEmpty());
         const auto smartColours = [smart] {
@@ -691,7 +631,7 @@ private Q_SLOTS:
 
     void startWithWindowsFailureRestoresTheCheck()
     {
-        QVERIFY(testsupport::installUnwritableAutostart(data->path()));
+        QVERIFY(testsupport::installUnwritableAutostart(bed.data->path()));
         auto window = makeWindow();
         KestrovaTestAccess access(*window);
         QAction* startup = access.ui().actionStartWithWindows;
@@ -826,7 +766,7 @@ private Q_SLOTS:
     {
         auto window = makeWindow();
         KestrovaTestAccess access(*window);
-        Ui_KestrovaClass& ui = access.ui();
+        KestrovaForm& ui = access.ui();
         window->onSectorScanProgress(1, 4, QStringLiteral("quarter"));
         QCOMPARE(ui.sectorScanProgress->value(), 25);
         window->onSectorScanProgress(3, 0, QStringLiteral("total unknown"));
@@ -847,7 +787,7 @@ private Q_SLOTS:
     {
         auto window = makeWindow();
         KestrovaTestAccess access(*window);
-        Ui_KestrovaClass& ui = access.ui();
+        KestrovaForm& ui = access.ui();
         QList<QWidget*> summary;
         for (int i = 0; i < ui.healthLayout->count(); ++i)
             summary << ui.healthLayout->itemAt(i)->widget();
@@ -880,6 +820,9 @@ private Q_SLOTS:
         }
         // The self-test schedule is tested once a minute.
         QCOMPARE(access.schedulerTimer()->interval(), 60000);
+        // The pages below get their contents when first shown.
+        access.showPage(ui.benchmarkTab);
+        access.showPage(ui.storageTab);
         auto* scroll = ui.benchmarkTab->findChild<QScrollArea*>(QStringLiteral("benchmarkTabScrollArea"));
         QVERIFY(scroll);
         QCOMPARE(ui.benchmarkLayout->count(), 2);

@@ -193,8 +193,10 @@ private Q_SLOTS:
         };
         QTRY_COMPARE_WITH_TIMEOUT(panicCopies().size(), 1, 20000);
         QTRY_VERIFY(QFile::exists(backups.filePath("panic/" + panicCopies().at(0) + "/notes/keep.txt")));
-        // The Summary and Log tabs show the hot disk.
+        // The Summary, Log and Alerts tabs show the hot disk.
         QCOMPARE(access.ui().summaryTemperatureLabel->text(), QStringLiteral("Temperature: 75 °C"));
+        access.showPage(access.ui().logTab);
+        access.showPage(access.ui().alertsTab);
         QVERIFY(access.ui().logTable->rowCount() >= 2 + afterHeat.size());
         QVERIFY(access.ui().alertsTable->rowCount() >= afterHeat.size());
 

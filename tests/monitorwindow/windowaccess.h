@@ -16,7 +16,9 @@
 class KestrovaTestAccess {
 public:
     explicit KestrovaTestAccess(Kestrova& window) : w(window) {}
-    Ui_KestrovaClass& ui() { return w.ui; }
+    KestrovaForm& ui() { return w.ui; }
+    // Shows a page as its tab does (a page is built when first shown).
+    void showPage(QWidget* page) { w.onShowTabRequested(page); }
     bool scanInProgress() const { return w.scanInProgress; }
     bool updateCheckRunning() const { return w.updateCheckRunning; }
     QList<DiskInfo> disks() const { return w.disks; }

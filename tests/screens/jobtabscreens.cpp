@@ -72,14 +72,14 @@ std::unique_ptr<Kestrova> jobTab(const ScreenContext& c, const char* page, int d
 }
 
 // A quick scan of the failing WD disk (a slow block at its start).
-KESTROVA_SCREEN("mainwindow-tab-bad-sectors-results", QSize(1100, 800),
+KESTROVA_SCREEN("mainwindow-tab-bad-sectors-results", QSize(),
                 [](const ScreenContext& c) -> std::unique_ptr<QWidget> {
                     auto window = jobTab(c, "sectorScanTab", 4);
                     runJob(*window, "btnQuickScan", "btnQuickScan");
                     return window;
                 });
 
-KESTROVA_SCREEN("mainwindow-tab-disk-performance-results", QSize(1100, 800),
+KESTROVA_SCREEN("mainwindow-tab-disk-performance-results", QSize(),
                 [](const ScreenContext& c) -> std::unique_ptr<QWidget> {
                     auto window = jobTab(c, "benchmarkTab", 0);
                     window->findChild<QSpinBox*>(QStringLiteral("spinBenchmarkSize"))->setValue(64);
@@ -87,7 +87,7 @@ KESTROVA_SCREEN("mainwindow-tab-disk-performance-results", QSize(1100, 800),
                     return window;
                 });
 
-KESTROVA_SCREEN("mainwindow-tab-self-test-results", QSize(1100, 800),
+KESTROVA_SCREEN("mainwindow-tab-self-test-results", QSize(),
                 [](const ScreenContext& c) -> std::unique_ptr<QWidget> {
                     auto window = jobTab(c, "selfTestTab", 0);
                     runJob(*window, "btnShortSelfTest", "btnShortSelfTest");
@@ -96,7 +96,7 @@ KESTROVA_SCREEN("mainwindow-tab-self-test-results", QSize(1100, 800),
 
 // The simulated volumes are not folders on this machine: the tab shows a result
 // as the quick scan of drive 0's root file system would deliver it.
-KESTROVA_SCREEN("mainwindow-tab-storage-results", QSize(1100, 800),
+KESTROVA_SCREEN("mainwindow-tab-storage-results", QSize(),
                 [](const ScreenContext& c) -> std::unique_ptr<QWidget> {
                     auto window = jobTab(c, "storageTab", 0);
                     SpaceScanResult result;
@@ -114,7 +114,7 @@ KESTROVA_SCREEN("mainwindow-tab-storage-results", QSize(1100, 800),
                 });
 
 // Drive 0, a Seagate disk: its FARM log decoded above the attribute digest.
-KESTROVA_SCREEN("mainwindow-tab-vendor", QSize(1100, 800), [](const ScreenContext& c) -> std::unique_ptr<QWidget> {
+KESTROVA_SCREEN("mainwindow-tab-vendor", QSize(), [](const ScreenContext& c) -> std::unique_ptr<QWidget> {
     return jobTab(c, "vendorTab", 0);
 });
 

@@ -1,10 +1,10 @@
-// Screens of layout states: the window at the size it opens with, the message log
-// full of long messages, and controls side by side enabled and disabled.
+// Screens of layout states: the message log full of long messages, and controls side
+// by side enabled and disabled. (The window at the size it opens with is the screen
+// "mainwindow".)
 #include "screens/screenregistry.h"
-#include "screens/screenwindow.h"
 
 #include "app/history/historydatabase.h"
-#include "mainwindow/kestrova.h"
+#include "services/alerts/alerttypes.h"
 #include "views/alertlogdialog.h"
 
 #include <QCheckBox>
@@ -19,11 +19,6 @@ using screens::ScreenContext;
 
 namespace {
 
-// Not registered with a size: the window shows at the size it opens with.
-KESTROVA_SCREEN("mainwindow-opening-size", QSize(), [](const ScreenContext& c) -> std::unique_ptr<QWidget> {
-    return screens::scannedWindow(c);
-});
-
 // Alerts as the alert rules word them: the model first, so a narrow message column
 // would show little more than the model.
 KESTROVA_SCREEN("views-message-log-long-messages", QSize(), [](const ScreenContext& c) -> std::unique_ptr<QWidget> {
@@ -36,18 +31,25 @@ KESTROVA_SCREEN("views-message-log-long-messages", QSize(), [](const ScreenConte
         const QString key = HistoryDatabase::diskKey(disk);
         const QString model = disk.model.trimmed();
         labels.insert(key, QStringLiteral("Disk %1: %2").arg(disk.index).arg(model));
-        const QStringList messages = {
-            text("%1: High temperature %2 C.").arg(model).arg(58),
-            text("%1: Health score dropped by %2 points (%3 -> %4).").arg(model).arg(12).arg(91).arg(79),
-            text("%1: Uncorrectable sectors increased (%2 -> %3).").arg(model).arg(0).arg(24),
+        // Each message with the alert type and severity the rules give it.
+        const struct {
+            QString type;
+            QString severity;
+            QString message;
+        } records[] = {
+            {AlertTypes::temperature, AlertSeverities::warning, text("%1: High temperature %2 C.").arg(model).arg(58)},
+            {AlertTypes::healthDrop, AlertSeverities::warning,
+             text("%1: Health score dropped by %2 points (%3 -> %4).").arg(model).arg(12).arg(91).arg(79)},
+            {AlertTypes::uncorrectableSectors, AlertSeverities::critical,
+             text("%1: Uncorrectable sectors increased (%2 -> %3).").arg(model).arg(0).arg(24)},
         };
-        for (const QString& message : messages) {
+        for (const auto& [type, severity, message] : records) {
             AlertRecord alert;
             alert.id = id++;
             alert.diskKey = key;
             alert.alertAt = now.addSecs(-id * 3600);
-            alert.alertType = QStringLiteral("temperature");
-            alert.severity = id % 3 == 0 ? QStringLiteral("critical") : QStringLiteral("warning");
+            alert.alertType = type;
+            alert.severity = severity;
             alert.message = message;
             alerts << alert;
         }

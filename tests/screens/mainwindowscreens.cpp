@@ -1,5 +1,5 @@
 // Screens of the main window: the whole window, each detail tab, the tray menu and
-// the About box.
+// the About box. The window keeps the size it opens with, as it does for a user.
 #include "screens/screenregistry.h"
 #include "screens/screenwindow.h"
 
@@ -18,12 +18,13 @@ using screens::windowOnTab;
 
 namespace {
 
-KESTROVA_SCREEN("mainwindow", QSize(1100, 800), [](const ScreenContext& c) -> std::unique_ptr<QWidget> {
-    return scannedWindow(c);
+// At the size the window opens with.
+KESTROVA_SCREEN("mainwindow", QSize(), [](const ScreenContext& c) -> std::unique_ptr<QWidget> {
+    return screens::openedWindow(c);
 });
 
 #define MAINWINDOW_TAB_SCREEN(name, page) \
-    KESTROVA_SCREEN("mainwindow-tab-" name, QSize(1100, 800), \
+    KESTROVA_SCREEN("mainwindow-tab-" name, QSize(), \
                     [](const ScreenContext& c) { return windowOnTab(c, page); });
 
 MAINWINDOW_TAB_SCREEN("summary", "healthTab")

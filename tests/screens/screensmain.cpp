@@ -71,10 +71,12 @@ bool render(const screens::Screen& screen, const screens::ScreenContext& context
     return true;
 }
 
-// The offscreen platform's notes about window hints say nothing about the pictures.
+// The offscreen platform's notes about window hints (and about raising the window
+// that Kestrova::showOnStartup brings up) say nothing about the pictures.
 void dropPlatformNoise(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (message.contains(QLatin1String("propagateSizeHints")) || message.contains(QLatin1String("systemTrayWindowChanged")))
+    if (message.contains(QLatin1String("propagateSizeHints")) || message.contains(QLatin1String("systemTrayWindowChanged"))
+        || message.contains(QLatin1String("does not support raise()")))
         return;
     err() << qFormatLogMessage(type, context, message) << Qt::endl;
 }

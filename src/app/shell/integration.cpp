@@ -4,16 +4,26 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QHash>
 #include <QSysInfo>
 
+// Each image is read once per run (the application icon serves the program, its
+// window and the tray): reading decodes the whole image.
 QIcon loadAssetIcon(const QString& fileName)
 {
+    static QHash<QString, QIcon> loaded;
+    const auto found = loaded.constFind(fileName);
+    if (found != loaded.constEnd())
+        return *found;
     const QString path = QStringLiteral(":/assets/") + fileName;
     // QIcon of a missing file is not null until painted; test the resource itself.
-    if (fileName.isEmpty() || !QFile::exists(path))
-        return QIcon();
-    QIcon icon(path);
-    return icon.isNull() ? QIcon() : icon;
+    QIcon icon;
+    if (!fileName.isEmpty() && QFile::exists(path))
+        icon = QIcon(path);
+    if (icon.isNull())
+        icon = QIcon();
+    loaded.insert(fileName, icon);
+    return icon;
 }
 
 QString machineId()

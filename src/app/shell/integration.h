@@ -13,6 +13,7 @@ enum CriticalPowerAction {
 };
 
 // The compiled-in icon ":/assets/<fileName>", or an empty icon when there is none.
+// GUI thread only.
 QIcon loadAssetIcon(const QString& fileName);
 
 // 16 upper-case hexadecimal digits, stable for this machine.
