@@ -203,7 +203,7 @@ private Q_SLOTS:
     // the history is not opened there, nothing is written into it, and the window says why.
     void dataFolderOfAnotherUserIsRefusedAndShown()
     {
-        const QString foreign = testsupport::foreignFolder(data->path(), QStringLiteral("Tolvane"));
+        const QString foreign = testsupport::foreignFolder(bed.data->path(), QStringLiteral("Tolvane"));
         QVERIFY(!foreign.isEmpty());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Refused folder .*/Tolvane: it belongs to user")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Database open failed: cannot use the folder of ")));
