@@ -211,10 +211,12 @@
             <translation>%1 — waiting for samples (trends are recorded after the first scan)</translation>
         </message>
         <message>
-            <source>%1 — 首个采样点</source>
-            <translation>%1 — first sample</translation>
             <source>未挂载</source>
             <translation>Not mounted</translation>
+        </message>
+        <message>
+            <source>%1 — 首个采样点</source>
+            <translation>%1 — first sample</translation>
         </message>
     </context>
     <context>

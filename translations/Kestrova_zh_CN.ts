@@ -1887,8 +1887,6 @@ Latest: %2 (%3)
         <translation>此窗口打开以来共 %1 条警报；消息日志中列出了每一条。</translation>
     </message>
     <message>
-        <source>%1 — 首个采样点</source>
-        <translation>%1 — 首个采样点</translation>
         <source>This will prepare a wipefs script that removes all partitions on disk %1 (%2).
 
 Continue?</source>
@@ -1993,6 +1991,10 @@ Open Configuration → Integration and use &quot;One-click setup&quot; or check 
     <message>
         <source>(not mounted)</source>
         <translation>（未挂载）</translation>
+    </message>
+    <message>
+        <source>%1 — 首个采样点</source>
+        <translation>%1 — 首个采样点</translation>
     </message>
 </context>
 <context>
@@ -2522,12 +2524,12 @@ Open Configuration → Integration and use &quot;One-click setup&quot; or check 
         <translation>开机时启动</translation>
     </message>
     <message>
-        <source>All volumes/partitions of this physical disk, including those not mounted (EFI, recovery, OEM).</source>
-        <translation>此物理磁盘上的所有卷/分区，包括未挂载的分区（EFI、恢复、OEM）。</translation>
-    </message>
-    <message>
         <source>Mount point</source>
         <translation>挂载点</translation>
+    </message>
+    <message>
+        <source>All volumes/partitions of this physical disk, including those not mounted (EFI, recovery, OEM).</source>
+        <translation>此物理磁盘上的所有卷/分区，包括未挂载的分区（EFI、恢复、OEM）。</translation>
     </message>
 </context>
 <context>

@@ -171,7 +171,7 @@ private Q_SLOTS:
             "alertsTitle QLabel \"Recent alert history for selected disk\"",
             "alertsTable QTableWidget Time|Severity|Type|Message"});
         QTest::newRow("Self-Test") << "selfTestTab" << form({
-            "selfTestHint QLabel \"Run SMART short or extended self-tests on the selected drive. Requires SMART support and administrator privileges.\"",
+            "selfTestHint QLabel \"Run SMART short or extended self-tests on the selected drive. Requires SMART support and root privileges.\"",
             "btnShortSelfTest QPushButton \"Short Self-Test\"",
             "btnExtendedSelfTest QPushButton \"Extended Self-Test\"",
             "btnAbortSelfTest QPushButton \"Abort Self-Test\"",
@@ -191,8 +191,8 @@ private Q_SLOTS:
         // The minimum size counts only for the deep scan (mode 1).
         QTest::newRow("Storage") << "storageTab" << form({
             "volumeInfoGroup QGroupBox \"Volume Information\"",
-            "volumeInfoHint QLabel \"All volumes/partitions mapped to this physical disk, including non\u2013drive-letter partitions (EFI, recovery, OEM).\"",
-            "volumeInfoTable QTableWidget Drive|Label|File System|Device|Style|Type|Active|Alignment|Start Offset|Length",
+            "volumeInfoHint QLabel \"All volumes/partitions of this physical disk, including those not mounted (EFI, recovery, OEM).\"",
+            "volumeInfoTable QTableWidget Mount point|Label|File System|Device|Style|Type|Active|Alignment|Start Offset|Length",
             "storagePieHost QWidget holding the volume chart",
             "storageHint QLabel \"Analyze top-level folders or run a deep scan for large files on the selected volume.\"",
             "storageVolumeLabel QLabel \"Volume: -\"",

@@ -297,21 +297,21 @@ private Q_SLOTS:
 
         QList<QMessageBox*> systemBoxes;
         for (QMessageBox* box : access.openAlertBoxes()) {
-            if (box->text().startsWith(QStringLiteral("Windows System log:")))
+            if (box->text().startsWith(QStringLiteral("Kernel log:")))
                 systemBoxes << box;
         }
         QCOMPARE(systemBoxes.size(), 1);
         QCOMPARE(systemBoxes.at(0)->icon(), QMessageBox::Critical);
         QCOMPARE(systemBoxes.at(0)->text(),
-                 QStringLiteral("Windows System log: [disk sdc] Event ID 11 (record 45)\n\n"
+                 QStringLiteral("Kernel log: [disk sdc] Event ID 11 (record 45)\n\n"
                                 "2 alerts since this box opened; the Message Log lists each of them."));
         QStringList stored;
         for (const AlertRecord& alert : HistoryDatabase::instance().loadAllAlerts(1000)) {
             if (alert.diskKey == QLatin1String("system") && alert.alertType == QLatin1String("windows_disk_event"))
                 stored << alert.severity + QLatin1Char(' ') + alert.message;
         }
-        QVERIFY(stored.contains(QStringLiteral("warning Windows System log: [storage ata3] Event ID 153 (record 44)")));
-        QVERIFY(stored.contains(QStringLiteral("critical Windows System log: [disk sdc] Event ID 11 (record 45)")));
+        QVERIFY(stored.contains(QStringLiteral("warning Kernel log: [storage ata3] Event ID 153 (record 44)")));
+        QVERIFY(stored.contains(QStringLiteral("critical Kernel log: [disk sdc] Event ID 11 (record 45)")));
     }
 
     // (a) and (d): nobody answers the alert boxes; the timer still runs a cycle every

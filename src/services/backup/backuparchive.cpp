@@ -93,21 +93,30 @@ QString buildCustomArchiveCommand(const QString& command, const QString& folder,
 bool writeZipArchive(const QString& folder, const QString& archivePath, QString* error)
 {
     int code = 0;
+    if (!QFileInfo(folder).isDir())
+        return backupFailure(error, BackupJobs::tr("Archive command failed (exit %1).").arg(1));
     // libzip writes to a temporary file beside the archive and renames it on zip_close,
-    // giving it the mode of the archive it replaces: an empty private one made here.
+    // giving it the mode of the archive it replaces: an empty private one made here,
+    // removed again when the archive is not written.
+    const bool existed = QFileInfo::exists(archivePath);
     platform::preparePrivateFile(archivePath);
+    const auto fail = [&](int exitCode) {
+        if (!existed)
+            QFile::remove(archivePath);
+        return backupFailure(error, BackupJobs::tr("Archive command failed (exit %1).").arg(exitCode));
+    };
     zip_t* archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive)
-        return backupFailure(error, BackupJobs::tr("Archive command failed (exit %1).").arg(code));
-    if (!QFileInfo(folder).isDir() || !addFolderEntries(archive, folder)) {
+        return fail(code);
+    if (!addFolderEntries(archive, folder)) {
         code = zip_error_code_zip(zip_get_error(archive));
         zip_discard(archive);
-        return backupFailure(error, BackupJobs::tr("Archive command failed (exit %1).").arg(code == 0 ? 1 : code));
+        return fail(code == 0 ? 1 : code);
     }
     if (zip_close(archive) < 0) {
         code = zip_error_code_zip(zip_get_error(archive));
         zip_discard(archive);
-        return backupFailure(error, BackupJobs::tr("Archive command failed (exit %1).").arg(code));
+        return fail(code);
     }
     return true;
 }
