@@ -165,7 +165,8 @@ bool DiskPerformanceTabWidget::setDisk(const DiskInfo& disk)
     }
 
     const QStringList letters = driveLetters(disk.index);
-    const QString lettersText = letters.join(QLatin1Char(' '));
+    // Mount folders may hold spaces: a comma keeps them apart.
+    const QString lettersText = letters.join(QStringLiteral(", "));
     QString description = tr("Physical disk %1 (%2). Volumes on this disk: %3. Source: %4, instance: %5.")
                               .arg(QString::number(disk.index), disk.model.isEmpty() ? tr("Unknown") : disk.model,
                                    letters.isEmpty() ? tr("(none mounted)") : lettersText,

@@ -44,6 +44,9 @@ private Q_SLOTS:
             << volume("", "", 500, 100, -1) << "Not mounted" << 80 << "80% · Disk ?";
         QTest::newRow("not mounted, label")
             << volume("", "EFI", 500, 500, 0) << "Not mounted · EFI" << 0 << "0% · Disk 0";
+        // Not mounted, nothing reads its free space: unknown, not full.
+        QTest::newRow("not mounted, free space unknown")
+            << volume("", "EFI", 500, 0, 0) << "Not mounted · EFI" << 0 << "N/A · Disk 0";
     }
 
     void volumeCards()

@@ -290,7 +290,7 @@ private Q_SLOTS:
         QCOMPARE(tab.boundDrive(), 0);
         QVERIFY(tab.isSampling());
         QCOMPARE(tab.description(),
-                 QStringLiteral("Physical disk 0 (ST4000DM004-2CV104). Volumes on this disk: / /home. Source: "
+                 QStringLiteral("Physical disk 0 (ST4000DM004-2CV104). Volumes on this disk: /, /home. Source: "
                                 "/proc/diskstats, instance: 0 sda."));
         QCOMPARE(tab.findChild<QLabel*>(QStringLiteral("performanceHint"))->styleSheet(), QString());
         // The first reading comes queued, without waiting for the timer.

@@ -33,7 +33,10 @@ bool volumeGetsCard(const VolumeInfo& volume)
 VolumeCardTexts volumeCardTexts(const VolumeInfo& volume)
 {
     VolumeCardTexts card;
-    if (volume.totalBytes != 0) {
+    // A partition that is not mounted has a size but no file system to ask for its
+    // free space: it reads as 0 bytes free, which is not a full volume.
+    const bool usageKnown = volume.totalBytes != 0 && !(volume.root.isEmpty() && volume.freeBytes == 0);
+    if (usageKnown) {
         const quint64 used = volume.freeBytes < volume.totalBytes ? volume.totalBytes - volume.freeBytes : 0;
         // used × 100 cannot overflow for any real volume (below 2^57 bytes).
         card.usedPercent = int(used * 100 / volume.totalBytes);
@@ -45,7 +48,7 @@ VolumeCardTexts volumeCardTexts(const VolumeInfo& volume)
                                             : KestrovaText::tr("Not mounted · %1").arg(volume.label);
     const QString diskText
         = volume.diskNumber < 0 ? KestrovaText::tr("Disk ?") : KestrovaText::tr("Disk %1").arg(volume.diskNumber);
-    card.barFormat = volume.totalBytes != 0 ? QStringLiteral("%1% · %2").arg(card.usedPercent).arg(diskText)
+    card.barFormat = usageKnown ? QStringLiteral("%1% · %2").arg(card.usedPercent).arg(diskText)
                                             : KestrovaText::tr("N/A · %1").arg(diskText);
     return card;
 }
