@@ -1,5 +1,7 @@
 #include "platform/network/ftpupload.h"
 
+#include "platform/system/libraryfunction.h"
+
 #include <QByteArrayList>
 #include <QFile>
 #include <QStringList>
@@ -27,13 +29,6 @@ struct CurlFunctions {
     void (*easyCleanup)(CURL* curl) = nullptr;
     const char* (*easyStrerror)(CURLcode code) = nullptr;
 };
-
-template <typename Function>
-bool resolveInto(QLibrary& library, const char* name, Function* function)
-{
-    *function = reinterpret_cast<Function>(library.resolve(name));
-    return *function != nullptr;
-}
 
 // The loaded and initialised library, or null with the reason in *error.
 const CurlFunctions* loadCurl(QString* error)
