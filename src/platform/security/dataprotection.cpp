@@ -53,32 +53,25 @@ struct CryptoFunctions {
     decltype(&RAND_bytes) randomBytes = nullptr;
 };
 
+bool resolveCrypto(QLibrary& library, CryptoFunctions& f)
+{
+    return resolveInto(library, "EVP_CIPHER_CTX_new", &f.cipherContextNew)
+        && resolveInto(library, "EVP_CIPHER_CTX_free", &f.cipherContextFree)
+        && resolveInto(library, "EVP_CIPHER_CTX_ctrl", &f.cipherContextControl)
+        && resolveInto(library, "EVP_aes_256_gcm", &f.aes256Gcm)
+        && resolveInto(library, "EVP_EncryptInit_ex", &f.encryptInit)
+        && resolveInto(library, "EVP_EncryptUpdate", &f.encryptUpdate)
+        && resolveInto(library, "EVP_EncryptFinal_ex", &f.encryptFinal)
+        && resolveInto(library, "EVP_DecryptInit_ex", &f.decryptInit)
+        && resolveInto(library, "EVP_DecryptUpdate", &f.decryptUpdate)
+        && resolveInto(library, "EVP_DecryptFinal_ex", &f.decryptFinal)
+        && resolveInto(library, "RAND_bytes", &f.randomBytes);
+}
+
 // The loaded library, or null with the reason in *error.
 const CryptoFunctions* loadCrypto(QString* error)
 {
-    static QString failure;
-    static const std::optional<CryptoFunctions> loaded = []() -> std::optional<CryptoFunctions> {
-        QLibrary library(QStringLiteral("crypto"), OPENSSL_VERSION_MAJOR);
-        CryptoFunctions f;
-        if (!resolveInto(library, "EVP_CIPHER_CTX_new", &f.cipherContextNew)
-            || !resolveInto(library, "EVP_CIPHER_CTX_free", &f.cipherContextFree)
-            || !resolveInto(library, "EVP_CIPHER_CTX_ctrl", &f.cipherContextControl)
-            || !resolveInto(library, "EVP_aes_256_gcm", &f.aes256Gcm)
-            || !resolveInto(library, "EVP_EncryptInit_ex", &f.encryptInit)
-            || !resolveInto(library, "EVP_EncryptUpdate", &f.encryptUpdate)
-            || !resolveInto(library, "EVP_EncryptFinal_ex", &f.encryptFinal)
-            || !resolveInto(library, "EVP_DecryptInit_ex", &f.decryptInit)
-            || !resolveInto(library, "EVP_DecryptUpdate", &f.decryptUpdate)
-            || !resolveInto(library, "EVP_DecryptFinal_ex", &f.decryptFinal)
-            || !resolveInto(library, "RAND_bytes", &f.randomBytes)) {
-            failure = QStringLiteral("libcrypto could not be loaded: %1").arg(library.errorString());
-            return std::nullopt;
-        }
-        return f;
-    }();
-    if (!loaded)
-        setError(error, failure);
-    return loaded ? &*loaded : nullptr;
+    return loadLibraryFunctions("crypto", OPENSSL_VERSION_MAJOR, resolveCrypto, error);
 }
 
 // Reads exactly kKeySize bytes from an existing key file; tightens loose permissions.
