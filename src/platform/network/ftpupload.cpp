@@ -1,5 +1,7 @@
 #include "platform/network/ftpupload.h"
 
+#include "platform/system/libraryfunction.h"
+
 #include <QByteArrayList>
 #include <QFile>
 #include <QStringList>
@@ -28,34 +30,22 @@ struct CurlFunctions {
     const char* (*easyStrerror)(CURLcode code) = nullptr;
 };
 
-template <typename Function>
-bool resolveInto(QLibrary& library, const char* name, Function* function)
+bool resolveCurl(QLibrary& library, CurlFunctions& f)
 {
-    *function = reinterpret_cast<Function>(library.resolve(name));
-    return *function != nullptr;
+    if (!resolveInto(library, "curl_global_init", &f.globalInit) || !resolveInto(library, "curl_easy_init", &f.easyInit)
+        || !resolveInto(library, "curl_easy_setopt", &f.easySetopt)
+        || !resolveInto(library, "curl_easy_perform", &f.easyPerform)
+        || !resolveInto(library, "curl_easy_cleanup", &f.easyCleanup)
+        || !resolveInto(library, "curl_easy_strerror", &f.easyStrerror))
+        return false;
+    f.globalInit(CURL_GLOBAL_DEFAULT);
+    return true;
 }
 
 // The loaded and initialised library, or null with the reason in *error.
 const CurlFunctions* loadCurl(QString* error)
 {
-    static QString failure;
-    static const std::optional<CurlFunctions> loaded = []() -> std::optional<CurlFunctions> {
-        QLibrary library(QStringLiteral("curl"), 4);
-        CurlFunctions f;
-        if (!resolveInto(library, "curl_global_init", &f.globalInit) || !resolveInto(library, "curl_easy_init", &f.easyInit)
-            || !resolveInto(library, "curl_easy_setopt", &f.easySetopt)
-            || !resolveInto(library, "curl_easy_perform", &f.easyPerform)
-            || !resolveInto(library, "curl_easy_cleanup", &f.easyCleanup)
-            || !resolveInto(library, "curl_easy_strerror", &f.easyStrerror)) {
-            failure = QStringLiteral("libcurl could not be loaded: %1").arg(library.errorString());
-            return std::nullopt;
-        }
-        f.globalInit(CURL_GLOBAL_DEFAULT);
-        return f;
-    }();
-    if (!loaded && error)
-        *error = failure;
-    return loaded ? &*loaded : nullptr;
+    return loadLibraryFunctions("curl", 4, resolveCurl, error);
 }
 
 QByteArray escapedSegment(const QString& segment)

@@ -1,6 +1,7 @@
 #include "platform/security/dataprotection.h"
 
 #include "platform/security/privatefiles.h"
+#include "platform/system/libraryfunction.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <QStandardPaths>
 
 #include <openssl/evp.h>
+#include <openssl/opensslv.h>
 #include <openssl/rand.h>
 
 #include <cerrno>
@@ -33,6 +35,44 @@ void setError(QString* error, const QString& text)
 }
 
 QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// libcrypto is loaded the first time a secret is protected or read instead of with
+// the program: most starts read none, and the library costs more than a MiB of
+// memory and its relocations at every start.
+struct CryptoFunctions {
+    decltype(&EVP_CIPHER_CTX_new) cipherContextNew = nullptr;
+    decltype(&EVP_CIPHER_CTX_free) cipherContextFree = nullptr;
+    decltype(&EVP_CIPHER_CTX_ctrl) cipherContextControl = nullptr;
+    decltype(&EVP_aes_256_gcm) aes256Gcm = nullptr;
+    decltype(&EVP_EncryptInit_ex) encryptInit = nullptr;
+    decltype(&EVP_EncryptUpdate) encryptUpdate = nullptr;
+    decltype(&EVP_EncryptFinal_ex) encryptFinal = nullptr;
+    decltype(&EVP_DecryptInit_ex) decryptInit = nullptr;
+    decltype(&EVP_DecryptUpdate) decryptUpdate = nullptr;
+    decltype(&EVP_DecryptFinal_ex) decryptFinal = nullptr;
+    decltype(&RAND_bytes) randomBytes = nullptr;
+};
+
+bool resolveCrypto(QLibrary& library, CryptoFunctions& f)
+{
+    return resolveInto(library, "EVP_CIPHER_CTX_new", &f.cipherContextNew)
+        && resolveInto(library, "EVP_CIPHER_CTX_free", &f.cipherContextFree)
+        && resolveInto(library, "EVP_CIPHER_CTX_ctrl", &f.cipherContextControl)
+        && resolveInto(library, "EVP_aes_256_gcm", &f.aes256Gcm)
+        && resolveInto(library, "EVP_EncryptInit_ex", &f.encryptInit)
+        && resolveInto(library, "EVP_EncryptUpdate", &f.encryptUpdate)
+        && resolveInto(library, "EVP_EncryptFinal_ex", &f.encryptFinal)
+        && resolveInto(library, "EVP_DecryptInit_ex", &f.decryptInit)
+        && resolveInto(library, "EVP_DecryptUpdate", &f.decryptUpdate)
+        && resolveInto(library, "EVP_DecryptFinal_ex", &f.decryptFinal)
+        && resolveInto(library, "RAND_bytes", &f.randomBytes);
+}
+
+// The loaded library, or null with the reason in *error.
+const CryptoFunctions* loadCrypto(QString* error)
+{
+    return loadLibraryFunctions("crypto", OPENSSL_VERSION_MAJOR, resolveCrypto, error);
+}
 
 // Reads exactly kKeySize bytes from an existing key file; tightens loose permissions.
 std::optional<QByteArray> readKeyFile(const QString& path, QString* error)
@@ -63,14 +103,14 @@ std::optional<QByteArray> readKeyFile(const QString& path, QString* error)
 }
 
 // Creates the key file with a fresh random key, mode 0600, never replacing one.
-std::optional<QByteArray> createKeyFile(const QString& path, QString* error)
+std::optional<QByteArray> createKeyFile(const CryptoFunctions& crypto, const QString& path, QString* error)
 {
     if (!ensurePrivateFolder(QFileInfo(path).absolutePath())) {
         setError(error, QStringLiteral("Cannot create the folder of key file %1.").arg(path));
         return std::nullopt;
     }
     QByteArray key(kKeySize, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), kKeySize) != 1) {
+    if (crypto.randomBytes(reinterpret_cast<unsigned char*>(key.data()), kKeySize) != 1) {
         setError(error, QStringLiteral("No random source for the secret key."));
         return std::nullopt;
     }
@@ -93,8 +133,10 @@ std::optional<QByteArray> createKeyFile(const QString& path, QString* error)
 }
 
 struct CipherContext {
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    ~CipherContext() { EVP_CIPHER_CTX_free(ctx); }
+    explicit CipherContext(const CryptoFunctions& crypto) : free(crypto.cipherContextFree), ctx(crypto.cipherContextNew()) {}
+    ~CipherContext() { free(ctx); }
+    decltype(&EVP_CIPHER_CTX_free) free;
+    EVP_CIPHER_CTX* ctx;
 };
 
 const unsigned char* bytes(const QByteArray& a) { return reinterpret_cast<const unsigned char*>(a.constData()); }
@@ -109,10 +151,14 @@ std::optional<QByteArray> KeyFileDataProtection::key(bool create, QString* error
     if (!m_key.isEmpty())
         return m_key;
     std::optional<QByteArray> key;
-    if (QFileInfo::exists(m_keyFilePath) || !create)
+    if (QFileInfo::exists(m_keyFilePath) || !create) {
         key = readKeyFile(m_keyFilePath, error);
-    else
-        key = createKeyFile(m_keyFilePath, error);
+    } else {
+        const CryptoFunctions* crypto = loadCrypto(error);
+        if (!crypto)
+            return std::nullopt;
+        key = createKeyFile(*crypto, m_keyFilePath, error);
+    }
     if (key)
         m_key = *key;
     return key;
@@ -120,6 +166,9 @@ std::optional<QByteArray> KeyFileDataProtection::key(bool create, QString* error
 
 std::optional<QByteArray> KeyFileDataProtection::protect(const QByteArray& clear, QString* error)
 {
+    const CryptoFunctions* crypto = loadCrypto(error);
+    if (!crypto)
+        return std::nullopt;
     const auto k = key(true, error);
     if (!k)
         return std::nullopt;
@@ -127,19 +176,19 @@ std::optional<QByteArray> KeyFileDataProtection::protect(const QByteArray& clear
     std::memcpy(out.data(), kMagic, kMagicSize);
     unsigned char* nonce = bytes(out) + kMagicSize;
     unsigned char* cipher = nonce + kNonceSize;
-    if (RAND_bytes(nonce, kNonceSize) != 1) {
+    if (crypto->randomBytes(nonce, kNonceSize) != 1) {
         setError(error, QStringLiteral("No random source for the nonce."));
         return std::nullopt;
     }
-    CipherContext c;
+    CipherContext c(*crypto);
     int len = 0;
     int finalLen = 0;
     // The magic is authenticated as associated data so the format tag cannot be swapped.
-    const bool ok = c.ctx && EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, bytes(*k), nonce) == 1
-        && EVP_EncryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(kMagic), kMagicSize) == 1
-        && EVP_EncryptUpdate(c.ctx, cipher, &len, bytes(clear), int(clear.size())) == 1
-        && EVP_EncryptFinal_ex(c.ctx, cipher + len, &finalLen) == 1
-        && EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, kTagSize, cipher + clear.size()) == 1;
+    const bool ok = c.ctx && crypto->encryptInit(c.ctx, crypto->aes256Gcm(), nullptr, bytes(*k), nonce) == 1
+        && crypto->encryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(kMagic), kMagicSize) == 1
+        && crypto->encryptUpdate(c.ctx, cipher, &len, bytes(clear), int(clear.size())) == 1
+        && crypto->encryptFinal(c.ctx, cipher + len, &finalLen) == 1
+        && crypto->cipherContextControl(c.ctx, EVP_CTRL_GCM_GET_TAG, kTagSize, cipher + clear.size()) == 1;
     if (!ok) {
         setError(error, QStringLiteral("Encryption failed."));
         return std::nullopt;
@@ -153,6 +202,9 @@ std::optional<QByteArray> KeyFileDataProtection::unprotect(const QByteArray& sto
         setError(error, QStringLiteral("Not a protected value."));
         return std::nullopt;
     }
+    const CryptoFunctions* crypto = loadCrypto(error);
+    if (!crypto)
+        return std::nullopt;
     const auto k = key(false, error);
     if (!k)
         return std::nullopt;
@@ -161,13 +213,13 @@ std::optional<QByteArray> KeyFileDataProtection::unprotect(const QByteArray& sto
     const int cipherSize = int(stored.size()) - kMagicSize - kNonceSize - kTagSize;
     QByteArray tag = stored.right(kTagSize);
     QByteArray clear(cipherSize, '\0');
-    CipherContext c;
+    CipherContext c(*crypto);
     int len = 0;
-    const bool ok = c.ctx && EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, bytes(*k), nonce) == 1
-        && EVP_DecryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(kMagic), kMagicSize) == 1
-        && EVP_DecryptUpdate(c.ctx, bytes(clear), &len, cipher, cipherSize) == 1
-        && EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, kTagSize, bytes(tag)) == 1
-        && EVP_DecryptFinal_ex(c.ctx, bytes(clear) + len, &len) == 1;
+    const bool ok = c.ctx && crypto->decryptInit(c.ctx, crypto->aes256Gcm(), nullptr, bytes(*k), nonce) == 1
+        && crypto->decryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(kMagic), kMagicSize) == 1
+        && crypto->decryptUpdate(c.ctx, bytes(clear), &len, cipher, cipherSize) == 1
+        && crypto->cipherContextControl(c.ctx, EVP_CTRL_GCM_SET_TAG, kTagSize, bytes(tag)) == 1
+        && crypto->decryptFinal(c.ctx, bytes(clear) + len, &len) == 1;
     if (!ok) {
         setError(error, QStringLiteral("The value was protected with another key or was altered."));
         return std::nullopt;

@@ -2,13 +2,13 @@
 #include "platform/system/processrunner.h"
 #include "services/backup/backupjobs.h"
 #include "services/backup/backuptexts.h"
+#include "services/backup/ziplibrary.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <zip.h>
 
 namespace {
 
@@ -16,7 +16,7 @@ namespace {
 constexpr int customArchiveTimeoutMinutes = 120;
 
 // Adds the folders and files below folder under their relative names.
-bool addFolderEntries(zip_t* archive, const QString& folder)
+bool addFolderEntries(const ZipFunctions& zip, zip_t* archive, const QString& folder)
 {
     const QDir base(folder);
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -28,17 +28,17 @@ bool addFolderEntries(zip_t* archive, const QString& folder)
         const QFileInfo info(base.filePath(relative));
         const QByteArray name = relative.toUtf8();
         if (info.isDir()) {
-            if (zip_dir_add(archive, name.constData(), ZIP_FL_ENC_UTF_8) < 0)
+            if (zip.addFolder(archive, name.constData(), ZIP_FL_ENC_UTF_8) < 0)
                 return false;
             continue;
         }
         if (!info.isFile())
             continue;
-        zip_source_t* source = zip_source_file(archive, QFile::encodeName(info.filePath()).constData(), 0, 0);
+        zip_source_t* source = zip.fileSource(archive, QFile::encodeName(info.filePath()).constData(), 0, 0);
         if (!source)
             return false;
-        if (zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
-            zip_source_free(source);
+        if (zip.addFile(archive, name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+            zip.freeSource(source);
             return false;
         }
     }
@@ -105,17 +105,20 @@ bool writeZipArchive(const QString& folder, const QString& archivePath, QString*
             QFile::remove(archivePath);
         return backupFailure(error, BackupJobs::tr("Archive command failed (exit %1).").arg(exitCode));
     };
-    zip_t* archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    const ZipFunctions* zip = loadZipLibrary();
+    if (!zip)
+        return fail(1);
+    zip_t* archive = zip->open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive)
         return fail(code);
-    if (!addFolderEntries(archive, folder)) {
-        code = zip_error_code_zip(zip_get_error(archive));
-        zip_discard(archive);
+    if (!addFolderEntries(*zip, archive, folder)) {
+        code = zip->errorCode(zip->archiveError(archive));
+        zip->discard(archive);
         return fail(code == 0 ? 1 : code);
     }
-    if (zip_close(archive) < 0) {
-        code = zip_error_code_zip(zip_get_error(archive));
-        zip_discard(archive);
+    if (zip->close(archive) < 0) {
+        code = zip->errorCode(zip->archiveError(archive));
+        zip->discard(archive);
         return fail(code);
     }
     return true;
@@ -123,11 +126,12 @@ bool writeZipArchive(const QString& folder, const QString& archivePath, QString*
 
 bool isCompleteZipArchive(const QString& path)
 {
+    const ZipFunctions* zip = loadZipLibrary();
     int code = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    zip_t* archive = zip ? zip->open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code) : nullptr;
     if (!archive)
         return false;
-    zip_discard(archive);
+    zip->discard(archive);
     return true;
 }
 
