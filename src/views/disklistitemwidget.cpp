@@ -81,7 +81,7 @@ DiskListItemWidget::DiskListItemWidget(QWidget* parent) : QWidget(parent)
 void DiskListItemWidget::setDisk(const QString& title, const QString& detail, int driveIndex, int healthScore,
                                  int temperatureC, int status)
 {
-    m_title->setText(title.isEmpty() ? QStringLiteral("PhysicalDrive%1").arg(driveIndex) : title);
+    m_title->setText(title.isEmpty() ? QWidget::tr("硬盘 %1").arg(driveIndex) : title);
     m_title->setToolTip(title);
 
     m_status->setText(status != 0 ? QStringLiteral("✔") : QStringLiteral("•"));

@@ -209,7 +209,7 @@ private Q_SLOTS:
         QTest::newRow("critical, hot") << "WD" << 150 << 80 << 4 << "WD" << "100%" << 70.0 << "80 °C" << "✔"
                                        << "color: #dc2626;";
         // A disk whose health could not be read (score -1, status 0) shows no health value.
-        QTest::newRow("no assessment") << "" << -1 << -1 << 0 << "PhysicalDrive7" << "N/A" << -1.0 << "N/A" << "•"
+        QTest::newRow("no assessment") << "" << -1 << -1 << 0 << QStringLiteral("硬盘 7") << "N/A" << -1.0 << "N/A" << "•"
                                        << "color: #64748b;";
         QTest::newRow("good") << "X" << 80 << 0 << 2 << "X" << "80%" << 0.0 << "0 °C" << "✔" << "color: #2563eb;";
         QTest::newRow("warning") << "X" << 60 << 50 << 3 << "X" << "60%" << 50.0 << "50 °C" << "✔"

@@ -63,12 +63,12 @@ bool mountHolds(const QString& mount, const QString& path)
 
 SimVolumes::SimVolumes(const QList<SimDriveSpec>& drives)
 {
-    for (const SimDriveSpec& spec : drives) {
-        const QJsonObject& doc = spec.document;
+    for (const SimDriveSpec& drive : drives) {
+        const QJsonObject& doc = drive.document;
         Disk disk;
-        disk.number = spec.driveNumber;
-        disk.opens = spec.opens;
-        disk.device = spec.device.isEmpty() ? QStringLiteral("PhysicalDrive%1").arg(spec.driveNumber) : simDeviceNode(spec);
+        disk.number = drive.driveNumber;
+        disk.opens = drive.opens;
+        disk.device = drive.device.isEmpty() ? QStringLiteral("PhysicalDrive%1").arg(drive.driveNumber) : simDeviceNode(drive);
         disk.holders = stringList(doc.value(QLatin1String("holders")));
         if (doc.contains(QLatin1String("layout"))) {
             const QJsonObject layout = doc.value(QLatin1String("layout")).toObject();
@@ -91,7 +91,7 @@ SimVolumes::SimVolumes(const QList<SimDriveSpec>& drives)
             const QJsonObject o = v.toObject();
             Volume volume;
             volume.name = o.value(QLatin1String("name")).toString();
-            volume.ownerDisk = spec.driveNumber;
+            volume.ownerDisk = drive.driveNumber;
             volume.walked = o.value(QLatin1String("walk")).toBool(true);
             volume.mountPaths = stringList(o.value(QLatin1String("mountPaths")));
             volume.label = o.value(QLatin1String("label")).toString();
@@ -106,7 +106,7 @@ SimVolumes::SimVolumes(const QList<SimDriveSpec>& drives)
             if (partition.isDouble() && disk.layout && partition.toInt() >= 0
                 && partition.toInt() < disk.layout->partitions.size()) {
                 const PartitionEntry& e = disk.layout->partitions.at(partition.toInt());
-                volume.extents.append({spec.driveNumber, e.startingOffset, e.length});
+                volume.extents.append({drive.driveNumber, e.startingOffset, e.length});
                 if (!volume.length)
                     volume.length = e.length;
             }
