@@ -3050,6 +3050,10 @@ Health: %3</source>
         <source>Free %1</source>
         <translation>可用 %1</translation>
     </message>
+    <message>
+        <source>硬盘 %1</source>
+        <translation>硬盘 %1</translation>
+    </message>
 </context>
 <context>
     <name>RefusedFolders</name>
