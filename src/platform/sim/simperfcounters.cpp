@@ -71,15 +71,15 @@ private:
 QList<SimPerfSeries> simPerfSeries(const QList<SimDriveSpec>& drives)
 {
     QList<SimPerfSeries> all;
-    for (const SimDriveSpec& spec : drives) {
-        const QJsonObject perf = spec.document.value(QLatin1String("perf")).toObject();
+    for (const SimDriveSpec& drive : drives) {
+        const QJsonObject perf = drive.document.value(QLatin1String("perf")).toObject();
         if (perf.isEmpty())
             continue;
         SimPerfSeries series;
         // Named like the Linux backend's instances: "<drive number> <kernel name>".
-        const QString number = QString::number(spec.driveNumber);
+        const QString number = QString::number(drive.driveNumber);
         series.instance = perf.value(QLatin1String("instance"))
-                              .toString(spec.device.isEmpty() ? number : number + QLatin1Char(' ') + spec.device);
+                              .toString(drive.device.isEmpty() ? number : number + QLatin1Char(' ') + drive.device);
         for (const QJsonValue& v : perf.value(QLatin1String("steps")).toArray()) {
             const QJsonObject o = v.toObject();
             series.steps.append({o.value(QLatin1String("read")).toDouble(), o.value(QLatin1String("write")).toDouble(),
