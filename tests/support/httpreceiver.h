@@ -21,6 +21,7 @@ public:
     struct Answer {
         int status = 200;
         QByteArray body;
+        QByteArray reason;   // the status line's phrase; empty for a stock one
     };
 
     bool listen();
