@@ -355,18 +355,7 @@ private Q_SLOTS:
         db->upsertDiskProfile(d);
         db->insertSample(d);
         db->insertAlert(AlertRecord{0, "W1", clock, "temperature", "warning", "W1: 42 C", false});
-        BenchmarkResult bench;
-        bench.testedAt = clock;
-        bench.fileSizeMB = 512;
-        bench.seqReadMBps = 1.5;
-        bench.seqWriteMBps = 2.5;
-        bench.rand4kReadMBps = 3.5;
-        bench.rand4kWriteMBps = 4.5;
-        bench.rand4kQd32ReadIops = 5.5;
-        bench.rand4kQd32WriteIops = 6.5;
-        bench.testPath = "/srv";
-        bench.summary = "sum";
-        db->insertBenchmark("W1", bench);
+        db->insertBenchmark("W1", BenchmarkResult{clock, 512, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, "/srv", "sum", {}});
 
         const QString at = "2026-05-01T12:00:00.000Z";
         QCOMPARE(sqliteShell(dbFile(), "SELECT disk_key, serial_number, model, firmware, bus_type, media_type, "
