@@ -48,7 +48,9 @@ void HttpReceiver::readFrom(QTcpSocket* socket)
     const auto answer = answers.constFind(request.path);
     if (answer == answers.cend())
         return;   // never answered
-    const QByteArray reason = answer->status == 200 ? "OK" : answer->status == 404 ? "Not Found" : "Server Error";
+    QByteArray reason = answer->reason;
+    if (reason.isEmpty())
+        reason = answer->status == 200 ? "OK" : answer->status == 404 ? "Not Found" : "Server Error";
     socket->write("HTTP/1.1 " + QByteArray::number(answer->status) + " " + reason + "\r\nContent-Type: application/json\r\n"
                   "Content-Length: " + QByteArray::number(answer->body.size()) + "\r\nConnection: close\r\n\r\n"
                   + answer->body);

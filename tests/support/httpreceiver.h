@@ -7,6 +7,8 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include <utility>
+
 // An HTTP/1.1 receiver on 127.0.0.1 in the test's own event loop. It records every
 // request and answers by path with the status and body set in `answers`; a path
 // without an answer is never answered (the connection stays open).
@@ -19,8 +21,13 @@ public:
         QByteArray body;
     };
     struct Answer {
-        int status = 200;
+        Answer(int status = 200, QByteArray body = {}, QByteArray reason = {})
+            : status(status), body(std::move(body)), reason(std::move(reason))
+        {
+        }
+        int status;
         QByteArray body;
+        QByteArray reason;   // the status line's phrase; empty for a stock one
     };
 
     bool listen();
