@@ -362,6 +362,7 @@ private Q_SLOTS:
     void everyWriterFillsItsOwnColumns()
     {
         DiskInfo d = disk("W1");
+        d.deviceNode = "/dev/sdb"; // stored as the device node, not the drive number's path
         d.temperatureC = 42;
         d.healthScore = 88;
         d.reallocatedSectors = 4;
@@ -377,7 +378,7 @@ private Q_SLOTS:
         const QString at = "2026-05-01T12:00:00.000Z";
         QCOMPARE(sqliteShell(dbFile(), "SELECT disk_key, serial_number, model, firmware, bus_type, media_type, "
                                        "capacity_bytes, device_path, first_seen, last_seen FROM disks"),
-                 "W1|W1|Model X|FW1|SATA|HDD|4000787030016|\\\\.\\PhysicalDrive1|" + at + "|" + at);
+                 "W1|W1|Model X|FW1|SATA|HDD|4000787030016|/dev/sdb|" + at + "|" + at);
         QCOMPARE(sqliteShell(dbFile(), "SELECT disk_key, sampled_at, temperature_c, health_score, reallocated_sectors, "
                                        "pending_sectors, uncorrectable_sectors, bytes_written FROM sample_logs"),
                  "W1|" + at + "|42|88|4|6|9|123456789012345");
