@@ -6,7 +6,7 @@
 #            QemuGuestJobsTest runs the disk jobs (surface scan over read errors
 #            injected at known sectors, self-tests, FARM log).
 #   devices  a usb-storage disk, a USB device with two LUNs (a dual-bay dock),
-#            a virtio-blk disk, a SCSI disk at 15,000 rpm on virtio-scsi, an NVMe
+#            a UAS dock whose two LUNs report serials of their own, a virtio-blk disk, a SCSI disk at 15,000 rpm on virtio-scsi, an NVMe
 #            controller with two namespaces (one with 4096-byte sectors), an AHCI
 #            SSD and a 512e AHCI disk: QemuGuestDevicesTest compares every disk
 #            with smartctl, nvme-cli and sysfs; QemuGuestUnprivilegedTest reads
@@ -76,7 +76,7 @@ if [ ! -f "$kernel" ] || [ ! -f "$initrd_image" ]; then
     for dep in $(grep -E "^$path:" "$moddir/modules.dep" | cut -d: -f2 | tr ' ' '\n' | tac); do add_module "$dep"; done
     order+=("$path")
   }
-  for name in crc64_rocksoft_generic virtio_pci 9pnet_virtio 9p ahci sd_mod nvme virtio_blk virtio_scsi xhci-pci usb-storage; do
+  for name in crc64_rocksoft_generic virtio_pci 9pnet_virtio 9p ahci sd_mod nvme virtio_blk virtio_scsi xhci-pci usb-storage uas; do
     path="$(grep -oE "^[^:]*/$name\.ko[^:]*" "$moddir/modules.dep" | head -1)"
     [ -n "$path" ] || skip "module $name not in the kernel package"
     add_module "$path"
@@ -194,6 +194,11 @@ case "$config" in
       -device scsi-hd,bus=dock.0,scsi-id=0,lun=0,drive=bay0
       -drive if=none,id=bay1,file="$(disk_image dock-bay1)",format=raw
       -device scsi-hd,bus=dock.0,scsi-id=0,lun=1,drive=bay1
+      -device usb-uas,id=uas,bus=xhci.0,serial=KQEMUUAS0001
+      -drive if=none,id=uas0,file="$(disk_image uas-lun0)",format=raw
+      -device scsi-hd,bus=uas.0,scsi-id=0,lun=0,drive=uas0,serial=FIDUAS-0010
+      -drive if=none,id=uas1,file="$(disk_image uas-lun1)",format=raw
+      -device scsi-hd,bus=uas.0,scsi-id=0,lun=1,drive=uas1,serial=FIDUAS-0011
       -device virtio-scsi-pci,id=vscsi
       -drive if=none,id=sas0,file="$(disk_image sas)",format=raw
       -device scsi-hd,bus=vscsi.0,drive=sas0,serial=KQEMUSAS0001,rotation_rate=15000

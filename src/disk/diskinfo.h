@@ -8,6 +8,9 @@
 
 enum BusType : qint32 { BusUnknown = 0, BusSata = 1, BusNvme = 2, BusUsb = 3, BusRaid = 4, BusOther = 5 };
 enum MediaType : qint32 { MediaUnknown = 0, MediaHdd = 1, MediaSsd = 2 };
+// What a disk's key rests on: its serial when that is usable; where it sits (its
+// location, else its drive number); or its drive number alone.
+enum DiskKeyBasis : qint32 { KeyBySerial = 0, KeyByLocation = 1, KeyByDriveNumber = 2 };
 // HealthUnknown: no health data could be read (see hasHealthData); its name is "Unknown".
 enum HealthLevel : qint32 { HealthUnknown = -1, HealthExcellent = 0, HealthGood = 1, HealthWarning = 2, HealthCritical = 3 };
 
@@ -25,11 +28,17 @@ struct DiskInfo {
     // key of a disk without a serial and of further NVMe namespaces (diskKey).
     QString location;                  // where the disk is attached, stable across restarts; empty if unknown
     quint32 nvmeNamespace = 0;         // NVMe namespace id; 0 when not NVMe or unknown
-    // A disk behind a USB bridge whose serial the probe read instead of the disk's own
-    // (every bay of a dock shows the same): its LUN (-1: not behind such a bridge) and
-    // that serial, kept when IDENTIFY gives `serial` the disk's own (see diskKey).
+    // A disk behind a USB bridge: its LUN (-1: not behind one whose serial may be the
+    // bridge's), where the bridge sits (shared by its LUNs; empty if unknown) and the
+    // bridge's serial (every bay of a dock shows the same), kept when IDENTIFY gives
+    // `serial` the disk's own. Empty when the serial the bridge reports is the disk's
+    // own (it differs from the other LUNs' or matches the disk's identity data).
     qint32 bridgeLun = -1;
+    QString bridgeLocation;
     QString bridgeSerial;
+    // Set by the scan when the serial cannot tell this disk from another of the same
+    // scan: its key then names where it sits (see diskKeyOf).
+    qint32 keyBasis = 0;               // DiskKeyBasis
     QString firmware;                  // at most 32 characters
     quint64 sizeBytes = 0;
     qint32 busType = BusUnknown;       // BusType

@@ -1,5 +1,6 @@
 #include "disk/diskprobe.h"
 
+#include "disk/diskkey.h"
 #include "disk/smart/ataidentify.h"
 #include "disk/storagequery.h"
 #include "platform/backend.h"
@@ -136,6 +137,7 @@ DiskInfo probePhysicalDisk(platform::StorageBackend& storage, int index)
     disk.nvmeNamespace = identity.nvmeNamespace;
     if (identity.bridgeLun) {
         disk.bridgeLun = qint32(*identity.bridgeLun);
+        disk.bridgeLocation = identity.bridgeLocation;
         disk.bridgeSerial = disk.serial;
     }
     if (identity.nominalRotationRate && disk.busType != BusNvme)
@@ -147,6 +149,26 @@ DiskInfo probePhysicalDisk(platform::StorageBackend& storage, int index)
 
 DiskInfo probePhysicalDisk(int index) { return probePhysicalDisk(platform::currentBackend().storage(), index); }
 
+void settleBridgeSerials(QList<DiskInfo>& disks)
+{
+    for (DiskInfo& disk : disks) {
+        const QString serial = disk.serial.trimmed();
+        if (disk.bridgeLun < 0 || disk.bridgeLocation.isEmpty() || disk.serial != disk.bridgeSerial
+            || isPlaceholderSerial(serial))
+            continue;
+        bool otherLuns = false;
+        bool shared = false;
+        for (const DiskInfo& other : std::as_const(disks)) {
+            if (&other == &disk || other.bridgeLun < 0 || other.bridgeLocation != disk.bridgeLocation)
+                continue;
+            otherLuns = true;
+            shared = shared || other.serial.trimmed() == serial; // serials are not changed here
+        }
+        if (otherLuns && !shared)
+            disk.bridgeSerial.clear();
+    }
+}
+
 QList<DiskInfo> enumeratePhysicalDisks(platform::StorageBackend& storage)
 {
     QList<DiskInfo> disks;
@@ -155,6 +177,7 @@ QList<DiskInfo> enumeratePhysicalDisks(platform::StorageBackend& storage)
         if (disk.index != -1)
             disks.append(disk);
     }
+    settleBridgeSerials(disks);
     return disks;
 }
 

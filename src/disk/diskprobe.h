@@ -14,9 +14,16 @@ class StorageBackend;
 constexpr int MaxPhysicalDrives = 64;
 
 // Probes drive numbers 0..63 in order (those the backend reports present) and
-// returns every drive that exists.
+// returns every drive that exists, whose serials behind USB bridges are settled
+// (settleBridgeSerials).
 QList<DiskInfo> enumeratePhysicalDisks();
 QList<DiskInfo> enumeratePhysicalDisks(platform::StorageBackend& storage);
+
+// Behind one USB bridge (the LUNs sharing a bridge location), a LUN whose serial is
+// no placeholder and differs from every other LUN's reports the disk's own serial,
+// not the bridge's: its bridge serial is cleared (diskKeyOf). A LUN alone behind its
+// bridge cannot tell and keeps it.
+void settleBridgeSerials(QList<DiskInfo>& disks);
 
 // Identity, capacity and sector sizes of one drive; a default record
 // (index -1) when it cannot be opened or looks absent.

@@ -1,4 +1,5 @@
 #include "app/history/historydatabase.h"
+#include "disk/diskkey.h"
 #include "support/diskbuilder.h"
 #include "support/filemodes.h"
 #include "support/scopedtimezone.h"
@@ -138,22 +139,33 @@ private Q_SLOTS:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("location");
         QTest::addColumn<uint>("nvmeNamespace");
+        QTest::addColumn<int>("basis"); // DiskKeyBasis the scan gave the disk
         QTest::addColumn<QString>("key");
         const QString usb = QStringLiteral("pci-0000:00:14.0-usb-2-1-0:0:0");
-        QTest::newRow("trimmed serial") << "  WD-1 " << "M" << 0 << QString() << 0u << "WD-1";
-        QTest::newRow("N/A with blanks") << " N/A " << "Disk " << 3 << QString() << 0u << "pd3_Disk ";
-        QTest::newRow("lower-case n/a") << "n/a" << "M" << 0 << QString() << 0u << "n/a";
-        QTest::newRow("nothing known") << "" << "" << 2 << QString() << 0u << "pd2_unknown";
-        QTest::newRow("percent in model") << "" << "M%1" << 4 << QString() << 0u << "pd4_M%1";
+        QTest::newRow("trimmed serial") << "  WD-1 " << "M" << 0 << QString() << 0u << 0 << "WD-1";
+        QTest::newRow("N/A with blanks") << " N/A " << "Disk " << 3 << QString() << 0u << 0 << "pd3_Disk ";
+        QTest::newRow("lower-case n/a") << "n/a" << "M" << 0 << QString() << 0u << 0 << "n/a";
+        QTest::newRow("nothing known") << "" << "" << 2 << QString() << 0u << 0 << "pd2_unknown";
+        QTest::newRow("percent in model") << "" << "M%1" << 4 << QString() << 0u << 0 << "pd4_M%1";
         // Where a disk without a serial sits does not shift with other disks.
-        QTest::newRow("no serial, located") << "" << "Stick" << 5 << usb << 0u << "pd_" + usb + "_Stick";
-        QTest::newRow("N/A, located, no model") << "N/A" << "" << 1 << usb << 0u << "pd_" + usb + "_unknown";
-        QTest::newRow("serial wins over location") << "S9" << "Stick" << 5 << usb << 0u << "S9";
+        QTest::newRow("no serial, located") << "" << "Stick" << 5 << usb << 0u << 0 << "pd_" + usb + "_Stick";
+        QTest::newRow("N/A, located, no model") << "N/A" << "" << 1 << usb << 0u << 0 << "pd_" + usb + "_unknown";
+        QTest::newRow("serial wins over location") << "S9" << "Stick" << 5 << usb << 0u << 0 << "S9";
         // Namespaces of one controller share its serial; the first keeps the serial alone.
-        QTest::newRow("namespace 1") << " S4EW " << "NVMe" << 0 << QString() << 1u << "S4EW";
-        QTest::newRow("namespace 2") << " S4EW " << "NVMe" << 1 << QString() << 2u << "S4EW_ns2";
-        QTest::newRow("namespace 12") << "S4EW" << "NVMe" << 1 << QString() << 12u << "S4EW_ns12";
-        QTest::newRow("namespace unknown") << "S4EW" << "NVMe" << 1 << QString() << 0u << "S4EW";
+        QTest::newRow("namespace 1") << " S4EW " << "NVMe" << 0 << QString() << 1u << 0 << "S4EW";
+        QTest::newRow("namespace 2") << " S4EW " << "NVMe" << 1 << QString() << 2u << 0 << "S4EW_ns2";
+        QTest::newRow("namespace 12") << "S4EW" << "NVMe" << 1 << QString() << 12u << 0 << "S4EW_ns12";
+        QTest::newRow("namespace unknown") << "S4EW" << "NVMe" << 1 << QString() << 0u << 0 << "S4EW";
+        // A placeholder serial names no disk: where the disk sits does.
+        QTest::newRow("all zeros, located") << "000000000000" << "Stick" << 5 << usb << 0u << 0 << "pd_" + usb + "_Stick";
+        QTest::newRow("zeros and separators") << " 0000_0000_0000_0000. " << "NVMe" << 2 << QString() << 1u << 0
+                                              << "pd2_NVMe";
+        QTest::newRow("zeros, namespace 2") << "0000-0000" << "NVMe" << 2 << usb << 2u << 0 << "pd_" + usb + "_NVMe_ns2";
+        QTest::newRow("a one among zeros") << "000000000001" << "M" << 2 << usb << 0u << 0 << "000000000001";
+        // A serial the scan found on another disk too.
+        QTest::newRow("shared serial, located") << "S9" << "Stick" << 5 << usb << 0u << 1 << "pd_" + usb + "_Stick";
+        QTest::newRow("shared serial, not located") << "S9" << "Stick" << 5 << QString() << 0u << 1 << "pd5_Stick";
+        QTest::newRow("shared serial and place") << "S9" << "Stick" << 5 << usb << 0u << 2 << "pd5_Stick";
     }
     void diskKey()
     {
@@ -162,9 +174,11 @@ private Q_SLOTS:
         QFETCH(int, index);
         QFETCH(QString, location);
         QFETCH(uint, nvmeNamespace);
+        QFETCH(int, basis);
         DiskInfo disk = testsupport::DiskBuilder(index).serial(serial).model(model);
         disk.location = location;
         disk.nvmeNamespace = nvmeNamespace;
+        disk.keyBasis = basis;
         QTEST(HistoryDatabase::diskKey(disk), "key");
     }
 
@@ -190,6 +204,9 @@ private Q_SLOTS:
         QTest::newRow("bridge without serial, own serial") << "ZGY5K2P1" << "" << 1 << "ZGY5K2P1"
                                                             << "pd_pci-0000:00:14.0-usb-2-1-0:0:1_Reader";
         QTest::newRow("not behind a bridge") << "S1" << "" << -1 << "S1" << "";
+        const QString place = QStringLiteral("pd_pci-0000:00:14.0-usb-2-1-0:0:1_Reader");
+        QTest::newRow("LUN 1, zero bridge serial") << "000000000000" << "000000000000" << 1 << place << place;
+        QTest::newRow("zero bridge serial, own serial") << "ZGY5K2P1" << "000000000000" << 1 << "ZGY5K2P1" << place;
     }
     void diskKeyOfBridgeLuns()
     {
@@ -202,7 +219,7 @@ private Q_SLOTS:
         disk.bridgeLun = bridgeLun;
         disk.bridgeSerial = bridgeSerial;
         QTEST(HistoryDatabase::diskKey(disk), "key");
-        QTEST(HistoryDatabase::bridgeKey(disk), "bridgeKey");
+        QTEST(bayKeyOf(disk), "bridgeKey");
     }
 
     void upsertKeepsFirstSeen()
@@ -345,6 +362,7 @@ private Q_SLOTS:
     void everyWriterFillsItsOwnColumns()
     {
         DiskInfo d = disk("W1");
+        d.deviceNode = "/dev/sdb"; // stored as the device node, not the drive number's path
         d.temperatureC = 42;
         d.healthScore = 88;
         d.reallocatedSectors = 4;
@@ -360,7 +378,7 @@ private Q_SLOTS:
         const QString at = "2026-05-01T12:00:00.000Z";
         QCOMPARE(sqliteShell(dbFile(), "SELECT disk_key, serial_number, model, firmware, bus_type, media_type, "
                                        "capacity_bytes, device_path, first_seen, last_seen FROM disks"),
-                 "W1|W1|Model X|FW1|SATA|HDD|4000787030016|\\\\.\\PhysicalDrive1|" + at + "|" + at);
+                 "W1|W1|Model X|FW1|SATA|HDD|4000787030016|/dev/sdb|" + at + "|" + at);
         QCOMPARE(sqliteShell(dbFile(), "SELECT disk_key, sampled_at, temperature_c, health_score, reallocated_sectors, "
                                        "pending_sectors, uncorrectable_sectors, bytes_written FROM sample_logs"),
                  "W1|" + at + "|42|88|4|6|9|123456789012345");

@@ -70,8 +70,9 @@ private Q_SLOTS:
         QTest::addColumn<QList<DiskInfo>>("disks");
         QTest::addColumn<QList<int>>("expected"); // monitored, lowest, highest, warning, critical
         DiskInfo hidden = DiskBuilder(9).serial("hidden").score(5).level(HealthCritical).temperature(90);
-        QTest::newRow("no disk") << QList<DiskInfo>{} << QList<int>{0, 0, -1, 0, 0};
-        QTest::newRow("all hidden") << QList<DiskInfo>{hidden} << QList<int>{0, 0, -1, 0, 0};
+        // No disk scored (none scanned yet, or all hidden): no lowest health, not 0 %.
+        QTest::newRow("no disk") << QList<DiskInfo>{} << QList<int>{0, -1, -1, 0, 0};
+        QTest::newRow("all hidden") << QList<DiskInfo>{hidden} << QList<int>{0, -1, -1, 0, 0};
         QTest::newRow("unknown temperature does not count") << QList<DiskInfo>{critical()} << QList<int>{1, 40, -1, 0, 1};
         QTest::newRow("0 degrees counts") << QList<DiskInfo>{critical(), coldWarning()} << QList<int>{2, 40, 0, 1, 1};
         DiskInfo unread = DiskBuilder(5).serial("U5").score(-1).level(HealthUnknown).temperature(-1);
@@ -95,7 +96,7 @@ private Q_SLOTS:
     void htmlWithoutDisksOrAlerts()
     {
         QCOMPARE(buildStatusHtml(emptySnapshot()),
-                 Head + "<p class=\"meta\">Monitored: 0 | Lowest health: 0% | Warning: 0 | Critical: 0</p>" + Links
+                 Head + "<p class=\"meta\">Monitored: 0 | Lowest health: - | Warning: 0 | Critical: 0</p>" + Links
                      + DiskHead + "<tr><td colspan=\"5\">No monitored disks (check Configuration).</td></tr>" + AlertHead
                      + "<tr><td colspan=\"4\">No alerts recorded.</td></tr>" + End);
     }
@@ -149,7 +150,7 @@ private Q_SLOTS:
         StatusSnapshot s = emptySnapshot();
         QCOMPARE(buildStatusJson(s),
                  QString("{\"disks\":[],\"host\":{},\"recentAlerts\":[],\"selfTestBatch\":{\"active\":false},"
-                         "\"summary\":{\"criticalDisks\":0,\"lowestHealthPercent\":0,\"monitoredDisks\":0,"
+                         "\"summary\":{\"criticalDisks\":0,\"lowestHealthPercent\":-1,\"monitoredDisks\":0,"
                          "\"warningDisks\":0}}"));
     }
 
@@ -219,7 +220,7 @@ private Q_SLOTS:
                  QString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                          "<KestrovaStatus xmlns=\"urn:kestrova:webstatus:1\">\n"
                          "  <Computer name=\"box\"/>\n"
-                         "  <Summary monitoredDisks=\"0\" lowestHealthPercent=\"0\" warningDisks=\"0\" criticalDisks=\"0\"/>\n"
+                         "  <Summary monitoredDisks=\"0\" lowestHealthPercent=\"-1\" warningDisks=\"0\" criticalDisks=\"0\"/>\n"
                          "  <SelfTestBatch active=\"false\"/>\n"
                          "  <Disks>\n"
                          "  </Disks>\n"

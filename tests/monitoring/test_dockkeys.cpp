@@ -1,45 +1,53 @@
+#include "dockcycles.h"
+
 #include "app/history/historydatabase.h"
 #include "app/prefs/diskprefs.h"
-#include "app/settings/appsettings.h"
-#include "disk/diskprobe.h"
-#include "disk/healthscorer.h"
-#include "disk/smartreader.h"
-#include "platform/backend.h"
+#include "app/settings/alertconfig.h"
 #include "services/alerts/alerttypes.h"
-#include "services/monitoring/criticalactionlatch.h"
-#include "services/monitoring/monitoringcycle.h"
-#include "support/tempsettingsstore.h"
 #include "support/testregistry.h"
 
-#include <QDir>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-// The dual-bay dock of tests/fixtures/dock: its bridge's serial and the disks' own.
+// The dual-bay dock of tests/fixtures/dock/dual-bay: its bridge's serial and the disks' own.
+const QString Dock = QStringLiteral("dual-bay");
 const QString Bridge = QStringLiteral("152D00539000");
 const QString BridgeLun1 = QStringLiteral("152D00539000_lun1");
 const QString WdRed = QStringLiteral("WD-WCC7K4HJ8N2L");
 const QString IronWolf = QStringLiteral("ZGY5K2P1");
-const QStringList DockFiles{QStringLiteral("bay0-wd-red.json"), QStringLiteral("bay1-ironwolf.json")};
+const QString Bay0 = QStringLiteral("bay0-wd-red.json");
+const QString Bay1 = QStringLiteral("bay1-ironwolf.json");
 
-// How one scan sees the dock: the disks in their bays or swapped, and a bridge that
-// passes ATA commands through (the disks' own serials read) or not (the bridge's only).
-struct DockScan {
-    bool swapped = false;
-    bool ownSerials = true;
-};
-
-DockScan scanNamed(const QString& name)
+// How one scan sees the dock, by name: "bridge" a bridge without SAT (the bridge's
+// serial only), "own" the disks' own serials read; "swapped" the disks in each
+// other's bay.
+QList<AlertRecord> cycleNamed(testsupport::DockCycles& dock, const QString& name)
 {
-    return {name.endsWith(QLatin1String("swapped")), name.startsWith(QLatin1String("own"))};
+    using Seat = testsupport::DockCycles::Seat;
+    const QList<Seat> seats = name.endsWith(QLatin1String("swapped")) ? QList<Seat>{{Bay0, Bay1}, {Bay1, Bay0}}
+                                                                       : QList<Seat>{{Bay0, Bay0}, {Bay1, Bay1}};
+    return dock.cycle(dock.scan(Dock, seats, name.startsWith(QLatin1String("own"))));
+}
+
+DiskPrefs customLimits()
+{
+    DiskPrefs prefs;
+    prefs.useCustomTempThresholds = true;
+    prefs.yellowTempC = 45;
+    prefs.redTempC = 52;
+    prefs.smartRawOffsets.insert(5, 3);
+    return prefs;
+}
+
+QString keyAtLun(const QList<DiskInfo>& disks, int lun)
+{
+    for (const DiskInfo& disk : disks) {
+        if (disk.bridgeLun == lun)
+            return HistoryDatabase::diskKey(disk);
+    }
+    return QString();
 }
 
 } // namespace
@@ -49,119 +57,31 @@ DockScan scanNamed(const QString& name)
 // the disk's own serial was read moves to the disk.
 class DockKeysTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<testsupport::TempStore> store;
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<HistoryDatabase> db;
-    QHash<QString, DiskInfo> previousStates;
-    CriticalActionLatch latch;
-
-    QList<DiskInfo> scan(const DockScan& how)
-    {
-        const QString folder = dir->filePath(QStringLiteral("drives"));
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
-        QList<QJsonObject> bays;
-        for (const QString& name : DockFiles) {
-            QFile file(QStringLiteral(KESTROVA_TEST_FIXTURES "/dock/") + name);
-            if (!file.open(QIODevice::ReadOnly))
-                qFatal("missing dock fixture %s", qPrintable(name));
-            bays << QJsonDocument::fromJson(file.readAll()).object();
-        }
-        if (how.swapped) {
-            for (const char* member : {"driveNumber", "bridgeLun"}) {
-                const QJsonValue first = bays[0].value(QLatin1String(member));
-                bays[0].insert(QLatin1String(member), bays[1].value(QLatin1String(member)));
-                bays[1].insert(QLatin1String(member), first);
-            }
-        }
-        for (qsizetype i = 0; i < bays.size(); ++i) {
-            if (!how.ownSerials)
-                bays[i].remove(QStringLiteral("ata")); // no SAT: no ATA command reaches the disk
-            QFile out(QDir(folder).filePath(DockFiles.at(i)));
-            if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(bays[i]).toJson()) < 0)
-                qFatal("cannot write the dock");
-        }
-        QString error;
-        const auto backend = platform::createBackend(QStringLiteral("sim"), folder, &error);
-        if (!backend)
-            qFatal("%s", qPrintable(error));
-        QList<DiskInfo> disks = enumeratePhysicalDisks(backend->storage());
-        for (DiskInfo& disk : disks) {
-            readSmart(backend->storage(), disk);
-            HealthScorer::evaluate(disk);
-        }
-        return disks;
-    }
-
-    // One monitoring cycle's records and alerts, as the window runs them.
-    QList<AlertRecord> cycle(const QList<DiskInfo>& disks)
-    {
-        followDiskKeyMoves(recordCycleHistory(*db, disks), &previousStates, &latch);
-        return cycleAlerts(disks, AlertConfig(), AppSettings(), &previousStates, QDateTime::currentDateTime());
-    }
-
-    // A statement on the database file through a connection of its own.
-    bool runOnFile(const char* sql)
-    {
-        bool ok = false;
-        {
-            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("dock_test"));
-            other.setDatabaseName(db->databasePath());
-            ok = other.open() && QSqlQuery(other).exec(QLatin1String(sql));
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("dock_test"));
-        return ok;
-    }
-
-    static QString keyAtLun(const QList<DiskInfo>& disks, int lun)
-    {
-        for (const DiskInfo& disk : disks) {
-            if (disk.bridgeLun == lun)
-                return HistoryDatabase::diskKey(disk);
-        }
-        return QString();
-    }
-
-    static DiskPrefs customLimits()
-    {
-        DiskPrefs prefs;
-        prefs.useCustomTempThresholds = true;
-        prefs.yellowTempC = 45;
-        prefs.redTempC = 52;
-        prefs.smartRawOffsets.insert(5, 3);
-        return prefs;
-    }
+    std::unique_ptr<testsupport::DockCycles> dock;
+    HistoryDatabase* db = nullptr;
 
 private Q_SLOTS:
     void init()
     {
-        store = std::make_unique<testsupport::TempStore>();
-        dir = std::make_unique<QTemporaryDir>();
-        db = std::make_unique<HistoryDatabase>(dir->filePath(QStringLiteral("kestrova.db")));
-        QVERIFY(db->open());
-        previousStates.clear();
-        latch = CriticalActionLatch();
+        dock = std::make_unique<testsupport::DockCycles>();
+        db = &dock->db();
     }
-    void cleanup()
-    {
-        db.reset();
-        store.reset();
-    }
+    void cleanup() { dock.reset(); }
 
     void eachDiskKeepsItsKeyWhenTheBaysSwap()
     {
-        const QList<DiskInfo> first = scan({});
+        const QList<DiskInfo> first = dock->scan(Dock, testsupport::DockCycles::inTheirBays(Dock));
         QCOMPARE(keyAtLun(first, 0), WdRed);
         QCOMPARE(keyAtLun(first, 1), IronWolf);
         // The bays differ enough that a base taken from the wrong disk would show.
         QVERIFY(first.at(0).healthScore - first.at(1).healthScore >= AlertConfig().healthScoreDropWarning);
-        cycle(first);
+        dock->cycle(first);
         saveDiskPrefs(WdRed, customLimits());
 
-        const QList<DiskInfo> swapped = scan({true, true});
+        const QList<DiskInfo> swapped = dock->scan(Dock, {{Bay0, Bay1}, {Bay1, Bay0}});
         QCOMPARE(keyAtLun(swapped, 0), IronWolf);
         QCOMPARE(keyAtLun(swapped, 1), WdRed);
-        const QList<AlertRecord> alerts = cycle(swapped);
+        const QList<AlertRecord> alerts = dock->cycle(swapped);
         for (const AlertRecord& alert : alerts) {
             QVERIFY2(alert.alertType != AlertTypes::healthDrop && alert.alertType != AlertTypes::driveConnected
                          && alert.alertType != AlertTypes::driveDisconnected,
@@ -207,7 +127,7 @@ private Q_SLOTS:
                                    AlertSeverities::critical, QStringLiteral("WDC WD40EFRX-68N: Critical temperature 71 C."), false};
         bool bayHistoryWritten = false;
         for (const QString& name : scans) {
-            cycle(scan(scanNamed(name)));
+            cycleNamed(*dock, name);
             if (name != QLatin1String("bridge") || bayHistoryWritten)
                 continue;
             bayHistoryWritten = true;
@@ -219,7 +139,7 @@ private Q_SLOTS:
             QVERIFY(db->insertBenchmark(Bridge, benchmark));
             QVERIFY(db->insertSmartAttrSamples(Bridge, QDateTime::currentDateTime(),
                                                {SmartAttribute{240, QStringLiteral("Head Flying Hours"), 100, 100, 0, QString(), 11020, QString()}}));
-            latch.latch(critical);
+            dock->latch.latch(critical);
         }
 
         const QStringList keys{WdRed, IronWolf, Bridge, BridgeLun1};
@@ -234,7 +154,7 @@ private Q_SLOTS:
             QCOMPARE(loadDiskPrefs(key).smartRawOffsets.value(5), holds ? 3 : 0);
             AlertRecord again = critical;
             again.diskKey = key;
-            QCOMPARE(latch.allows(again), !holds);
+            QCOMPARE(dock->latch.allows(again), !holds);
         }
     }
 
@@ -242,24 +162,25 @@ private Q_SLOTS:
     // the next scan moves the history.
     void failedMoveIsTakenUpAgain()
     {
-        cycle(scan({false, false}));
+        cycleNamed(*dock, QStringLiteral("bridge"));
         saveDiskPrefs(Bridge, customLimits());
         QVERIFY(db->insertAlert({0, Bridge, QDateTime::currentDateTime(), AlertTypes::pendingSectors,
                                  AlertSeverities::warning, QStringLiteral("pending"), false}));
-        QVERIFY(runOnFile("CREATE TRIGGER refuse_moves BEFORE UPDATE OF disk_key ON alerts "
-                          "BEGIN SELECT RAISE(ABORT, 'moves refused'); END"));
+        QCOMPARE(dock->runOnFile("CREATE TRIGGER refuse_moves BEFORE UPDATE OF disk_key ON alerts "
+                                 "BEGIN SELECT RAISE(ABORT, 'moves refused'); END"),
+                 QStringList());
 
-        const QList<DiskInfo> own = scan({});
+        const QList<DiskInfo> own = dock->scan(Dock, testsupport::DockCycles::inTheirBays(Dock));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^moveDiskHistory failed: .*moves refused")));
-        cycle(own);
+        dock->cycle(own);
         QCOMPARE(db->loadSamples(Bridge, 10).size(), 1);
         QCOMPARE(db->loadAlerts(Bridge, 10).size(), 1);
         QCOMPARE(db->loadSamples(BridgeLun1, 10).size(), 1);
         QVERIFY(db->loadSamples(WdRed, 10).isEmpty());
         QVERIFY(loadDiskPrefs(Bridge).useCustomTempThresholds);
 
-        QVERIFY(runOnFile("DROP TRIGGER refuse_moves"));
-        cycle(own);
+        QCOMPARE(dock->runOnFile("DROP TRIGGER refuse_moves"), QStringList());
+        dock->cycle(own);
         QCOMPARE(db->loadSamples(WdRed, 10).size(), 2);
         QCOMPARE(db->loadAlerts(WdRed, 10).size(), 1);
         QVERIFY(db->loadSamples(Bridge, 10).isEmpty());

@@ -242,6 +242,8 @@ private Q_SLOTS:
         QCOMPARE(lun1.serialNumber, QByteArray("000000001404"));
         QCOMPARE(lun0.bridgeLun, std::optional<quint32>(0));
         QCOMPARE(lun1.bridgeLun, std::optional<quint32>(1));
+        QCOMPARE(lun0.bridgeLocation, QStringLiteral("pci-0000:00:14.0-usb-2-1"));
+        QCOMPARE(lun1.bridgeLocation, lun0.bridgeLocation);
         const DriveIdentity card = linuxsys::identityFromSysfs(block, QStringLiteral("mmcblk0"));
         QCOMPARE(card.storageBusType, storagebus::Mmc);
         QCOMPARE(card.productId, QByteArray("SD64G"));

@@ -117,17 +117,21 @@ private Q_SLOTS:
 
     // Behind a USB bridge that passes IDENTIFY through, every disk gets its own serial
     // (words 10-19) instead of the bridge's, whatever its LUN; the bridge's is kept
-    // beside it. A disk not behind a bridge keeps the serial it has.
+    // beside it, unless it was the disk's own all along. A disk not behind a bridge
+    // keeps the serial it has.
     void ownSerialBehindUsbBridge_data()
     {
         QTest::addColumn<int>("bridgeLun");
         QTest::addColumn<QByteArray>("identifySerial");
         QTest::addColumn<QString>("serial");
-        QTest::newRow("LUN 1, disk serial") << 1 << QByteArray("  WD-WX41A1234567  ") << "WD-WX41A1234567";
-        QTest::newRow("LUN 0, disk serial") << 0 << QByteArray("WD-WX41A1234567") << "WD-WX41A1234567";
-        QTest::newRow("blank serial") << 1 << QByteArray(20, ' ') << "BRIDGE01";
-        QTest::newRow("no serial words") << 0 << QByteArray() << "BRIDGE01";
-        QTest::newRow("not behind a bridge") << -1 << QByteArray("Z4Z0ABCD") << "BRIDGE01";
+        QTest::addColumn<QString>("bridgeSerial");
+        const QString bridge = QStringLiteral("BRIDGE01");
+        QTest::newRow("LUN 1, disk serial") << 1 << QByteArray("  WD-WX41A1234567  ") << "WD-WX41A1234567" << bridge;
+        QTest::newRow("LUN 0, disk serial") << 0 << QByteArray("WD-WX41A1234567") << "WD-WX41A1234567" << bridge;
+        QTest::newRow("blank serial") << 1 << QByteArray(20, ' ') << bridge << bridge;
+        QTest::newRow("no serial words") << 0 << QByteArray() << bridge << bridge;
+        QTest::newRow("not behind a bridge") << -1 << QByteArray("Z4Z0ABCD") << bridge << QString();
+        QTest::newRow("the bridge reported the disk's serial") << 1 << QByteArray("BRIDGE01  ") << bridge << QString();
     }
     void ownSerialBehindUsbBridge()
     {
@@ -145,7 +149,7 @@ private Q_SLOTS:
         parseAtaIdentify(identifyPage(words), disk);
         QTEST(disk.serial, "serial");
         QCOMPARE(disk.bridgeLun, bridgeLun);
-        QCOMPARE(disk.bridgeSerial, bridgeLun >= 0 ? QStringLiteral("BRIDGE01") : QString());
+        QTEST(disk.bridgeSerial, "bridgeSerial");
         QCOMPARE(disk.rotationRpm, 7200);
     }
 };

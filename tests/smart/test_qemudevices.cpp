@@ -1,7 +1,5 @@
 #include "app/history/historydatabase.h"
-#include "disk/diskprobe.h"
-#include "disk/healthscorer.h"
-#include "disk/smartreader.h"
+#include "disk/diskscanworker.h"
 #include "mainwindow/documents/statusdocuments.h"
 #include "mainwindow/documents/statussummary.h"
 #include "platform/linux/linuxbackend.h"
@@ -30,6 +28,8 @@ const QString VirtioSerial = QStringLiteral("KQEMUVIRTIO01");
 const QString NvmeSerial = QStringLiteral("KQEMUNVME0002");
 const QString SsdSerial = QStringLiteral("KQEMUSSD0001");
 const QString Emulated512eSerial = QStringLiteral("KQEMU512E0001");
+const QString UasLun0Serial = QStringLiteral("FIDUAS-0010"); // the disks' own, behind a UAS device with a serial of its own
+const QString UasLun1Serial = QStringLiteral("FIDUAS-0011");
 
 QJsonObject toolJson(const QString& program, const QStringList& arguments)
 {
@@ -66,16 +66,8 @@ QStringList sortedKeys(const QList<DiskInfo>& disks)
     return keys;
 }
 
-// Every disk of the guest, probed, read and scored as the disk scan does it.
-QList<DiskInfo> scanAndScore(LinuxBackend& backend)
-{
-    QList<DiskInfo> disks = enumeratePhysicalDisks(backend.storage());
-    for (DiskInfo& d : disks) {
-        readSmart(backend.storage(), d);
-        HealthScorer::evaluate(d);
-    }
-    return disks;
-}
+// Every disk of the guest, probed, read and scored by the disk scan.
+QList<DiskInfo> scanAndScore(LinuxBackend& backend) { return scanDisks(backend); }
 
 // Inside the "devices" guest, as root or as an unprivileged user.
 bool inDevicesGuest(bool asRoot)
@@ -86,7 +78,8 @@ bool inDevicesGuest(bool asRoot)
 } // namespace
 
 // Runs only inside the "devices" guest of scripts/qemu-drives.sh: a usb-storage
-// disk, a USB device with two LUNs (a dual-bay dock), a virtio-blk disk, a SCSI
+// disk, a USB device with two LUNs (a dual-bay dock), a UAS device whose two LUNs
+// report serials of their own, a virtio-blk disk, a SCSI
 // disk at 15,000 rpm on virtio-scsi, one NVMe controller with two namespaces (the
 // second with 4096-byte sectors), an AHCI SSD and a 512e AHCI disk. Each disk's
 // identity, size, sector sizes, bus, media type and health are compared with
@@ -119,7 +112,7 @@ private Q_SLOTS:
 
     void everyDiskMatchesSysfs()
     {
-        QCOMPARE(m_disks.size(), 9);
+        QCOMPARE(m_disks.size(), 11);
         for (const DiskInfo& d : m_disks) {
             const QString node = nodeOf(m_backend, d.index);
             QVERIFY(!node.isEmpty());
@@ -201,6 +194,23 @@ private Q_SLOTS:
         QCOMPARE(sortedKeys(found), (QStringList{DockSerial, DockSerial + "_lun1"}));
     }
 
+    // Two disks behind one UAS device, each reporting a serial of its own: each
+    // keyed by its serial alone, whatever its LUN.
+    void uasDockKeysEachDiskBySerial()
+    {
+        for (const QString& serial : {UasLun0Serial, UasLun1Serial}) {
+            const QList<DiskInfo> found = withSerial(serial);
+            QCOMPARE(found.size(), 1);
+            const DiskInfo& d = found.first();
+            const QString block = resolvedBlockFolder(nodeOf(m_backend, d.index));
+            QCOMPARE(QString::fromLatin1(linuxsys::readAttribute(linuxsys::usbDeviceFolder(block) + "/serial")),
+                     QStringLiteral("KQEMUUAS0001"));
+            QVERIFY2(block.contains(QStringLiteral(":%1/block/").arg(serial == UasLun1Serial ? 1 : 0)), qPrintable(block));
+            QCOMPARE(d.busType, int(BusUsb));
+            QCOMPARE(HistoryDatabase::diskKey(d), serial);
+        }
+    }
+
     // A SCSI disk reports its rotation rate in the Block Device Characteristics page.
     void scsiDiskRotationMatchesSmartctl()
     {
@@ -279,7 +289,7 @@ private Q_SLOTS:
     {
         LinuxBackend backend;
         const QList<DiskInfo> disks = scanAndScore(backend);
-        QCOMPARE(disks.size(), 9);
+        QCOMPARE(disks.size(), 11);
         QStringList serials;
         for (const DiskInfo& d : disks) {
             serials << d.serial;
@@ -289,11 +299,11 @@ private Q_SLOTS:
                      QStringLiteral("No health data could be read: Kestrova needs to run as root to read SMART data."));
         }
         serials.sort();
-        QCOMPARE(serials, (QStringList{Emulated512eSerial, DockSerial, DockSerial, NvmeSerial, NvmeSerial, SasSerial,
-                                       SsdSerial, UsbSerial, VirtioSerial}));
+        QCOMPARE(serials, (QStringList{UasLun0Serial, UasLun1Serial, Emulated512eSerial, DockSerial, DockSerial, NvmeSerial,
+                                       NvmeSerial, SasSerial, SsdSerial, UsbSerial, VirtioSerial}));
         QStringList keys = sortedKeys(disks);
         keys.removeDuplicates();
-        QCOMPARE(keys.size(), 9);
+        QCOMPARE(keys.size(), 11);
     }
 
     // Unread disks are no dead disks: no "0 %" in any status document.
@@ -305,7 +315,7 @@ private Q_SLOTS:
         snapshot.hostName = QStringLiteral("guest");
         QCOMPARE(computeStatusSummary(snapshot.monitoredDisks, [](const DiskInfo&) { return true; }).lowestHealthPercent, -1);
         const QJsonObject json = QJsonDocument::fromJson(buildStatusJson(snapshot).toUtf8()).object();
-        QCOMPARE(json.value("summary").toObject().value("monitoredDisks").toInt(), 9);
+        QCOMPARE(json.value("summary").toObject().value("monitoredDisks").toInt(), 11);
         QCOMPARE(json.value("summary").toObject().value("lowestHealthPercent").toInt(0), -1);
         const QString xml = buildStatusXml(snapshot);
         QVERIFY(xml.contains(QStringLiteral("lowestHealthPercent=\"-1\"")));

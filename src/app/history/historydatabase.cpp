@@ -2,6 +2,7 @@
 
 #include "app/history/historysql.h"
 #include "app/history/historywritegroup.h"
+#include "disk/diskkey.h"
 #include "platform/security/privatefiles.h"
 
 #include <QAtomicInt>
@@ -149,30 +150,4 @@ void HistoryDatabase::runMigrations()
     }
 }
 
-QString HistoryDatabase::diskKey(const DiskInfo& disk)
-{
-    const QString serial = disk.serial.trimmed();
-    if (!serial.isEmpty() && serial != QLatin1String("N/A")) {
-        // Namespaces of one NVMe controller, and LUNs behind one USB bridge while only the
-        // bridge's serial is known, share a serial; the first namespace and LUN 0 keep it plain.
-        if (disk.nvmeNamespace > 1)
-            return QStringLiteral("%1_ns%2").arg(serial).arg(disk.nvmeNamespace);
-        if (disk.bridgeLun > 0 && disk.serial == disk.bridgeSerial)
-            return QStringLiteral("%1_lun%2").arg(serial).arg(disk.bridgeLun);
-        return serial;
-    }
-    const QString model = disk.model.isEmpty() ? QStringLiteral("unknown") : disk.model;
-    // A drive number shifts when another disk appears; where the disk sits does not.
-    if (!disk.location.isEmpty())
-        return QStringLiteral("pd_%1_%2").arg(disk.location, model);
-    return QStringLiteral("pd%1_%2").arg(QString::number(disk.index), model);
-}
-
-QString HistoryDatabase::bridgeKey(const DiskInfo& disk)
-{
-    if (disk.bridgeLun < 0)
-        return QString();
-    DiskInfo asProbed = disk;
-    asProbed.serial = disk.bridgeSerial;
-    return diskKey(asProbed);
-}
+QString HistoryDatabase::diskKey(const DiskInfo& disk) { return diskKeyOf(disk); }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/history/alertrecord.h"
+#include "app/history/diskkeymoves.h"
 #include "app/history/historysamples.h"
 #include "disk/benchmarkresult.h"
 #include "disk/diskinfo.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -93,23 +95,16 @@ public:
     // is the live database (or its journal files); never touches the live file.
     bool backupTo(const QString& targetPath, QString* error = nullptr);
 
-    // The trimmed serial; for a second or later NVMe namespace of a controller
-    // (which shares the controller's serial) "%1_ns%2" with the namespace id, the
-    // first namespace keeping the serial alone. A disk behind a USB bridge has its own
-    // serial whenever IDENTIFY could read it; while only the bridge's is known, its
-    // LUNs above 0 get "%1_lun%2" (LUN 0 keeping the serial alone). Without a serial
-    // (empty or "N/A"): "pd_%1_%2" with the disk's stable location when the platform
-    // knows one, else "pd%1_%2" with the drive number; the model (or "unknown") after either.
+    // The disk's key (diskKeyOf): its trimmed serial, with "_ns%1" for a later NVMe
+    // namespace and "_lun%1" for a LUN above 0 while only its USB bridge's serial is
+    // known; keyed by where it sits ("pd_%1_%2" with its location, else "pd%1_%2" with
+    // its drive number, then the model) when it has no usable serial or the scan
+    // found its serial on another disk too.
     static QString diskKey(const DiskInfo& disk);
-    // The key a disk behind a USB bridge has while only the bridge's serial is known
-    // (the key the bay has); empty for a disk not behind such a bridge.
-    static QString bridgeKey(const DiskInfo& disk);
 
-    // A disk behind a USB bridge whose own serial is read for the first time (no
-    // profile under its key yet) takes along the history of its bridge key when that
-    // key's profile is of the same disk (same model and size): the bridge key then,
-    // else empty. The history has not moved yet (moveDiskHistory).
-    QString bridgeKeyToAdopt(const DiskInfo& disk);
+    // Model and capacity of every stored disk profile, by disk key; false when they
+    // could not be read.
+    bool loadStoredDiskIdentities(QHash<QString, StoredDiskIdentity>* identities);
     // Moves everything stored under one disk key to another (profile, samples,
     // attribute values, alerts, benchmarks) in one transaction; false when it failed
     // (nothing moved then).

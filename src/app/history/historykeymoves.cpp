@@ -1,5 +1,5 @@
-// History that moves from one disk key to another: a disk behind a USB bridge whose
-// own serial is read for the first time takes along what its bay's key holds.
+// History that moves from one disk key to another (planDiskKeyMoves decides which):
+// what the stored profiles are, and the move itself.
 #include "app/history/historydatabase.h"
 
 #include "app/history/historysql.h"
@@ -9,22 +9,16 @@
 
 using namespace historysql;
 
-QString HistoryDatabase::bridgeKeyToAdopt(const DiskInfo& disk)
+bool HistoryDatabase::loadStoredDiskIdentities(QHash<QString, StoredDiskIdentity>* identities)
 {
-    const QString oldKey = bridgeKey(disk);
-    const QString newKey = diskKey(disk);
-    if (oldKey.isEmpty() || oldKey == newKey)
-        return QString();
+    identities->clear();
     QSqlQuery q(database());
-    if (!runStatement(q, QStringLiteral("SELECT 1 FROM disks WHERE disk_key = :key"), {{QStringLiteral(":key"), newKey}},
-                      nullptr) || q.next())
-        return QString(); // not the first time: what the bay's key holds since is another disk's
-    if (!runStatement(q, QStringLiteral("SELECT model, capacity_bytes FROM disks WHERE disk_key = :key"),
-                      {{QStringLiteral(":key"), oldKey}}, nullptr)
-        || !q.next())
-        return QString();
-    const bool sameDisk = q.value(0).toString() == disk.model && q.value(1).toLongLong() == qint64(disk.sizeBytes);
-    return sameDisk ? oldKey : QString();
+    if (!runStatement(q, QStringLiteral("SELECT disk_key, model, capacity_bytes FROM disks"), {},
+                      "loadStoredDiskIdentities failed: %s"))
+        return false;
+    while (q.next())
+        identities->insert(q.value(0).toString(), {q.value(1).toString(), q.value(2).toLongLong()});
+    return true;
 }
 
 bool HistoryDatabase::moveDiskHistory(const QString& fromKey, const QString& toKey)

@@ -38,7 +38,7 @@ bool HistoryDatabase::upsertDiskProfile(const DiskInfo& disk)
                   {QStringLiteral(":bus"), busTypeName(disk.busType)},
                   {QStringLiteral(":media"), mediaTypeName(disk.mediaType)},
                   {QStringLiteral(":capacity"), qint64(disk.sizeBytes)},
-                  {QStringLiteral(":path"), disk.devicePath},
+                  {QStringLiteral(":path"), deviceDisplayPath(disk)}, // the device node where the platform names one
                   {QStringLiteral(":now"), toDbTime(m_clock())}},
                  "upsertDiskProfile failed: %s");
     return ok ? group.commit() : group.abandon();

@@ -33,11 +33,15 @@ void parseAtaIdentify(const QByteArray& identify, DiskInfo& disk)
 
     applyNominalRotationRate(word(identify, 217), disk);
     // The bridge's serial is shared by every disk behind it and stays with the bay; the
-    // disk's own goes where the disk goes. Every LUN takes its own when it can be read.
+    // disk's own goes where the disk goes. Every LUN takes its own when it can be read;
+    // a bridge that reported the disk's own serial has none of its own to keep.
     if (disk.bridgeLun >= 0) {
         const QString serial = QString::fromLatin1(bytes::ataString(identify, 10, 10));
-        if (!serial.isEmpty())
+        if (!serial.isEmpty()) {
+            if (serial == disk.bridgeSerial.trimmed())
+                disk.bridgeSerial.clear();
             disk.serial = serial;
+        }
     }
 
     const quint16 buffer = word(identify, 21);

@@ -82,7 +82,7 @@ QString buildStatusHtml(const StatusSnapshot& snapshot)
         html += meta(KestrovaText::tr("Last scan: %1")
                          .arg(snapshot.lastScanAt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
     const StatusSummary summary = summarizeMonitoredDisks(snapshot.monitoredDisks);
-    if (summary.lowestHealthPercent < 0) // monitored disks, none with a score
+    if (summary.lowestHealthPercent < 0) // no monitored disk with a score
         html += meta(KestrovaText::tr("Monitored: %1 | Lowest health: - | Warning: %2 | Critical: %3")
                          .arg(summary.monitoredDisks)
                          .arg(summary.warningDisks)

@@ -28,10 +28,8 @@ StatusSummary summarizeMonitoredDisks(const QList<DiskInfo>& monitored)
         else if (disk.healthLevel == HealthWarning)
             ++summary.warningDisks;
     }
-    if (summary.monitoredDisks == 0)
-        summary.lowestHealthPercent = 0;
-    else if (scored == 0)
-        summary.lowestHealthPercent = -1; // an unread disk is no dead disk
+    if (scored == 0)
+        summary.lowestHealthPercent = -1; // no disk, or none read: no score, not a dead disk
     return summary;
 }
 

@@ -10,8 +10,8 @@
 // "/status.json".
 struct StatusSummary {
     int monitoredDisks = 0;
-    // Of the disks whose health was read; 0 when no disk is monitored, and, like a
-    // disk's own score, -1 ("no score") when none of the monitored disks has one.
+    // Of the disks whose health was read; like a disk's own score, -1 ("no score")
+    // when no monitored disk has one, none being monitored included.
     int lowestHealthPercent = 100;
     int highestTemperatureC = -1;  // -1 when no monitored disk has a temperature of 0 or more
     int warningDisks = 0;

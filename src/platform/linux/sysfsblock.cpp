@@ -195,10 +195,13 @@ DriveIdentity identityFromSysfs(const QString& sysBlockRoot, const QString& name
         const QString usbDevice = usbDeviceFolder(resolved);
         if (id.serialNumber.isEmpty() && !usbDevice.isEmpty())
             id.serialNumber = readAttribute(usbDevice + QStringLiteral("/serial"));
-        // Behind USB any serial but the disk's own IDENTIFY serial is the bridge's,
-        // the same for every slot of a card reader or bay of a dock.
-        if (!usbDevice.isEmpty() && !ownSerial)
+        // Behind USB any serial but the disk's own IDENTIFY serial may be the bridge's,
+        // the same for every slot of a card reader or bay of a dock; the probe tells
+        // by comparing the LUNs of one USB device.
+        if (!usbDevice.isEmpty() && !ownSerial) {
             id.bridgeLun = scsiLunOf(resolved);
+            id.bridgeLocation = stableLocation(usbDevice);
+        }
         // An SD/MMC card has its product name in "name".
         if (id.productId.isEmpty() && id.storageBusType == storagebus::Mmc)
             id.productId = readAttribute(deviceDir + QStringLiteral("/name"));

@@ -102,8 +102,10 @@ bool parseSimDriveSpec(const QJsonObject& document, SimDriveSpec* fixture, QStri
         }
         id.storageBusType = *busType;
     }
-    // Behind a USB bridge: the descriptor's serial is the bridge's, the disk sits at this LUN.
+    // Where the disk sits; behind a USB bridge, its LUN and where the bridge sits.
+    id.location = document.value(QLatin1String("location")).toString();
     id.bridgeLun = optionalU32(document, "bridgeLun");
+    id.bridgeLocation = document.value(QLatin1String("bridgeLocation")).toString();
     id.lengthBytes = optionalU64(document, "sizeBytes");
     const QJsonObject alignment = document.value(QLatin1String("alignment")).toObject();
     id.alignmentLogicalSectorSize = optionalU32(alignment, "logical");

@@ -37,10 +37,12 @@ struct DriveIdentity {
     // namespace the drive is (namespaces of one controller share its serial).
     QString location;
     quint32 nvmeNamespace = 0;
-    // The LUN of a disk behind a USB device when its serial is the USB device's
+    // The LUN of a disk behind a USB device when its serial may be the USB device's
     // (the bridge's, shared by every LUN of a card reader or dual-bay dock) rather
-    // than the disk's own; absent otherwise.
+    // than the disk's own; absent otherwise. With it, where that USB device sits
+    // (the same for all its LUNs; empty when unknown).
     std::optional<quint32> bridgeLun;
+    QString bridgeLocation;
     // Nominal rotation rate as the drive reports it (SCSI Block Device
     // Characteristics VPD page, same coding as ATA IDENTIFY word 217).
     std::optional<quint16> nominalRotationRate;

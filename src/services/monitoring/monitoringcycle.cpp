@@ -9,33 +9,31 @@
 
 QList<DiskKeyMove> recordCycleHistory(HistoryDatabase& database, const QList<DiskInfo>& disks)
 {
-    QList<DiskKeyMove> moves;
-    QList<DiskInfo> moved;
+    QHash<QString, StoredDiskIdentity> stored;
+    const QList<DiskKeyMove> moves
+        = database.loadStoredDiskIdentities(&stored) ? planDiskKeyMoves(disks, stored) : QList<DiskKeyMove>();
     {
         // The moves land with the cycle's profiles and samples or not at all: a disk
         // whose history could not move is not recorded under its new key either, and
         // the next scan tries again.
         const HistoryDatabase::WriteBatch batch(database);
+        for (const DiskKeyMove& move : moves) {
+            copyDiskPrefs(move.fromKey, move.toKey); // the old key's are removed once the move landed
+            database.moveDiskHistory(move.fromKey, move.toKey);
+        }
         for (const DiskInfo& disk : disks) {
-            const QString fromKey = database.bridgeKeyToAdopt(disk);
-            if (!fromKey.isEmpty()) {
-                const QString toKey = HistoryDatabase::diskKey(disk);
-                copyDiskPrefs(fromKey, toKey); // the old key's are removed once the move landed
-                if (database.moveDiskHistory(fromKey, toKey)) {
-                    moves.append({fromKey, toKey});
-                    moved.append(disk);
-                }
-            }
             database.upsertDiskProfile(disk);
             database.insertSample(disk);
         }
     }
     QList<DiskKeyMove> landed;
-    for (qsizetype i = 0; i < moves.size(); ++i) {
-        if (!database.bridgeKeyToAdopt(moved.at(i)).isEmpty())
+    if (moves.isEmpty() || !database.loadStoredDiskIdentities(&stored))
+        return landed;
+    for (const DiskKeyMove& move : moves) {
+        if (stored.contains(move.fromKey))
             continue; // rolled back with the cycle
-        removeDiskPrefs(moves.at(i).fromKey);
-        landed.append(moves.at(i));
+        removeDiskPrefs(move.fromKey);
+        landed.append(move);
     }
     return landed;
 }

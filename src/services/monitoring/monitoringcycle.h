@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/history/alertrecord.h"
+#include "app/history/diskkeymoves.h"
 #include "app/settings/alertconfig.h"
 #include "disk/diskinfo.h"
 
@@ -17,16 +18,10 @@ struct AppSettings;
 // The steps of one monitoring cycle that need no window, in the order the cycle runs
 // them on the GUI thread.
 
-// A disk whose key changed: its history and preferences now live under the new key.
-struct DiskKeyMove {
-    QString fromKey;
-    QString toKey;
-};
-
 // One disk profile and one sample (with its attribute rows) per disk, all in one write
-// batch: one commit per cycle. Before that, each disk behind a USB bridge whose own
-// serial is read for the first time takes along its bridge key's history and
-// preferences (HistoryDatabase::bridgeKeyToAdopt); those moves are returned.
+// batch: one commit per cycle. Before that, each disk whose key is new takes along
+// the history and preferences of an earlier key that can only be its own
+// (planDiskKeyMoves); the moves that landed are returned.
 QList<DiskKeyMove> recordCycleHistory(HistoryDatabase& database, const QList<DiskInfo>& disks);
 
 // What the window keeps by disk key follows the moves: the previous states (the base
