@@ -205,16 +205,21 @@ private Q_SLOTS:
     {
         const QString foreign = testsupport::foreignFolder(bed.data->path(), QStringLiteral("Tolvane"));
         QVERIFY(!foreign.isEmpty());
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Refused folder .*/Tolvane: it belongs to user")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Refused (folder )?.*/Tolvane: ") + testsupport::foreignFolderReason()));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Database open failed: cannot use the folder of ")));
         auto window = makeWindow();
         QCOMPARE(prompter->boxes.size(), 2);
         QCOMPARE(prompter->boxes.at(0).title, QStringLiteral("Database Error"));
         QCOMPARE(prompter->boxes.at(1).title, QStringLiteral("Unsafe Folder"));
         QCOMPARE(prompter->boxes.at(1).icon, QMessageBox::Warning);
+        // Without root the stand-in is a link, which is told as one.
         QCOMPARE(prompter->boxes.at(1).text,
-                 QStringLiteral("Kestrova does not use the folder %1: it belongs to another user. Nothing is read or "
-                                "written there until it is removed or given back to you.")
+                 (::geteuid() == 0 ? QStringLiteral("Kestrova does not use the folder %1: it belongs to another user. Nothing "
+                                                    "is read or written there until it is removed or given back to you.")
+                                   : QStringLiteral("Kestrova does not use %1: it is a symbolic link where Kestrova keeps a "
+                                                    "file or folder of its own. Nothing is read or written through it until "
+                                                    "it is removed."))
                      .arg(foreign));
         if (::geteuid() == 0) // a real folder: still empty
             QVERIFY(QDir(foreign).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));

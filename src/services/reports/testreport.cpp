@@ -78,8 +78,9 @@ bool autoSaveTestReport(const TestReportAutoSave& settings, const QList<DiskInfo
 
     const QString fileName =
         QStringLiteral("kestrova_test_report_%1.txt").arg(stamp.generatedAt.toString(QStringLiteral("yyyyMMdd_HHmmss")));
+    // Never through a link at the report's name: a folder the user chose may be shared.
     QFile file(QDir(folder).filePath(fileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) || !platform::restrictToOwner(file))
+    if (!platform::openOwnFileForWriting(file, QIODevice::Text))
         return failReport(error, QStringLiteral("Unable to write report file."));
 
     const QByteArray bytes = buildTestReport(disks, extraSection, stamp).toUtf8();
