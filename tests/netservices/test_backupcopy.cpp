@@ -300,18 +300,28 @@ private Q_SLOTS:
     }
 
     // Something already at the backup's name, a link included, is never written into or
-    // through: the backup takes the next free name.
+    // through: the backup takes the next free name. A link at the archive's name is
+    // replaced by the archive, not followed.
     void neverWritesThroughWhatHoldsItsName()
     {
-        QVERIFY(QDir().mkpath(path("elsewhere")) && QDir().mkpath(path("dest")));
-        QVERIFY(QFile::link(path("elsewhere"), path("dest/scheduled_l")));
+        QVERIFY(QDir().mkpath(path("elsewhere/folder")) && QDir().mkpath(path("dest")));
+        QVERIFY(writeFile(path("elsewhere/old.zip"), "old"));
+        QVERIFY(QFile::setPermissions(path("elsewhere/old.zip"), QFileDevice::Permissions(0x6644)));
+        QVERIFY(QFile::link(path("elsewhere/folder"), path("dest/scheduled_l")));
+        QVERIFY(QFile::link(path("elsewhere/old.zip"), path("dest/scheduled_l (2).zip")));
         QVERIFY(writeFile(path("src/f.txt"), "x"));
+        AppSettings s;
+        s.archiveAfterCopy = true;
         QString error;
-        const QString folder = runBackup({path("src/f.txt")}, path("dest"), "scheduled_l", AppSettings(), false, &error);
+        const QString folder = runBackup({path("src/f.txt")}, path("dest"), "scheduled_l", s, false, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(folder, path("dest/scheduled_l (2)"));
         QCOMPARE(treeOf(folder), QStringList{"f.txt"});
         QVERIFY(QFileInfo(path("dest/scheduled_l")).isSymLink());
-        QCOMPARE(treeOf(path("elsewhere")), QStringList());
+        QVERIFY(!QFileInfo(folder + ".zip").isSymLink() && isCompleteZipArchive(folder + ".zip"));
+        QCOMPARE(treeOf(path("elsewhere")), (QStringList{"folder/", "old.zip"}));
+        QCOMPARE(readFile(path("elsewhere/old.zip")), QByteArray("old"));
+        QCOMPARE(QFile::permissions(path("elsewhere/old.zip")), QFileDevice::Permissions(0x6644));
     }
 };
 
