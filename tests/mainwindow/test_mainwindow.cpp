@@ -885,6 +885,21 @@ private Q_SLOTS:
         window.reset();
         QVERIFY(sawCancel.load());
     }
+
+    // A panic backup that a killed run left under its working name is named unfinished
+    // when the program starts again.
+    void startNamesUnfinishedBackups()
+    {
+        const QString destination = bed.data->filePath(QStringLiteral("panic"));
+        const QString copy = destination + QStringLiteral("/.kestrova-partial-panic_20250303_141502/panic_20250303_141502");
+        QVERIFY(QDir().mkpath(copy + QStringLiteral("/Docs")));
+        storeSettings([&](AppSettings& s) { s.panicBackupDestination = destination; });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Backup .*/panic_20250303_141502 was interrupted")));
+        auto window = makeWindow();
+        QTRY_VERIFY(QFileInfo(destination + QStringLiteral("/panic_20250303_141502.unfinished/Docs")).isDir());
+        QCOMPARE(QDir(destination).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("panic_20250303_141502.unfinished")});
+    }
 };
 
 KESTROVA_TEST_CLASS(MainWindowTest)
