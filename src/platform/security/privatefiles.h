@@ -92,6 +92,7 @@ bool restrictToOwner(QFileDevice& file);
 // Opens a file the program names itself for writing, created with mode 0600 or emptied
 // and set to 0600, without following a symbolic link at its name (refused as above)
 // and without opening anything but a regular file. Safe in a folder others can write.
+// The file is opened by its handle: fileName() is empty afterwards.
 bool openOwnFileForWriting(QFile& file, QIODevice::OpenMode extraFlags = {});
 
 // A private folder of this run (mode 0700, removed when the program ends) that stands

@@ -79,7 +79,8 @@ bool autoSaveTestReport(const TestReportAutoSave& settings, const QList<DiskInfo
     const QString fileName =
         QStringLiteral("kestrova_test_report_%1.txt").arg(stamp.generatedAt.toString(QStringLiteral("yyyyMMdd_HHmmss")));
     // Never through a link at the report's name: a folder the user chose may be shared.
-    QFile file(QDir(folder).filePath(fileName));
+    const QString path = QDir(folder).filePath(fileName);
+    QFile file(path);
     if (!platform::openOwnFileForWriting(file, QIODevice::Text))
         return failReport(error, QStringLiteral("Unable to write report file."));
 
@@ -89,6 +90,6 @@ bool autoSaveTestReport(const TestReportAutoSave& settings, const QList<DiskInfo
         return failReport(error, QStringLiteral("Incomplete write."));
     file.close();
     if (savedPath)
-        *savedPath = QFileInfo(file).absoluteFilePath();
+        *savedPath = QFileInfo(path).absoluteFilePath();
     return true;
 }
