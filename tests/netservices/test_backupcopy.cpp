@@ -240,10 +240,18 @@ private Q_SLOTS:
 
     // A panic backup killed in the middle of its copy leaves nothing under a backup's
     // name; the next start names what it copied as unfinished, and the next run is whole.
+    // While the backup runs, a start of another process leaves it alone.
     void killedBackupIsNotTakenForAFinishedOne()
     {
         QVERIFY(writeFile(path("src/first.txt"), "first"));
         QVERIFY(writeFile(path("src/second.txt"), "second"));
+        AppSettings s;
+        s.panicBackupEnabled = true;
+        s.panicBackupDestination = path("dest");
+        s.panicBackupPaths = {path("src/first.txt"), path("src/second.txt")};
+        const auto destEntries = [&] {
+            return QDir(path("dest")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
         // A lease on the second source holds the backup's opening of it: the run is surely
         // half-way when it is killed. Taking it, this process is told by SIGIO.
         const SignalIgnored leaseBreaks(SIGIO);
@@ -259,19 +267,19 @@ private Q_SLOTS:
         // The lease is being broken: the run has copied the first file and waits to open the second.
         QTRY_VERIFY_WITH_TIMEOUT(::fcntl(leased, F_GETLEASE) == F_RDLCK || run.state() != QProcess::Running, 60000);
         QCOMPARE(run.state(), QProcess::Running);
+        QCOMPARE(markUnfinishedBackups(s), 0);
+        const QStringList running = destEntries();
+        QCOMPARE(running.size(), 1);
+        QVERIFY2(running.first().startsWith(QStringLiteral(".kestrova-partial-panic_")), qPrintable(running.first()));
         run.kill();
         QVERIFY(run.waitForFinished());
         ::fcntl(leased, F_SETLEASE, F_UNLCK);
         ::close(leased);
-        QCOMPARE(QDir(path("dest")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(destEntries(), running);
 
-        AppSettings s;
-        s.panicBackupEnabled = true;
-        s.panicBackupDestination = path("dest");
-        s.panicBackupPaths = {path("src/first.txt"), path("src/second.txt")};
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Backup .*/panic_\\d{8}_\\d{6} was interrupted")));
         QCOMPARE(markUnfinishedBackups(s), 1);
-        const QStringList left = QDir(path("dest")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList left = destEntries();
         QCOMPARE(left.size(), 1);
         QVERIFY2(QRegularExpression(QStringLiteral("^panic_\\d{8}_\\d{6}\\.unfinished$")).match(left.first()).hasMatch(),
                  qPrintable(left.first()));

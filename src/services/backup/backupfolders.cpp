@@ -3,6 +3,7 @@
 #include "platform/security/privatefiles.h"
 
 #include <QDir>
+#include <QLockFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
@@ -11,6 +12,18 @@ namespace {
 
 const QString kWorkPrefix = QStringLiteral(".kestrova-partial-");
 const QString kUnfinishedSuffix = QStringLiteral(".unfinished");
+// Held in a working folder while a run uses it. It names the process and the machine:
+// the lock of a run killed on this machine is known stale and taken over, while a run
+// of another live process, or one another machine sharing the destination holds, is
+// left alone (that machine's next start takes care of its own).
+const QString kInUseLock = QStringLiteral(".in-use.lock");
+
+std::unique_ptr<QLockFile> lockInUse(const QString& workFolder)
+{
+    auto lock = std::make_unique<QLockFile>(QDir(workFolder).filePath(kInUseLock));
+    lock->setStaleLockTime(0); // stale only when its process is gone, never by age
+    return lock->tryLock(0) ? std::move(lock) : nullptr;
+}
 
 // The working folders in use by this process: a panic and a scheduled backup may run at
 // the same time, and each run first names what earlier runs left unfinished.
@@ -46,10 +59,13 @@ BackupWorkFolder::BackupWorkFolder(const QString& root, const QString& backupNam
     // Made here and now: an existing folder of that name is not this run's.
     m_created = m_claimed && platform::createPrivateFolders(root)
         && QDir().mkdir(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (m_created)
+        m_lock = lockInUse(m_path);
 }
 
 BackupWorkFolder::~BackupWorkFolder()
 {
+    m_lock.reset(); // before the folder goes: the lock removes its own file
     if (m_created && !m_keep)
         QDir(m_path).removeRecursively();
     if (m_claimed)
@@ -92,6 +108,11 @@ int markUnfinishedBackups(const QString& root)
         const QString work = folder.filePath(name);
         if (!platform::isOwnFolder(work) || !claim(work))
             continue; // another user's, or in use by a run of this process
+        std::unique_ptr<QLockFile> inUse = lockInUse(work);
+        if (!inUse) {
+            release(work); // in use by a run of another process
+            continue;
+        }
         const QString backupName = name.mid(kWorkPrefix.size());
         const QString copy = QDir(work).filePath(backupName);
         bool emptied = true;
@@ -107,6 +128,7 @@ int markUnfinishedBackups(const QString& root)
                          qUtf8Printable(folder.filePath(backupName)), qUtf8Printable(work));
             }
         }
+        inUse.reset();
         if (emptied)
             QDir(work).removeRecursively();
         release(work);

@@ -4,13 +4,18 @@
 
 #include <QString>
 
+#include <memory>
+
+class QLockFile;
+
 // A backup is written under a working name and takes its final name only when it is
 // complete, so whatever carries a backup's name is finished. The working folder of a
 // backup named N in the root R is "R/.kestrova-partial-N" (mode 0700): the copy is
 // made in "R/.kestrova-partial-N/N" and moved to "R/N" once every path was copied; the
 // archive is written there as "N.zip" and moved beside the backup folder when complete.
 // A working folder that outlives its run (the program was killed) is taken apart at
-// the next start or run: its copy is kept as "R/N.unfinished", the rest removed.
+// the next start or run of any process (a working folder still in use by a live
+// process is not): its copy is kept as "R/N.unfinished", the rest removed.
 
 // The working folder of one backup or archive step, claimed by this process while the
 // object lives and removed with what it still holds when it goes.
@@ -21,8 +26,9 @@ public:
     BackupWorkFolder(const BackupWorkFolder&) = delete;
     BackupWorkFolder& operator=(const BackupWorkFolder&) = delete;
 
-    // False when it could not be created (or another run of this process holds it).
-    bool isValid() const { return m_created; }
+    // False when it could not be created and marked in use (or another run of this
+    // process holds it).
+    bool isValid() const { return m_lock != nullptr; }
     QString path() const { return m_path; }
     QString filePath(const QString& name) const;
     // Leaves the folder in place when the object goes (it still holds a copy that could
@@ -34,6 +40,7 @@ private:
     bool m_claimed = false;
     bool m_created = false;
     bool m_keep = false;
+    std::unique_ptr<QLockFile> m_lock;
 };
 
 // Moves `from` to `target`, or when something is there already (a link included) to
