@@ -194,6 +194,8 @@ private Q_SLOTS:
         QTest::newRow("icon image") << "drive-health icons" << ".local/share/Tolvane/Tolvane/ExplorerDriveIcons/good.png";
         QTest::newRow("history database") << "history database" << ".local/share/Tolvane/Tolvane/kestrova.db";
         QTest::newRow("history journal") << "history database" << ".local/share/Tolvane/Tolvane/kestrova.db-journal";
+        QTest::newRow("history write-ahead log") << "history database" << ".local/share/Tolvane/Tolvane/kestrova.db-wal";
+        QTest::newRow("history shared memory") << "history database" << ".local/share/Tolvane/Tolvane/kestrova.db-shm";
         QTest::newRow("autostart entry") << "autostart entry" << ".config/autostart/Kestrova.desktop";
     }
     void writersRefuseALinkAtTheirFile()
