@@ -3069,6 +3069,10 @@ Health: %3</source>
         <source>Kestrova does not use the folder %1: other users can change it, and it cannot be made private. Nothing is read or written there until only you can change it.</source>
         <translation>Kestrova 不使用文件夹 %1：其他用户可以更改它，且无法将其设为私有。在只有您能更改它之前，不会在其中读取或写入任何内容。</translation>
     </message>
+    <message>
+        <source>Kestrova does not use %1: it is a symbolic link where Kestrova keeps a file or folder of its own. Nothing is read or written through it until it is removed.</source>
+        <translation>Kestrova 不使用 %1：它是一个符号链接，位于 Kestrova 存放自身文件或文件夹的位置。在它被删除之前，不会通过它读取或写入任何内容。</translation>
+    </message>
 </context>
 <context>
     <name>RemoteAgentClient</name>

@@ -14,6 +14,7 @@
 #include "platform/desktop/globalhotkeys.h"
 #include "services/alerts/monitorservice.h"
 #include "services/alerts/windowsdiskeventmonitor.h"
+#include "services/backup/backupfolders.h"
 #include "services/common/backgroundcall.h"
 #include "services/time/sntpclient.h"
 #include "services/webstatus/webstatusserver.h"
@@ -82,6 +83,9 @@ Kestrova::Kestrova(QWidget* parent)
     // program may not have).
     if (settings.ntpSyncOnStartup)
         runInBackground(this, [server = settings.ntpServer] { return syncSystemClockFromNtp(server); }, [](bool) {});
+    // Backups that a run killed half-way left under their working names are named as
+    // unfinished; off this thread, as a destination may be a slow network folder.
+    runInBackground(this, [copy = settings] { return markUnfinishedBackups(copy); }, [](int) {});
 
     schedulerTimer = new QTimer(this);
     schedulerTimer->setInterval(60000);

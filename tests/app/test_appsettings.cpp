@@ -432,7 +432,8 @@ private Q_SLOTS:
             QVERIFY(testsupport::giveToAnotherUser(folder));
         }
         const QByteArray before = testsupport::readFile(conf);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Refused folder .*/Tolvane: it belongs to user")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Refused (folder )?.*/Tolvane: ") + testsupport::foreignFolderReason()));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Settings: this run keeps its settings in ")));
         QCOMPARE(applyPortableDataFolder(), QString());
         AppSettings record = AppSettings::load();
@@ -446,6 +447,35 @@ private Q_SLOTS:
             QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                      QStringList{QStringLiteral("Tolvane.conf")});
         QVERIFY(!QFileInfo::exists(temp->dir.filePath("elsewhere")));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, temp->dir.path());
+    }
+
+    // A link where the store's file belongs, to a store of this user elsewhere: its
+    // settings (and the portable folder they name) are not used, nothing is written
+    // through it, and the run keeps a store of its own.
+    void storeFileBehindALinkIsNeitherUsedNorWritten()
+    {
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("Tolvane.conf"));
+        {
+            QSettings planted(target, QSettings::IniFormat);
+            planted.setValue("ui/darkTheme", true);
+            planted.setValue("ui/portableDataFolder", elsewhere.filePath("portable"));
+        }
+        const QByteArray before = testsupport::readFile(target);
+        QVERIFY(QDir().mkpath(QFileInfo(temp->settingsFile()).absolutePath()));
+        QVERIFY(QFile::link(target, temp->settingsFile()));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Refused .*/Tolvane/Tolvane.conf: it is a symbolic link")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Settings: this run keeps its settings in ")));
+        QCOMPARE(applyPortableDataFolder(), QString());
+        AppSettings record = AppSettings::load();
+        QCOMPARE(record.darkTheme, false);
+        record.ntpServer = QStringLiteral("time.behind-a-link.test");
+        record.save();
+        QCOMPARE(AppSettings::load().ntpServer, record.ntpServer); // this run's store
+        QCOMPARE(testsupport::readFile(target), before);
+        QVERIFY(QFileInfo(temp->settingsFile()).isSymLink());
+        QVERIFY(!QFileInfo::exists(elsewhere.filePath("portable")));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, temp->dir.path());
     }
 };

@@ -205,16 +205,21 @@ private Q_SLOTS:
     {
         const QString foreign = testsupport::foreignFolder(bed.data->path(), QStringLiteral("Tolvane"));
         QVERIFY(!foreign.isEmpty());
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Refused folder .*/Tolvane: it belongs to user")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Refused (folder )?.*/Tolvane: ") + testsupport::foreignFolderReason()));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Database open failed: cannot use the folder of ")));
         auto window = makeWindow();
         QCOMPARE(prompter->boxes.size(), 2);
         QCOMPARE(prompter->boxes.at(0).title, QStringLiteral("Database Error"));
         QCOMPARE(prompter->boxes.at(1).title, QStringLiteral("Unsafe Folder"));
         QCOMPARE(prompter->boxes.at(1).icon, QMessageBox::Warning);
+        // Without root the stand-in is a link, which is told as one.
         QCOMPARE(prompter->boxes.at(1).text,
-                 QStringLiteral("Kestrova does not use the folder %1: it belongs to another user. Nothing is read or "
-                                "written there until it is removed or given back to you.")
+                 (::geteuid() == 0 ? QStringLiteral("Kestrova does not use the folder %1: it belongs to another user. Nothing "
+                                                    "is read or written there until it is removed or given back to you.")
+                                   : QStringLiteral("Kestrova does not use %1: it is a symbolic link where Kestrova keeps a "
+                                                    "file or folder of its own. Nothing is read or written through it until "
+                                                    "it is removed."))
                      .arg(foreign));
         if (::geteuid() == 0) // a real folder: still empty
             QVERIFY(QDir(foreign).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
@@ -879,6 +884,21 @@ private Q_SLOTS:
         QTRY_VERIFY(entered.load());
         window.reset();
         QVERIFY(sawCancel.load());
+    }
+
+    // A panic backup that a killed run left under its working name is named unfinished
+    // when the program starts again.
+    void startNamesUnfinishedBackups()
+    {
+        const QString destination = bed.data->filePath(QStringLiteral("panic"));
+        const QString copy = destination + QStringLiteral("/.kestrova-partial-panic_20250303_141502/panic_20250303_141502");
+        QVERIFY(QDir().mkpath(copy + QStringLiteral("/Docs")));
+        storeSettings([&](AppSettings& s) { s.panicBackupDestination = destination; });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Backup .*/panic_20250303_141502 was interrupted")));
+        auto window = makeWindow();
+        QTRY_VERIFY(QFileInfo(destination + QStringLiteral("/panic_20250303_141502.unfinished/Docs")).isDir());
+        QCOMPARE(QDir(destination).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("panic_20250303_141502.unfinished")});
     }
 };
 

@@ -1,4 +1,5 @@
 #include "backupfixture.h"
+#include "services/backup/backupfolders.h"
 #include "services/backup/backupjobs.h"
 #include "support/diskbuilder.h"
 #include "support/tempsettingsstore.h"
@@ -8,9 +9,31 @@
 #include "app/prefs/diskprefs.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace backupfixture;
+
+namespace {
+
+// Ignores a signal for its lifetime.
+class SignalIgnored {
+public:
+    explicit SignalIgnored(int signal) : signal_(signal), saved_(std::signal(signal, SIG_IGN)) {}
+    ~SignalIgnored() { std::signal(signal_, saved_); }
+    SignalIgnored(const SignalIgnored&) = delete;
+    SignalIgnored& operator=(const SignalIgnored&) = delete;
+
+private:
+    int signal_;
+    void (*saved_)(int);
+};
+
+} // namespace
 
 Q_DECLARE_METATYPE(AppSettings)
 
@@ -213,6 +236,100 @@ private Q_SLOTS:
         s.panicBackupEnabled = false;
         QVERIFY(runPanicBackup(s, &error).isEmpty());
         QCOMPARE(error, QStringLiteral("Panic backup is disabled or has no paths."));
+    }
+
+    // A panic backup killed in the middle of its copy leaves nothing under a backup's
+    // name; the next start names what it copied as unfinished, and the next run is whole.
+    // While the backup runs, a start of another process leaves it alone.
+    void killedBackupIsNotTakenForAFinishedOne()
+    {
+        QVERIFY(writeFile(path("src/first.txt"), "first"));
+        QVERIFY(writeFile(path("src/second.txt"), "second"));
+        AppSettings s;
+        s.panicBackupEnabled = true;
+        s.panicBackupDestination = path("dest");
+        s.panicBackupPaths = {path("src/first.txt"), path("src/second.txt")};
+        const auto destEntries = [&] {
+            return QDir(path("dest")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        // A lease on the second source holds the backup's opening of it: the run is surely
+        // half-way when it is killed. Taking it, this process is told by SIGIO.
+        const SignalIgnored leaseBreaks(SIGIO);
+        const int leased = ::open(QFile::encodeName(path("src/second.txt")).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(leased >= 0);
+        if (::fcntl(leased, F_SETLEASE, F_WRLCK) != 0) {
+            ::close(leased);
+            QSKIP("file leases are not available in the temporary folder");
+        }
+        QProcess run;
+        run.start(QStringLiteral(KESTROVA_BACKUP_PEER), {path("dest"), path("src/first.txt"), path("src/second.txt")});
+        QVERIFY(run.waitForStarted());
+        // The lease is being broken: the run has copied the first file and waits to open the second.
+        QTRY_VERIFY_WITH_TIMEOUT(::fcntl(leased, F_GETLEASE) == F_RDLCK || run.state() != QProcess::Running, 60000);
+        QCOMPARE(run.state(), QProcess::Running);
+        QCOMPARE(markUnfinishedBackups(s), 0);
+        const QStringList running = destEntries();
+        QCOMPARE(running.size(), 1);
+        QVERIFY2(running.first().startsWith(QStringLiteral(".kestrova-partial-panic_")), qPrintable(running.first()));
+        run.kill();
+        QVERIFY(run.waitForFinished());
+        ::fcntl(leased, F_SETLEASE, F_UNLCK);
+        ::close(leased);
+        QCOMPARE(destEntries(), running);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Backup .*/panic_\\d{8}_\\d{6} was interrupted")));
+        QCOMPARE(markUnfinishedBackups(s), 1);
+        const QStringList left = destEntries();
+        QCOMPARE(left.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^panic_\\d{8}_\\d{6}\\.unfinished$")).match(left.first()).hasMatch(),
+                 qPrintable(left.first()));
+        QCOMPARE(treeOf(path("dest/") + left.first()), QStringList{"first.txt"});
+
+        QString error;
+        const QString finished = runPanicBackup(s, &error);
+        QVERIFY2(!finished.isEmpty(), qPrintable(error));
+        QCOMPARE(treeOf(finished), (QStringList{"first.txt", "second.txt"}));
+    }
+
+    // What an earlier run left under its working names: a copy becomes "<name>.unfinished"
+    // at the next run into that folder, a partial archive goes, finished backups stay.
+    void leftoversOfUnfinishedRunsAreNamedSoAtTheNextRun()
+    {
+        QVERIFY(writeFile(path("dest/.kestrova-partial-scheduled_1/scheduled_1/Docs/a.txt"), "half"));
+        QVERIFY(writeFile(path("dest/.kestrova-partial-scheduled_0.zip/scheduled_0.zip"), "PK-partial"));
+        QVERIFY(writeFile(path("dest/scheduled_0/done.txt"), "done"));
+        QVERIFY(writeFile(path("src/f.txt"), "x"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Backup .*/dest/scheduled_1 was interrupted")));
+        const QString folder = runBackup({path("src/f.txt")}, path("dest"), "scheduled_2", AppSettings(), false);
+        QCOMPARE(folder, path("dest/scheduled_2"));
+        QCOMPARE(treeOf(path("dest")), (QStringList{"scheduled_0/", "scheduled_0/done.txt", "scheduled_1.unfinished/",
+                                                    "scheduled_1.unfinished/Docs/", "scheduled_1.unfinished/Docs/a.txt",
+                                                    "scheduled_2/", "scheduled_2/f.txt"}));
+    }
+
+    // Something already at the backup's name, a link included, is never written into or
+    // through: the backup takes the next free name. A link at the archive's name is
+    // replaced by the archive, not followed.
+    void neverWritesThroughWhatHoldsItsName()
+    {
+        QVERIFY(QDir().mkpath(path("elsewhere/folder")) && QDir().mkpath(path("dest")));
+        QVERIFY(writeFile(path("elsewhere/old.zip"), "old"));
+        QVERIFY(QFile::setPermissions(path("elsewhere/old.zip"), QFileDevice::Permissions(0x6644)));
+        QVERIFY(QFile::link(path("elsewhere/folder"), path("dest/scheduled_l")));
+        QVERIFY(QFile::link(path("elsewhere/old.zip"), path("dest/scheduled_l (2).zip")));
+        QVERIFY(writeFile(path("src/f.txt"), "x"));
+        AppSettings s;
+        s.archiveAfterCopy = true;
+        QString error;
+        const QString folder = runBackup({path("src/f.txt")}, path("dest"), "scheduled_l", s, false, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(folder, path("dest/scheduled_l (2)"));
+        QCOMPARE(treeOf(folder), QStringList{"f.txt"});
+        QVERIFY(QFileInfo(path("dest/scheduled_l")).isSymLink());
+        QVERIFY(!QFileInfo(folder + ".zip").isSymLink() && isCompleteZipArchive(folder + ".zip"));
+        QCOMPARE(treeOf(path("elsewhere")), (QStringList{"folder/", "old.zip"}));
+        QCOMPARE(readFile(path("elsewhere/old.zip")), QByteArray("old"));
+        QCOMPARE(QFile::permissions(path("elsewhere/old.zip")), QFileDevice::Permissions(0x6644));
     }
 };
 

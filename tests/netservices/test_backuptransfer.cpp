@@ -137,9 +137,11 @@ private Q_SLOTS:
         QString error;
         const QString folder = runBackup({path("src/f.txt")}, root, "scheduled_q", s, false, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        QCOMPARE(QString::fromUtf8(readFile(folder + ".zip")), folder + "|" + folder + ".part.zip|");
+        // The command writes the archive under its working name; it takes its own when complete.
+        QCOMPARE(QString::fromUtf8(readFile(folder + ".zip")),
+                 folder + "|" + root + "/.kestrova-partial-scheduled_q.zip/scheduled_q.zip|");
         QVERIFY(!QFile::exists("pwned") && !QFile::exists(path("pwned")));
-        QVERIFY(!QFile::exists(folder + ".part.zip"));
+        QCOMPARE(treeOf(root), (QStringList{"scheduled_q.zip", "scheduled_q/", "scheduled_q/f.txt"}));
     }
 
     void uploadsNestedFoldersByFtp()

@@ -1,5 +1,6 @@
 #include "platform/security/privatefiles.h"
 #include "platform/system/systemports.h"
+#include "support/filecontents.h"
 #include "support/filemodes.h"
 #include "support/testregistry.h"
 
@@ -57,26 +58,30 @@ private Q_SLOTS:
         QTest::addColumn<bool>("isFolder");
         QTest::addColumn<uint>("owner");
         QTest::addColumn<uint>("mode");
+        QTest::addColumn<bool>("isLink");
         QTest::addColumn<int>("problem");
         const uint me = 1000;
-        QTest::newRow("ours, private") << true << me << 0700u << int(FolderProblem::None);
-        QTest::newRow("ours, readable by others") << true << me << 0755u << int(FolderProblem::None);
-        QTest::newRow("ours, group may write") << true << me << 0770u << int(FolderProblem::OpenToOthers);
-        QTest::newRow("ours, others may write") << true << me << 0777u << int(FolderProblem::OpenToOthers);
-        QTest::newRow("ours, shared (sticky)") << true << me << 01777u << int(FolderProblem::OpenToOthers);
-        QTest::newRow("ours, sticky but closed") << true << me << 01700u << int(FolderProblem::OpenToOthers);
-        QTest::newRow("another user's, private") << true << 1001u << 0700u << int(FolderProblem::OtherOwner);
-        QTest::newRow("another user's, open") << true << 1001u << 0777u << int(FolderProblem::OtherOwner);
-        QTest::newRow("root's") << true << 0u << 0755u << int(FolderProblem::OtherOwner);
-        QTest::newRow("a file in the way") << false << me << 0600u << int(FolderProblem::CannotCreate);
+        QTest::newRow("ours, private") << true << me << 0700u << false << int(FolderProblem::None);
+        QTest::newRow("ours, readable by others") << true << me << 0755u << false << int(FolderProblem::None);
+        QTest::newRow("ours, group may write") << true << me << 0770u << false << int(FolderProblem::OpenToOthers);
+        QTest::newRow("ours, others may write") << true << me << 0777u << false << int(FolderProblem::OpenToOthers);
+        QTest::newRow("ours, shared (sticky)") << true << me << 01777u << false << int(FolderProblem::OpenToOthers);
+        QTest::newRow("ours, sticky but closed") << true << me << 01700u << false << int(FolderProblem::OpenToOthers);
+        QTest::newRow("another user's, private") << true << 1001u << 0700u << false << int(FolderProblem::OtherOwner);
+        QTest::newRow("another user's, open") << true << 1001u << 0777u << false << int(FolderProblem::OtherOwner);
+        QTest::newRow("root's") << true << 0u << 0755u << false << int(FolderProblem::OtherOwner);
+        QTest::newRow("a file in the way") << false << me << 0600u << false << int(FolderProblem::CannotCreate);
+        QTest::newRow("a link of ours") << false << me << 0777u << true << int(FolderProblem::Link);
+        QTest::newRow("a link of another user's") << false << 1001u << 0777u << true << int(FolderProblem::Link);
     }
     void ruleForAnExistingProgramFolder()
     {
         QFETCH(bool, isFolder);
         QFETCH(uint, owner);
         QFETCH(uint, mode);
+        QFETCH(bool, isLink);
         QFETCH(int, problem);
-        QCOMPARE(problemOf(programFolderProblem(FolderFacts{isFolder, owner, mode}, 1000)), problem);
+        QCOMPARE(problemOf(programFolderProblem(FolderFacts{isFolder, owner, mode, isLink}, 1000)), problem);
     }
 
     void everyCreatedFolderIsPrivateUpToTheFirstThatExisted()
@@ -136,20 +141,107 @@ private Q_SLOTS:
         const QString foreign = testsupport::foreignFolder(dir.path(), "Tolvane");
         QVERIFY(!foreign.isEmpty());
         const int modeBefore = testsupport::fileMode(foreign);
+        // Without root the stand-in is a link to "/", refused as a link before its owner is looked at.
+        const FolderProblem expected = ::geteuid() == 0 ? FolderProblem::OtherOwner : FolderProblem::Link;
         QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("^Refused folder .*/Tolvane: it belongs to user \\d+, not to this user")));
-        QCOMPARE(problemOf(prepareFolder(foreign + "/Tolvane", foreign)), problemOf(FolderProblem::OtherOwner));
-        QCOMPARE(problemOf(prepareFolder(foreign + "/Tolvane", foreign)), problemOf(FolderProblem::OtherOwner)); // logged once
+                             QRegularExpression(QStringLiteral("^Refused (folder )?.*/Tolvane: ") + testsupport::foreignFolderReason()));
+        QCOMPARE(problemOf(prepareFolder(foreign + "/Tolvane", foreign)), problemOf(expected));
+        QCOMPARE(problemOf(prepareFolder(foreign + "/Tolvane", foreign)), problemOf(expected)); // logged once
         const QList<FolderRefusal> refused = takeRefusedFolders();
         QCOMPARE(refused.size(), 1);
         QCOMPARE(refused.first().folder, foreign);
-        QCOMPARE(problemOf(refused.first().problem), problemOf(FolderProblem::OtherOwner));
+        QCOMPARE(problemOf(refused.first().problem), problemOf(expected));
         QVERIFY(takeRefusedFolders().isEmpty()); // told once
         QVERIFY(!QFileInfo::exists(foreign + "/Tolvane"));
         QCOMPARE(testsupport::fileMode(foreign), modeBefore); // another user's folder is not tightened either
         // A folder the user chose is theirs to judge: not refused.
         QVERIFY(createPrivateFolders(foreign));
         QVERIFY(takeRefusedFolders().isEmpty());
+    }
+
+    // A link where a program folder belongs is refused even when it leads to a private
+    // folder of this user: nothing is created through it, and it is told once.
+    void linkAtAProgramFolderIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString elsewhere = dir.filePath("elsewhere");
+        QVERIFY(QDir().mkdir(elsewhere) && ::chmod(QFile::encodeName(elsewhere).constData(), 0700) == 0);
+        QVERIFY(QFile::link(elsewhere, dir.filePath("Tolvane")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Refused .*/Tolvane: it is a symbolic link \\(to .*/elsewhere\\)")));
+        QCOMPARE(problemOf(prepareFolder(dir.filePath("Tolvane/Tolvane"), dir.filePath("Tolvane"))), problemOf(FolderProblem::Link));
+        QVERIFY(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        const QList<FolderRefusal> refused = takeRefusedFolders();
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().folder, dir.filePath("Tolvane"));
+        QCOMPARE(problemOf(refused.first().problem), problemOf(FolderProblem::Link));
+    }
+
+    // Files the program names itself are opened without following a link at their name,
+    // and only when they are regular files; what is opened is emptied and private.
+    void ownFilesAreNeverOpenedThroughALink_data()
+    {
+        QTest::addColumn<QString>("atName");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("nothing") << "nothing" << true << false;
+        QTest::newRow("a file of others' reading") << "file" << true << false;
+        QTest::newRow("a link to a missing file") << "dangling link" << false << true;
+        QTest::newRow("a link to a file of ours") << "link" << false << true;
+        QTest::newRow("a pipe") << "pipe" << false << false;
+    }
+    void ownFilesAreNeverOpenedThroughALink()
+    {
+        QFETCH(QString, atName);
+        QFETCH(bool, opens);
+        QFETCH(bool, refused);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("report.txt");
+        const QString target = dir.filePath("target.txt");
+        if (atName == "file" || atName == "link") {
+            QFile existing(atName == "file" ? path : target);
+            QVERIFY(existing.open(QIODevice::WriteOnly) && existing.write("kept") == 4);
+            existing.close();
+            QVERIFY(QFile::setPermissions(existing.fileName(), QFileDevice::Permissions(0x6644)));
+        }
+        if (atName == "link" || atName == "dangling link")
+            QVERIFY(QFile::link(target, path));
+        if (atName == "pipe")
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        if (refused)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Refused .*/report.txt: it is a symbolic link")));
+
+        const testsupport::ScopedUmask open(0);
+        QFile file(path);
+        QCOMPARE(openOwnFileForWriting(file), opens);
+        if (opens) {
+            QCOMPARE(file.write("new"), 3);
+            file.close();
+            QCOMPARE(testsupport::readFile(path), QByteArray("new"));
+            QCOMPARE(testsupport::fileMode(path), 0600);
+        }
+        if (atName == "link")
+            QCOMPARE(testsupport::readFile(target), QByteArray("kept"));
+        if (atName == "dangling link")
+            QVERIFY(!QFileInfo::exists(target));
+        const QList<FolderRefusal> told = takeRefusedFolders();
+        QCOMPARE(told.size(), refused ? 1 : 0);
+        if (refused)
+            QCOMPARE(problemOf(told.first().problem), problemOf(FolderProblem::Link));
+    }
+
+    // A rename never replaces what stands at the new name, a link that leads nowhere included.
+    void renameNeverReplaces()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("work/copy")) && QDir().mkpath(dir.filePath("taken/inside")));
+        QVERIFY(QFile::link(dir.filePath("nowhere"), dir.filePath("link")));
+        QVERIFY(!renameWithoutReplacing(dir.filePath("work/copy"), dir.filePath("taken")));
+        QVERIFY(!renameWithoutReplacing(dir.filePath("work/copy"), dir.filePath("link")));
+        QVERIFY(QFileInfo(dir.filePath("link")).isSymLink() && !QFileInfo::exists(dir.filePath("nowhere")));
+        QVERIFY(QFileInfo::exists(dir.filePath("taken/inside")));
+        QVERIFY(renameWithoutReplacing(dir.filePath("work/copy"), dir.filePath("free")));
+        QVERIFY(QFileInfo(dir.filePath("free")).isDir() && !QFileInfo::exists(dir.filePath("work/copy")));
     }
 
     // The program's part of a path starts below the user's data, configuration and
@@ -184,6 +276,30 @@ private Q_SLOTS:
         QCOMPARE(ports.userRegistryFile, dir.filePath("share/Tolvane/kestrova-sim/registry.ini"));
         for (const char* created : {"share", "share/Tolvane", "share/Tolvane/kestrova-sim"})
             QCOMPARE(testsupport::fileMode(dir.filePath(created)), 0700);
+    }
+
+    // A link where the simulated state folder belongs is refused, wherever it leads: the
+    // run keeps its simulated state in a private folder of its own.
+    void simulatedStateFolderBehindALinkIsLeftAlone()
+    {
+        QTemporaryDir dir;
+        const QString elsewhere = dir.filePath("elsewhere");
+        QVERIFY(QDir().mkdir(dir.filePath("run")) && QDir().mkdir(elsewhere));
+        QVERIFY(::chmod(QFile::encodeName(elsewhere).constData(), 0700) == 0);
+        QVERIFY(QFile::link(elsewhere, dir.filePath("run/kestrova-sim")));
+        const ScopedEnv runtime("XDG_RUNTIME_DIR", dir.filePath("run"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Refused .*/run/kestrova-sim: it is a symbolic link")));
+        const SystemPorts ports = createSystemPorts(QStringLiteral("sim"));
+        QVERIFY(ports.autostart->write(QStringLiteral("Kestrova"), QStringLiteral("kestrova --monitor-only")));
+        QVERIFY(QFileInfo::exists(ports.autostart->entryPath(QStringLiteral("Kestrova"))));
+        for (const QString& own : {ports.userRegistryFile, ports.autostart->folder()})
+            QVERIFY2(!own.startsWith(dir.path()), qPrintable(own));
+        QVERIFY(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        QVERIFY(QFileInfo(dir.filePath("run/kestrova-sim")).isSymLink());
+        const QList<FolderRefusal> refused = takeRefusedFolders();
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().folder, dir.filePath("run/kestrova-sim"));
+        QCOMPARE(problemOf(refused.first().problem), problemOf(FolderProblem::Link));
     }
 };
 

@@ -1,6 +1,8 @@
+#include "app/history/historydatabase.h"
 #include "app/settings/appsettings.h"
 #include "app/shell/explorericons.h"
 #include "platform/security/dataprotection.h"
+#include "platform/security/privatefiles.h"
 #include "platform/system/systemports.h"
 #include "services/alerts/alerttypes.h"
 #include "services/backup/backupjobs.h"
@@ -12,6 +14,7 @@
 #include "support/testregistry.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -70,8 +73,12 @@ bool runWriter(const QString& writer, const QString& home, QString* error)
         return QFileInfo::exists(CriticalActionLatch::defaultFilePath());
     }
     if (writer == QLatin1String("automatic test report"))
-        return autoSaveTestReport({true, QString()}, {testsupport::DiskBuilder(0).model("Disk").serial("S1")}, QString(), {},
-                                  nullptr, error);
+        return autoSaveTestReport({true, QString()}, {testsupport::DiskBuilder(0).model("Disk").serial("S1")}, QString(),
+                                  {QDateTime(QDate(2025, 3, 3), QTime(14, 15, 2)), QString()}, nullptr, error);
+    if (writer == QLatin1String("history database"))
+        return HistoryDatabase(HistoryDatabase::defaultDatabasePath()).open();
+    if (writer == QLatin1String("autostart entry"))
+        return platform::AutostartFolder().write(QStringLiteral("Kestrova"), QStringLiteral("kestrova --monitor-only"), error);
     if (writer == QLatin1String("backup and its archive")) {
         static QTemporaryDir sources; // the user's files live elsewhere, with modes of their own
         QFile source(sources.filePath(QStringLiteral("notes.txt")));
@@ -155,6 +162,8 @@ private Q_SLOTS:
         QTest::newRow("automatic test report") << "automatic test report" << "Documents/Kestrova/Reports";
         QTest::newRow("backup and its archive") << "backup and its archive" << "KestrovaBackup/scheduled_1.zip";
         QTest::newRow("drive-health icons") << "drive-health icons" << ".config/Tolvane/registry.ini";
+        QTest::newRow("history database") << "history database" << ".local/share/Tolvane/Tolvane/kestrova.db";
+        QTest::newRow("autostart entry") << "autostart entry" << ".config/autostart/Kestrova.desktop";
     }
     void writersLeaveOnlyPrivateFiles()
     {
@@ -169,6 +178,49 @@ private Q_SLOTS:
         QVERIFY2(QFileInfo::exists(home.filePath(made)), qPrintable(made));
         const QStringList loose = testsupport::entriesNotPrivate(home.path());
         QVERIFY2(loose.isEmpty(), qPrintable(loose.join('\n')));
+    }
+
+    // A symbolic link planted where a writer keeps its file: refused and told like a
+    // refused folder, and nothing is read or written through it, wherever it leads.
+    void writersRefuseALinkAtTheirFile_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QString>("link"); // relative to the home
+        QTest::newRow("key file") << "key file" << ".config/Tolvane/kestrova-secrets.key";
+        QTest::newRow("critical-action latch") << "critical-action latch" << ".local/share/Tolvane/Tolvane/critical-actions.json";
+        QTest::newRow("automatic test report") << "automatic test report"
+                                               << "Documents/Kestrova/Reports/kestrova_test_report_20250303_141502.txt";
+        QTest::newRow("registry values") << "drive-health icons" << ".config/Tolvane/registry.ini";
+        QTest::newRow("icon image") << "drive-health icons" << ".local/share/Tolvane/Tolvane/ExplorerDriveIcons/good.png";
+        QTest::newRow("history database") << "history database" << ".local/share/Tolvane/Tolvane/kestrova.db";
+        QTest::newRow("history journal") << "history database" << ".local/share/Tolvane/Tolvane/kestrova.db-journal";
+        QTest::newRow("history write-ahead log") << "history database" << ".local/share/Tolvane/Tolvane/kestrova.db-wal";
+        QTest::newRow("history shared memory") << "history database" << ".local/share/Tolvane/Tolvane/kestrova.db-shm";
+        QTest::newRow("autostart entry") << "autostart entry" << ".config/autostart/Kestrova.desktop";
+    }
+    void writersRefuseALinkAtTheirFile()
+    {
+        QFETCH(QString, writer);
+        QFETCH(QString, link);
+        testsupport::TempStore store;
+        QTemporaryDir home;
+        QTemporaryDir elsewhere;
+        const ScopedHome scopedHome(home.path());
+        platform::takeRefusedFolders();
+        const QString linkPath = home.filePath(link);
+        const QString target = elsewhere.filePath(QStringLiteral("target"));
+        QVERIFY(QDir().mkpath(QFileInfo(linkPath).absolutePath()));
+        QVERIFY(QFile::link(target, linkPath));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Refused .*: it is a symbolic link")));
+
+        QString error;
+        runWriter(writer, home.path(), &error); // fails or carries on without the file
+        QVERIFY(QFileInfo(linkPath).isSymLink());
+        QVERIFY(QDir(elsewhere.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        const QList<platform::FolderRefusal> refused = platform::takeRefusedFolders();
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().folder, linkPath);
+        QCOMPARE(int(refused.first().problem), int(platform::FolderProblem::Link));
     }
 };
 

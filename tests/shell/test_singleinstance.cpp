@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -147,6 +148,29 @@ private Q_SLOTS:
         QVERIFY(SingleInstanceGuard::sendToRunningInstance("noop"));
         QTRY_COMPARE(received.size(), 1);
         QCOMPARE(received.at(0).at(0).toByteArray(), QByteArray("noop"));
+    }
+
+    // Links where the instance's socket and lock belong, the socket's to a live socket of
+    // another program: not taken for a running instance, nothing sent or written through
+    // them, and the instance listens in their place.
+    void linksAtTheChannelAreNotFollowed()
+    {
+        QTemporaryDir other;
+        QLocalServer foreign;
+        QVERIFY(foreign.listen(other.filePath(QStringLiteral("foreign.sock"))));
+        const QString address = SingleInstanceGuard::serverAddress();
+        QVERIFY(QFile::link(other.filePath(QStringLiteral("foreign.sock")), address));
+        QVERIFY(QFile::link(other.filePath(QStringLiteral("lock")), address + QStringLiteral(".lock")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Removed the symbolic link .*\\.lock ")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Removed the symbolic link .*_SingleInstance_\\S* \\(to .*foreign\\.sock\\)")));
+        SingleInstanceGuard guard;
+        QVERIFY(guard.listen());
+        QSignalSpy received(&guard, &SingleInstanceGuard::secondaryInstanceMessage);
+        QVERIFY(!QFileInfo(address).isSymLink());
+        QVERIFY(!QFileInfo::exists(other.filePath(QStringLiteral("lock"))));
+        QVERIFY(SingleInstanceGuard::sendToRunningInstance("noop"));
+        QTRY_COMPARE(received.size(), 1);
+        QVERIFY(!foreign.hasPendingConnections());
     }
 
     void socketIsPrivateAndRemovedAtTearDown()

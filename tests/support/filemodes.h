@@ -75,4 +75,11 @@ inline QString foreignFolder(const QString& parent, const QString& name)
     return QDir(parent).mkdir(name) && giveToAnotherUser(path) ? path : QString();
 }
 
+// Why the program refuses the folder foreignFolder made, as its log line says it:
+// another user's folder, or (without root) a symbolic link where its folder belongs.
+inline QString foreignFolderReason()
+{
+    return ::geteuid() == 0 ? QStringLiteral("it belongs to user") : QStringLiteral("it is a symbolic link");
+}
+
 } // namespace testsupport

@@ -49,6 +49,20 @@ const char* const kMigrations[] = {
     "ALTER TABLE benchmark_results ADD COLUMN rand_write_4k_qd32_iops REAL",
 };
 
+// SQLite opens the journals beside the database by name and follows a link there as
+// it follows one at the database itself.
+const char* const kFileSuffixes[] = {"", "-journal", "-wal", "-shm"};
+
+// True when a symbolic link stands at the database's name or at one of its journals
+// (refused and logged).
+bool linkAtDatabaseFiles(const QString& databasePath)
+{
+    bool found = false;
+    for (const char* suffix : kFileSuffixes)
+        found = platform::isRefusedLink(databasePath + QLatin1String(suffix)) || found;
+    return found;
+}
+
 QString uniqueConnectionName()
 {
     static QAtomicInt counter;
@@ -99,9 +113,18 @@ bool HistoryDatabase::open()
     m_dbPath = m_requestedPath.isEmpty() ? defaultDatabasePath() : m_requestedPath;
     // The folder and a new file are private whatever the umask; SQLite keeps the file's
     // mode and gives its journals the same. A folder another user owns or can change is
-    // not opened at all: SQLite would create the file there.
-    if (!platform::ensurePrivateFile(m_dbPath)) {
+    // not opened at all: SQLite would create the file there. Nor is a link at the file's
+    // name or a journal's: SQLite would write through it, wherever it leads.
+    if (!platform::ensurePrivateFolder(QFileInfo(m_dbPath).absolutePath())) {
         qWarning("Database open failed: %s", qUtf8Printable(QStringLiteral("cannot use the folder of %1").arg(m_dbPath)));
+        return false;
+    }
+    if (linkAtDatabaseFiles(m_dbPath)) {
+        qWarning("Database open failed: %s", qUtf8Printable(QStringLiteral("a symbolic link stands at %1 or a journal of it").arg(m_dbPath)));
+        return false;
+    }
+    if (!platform::preparePrivateFile(m_dbPath)) {
+        qWarning("Database open failed: %s", qUtf8Printable(QStringLiteral("cannot create %1").arg(m_dbPath)));
         return false;
     }
 

@@ -158,12 +158,14 @@ QString readSecretValue(const QVariant& stored, bool* decrypted = nullptr);
 
 // Moves the user-scope settings store into "ui/portableDataFolder" when the
 // default store names one (trimmed), and makes the store file private. A store
-// whose folder is refused (another user's, or one others can change) is replaced
-// by an empty one of this run that is not saved. Must run before any other
-// settings access; returns the folder applied, or the empty text.
+// whose folder is refused (another user's, or one others can change) or whose file
+// is a symbolic link is replaced by an empty one of this run that is not saved.
+// Must run before any other settings access; returns the folder applied, or the
+// empty text.
 QString applyPortableDataFolder();
 
 // Creates the store's file (mode 0600, in a folder of mode 0700) before the
 // settings library writes it, so neither is ever readable by others. False when
-// the folder is refused: nothing may then be read or written there.
+// the folder is refused or a symbolic link stands at the file's name: nothing may
+// then be read or written there.
 bool makeSettingsStorePrivate(const QSettings& store);

@@ -4,25 +4,17 @@
 
 #include <QFileInfo>
 #include <QSettings>
-#include <QTemporaryDir>
 
 namespace {
 
-// Where the store goes when its folder is refused: a private folder of this run
-// (mode 0700, removed at exit), so nothing of the refused folder is read or written.
-QString storeFolderForThisRun()
-{
-    static const QTemporaryDir folder;
-    return folder.path();
-}
-
-// Keeps the store in use when its folder is safe; otherwise moves it away.
+// Keeps the store in use when its folder and file are safe; otherwise moves it into a
+// private folder of this run, so nothing of the refused place is read or written.
 bool keepStoreIfSafe()
 {
     const bool safe = makeSettingsStorePrivate(QSettings());
     if (!safe) {
-        qWarning("Settings: this run keeps its settings in %s; they are not saved.", qPrintable(storeFolderForThisRun()));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, storeFolderForThisRun());
+        qWarning("Settings: this run keeps its settings in %s; they are not saved.", qPrintable(platform::folderForThisRun()));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, platform::folderForThisRun());
     }
     return safe;
 }
@@ -53,7 +45,8 @@ bool makeSettingsStorePrivate(const QSettings& store)
         return true;
     const QString file = store.fileName();
     const platform::FolderProblem problem = platform::prepareProgramFolder(QFileInfo(file).absolutePath());
-    if (platform::isRefusal(problem))
+    // The settings library writes through a link at the file's name, wherever it leads.
+    if (platform::isRefusal(problem) || platform::isRefusedLink(file))
         return false;
     if (problem != platform::FolderProblem::None || !platform::preparePrivateFile(file))
         qWarning("Settings: cannot create %s", qPrintable(file));

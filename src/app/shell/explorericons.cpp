@@ -55,6 +55,9 @@ QString explorerIconFile(int healthLevel)
 {
     const QString name = levelName(healthLevel);
     const QString path = explorerIconFolder() + QLatin1Char('/') + name + QStringLiteral(".png");
+    // A link at the icon's name would be written through, or shown as the disk's icon.
+    if (platform::isRefusedLink(path))
+        return QString();
     if (!QFile::exists(path) && platform::ensurePrivateFolder(QFileInfo(path).absolutePath())) {
         const QPixmap image(QStringLiteral(":/assets/health-%1.png").arg(name));
         QSaveFile file(path);
@@ -114,7 +117,14 @@ void updateExplorerDriveIcons(const QList<DiskInfo>& disks, bool enabled)
 
 void removeExplorerDriveIcons()
 {
+    if (letters().isEmpty())
+        return;
     QSettings store = driveIconsStore();
+    // Not through a link that took the place of the store since the values were written.
+    if (!makeSettingsStorePrivate(store)) {
+        letters().clear();
+        return;
+    }
     store.beginGroup(QLatin1String(kDriveIconsKey));
     for (const QString& letter : std::as_const(letters()))
         store.remove(letter);

@@ -18,6 +18,8 @@ struct DriveIconVolume {
 };
 
 QString explorerIconFolder();
+// The icon image of a health level, written into explorerIconFolder() when missing;
+// empty when a symbolic link stands at its name.
 QString explorerIconFile(int healthLevel);
 // Drive number -> health level of the disks shown in the main window.
 QHash<int, int> explorerIconLevels(const QList<DiskInfo>& disks);

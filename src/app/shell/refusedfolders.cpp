@@ -13,7 +13,11 @@ QString RefusedFolders::text(const QList<platform::FolderRefusal>& refusals)
     QStringList paragraphs;
     for (const platform::FolderRefusal& refusal : refusals) {
         const QString folder = QDir::toNativeSeparators(refusal.folder);
-        if (refusal.problem == platform::FolderProblem::OtherOwner)
+        if (refusal.problem == platform::FolderProblem::Link)
+            paragraphs << tr("Kestrova does not use %1: it is a symbolic link where Kestrova keeps a file or folder "
+                             "of its own. Nothing is read or written through it until it is removed.")
+                              .arg(folder);
+        else if (refusal.problem == platform::FolderProblem::OtherOwner)
             paragraphs << tr("Kestrova does not use the folder %1: it belongs to another user. Nothing is read "
                              "or written there until it is removed or given back to you.")
                               .arg(folder);

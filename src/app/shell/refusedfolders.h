@@ -7,7 +7,8 @@
 #include <QString>
 
 // What the window says about program folders that were not used because another
-// user owns them or can change them (see platform::takeRefusedFolders).
+// user owns them or can change them, and about symbolic links found where the program
+// keeps its own files and folders (see platform::takeRefusedFolders).
 class RefusedFolders {
     Q_DECLARE_TR_FUNCTIONS(RefusedFolders)
 public:

@@ -1,8 +1,10 @@
 #include "app/shell/singleinstanceguard.h"
 
+#include "platform/security/privatefiles.h"
 #include "platform/system/processinfo.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -19,6 +21,18 @@ bool instanceIsAlive(const QString& address)
     const bool alive = probe.waitForConnected(500);
     probe.abort();
     return alive;
+}
+
+// The instance's socket and lock are files of its own: a symbolic link at their names
+// is never connected to, read or written through. It can only be a leftover or a
+// plant, and the instance cannot start without the name, so it is removed.
+void removeLinkAt(const QString& path)
+{
+    if (!platform::isSymbolicLink(path))
+        return;
+    qWarning("Removed the symbolic link %s (to %s) where the single-instance channel belongs.", qUtf8Printable(path),
+             qUtf8Printable(QFile::symLinkTarget(path)));
+    QFile::remove(path);
 }
 
 } // namespace
@@ -53,11 +67,14 @@ QString SingleInstanceGuard::serverAddress()
 bool SingleInstanceGuard::listen()
 {
     const QString address = serverAddress();
+    const QString lockPath = address + QStringLiteral(".lock");
+    removeLinkAt(lockPath);
     // Two starts at the same moment must not both decide the socket is stale.
-    QLockFile lock(address + QStringLiteral(".lock"));
+    QLockFile lock(lockPath);
     lock.setStaleLockTime(5000);
     if (!lock.tryLock(3000))
         return false;
+    removeLinkAt(address);
     if (instanceIsAlive(address))
         return false;
     QLocalServer::removeServer(address);

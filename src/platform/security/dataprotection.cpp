@@ -150,6 +150,12 @@ std::optional<QByteArray> KeyFileDataProtection::key(bool create, QString* error
 {
     if (!m_key.isEmpty())
         return m_key;
+    // A key reached through a link could be anybody's, and a new one would be written
+    // wherever the link leads.
+    if (isRefusedLink(m_keyFilePath)) {
+        setError(error, QStringLiteral("Key file %1 is a symbolic link.").arg(m_keyFilePath));
+        return std::nullopt;
+    }
     std::optional<QByteArray> key;
     if (QFileInfo::exists(m_keyFilePath) || !create) {
         key = readKeyFile(m_keyFilePath, error);

@@ -6,8 +6,11 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <optional>
 #include <utility>
 #include <sys/stat.h>
@@ -18,6 +21,7 @@ namespace platform {
 namespace {
 
 constexpr uint kPrivateFolderMode = 0700;
+constexpr uint kPrivateFileMode = 0600;
 constexpr QFileDevice::Permissions kOwnerFile =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
 
@@ -35,12 +39,13 @@ bool isAtOrBelow(const QString& path, const QString& folder)
     return path == folder || folder == QLatin1String("/") || path.startsWith(folder + QLatin1Char('/'));
 }
 
+// The facts of the path itself: a symbolic link is described, not followed.
 std::optional<FolderFacts> factsOf(const QString& path)
 {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
-    return FolderFacts{S_ISDIR(info.st_mode), uint(info.st_uid), uint(info.st_mode & 07777)};
+    return FolderFacts{S_ISDIR(info.st_mode), uint(info.st_uid), uint(info.st_mode & 07777), S_ISLNK(info.st_mode)};
 }
 
 bool setPrivateMode(const QString& path)
@@ -55,7 +60,10 @@ void noteRefusal(const QString& folder, FolderProblem problem, const FolderFacts
         return;
     g_loggedRefusals.append(folder);
     g_untold.append({folder, problem});
-    if (problem == FolderProblem::OtherOwner)
+    if (problem == FolderProblem::Link)
+        qWarning("Refused %s: it is a symbolic link (to %s); it is not followed, and nothing is read or written through it.",
+                 qUtf8Printable(folder), qUtf8Printable(QFile::symLinkTarget(folder)));
+    else if (problem == FolderProblem::OtherOwner)
         qWarning("Refused folder %s: it belongs to user %u, not to this user (%u); nothing is written there.",
                  qUtf8Printable(folder), facts.owner, uint(::geteuid()));
     else
@@ -72,7 +80,8 @@ FolderProblem useProgramFolder(const QString& path)
         return FolderProblem::CannotCreate;
     const uint user = uint(::geteuid());
     FolderProblem problem = programFolderProblem(*facts, user);
-    if (problem != FolderProblem::OtherOwner && !isShared(*facts) && facts->mode != kPrivateFolderMode) {
+    const bool tightenable = problem == FolderProblem::None || problem == FolderProblem::OpenToOthers;
+    if (tightenable && !isShared(*facts) && facts->mode != kPrivateFolderMode) {
         setPrivateMode(path); // a file system without modes may refuse; the facts tell
         facts = factsOf(path);
         problem = facts ? programFolderProblem(*facts, user) : FolderProblem::CannotCreate;
@@ -110,6 +119,8 @@ QStringList userBaseFolders()
 
 FolderProblem programFolderProblem(const FolderFacts& facts, uint user)
 {
+    if (facts.isLink)
+        return FolderProblem::Link;
     if (!facts.isFolder)
         return FolderProblem::CannotCreate;
     if (facts.owner != user)
@@ -198,9 +209,19 @@ QList<FolderRefusal> takeRefusedFolders()
     return std::exchange(g_untold, {});
 }
 
-bool ensurePrivateFile(const QString& path)
+bool isSymbolicLink(const QString& path)
 {
-    return ensurePrivateFolder(QFileInfo(path).absolutePath()) && preparePrivateFile(path);
+    const std::optional<FolderFacts> facts = factsOf(path);
+    return facts && facts->isLink;
+}
+
+bool isRefusedLink(const QString& path)
+{
+    const std::optional<FolderFacts> facts = factsOf(path);
+    if (!facts || !facts->isLink)
+        return false;
+    noteRefusal(cleanAbsolute(path), FolderProblem::Link, *facts);
+    return true;
 }
 
 bool preparePrivateFile(const QString& path)
@@ -217,6 +238,58 @@ bool preparePrivateFile(const QString& path)
 bool restrictToOwner(QFileDevice& file)
 {
     return file.permissions() == kOwnerFile || file.setPermissions(kOwnerFile);
+}
+
+bool openOwnFileForWriting(QFile& file, QIODevice::OpenMode extraFlags)
+{
+    const QString path = file.fileName();
+    // Non-blocking, so that a pipe put at the name cannot hold the program; emptied
+    // only once it is known to be a regular file.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
+                          S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            isRefusedLink(path);
+        return false;
+    }
+    struct stat info {};
+    const bool usable = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) == 0
+        && ((info.st_mode & 07777) == kPrivateFileMode || ::fchmod(fd, S_IRUSR | S_IWUSR) == 0)
+        && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
+    if (!usable || !file.open(fd, QIODevice::WriteOnly | extraFlags, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+QString folderForThisRun()
+{
+    static const QTemporaryDir folder;
+    return folder.path();
+}
+
+bool isTaken(const QString& path)
+{
+    return factsOf(path).has_value();
+}
+
+bool isOwnFolder(const QString& path)
+{
+    const std::optional<FolderFacts> facts = factsOf(path);
+    return facts && facts->isFolder && facts->owner == uint(::geteuid());
+}
+
+bool renameWithoutReplacing(const QString& from, const QString& to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    // Some file systems (network ones) know no such flag: look first, then rename.
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    return !isTaken(to) && ::rename(source.constData(), target.constData()) == 0;
 }
 
 } // namespace platform

@@ -84,7 +84,8 @@ QString AutostartFolder::entryPath(const QString& name) const
 
 std::optional<QString> AutostartFolder::command(const QString& name) const
 {
-    if (!isPlainName(name))
+    // A link at the entry's name is not the program's entry: never read through.
+    if (!isPlainName(name) || isRefusedLink(entryPath(name)))
         return std::nullopt;
     QFile file(entryPath(name));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -121,6 +122,12 @@ bool AutostartFolder::write(const QString& name, const QString& command, QString
     if (!isPlainName(name) || !ensurePrivateFolder(m_folder)) {
         if (error)
             *error = QStringLiteral("Cannot create autostart folder %1").arg(m_folder);
+        return false;
+    }
+    // The file is replaced whole, but a link at its name would be written through.
+    if (isRefusedLink(entryPath(name))) {
+        if (error)
+            *error = QStringLiteral("%1 is a symbolic link").arg(entryPath(name));
         return false;
     }
     QSaveFile file(entryPath(name));

@@ -19,7 +19,8 @@ public:
     // The file an entry of this name with this command holds.
     static QString entryText(const QString& name, const QString& command);
 
-    // The stored command of the entry, nullopt when there is none.
+    // The stored command of the entry, nullopt when there is none. A symbolic link at an
+    // entry's name is refused: it is neither read nor written through (see isRefusedLink).
     std::optional<QString> command(const QString& name) const;
     bool write(const QString& name, const QString& command, QString* error = nullptr);
     // true when an entry existed and is gone now; *existed tells whether there was one.

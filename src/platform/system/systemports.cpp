@@ -26,8 +26,11 @@ SystemPorts createSystemPorts(const QString& platformName, const QString& stateF
 {
     SystemPorts ports;
     if (platformName == QLatin1String("sim")) {
-        const QString root = stateFolder.isEmpty() ? defaultSimStateFolder() : stateFolder;
-        ensurePrivateFolder(root);
+        QString root = stateFolder.isEmpty() ? defaultSimStateFolder() : stateFolder;
+        // A refused folder (another user's, open to others, or a symbolic link) is left
+        // alone: this run keeps its simulated state in a private folder of its own.
+        if (!ensurePrivateFolder(root))
+            root = folderForThisRun() + QStringLiteral("/kestrova-sim");
         ports.autostart = std::make_shared<AutostartFolder>(root + QStringLiteral("/autostart"));
         ports.processes = std::make_shared<TaskToolStandIn>(ports.autostart, QStringList{root + QStringLiteral("/units")});
         ports.userRegistryFile = root + QStringLiteral("/registry.ini");

@@ -30,7 +30,8 @@ struct SystemPorts {
 
 // "linux": the user's autostart folder, systemd units, logind, the real privileges
 // and clock, the kernel log, the desktop's sound player. "sim": everything under
-// stateFolder (default: defaultSimStateFolder(); no effect on this login), a power
+// stateFolder (default: defaultSimStateFolder(); no effect on this login; a refused
+// one is replaced by a private folder of this run, see folderForThisRun), a power
 // recorder, a clock recorder, an elevated privilege switch (KESTROVA_SIM_ADMIN=0 turns
 // it off), a sound recorder and a system log read from the JSON file
 // KESTROVA_SIM_SYSTEM_LOG (default "system-log.json" in stateFolder).

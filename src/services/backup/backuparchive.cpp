@@ -1,5 +1,6 @@
 #include "platform/security/privatefiles.h"
 #include "platform/system/processrunner.h"
+#include "services/backup/backupfolders.h"
 #include "services/backup/backupjobs.h"
 #include "services/backup/backuptexts.h"
 #include "services/backup/ziplibrary.h"
@@ -45,30 +46,18 @@ bool addFolderEntries(const ZipFunctions& zip, zip_t* archive, const QString& fo
     return true;
 }
 
-bool runCustomArchiveCommand(const QString& command, const QString& folder, const QString& archivePath, QString* error)
+// The user's command, writing the archive at `partial` (in the step's working folder).
+bool runCustomArchiveCommand(const QString& command, const QString& folder, const QString& partial, QString* error)
 {
-    // The command writes beside the archive; the result takes the archive's name only
-    // when the command succeeded, so a broken archive never looks like a finished one.
-    const QString partial = folder + QStringLiteral(".part.zip");
-    QFile::remove(partial);
     platform::SystemProcessRunner runner;
     const platform::ProcessResult result = runner.run(QStringLiteral("/bin/sh"),
                                                       {QStringLiteral("-c"), buildCustomArchiveCommand(command, folder, partial)},
                                                       customArchiveTimeoutMinutes * 60 * 1000);
-    if (result.timedOut) {
-        QFile::remove(partial);
+    if (result.timedOut)
         return backupFailure(error, BackupJobs::tr("Custom archive command did not finish within %1 minutes.").arg(customArchiveTimeoutMinutes));
-    }
     const int status = result.started && result.finished ? result.exitCode : -1;
-    if (status != 0) {
-        QFile::remove(partial);
+    if (status != 0)
         return backupFailure(error, BackupJobs::tr("Custom archive command failed (exit %1).").arg(status));
-    }
-    if (QFileInfo::exists(partial)) {
-        QFile::remove(archivePath);
-        if (!QFile::rename(partial, archivePath))
-            return backupFailure(error, BackupJobs::tr("Custom archive command failed (exit %1).").arg(-1));
-    }
     return true;
 }
 
@@ -139,9 +128,25 @@ bool archiveBackupFolder(const AppSettings& settings, const QString& folder, QSt
 {
     if (!settings.archiveAfterCopy || folder.trimmed().isEmpty())
         return true;
+    // Written in a working folder beside the backup folder and moved to its name only
+    // when complete, so a broken or half-written archive never looks like a finished one.
+    const QFileInfo backup(folder);
     const QString archivePath = folder + QStringLiteral(".zip");
     const QString command = settings.archiveCommand.trimmed();
-    if (command.isEmpty())
-        return writeZipArchive(folder, archivePath, error);
-    return runCustomArchiveCommand(command, folder, archivePath, error);
+    const BackupWorkFolder work(backup.absolutePath(), backup.fileName() + QStringLiteral(".zip"));
+    const QString partial = work.filePath(backup.fileName() + QStringLiteral(".zip"));
+    const auto failed = [&] {
+        return backupFailure(error, command.isEmpty() ? BackupJobs::tr("Archive command failed (exit %1).").arg(1)
+                                                      : BackupJobs::tr("Custom archive command failed (exit %1).").arg(-1));
+    };
+    if (!work.isValid())
+        return failed();
+    if (!(command.isEmpty() ? writeZipArchive(folder, partial, error) : runCustomArchiveCommand(command, folder, partial, error)))
+        return false;
+    if (!platform::isTaken(partial))
+        return true; // a command that wrote no archive
+    // An older archive of that name is replaced; a link there is removed, not followed.
+    if (platform::isTaken(archivePath) && !QFile::remove(archivePath))
+        return failed();
+    return platform::renameWithoutReplacing(partial, archivePath) || failed();
 }

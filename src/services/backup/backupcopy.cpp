@@ -8,9 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
-bool copyFile(const QString& source, const QString& target, QStringList* errors)
+bool BackupCopier::copyFile(const QString& source, const QString& target, QStringList* errors) const
 {
     platform::createPrivateFolders(QFileInfo(target).absolutePath());
     if (QFileInfo::exists(target))
@@ -24,11 +22,22 @@ bool copyFile(const QString& source, const QString& target, QStringList* errors)
         return true;
     }
     if (errors)
-        *errors << BackupJobs::tr("Copy failed: %1 -> %2").arg(source, target);
+        *errors << BackupJobs::tr("Copy failed: %1 -> %2").arg(source, shownTarget(target));
     return false;
 }
 
-} // namespace
+void BackupCopier::showTargetsAs(const QString& workFolder, const QString& shownFolder)
+{
+    workFolder_ = workFolder;
+    shownFolder_ = shownFolder;
+}
+
+QString BackupCopier::shownTarget(const QString& target) const
+{
+    if (workFolder_.isEmpty() || !(target == workFolder_ || target.startsWith(workFolder_ + QLatin1Char('/'))))
+        return target;
+    return shownFolder_ + target.mid(workFolder_.size());
+}
 
 bool BackupCopier::isExcluded(const QString& canonicalPath) const
 {
@@ -52,7 +61,7 @@ bool BackupCopier::copy(const QString& source, const QString& target, QStringLis
     if (!info.isDir()) {
         // A pipe, socket or device given as a source would block the copy or read a whole disk.
         if (errors)
-            *errors << BackupJobs::tr("Copy failed: %1 -> %2").arg(source, target);
+            *errors << BackupJobs::tr("Copy failed: %1 -> %2").arg(source, shownTarget(target));
         return false;
     }
 

@@ -15,7 +15,10 @@
 
 // One run; the backup folder when at least one path was copied, else empty with the
 // reason in *error. After a successful run *error may hold the failures of single
-// copies, of the upload or of the archive step.
+// copies, of the upload or of the archive step. The copy is made under a working name
+// and named "<root>/<label>" (or "<label> (2)", ... when that is taken) only once every
+// path was copied; backups that earlier runs left unfinished are named so first (see
+// backupfolders.h).
 QString runBackup(const QStringList& paths, const QString& destinationRoot, const QString& label,
                   const AppSettings& settings, bool allowFtp, QString* error = nullptr);
 

@@ -1,7 +1,7 @@
 #include "app/history/historydatabase.h"
 #include "app/prefs/diskprefs.h"
-#include "platform/security/privatefiles.h"
 #include "services/backup/backupcopy.h"
+#include "services/backup/backupfolders.h"
 #include "services/backup/backupjobs.h"
 #include "services/backup/backuptexts.h"
 
@@ -46,6 +46,52 @@ bool hasShownProblemDisk(const QList<DiskInfo>& disks)
     return false;
 }
 
+// Copies the paths into a new backup folder `name` in `root` under its working name and
+// gives it its name (or the next free one) once every path was copied. The folder, or
+// empty when nothing was copied or it could not be named (*errorText says why).
+QString copyIntoBackupFolder(const QStringList& paths, const QString& root, const QString& name, QStringList* failures,
+                             QString* errorText)
+{
+    QString backupFolder = QDir(root).filePath(name);
+    markUnfinishedBackups(root);
+    BackupWorkFolder work(root, name);
+    if (!work.isValid()) {
+        *errorText = BackupJobs::tr("Cannot create the backup folder %1.").arg(backupFolder);
+        return QString();
+    }
+    const QString copyFolder = work.filePath(name);
+    backupFolder = firstFreeName(backupFolder);
+
+    BackupCopier copier;
+    copier.exclude(root);
+    copier.exclude(work.path());
+    copier.showTargetsAs(copyFolder, backupFolder);
+    QSet<QString> takenNames;
+    int copied = 0;
+    for (const QString& entry : paths) {
+        const QString source = entry.trimmed();
+        if (source.isEmpty())
+            continue;
+        const QFileInfo info(source);
+        if (info.isDir() && copier.isExcluded(info.canonicalFilePath())) {
+            *failures << BackupJobs::tr("Skipped (backup destination): %1").arg(source);
+            continue;
+        }
+        if (info.exists() && copier.copy(source, QDir(copyFolder).filePath(uniqueName(info, &takenNames)), failures))
+            ++copied;
+    }
+    if (copied == 0) {
+        *errorText = failures->isEmpty() ? BackupJobs::tr("No paths copied.") : failures->join(QLatin1Char('\n'));
+        return QString();
+    }
+    const QString finished = moveToFreeName(copyFolder, backupFolder);
+    if (finished.isEmpty()) {
+        work.keep(); // what was copied stays, to be named unfinished
+        *errorText = BackupJobs::tr("Cannot create the backup folder %1.").arg(backupFolder);
+    }
+    return finished;
+}
+
 } // namespace
 
 QString runBackup(const QStringList& paths, const QString& destinationRoot, const QString& label,
@@ -61,51 +107,24 @@ QString runBackup(const QStringList& paths, const QString& destinationRoot, cons
         errorText = BackupJobs::tr("No backup paths configured.");
         return finish(QString());
     }
-    QString root = destinationRoot.trimmed();
-    if (root.isEmpty())
-        root = QDir::homePath() + QStringLiteral("/KestrovaBackup");
-    const QString backupFolder = QDir(root).filePath(label.isEmpty() ? timeStamp() : label);
-    // Private whatever the umask. Only the backup folder itself is the program's own: an
-    // existing destination is the user's choice and stays as it is.
-    if (platform::prepareFolder(backupFolder, backupFolder) != platform::FolderProblem::None) {
-        errorText = BackupJobs::tr("Cannot create the backup folder %1.").arg(backupFolder);
-        return finish(QString());
-    }
-
-    BackupCopier copier;
-    copier.exclude(root);
-    copier.exclude(backupFolder);
+    const QString root = backupRoot(destinationRoot, QStringLiteral("KestrovaBackup"));
     QStringList failures;
-    QSet<QString> takenNames;
-    int copied = 0;
-    for (const QString& entry : paths) {
-        const QString source = entry.trimmed();
-        if (source.isEmpty())
-            continue;
-        const QFileInfo info(source);
-        if (info.isDir() && copier.isExcluded(info.canonicalFilePath())) {
-            failures << BackupJobs::tr("Skipped (backup destination): %1").arg(source);
-            continue;
-        }
-        if (info.exists() && copier.copy(source, QDir(backupFolder).filePath(uniqueName(info, &takenNames)), &failures))
-            ++copied;
-    }
+    const QString backupFolder =
+        copyIntoBackupFolder(paths, root, label.isEmpty() ? timeStamp() : label, &failures, &errorText);
+    if (backupFolder.isEmpty())
+        return finish(QString());
 
     const bool upload = allowFtp && settings.ftpEnabled && !settings.ftpHost.trimmed().isEmpty();
     if (upload)
         uploadBackupFolderFtp(settings, backupFolder, &errorText);
-    if (copied > 0 && settings.archiveAfterCopy) {
+    if (settings.archiveAfterCopy) {
         QString archiveError;
         if (!archiveBackupFolder(settings, backupFolder, &archiveError) && errorText.isEmpty())
             errorText = archiveError;
     }
-    if (copied > 0) {
-        if (!failures.isEmpty())
-            errorText = failures.join(QLatin1Char('\n'));
-        return finish(backupFolder);
-    }
-    errorText = failures.isEmpty() ? BackupJobs::tr("No paths copied.") : failures.join(QLatin1Char('\n'));
-    return finish(QString());
+    if (!failures.isEmpty())
+        errorText = failures.join(QLatin1Char('\n'));
+    return finish(backupFolder);
 }
 
 QString runPanicBackup(const AppSettings& settings, QString* error)
@@ -115,9 +134,7 @@ QString runPanicBackup(const AppSettings& settings, QString* error)
             *error = BackupJobs::tr("Panic backup is disabled or has no paths.");
         return {};
     }
-    QString root = settings.panicBackupDestination.trimmed();
-    if (root.isEmpty())
-        root = QDir::homePath() + QStringLiteral("/KestrovaPanicBackup");
+    const QString root = backupRoot(settings.panicBackupDestination, QStringLiteral("KestrovaPanicBackup"));
     return runBackup(settings.panicBackupPaths, root, QStringLiteral("panic_") + timeStamp(), settings,
                      settings.ftpEnabled, error);
 }

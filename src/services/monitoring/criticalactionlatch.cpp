@@ -94,8 +94,10 @@ void CriticalActionLatch::releaseCleared(const QSet<QString>& evaluatedDiskKeys,
 // A missing or unreadable file is an empty latch: at worst an action runs once more.
 void CriticalActionLatch::load()
 {
-    // A file in a folder that another user owns or can change may be theirs: not read.
-    if (m_filePath.isEmpty() || !QFileInfo::exists(m_filePath) || !platform::ensurePrivateFolder(folderOf(m_filePath)))
+    // A file in a folder that another user owns or can change may be theirs, and so may
+    // one reached through a link: not read.
+    if (m_filePath.isEmpty() || !QFileInfo::exists(m_filePath) || !platform::ensurePrivateFolder(folderOf(m_filePath))
+        || platform::isRefusedLink(m_filePath))
         return;
     QFile file(m_filePath);
     if (!file.open(QIODevice::ReadOnly))
@@ -120,8 +122,8 @@ void CriticalActionLatch::save() const
     for (const QString& key : std::as_const(keys))
         entries.append(QJsonObject{{QStringLiteral("diskKey"), key.section(QLatin1Char('\n'), 0, 0)},
                                    {QStringLiteral("alertType"), key.section(QLatin1Char('\n'), 1)}});
-    if (!platform::ensurePrivateFolder(folderOf(m_filePath)))
-        return; // logged where the folder was refused
+    if (!platform::ensurePrivateFolder(folderOf(m_filePath)) || platform::isRefusedLink(m_filePath))
+        return; // logged where the folder or link was refused
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly) || !platform::restrictToOwner(file)
         || file.write(QJsonDocument(QJsonObject{{QStringLiteral("done"), entries}}).toJson()) < 0 || !file.commit())

@@ -78,8 +78,10 @@ bool autoSaveTestReport(const TestReportAutoSave& settings, const QList<DiskInfo
 
     const QString fileName =
         QStringLiteral("kestrova_test_report_%1.txt").arg(stamp.generatedAt.toString(QStringLiteral("yyyyMMdd_HHmmss")));
-    QFile file(QDir(folder).filePath(fileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) || !platform::restrictToOwner(file))
+    // Never through a link at the report's name: a folder the user chose may be shared.
+    const QString path = QDir(folder).filePath(fileName);
+    QFile file(path);
+    if (!platform::openOwnFileForWriting(file, QIODevice::Text))
         return failReport(error, QStringLiteral("Unable to write report file."));
 
     const QByteArray bytes = buildTestReport(disks, extraSection, stamp).toUtf8();
@@ -88,6 +90,6 @@ bool autoSaveTestReport(const TestReportAutoSave& settings, const QList<DiskInfo
         return failReport(error, QStringLiteral("Incomplete write."));
     file.close();
     if (savedPath)
-        *savedPath = QFileInfo(file).absoluteFilePath();
+        *savedPath = QFileInfo(path).absoluteFilePath();
     return true;
 }
