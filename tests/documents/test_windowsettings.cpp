@@ -1,6 +1,7 @@
 // The settings round trip, the update check, the database backup and the screenshot.
 #include "windowfixture.h"
 
+#include "app/shell/autostart.h"
 #include "support/httpreceiver.h"
 #include "support/unwritableautostart.h"
 
@@ -103,9 +104,9 @@ private Q_SLOTS:
         });
         QMetaObject::invokeMethod(window.get(), "onSettingsTriggered");
         QVERIFY(!access.settings().startWithWindows);
-        QVERIFY(prompter->boxTexts().contains(QStringLiteral("Failed to update the login autostart entry.")));
-        QCOMPARE(prompter->boxes.at(prompter->boxTexts().indexOf(QStringLiteral("Failed to update the login autostart entry."))).title,
-                 QStringLiteral("Startup Setting"));
+        const QString failure = "Cannot update the login autostart entry " + autostartEntryPath() + ".";
+        QVERIFY(prompter->boxTexts().contains(failure));
+        QCOMPARE(prompter->boxes.at(prompter->boxTexts().indexOf(failure)).title, QStringLiteral("Startup Setting"));
     }
 
     // A configuration restored through the dialog becomes the window's record at once,

@@ -28,7 +28,7 @@ SystemPorts createSystemPorts(const QString& platformName, const QString& stateF
     if (platformName == QLatin1String("sim")) {
         const QString root = stateFolder.isEmpty() ? defaultSimStateFolder() : stateFolder;
         ensurePrivateFolder(root);
-        ports.autostart = std::make_shared<AutostartFolder>(root + QStringLiteral("/autostart"));
+        ports.autostart = std::make_shared<AutostartFolder>(root + QStringLiteral("/autostart"), root + QStringLiteral("/icons"));
         ports.processes = std::make_shared<TaskToolStandIn>(ports.autostart, QStringList{root + QStringLiteral("/units")});
         ports.userRegistryFile = root + QStringLiteral("/registry.ini");
         ports.power = std::make_shared<RecordingPowerControl>();
@@ -40,7 +40,9 @@ SystemPorts createSystemPorts(const QString& platformName, const QString& stateF
         ports.sound = std::make_shared<RecordingAlertSound>();
         return ports;
     }
-    ports.autostart = std::make_shared<AutostartFolder>(stateFolder.isEmpty() ? QString() : stateFolder + QStringLiteral("/autostart"));
+    ports.autostart = stateFolder.isEmpty() ? std::make_shared<AutostartFolder>()
+                                            : std::make_shared<AutostartFolder>(stateFolder + QStringLiteral("/autostart"),
+                                                                                stateFolder + QStringLiteral("/icons"));
     ports.processes = std::make_shared<TaskToolStandIn>(ports.autostart);
     const QString configHome = stateFolder.isEmpty()
         ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Tolvane")
