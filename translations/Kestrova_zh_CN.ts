@@ -5404,7 +5404,7 @@ Adjust display offsets for SMART raw values. This does not change hardware data;
     </message>
     <message>
         <source>Not ready: %1. Use &quot;One-click setup&quot; on the Integration page.</source>
-        <translation>未就绪：%1。请使用“集成”页面上的「一键配置无人值守」。</translation>
+        <translation>未就绪：%1。请使用“集成”页面上的「一键配置」。</translation>
     </message>
     <message>
         <source>Started with --service, Kestrova keeps a --monitor-only monitor running without a window and restarts it when it ends. As a systemd system service it runs as root, which SMART data needs, but it shows no tray icon or boxes. For tray monitoring in your own session, prefer &quot;Start at login&quot;.</source>

@@ -77,6 +77,9 @@ const AllowedOccurrence kAllowed[] = {
      "an alert text written by an earlier version and kept in the user's history as it was stored"},
     {"Orq", "\"orqParityDoc\":\"/help.html\"",
      "a member name of the features document that scripts read; kept, its value points at the help page"},
+    {"Windows", "\"windowsDiskEventLog\":", "a member name of the features document that scripts read; kept"},
+    {"WMI", "\"nativeWmiProvider\":", "member names of the features document that scripts read; kept"},
+    {"Explorer", "\"explorerDriveIcons\":", "a member name of the features document that scripts read; kept"},
     {"Admin", "<code>host</code> \u2014 monitorOnly, adminElevated,",
      "a member name of the status documents, listed by the help page"},
     {"Admin", "sudo setcap cap_sys_rawio,cap_sys_admin+ep ",
@@ -91,7 +94,7 @@ struct ShownText {
 bool allowed(const char* word, const QString& text)
 {
     for (const AllowedOccurrence& a : kAllowed)
-        if (qstrcmp(a.word, word) == 0 && text.contains(QLatin1String(a.within)))
+        if (qstrcmp(a.word, word) == 0 && text.contains(QString::fromUtf8(a.within)))
             return true;
     return false;
 }
@@ -102,8 +105,8 @@ QStringList windowsWordsIn(const QList<ShownText>& texts)
     QStringList found;
     for (const ShownText& shown : texts) {
         for (const char* word : kWindowsWords) {
-            if (shown.text.contains(QLatin1String(word), Qt::CaseInsensitive) && !allowed(word, shown.text))
-                found << QStringLiteral("%1: %2 in «%3»").arg(shown.where, QLatin1String(word), shown.text);
+            if (shown.text.contains(QString::fromUtf8(word), Qt::CaseInsensitive) && !allowed(word, shown.text))
+                found << QStringLiteral("%1: %2 in «%3»").arg(shown.where, QString::fromUtf8(word), shown.text);
         }
     }
     return found;
@@ -509,9 +512,10 @@ private Q_SLOTS:
                                         {"c", "XML status at /wmi/status.xml"},
                                         {"d", "Source: WMI+PDH"},
                                         {"e", "See docs/Orq-PARITY.md"},
-                                        {"f", "\"orqParityDoc\":\"/help.html\""}};
-        // administrator and admin of a; PowerShell; WMI and PDH of d; docs/ and Orq of e
-        QCOMPARE(windowsWordsIn(texts).size(), 7);
+                                        {"f", "\"orqParityDoc\":\"/help.html\""},
+                                        {"g", QStringLiteral("注册登录任务（自启动项）")}};
+        // administrator and admin of a; PowerShell; WMI and PDH of d; docs/ and Orq of e; the logon task of g
+        QCOMPARE(windowsWordsIn(texts).size(), 8);
     }
 };
 

@@ -1,6 +1,8 @@
-// The start-up box about program folders that another user owns or can change.
+// The start-up boxes: program folders that another user owns or can change, and no
+// raw disk access.
 #include "screens/screenregistry.h"
 
+#include "app/shell/admincheck.h"
 #include "app/shell/refusedfolders.h"
 #include "views/widgetprompter.h"
 
@@ -12,5 +14,14 @@ KESTROVA_SCREEN("shell-unsafe-folder", QSize(), [](const ScreenContext&) {
     request.title = RefusedFolders::title();
     request.text = RefusedFolders::text({{QStringLiteral("/home/ana/.local/share/Tolvane"), platform::FolderProblem::OtherOwner},
                                          {QStringLiteral("/home/ana/.config/Tolvane"), platform::FolderProblem::OpenToOthers}});
+    return buildMessageBox(nullptr, request);
+});
+
+// The start without raw disk access: how to get SMART data without running the window as root.
+KESTROVA_SCREEN("shell-root-privileges", QSize(), [](const ScreenContext&) {
+    MessageBoxRequest request;
+    request.icon = QMessageBox::Warning;
+    request.title = QCoreApplication::translate("Kestrova", "Root Privileges Required");
+    request.text = AdminCheck::requirementMessage();
     return buildMessageBox(nullptr, request);
 });

@@ -320,10 +320,13 @@ private Q_SLOTS:
         const MessageBoxRequest result = env->prompter.boxes.at(1);
         QCOMPARE(result.title, QStringLiteral("Unattended monitoring"));
         QCOMPARE(result.icon, refused ? QMessageBox::Warning : QMessageBox::Information);
-        QCOMPARE(result.text, refused ? "Setup failed.\n\nStart at login: failed — Cannot update the login autostart entry "
-                                            + autostartEntryPath() + "."
-                                      : "Setup completed.\n\nStart at login: autostart entry " + autostartEntryPath()
-                                            + " written (--monitor-only)");
+        // The report's line in the program's language (its words are checked with the set-up itself).
+        const auto line = [](const char* text) { return QCoreApplication::translate("UnattendedMonitoring", text); };
+        QCOMPARE(result.text, refused ? "Setup failed.\n\n"
+                                            + line("登录时启动：失败 — %1")
+                                                  .arg("Cannot update the login autostart entry " + autostartEntryPath() + ".")
+                                      : "Setup completed.\n\n"
+                                            + line("登录时启动：已写入自启动项 %1 (--monitor-only)").arg(autostartEntryPath()));
         QCOMPARE(isStartupEntryPresent(), !refused);
         QCOMPARE(child<QLabel>(&dialog, "unattendedStatusLabel")->styleSheet(), refused ? notReadyStyle : readyStyle);
         // One entry: nothing goes through the task tool (the status queries still ask it).

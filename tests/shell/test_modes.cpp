@@ -134,7 +134,7 @@ private Q_SLOTS:
         for (const char* expected :
              {"Kestrova disk health monitor", "-h, --help", "-v, --version", "Displays version information.",
               "-m, --minimized", "Start minimized to the system tray", "--monitor-only",
-              "Background monitor: start in the tray without the main window", "--install-autostart",
+              "Background monitor: start in the tray", "--install-autostart",
               "at every login", "--uninstall-autostart", "Removes that autostart entry", "--query-autostart",
               "Prints whether that autostart entry is installed", "--service", "Runs as a service"})
             QVERIFY2(help.out.contains(QLatin1String(expected)), expected);
@@ -161,8 +161,8 @@ private Q_SLOTS:
 
         const ProgramRun install = runProgram({QStringLiteral("--query-autostart"), QStringLiteral("--install-autostart")}, home.path());
         QCOMPARE(install.exitCode, 0);
-        QVERIFY2(install.out.startsWith(QStringLiteral("[Kestrova] autostart installed: logon -> ")), qPrintable(install.out));
-        QVERIFY(install.out.trimmed().endsWith(QStringLiteral(" --monitor-only --minimized")));
+        QVERIFY2(install.out.startsWith(QStringLiteral("[Kestrova] autostart installed: login -> ")), qPrintable(install.out));
+        QVERIFY(install.out.contains(QStringLiteral(" --monitor-only --minimized (")));
         const ProgramRun query = runProgram({QStringLiteral("--query-autostart")}, home.path());
         QVERIFY2(query.out.startsWith(QStringLiteral("[Kestrova] autostart: INSTALLED, starts at every login (")), qPrintable(query.out));
         QCOMPARE(runProgram({QStringLiteral("--uninstall-autostart")}, home.path()).out, QStringLiteral("[Kestrova] autostart removed\n"));

@@ -39,7 +39,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("fields"); // bits: task, taskMonitorOnly, run, runMonitorOnly, service
         QTest::addColumn<bool>("ready");
         QTest::addColumn<QString>("text");
-        const QString notReady = QStringLiteral("未就绪：%1。请使用“集成”页面上的「一键配置无人值守」。");
+        const QString notReady = QStringLiteral("未就绪：%1。请使用“集成”页面上的「一键配置」。");
         const QString ready = QStringLiteral("就绪：%1。计划自测、定时邮件与备份在 Kestrova 监控进程运行时会执行。");
         const QString noService = QStringLiteral("未安装 Kestrova 的 systemd 服务 (--service)");
         // The logon task and the Run value are one autostart entry: the text names it once.

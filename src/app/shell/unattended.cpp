@@ -55,7 +55,7 @@ QString unattendedStatusText(const UnattendedStatus& status)
     }
     parts << (startsAtLogin(status) ? QStringLiteral("登录时启动未使用 --monitor-only") : QStringLiteral("未启用登录时启动"));
     parts << QStringLiteral("未安装 Kestrova 的 systemd 服务 (--service)");
-    return QStringLiteral("未就绪：%1。请使用“集成”页面上的「一键配置无人值守」。").arg(parts.join(QStringLiteral("；")));
+    return QStringLiteral("未就绪：%1。请使用“集成”页面上的「一键配置」。").arg(parts.join(QStringLiteral("；")));
 }
 
 bool setupUnattendedMonitoring(QString* report)
