@@ -6,6 +6,7 @@
 #include "support/unwritableautostart.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QSettings>
 
 using namespace windowtest;
@@ -88,6 +89,33 @@ private Q_SLOTS:
         setSettingsDialogRunner([](SettingsDialog&) { return int(QDialog::Accepted); });
         QMetaObject::invokeMethod(window.get(), "onSettingsTriggered");
         QCOMPARE(storedRecord(), before);
+    }
+
+    // The Integration page's buttons write and remove the one autostart entry at once;
+    // OK keeps what they did instead of writing the entry again from the window's
+    // older idea of it.
+    void entryWrittenInTheDialogIsKeptOnOk()
+    {
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        QVERIFY(!isStartupEntryPresent());
+        setSettingsDialogRunner([](SettingsDialog& dialog) {
+            dialog.findChild<QCheckBox*>(QStringLiteral("monitorOnlyCheck"))->setChecked(false);
+            dialog.findChild<QPushButton*>(QStringLiteral("registerTaskButton"))->click();
+            return int(QDialog::Accepted);
+        });
+        QMetaObject::invokeMethod(window.get(), "onSettingsTriggered");
+        QCOMPARE(startupEntryCommand(), logonTaskCommand(false)); // "... --minimized", as the button wrote it
+        QVERIFY(access.settings().startWithWindows);
+        QVERIFY(!access.settings().startWithWindowsMonitorOnly);
+
+        setSettingsDialogRunner([](SettingsDialog& dialog) {
+            dialog.findChild<QPushButton*>(QStringLiteral("removeTaskButton"))->click();
+            return int(QDialog::Accepted);
+        });
+        QMetaObject::invokeMethod(window.get(), "onSettingsTriggered");
+        QVERIFY(!isStartupEntryPresent());
+        QVERIFY(!access.settings().startWithWindows);
     }
 
     // The autostart entry cannot be written: the old pair stays in the record and the
