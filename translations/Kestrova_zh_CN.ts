@@ -3291,8 +3291,8 @@ Health: %3</source>
         <translation> 小时</translation>
     </message>
     <message>
-        <source>0 = send after every background detection (subject to Detection interval). Otherwise at least this many hours between status e-mails.</source>
-        <translation>0 = 每次后台检测后都发送（受检测间隔限制）。否则两封状态邮件之间至少间隔这么多小时。</translation>
+        <source>0 = send after every background detection (at the detection frequency set under Advanced Options). Otherwise at least this many hours between status e-mails.</source>
+        <translation>0 = 每次后台检测后都发送（按“高级选项”中设置的检测频率）。否则两封状态邮件之间至少间隔这么多小时。</translation>
     </message>
     <message>
         <source>Send status report now</source>
