@@ -144,6 +144,48 @@ cap_sys_admin is needed for NVMe health data only.</source>
         <source>Cannot update the login autostart entry %1.</source>
         <translation>无法更新登录自启动项 %1。</translation>
     </message>
+    <message>
+        <source>No autostart entry at %1.
+</source>
+        <translation>%1 处没有自启动项。
+</translation>
+    </message>
+    <message>
+        <source>An autostart entry already exists at %1.
+</source>
+        <translation>%1 处已有自启动项。
+</translation>
+    </message>
+    <message>
+        <source>Cannot write the autostart entry: %1
+</source>
+        <translation>无法写入自启动项：%1
+</translation>
+    </message>
+    <message>
+        <source>Autostart entry written: %1
+</source>
+        <translation>已写入自启动项：%1
+</translation>
+    </message>
+    <message>
+        <source>Autostart entry removed: %1
+</source>
+        <translation>已删除自启动项：%1
+</translation>
+    </message>
+    <message>
+        <source>Cannot remove the autostart entry: %1
+</source>
+        <translation>无法删除自启动项：%1
+</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2
+</source>
+        <translation>无法读取 %1：%2
+</translation>
+    </message>
 </context>
 <context>
     <name>BackupJobs</name>

@@ -151,6 +151,39 @@ private Q_SLOTS:
         QVERIFY(ports.runner->calls.isEmpty()); // no second entry through the task tool
     }
 
+    // The Integration page's write and remove buttons show what happened to the entry
+    // in the window's language.
+    void entryBoxesInTheUsersLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("answers"); // written, removed, nothing to remove; %1: the entry's path
+        QTest::newRow("en") << "en"
+                            << QStringList{"Autostart entry written: %1\n", "Autostart entry removed: %1\n",
+                                           "No autostart entry at %1.\n"};
+        QTest::newRow("zh_CN") << "zh_CN"
+                               << QStringList{"已写入自启动项：%1\n", "已删除自启动项：%1\n", "%1 处没有自启动项。\n"};
+    }
+    void entryBoxesInTheUsersLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, answers);
+        QTemporaryDir dir;
+        auto tasks = std::make_shared<platform::AutostartFolder>(dir.filePath(QStringLiteral("autostart")));
+        platform::TaskToolStandIn standIn(tasks, {dir.path()});
+        const QString entry = tasks->entryPath(QLatin1String(platform::kProgramAutostartEntry));
+        QVERIFY(installTranslator(qApp, language));
+        const auto answer = [&standIn](const QStringList& arguments) {
+            const platform::ProcessResult r = standIn.run(QStringLiteral("schtasks"), arguments, 8000);
+            return QString::fromUtf8(r.exitCode == 0 ? r.standardOutput : r.standardError);
+        };
+        const QStringList remove = {"/Delete", "/TN", "KestrovaBackgroundMonitor", "/F"};
+        const QStringList shown = {answer({"/Create", "/TN", "KestrovaBackgroundMonitor", "/TR", "/opt/kestrova", "/F"}),
+                                   answer(remove), answer(remove)};
+        QVERIFY(installTranslator(qApp, QStringLiteral("en")));
+        for (int i = 0; i < answers.size(); ++i)
+            QCOMPARE(shown.at(i), answers.at(i).arg(entry));
+    }
+
     // The service is Kestrova's own --service mode as a systemd system unit named
     // "Kestrova", which the readiness check looks for.
     void serviceScripts()

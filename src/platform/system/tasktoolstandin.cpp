@@ -1,5 +1,6 @@
 #include "platform/system/tasktoolstandin.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,11 @@ ProcessResult finished(int exitCode, const QString& out, const QString& err = QS
     r.standardError = err.toLocal8Bit();
     return r;
 }
+
+// What the Integration page's boxes show after their first line: in the user's language.
+class Autostart {
+    Q_DECLARE_TR_FUNCTIONS(Autostart)
+};
 
 // The value after a "/SWITCH" (case-insensitive, as the Windows tools read them).
 QString optionValue(const QStringList& args, const char* option)
@@ -66,7 +72,7 @@ ProcessResult TaskToolStandIn::schtasks(const QStringList& args)
 {
     const QString entry = QLatin1String(kProgramAutostartEntry);
     const QString path = m_tasks->entryPath(entry);
-    const QString missing = QStringLiteral("No autostart entry at %1.\n").arg(path);
+    const QString missing = Autostart::tr("No autostart entry at %1.\n").arg(path);
     if (optionValue(args, "/TN").isEmpty())
         return finished(1, QString(), QStringLiteral("No task name given (/TN).\n"));
 
@@ -75,19 +81,19 @@ ProcessResult TaskToolStandIn::schtasks(const QStringList& args)
         if (command.isEmpty())
             return finished(1, QString(), QStringLiteral("No command given (/TR).\n"));
         if (m_tasks->command(entry) && !hasOption(args, "/F"))
-            return finished(1, QString(), QStringLiteral("An autostart entry already exists at %1.\n").arg(path));
+            return finished(1, QString(), Autostart::tr("An autostart entry already exists at %1.\n").arg(path));
         QString error;
         if (!m_tasks->write(entry, command, &error))
-            return finished(1, QString(), QStringLiteral("Cannot write the autostart entry: %1\n").arg(error));
-        return finished(0, QStringLiteral("Autostart entry written: %1\n").arg(path));
+            return finished(1, QString(), Autostart::tr("Cannot write the autostart entry: %1\n").arg(error));
+        return finished(0, Autostart::tr("Autostart entry written: %1\n").arg(path));
     }
     if (hasOption(args, "/Delete")) {
         bool existed = false;
         QString error;
         if (m_tasks->remove(entry, &existed, &error))
-            return finished(0, QStringLiteral("Autostart entry removed: %1\n").arg(path));
+            return finished(0, Autostart::tr("Autostart entry removed: %1\n").arg(path));
         return finished(1, QString(),
-                        existed ? QStringLiteral("Cannot remove the autostart entry: %1\n").arg(error) : missing);
+                        existed ? Autostart::tr("Cannot remove the autostart entry: %1\n").arg(error) : missing);
     }
     if (hasOption(args, "/Query")) {
         const std::optional<QString> command = m_tasks->command(entry);
@@ -97,7 +103,7 @@ ProcessResult TaskToolStandIn::schtasks(const QStringList& args)
         if (hasOption(args, "/XML")) {
             QFile entryFile(path);
             if (!entryFile.open(QIODevice::ReadOnly | QIODevice::Text))
-                return finished(1, QString(), QStringLiteral("Cannot read %1: %2\n").arg(path, entryFile.errorString()));
+                return finished(1, QString(), Autostart::tr("Cannot read %1: %2\n").arg(path, entryFile.errorString()));
             return finished(0, QString::fromUtf8(entryFile.readAll()));
         }
         QString listing = QStringLiteral("Autostart entry: %1\n").arg(path);
