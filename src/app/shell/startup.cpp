@@ -65,7 +65,7 @@ void describeOptions(QCommandLineParser& parser)
     // The mode switches run before the parser (and end the program); they are listed
     // here so that the help names them.
     const char* const modes[][2] = {
-        {"install-autostart", "Start the background monitor (--monitor-only --minimized) at every login: writes the "
+        {"install-autostart", "Starts the background monitor (--monitor-only --minimized) at every login: writes the "
                               "autostart entry ~/.config/autostart/kestrova.desktop, then exits"},
         {"uninstall-autostart", "Removes that autostart entry, then exits"},
         {"query-autostart", "Prints whether that autostart entry is installed and its command, then exits"},
