@@ -13,7 +13,7 @@ packages=(
   python3 python3-aiosmtpd python3-onnx python3-pyftpdlib
   xz-utils
   qemu-system-x86 busybox-static smartmontools nvme-cli
-  fdisk btrfs-progs fio
+  fdisk btrfs-progs fio desktop-file-utils
   libx11-dev libxcb1-dev libxcb-damage0-dev libudev-dev xvfb xauth trayer xdotool
   clang libclang-rt-dev
 )

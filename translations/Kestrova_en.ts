@@ -55,10 +55,6 @@
             <translation>SATA version</translation>
         </message>
         <message>
-            <source>逻辑驱动器</source>
-            <translation>Logical drives</translation>
-        </message>
-        <message>
             <source>卷</source>
             <translation>Volume</translation>
         </message>
@@ -218,6 +214,10 @@
             <source>%1 — 首个采样点</source>
             <translation>%1 — first sample</translation>
         </message>
+        <message>
+            <source>分区</source>
+            <translation>Partitions</translation>
+        </message>
     </context>
     <context>
         <name>QWidget</name>
@@ -349,20 +349,12 @@
     <context>
         <name>UnattendedMonitoring</name>
         <message>
-            <source>计划任务：已注册 %1 (--monitor-only)</source>
-            <translation>Logon task: registered %1 (--monitor-only)</translation>
+            <source>登录时启动：已写入自启动项 %1 (--monitor-only)</source>
+            <translation>Start at login: autostart entry %1 written (--monitor-only)</translation>
         </message>
         <message>
-            <source>计划任务：失败 — %1</source>
-            <translation>Logon task: failed — %1</translation>
-        </message>
-        <message>
-            <source>启动项：失败 — %1</source>
-            <translation>Startup entry: failed — %1</translation>
-        </message>
-        <message>
-            <source>启动项：已启用登录自启动项 %1 (--monitor-only)</source>
-            <translation>Startup entry: login autostart entry %1 enabled (--monitor-only)</translation>
+            <source>登录时启动：失败 — %1</source>
+            <translation>Start at login: failed — %1</translation>
         </message>
     </context>
 </TS>

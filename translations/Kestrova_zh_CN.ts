@@ -4,12 +4,24 @@
 <context>
     <name>AdminCheck</name>
     <message>
-        <source>Tolvane requires root privileges (or the CAP_SYS_RAWIO capability) to access physical disks.</source>
-        <translation>Tolvane 需要 root 权限（或 CAP_SYS_RAWIO 能力）才能访问物理磁盘。</translation>
+        <source>Kestrova reads SMART and NVMe health data with raw disk commands, which Linux allows only to root or to a program with the raw-I/O capability. Without them every disk shows its identity and the health &quot;Unknown&quot;.</source>
+        <translation>Kestrova 通过原始磁盘命令读取 SMART 和 NVMe 健康数据，Linux 只允许 root 或具有原始 I/O 能力（capability）的程序执行这些命令。没有这些权限时，每块磁盘只显示其身份信息，健康状况为“未知”。</translation>
     </message>
     <message>
-        <source>Please restart the application as root.</source>
-        <translation>请以 root 身份重新启动应用程序。</translation>
+        <source>To read SMART data without running this window as root, give the program the capabilities and your user read access to the disks, then log in again:
+
+%1
+
+cap_sys_admin is needed for NVMe health data only.</source>
+        <translation>要在不以 root 身份运行此窗口的情况下读取 SMART 数据，请为程序授予这些能力，并让您的用户可以读取磁盘，然后重新登录：
+
+%1
+
+仅 NVMe 健康数据需要 cap_sys_admin。</translation>
+    </message>
+    <message>
+        <source>Or let the Kestrova systemd service (Configuration → Integration) monitor the disks as root in the background. It keeps root&apos;s own settings and history; this window shows its status under Remote monitoring once WebStatus is enabled in those settings.</source>
+        <translation>也可以让 Kestrova 的 systemd 服务（配置 → 集成）在后台以 root 身份监控磁盘。它使用 root 自己的设置和历史记录；在这些设置中启用 WebStatus 后，此窗口可在“远程监控”下显示它的状态。</translation>
     </message>
 </context>
 <context>
@@ -124,6 +136,55 @@
     <message>
         <source>%1: the drive&apos;s own SMART status predicts imminent failure.</source>
         <translation>%1：硬盘自身的 SMART 状态预测即将发生故障。</translation>
+    </message>
+</context>
+<context>
+    <name>Autostart</name>
+    <message>
+        <source>Cannot update the login autostart entry %1.</source>
+        <translation>无法更新登录自启动项 %1。</translation>
+    </message>
+    <message>
+        <source>No autostart entry at %1.
+</source>
+        <translation>%1 处没有自启动项。
+</translation>
+    </message>
+    <message>
+        <source>An autostart entry already exists at %1.
+</source>
+        <translation>%1 处已有自启动项。
+</translation>
+    </message>
+    <message>
+        <source>Cannot write the autostart entry: %1
+</source>
+        <translation>无法写入自启动项：%1
+</translation>
+    </message>
+    <message>
+        <source>Autostart entry written: %1
+</source>
+        <translation>已写入自启动项：%1
+</translation>
+    </message>
+    <message>
+        <source>Autostart entry removed: %1
+</source>
+        <translation>已删除自启动项：%1
+</translation>
+    </message>
+    <message>
+        <source>Cannot remove the autostart entry: %1
+</source>
+        <translation>无法删除自启动项：%1
+</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2
+</source>
+        <translation>无法读取 %1：%2
+</translation>
     </message>
 </context>
 <context>
@@ -759,10 +820,6 @@ Note: the root file system (/) is on disk %1, not on disk %2. Files copied to it
         <translation>SATA 版本</translation>
     </message>
     <message>
-        <source>逻辑驱动器</source>
-        <translation>逻辑驱动器</translation>
-    </message>
-    <message>
         <source>卷</source>
         <translation>卷</translation>
     </message>
@@ -980,11 +1037,11 @@ Note: the root file system (/) is on disk %1, not on disk %2. Files copied to it
     </message>
     <message>
         <source>Background disk scan is disabled. Enable it under Advanced Options for scheduled tasks to run.</source>
-        <translation>后台硬盘扫描已关闭。请在“高级选项”中开启，计划任务才能运行。</translation>
+        <translation>后台硬盘扫描已关闭。请在“高级选项”中开启，定时任务才能运行。</translation>
     </message>
     <message>
         <source>Integration unattended setup is not ready. Scheduled tasks may not run when the main window is closed.</source>
-        <translation>集成中的无人值守设置尚未就绪。关闭主窗口后计划任务可能不会运行。</translation>
+        <translation>集成中的无人值守设置尚未就绪。关闭主窗口后定时任务可能不会运行。</translation>
     </message>
     <message>
         <source>Integration unattended setup is not ready and background disk scan is off. Scheduled e-mails, backups, and self-tests may not run.</source>
@@ -1311,10 +1368,6 @@ Note: the root file system (/) is on disk %1, not on disk %2. Files copied to it
         <translation>测试报告邮件发送失败：%1</translation>
     </message>
     <message>
-        <source>Vendor-specific diagnostics (Orq: FARM / manufacturer pages). Seagate drives: partial FARM log 0xA6 decode when the disk is selected. Other vendors: related SMART summary.</source>
-        <translation>厂商专用诊断（Orq：FARM / 厂商页面）。希捷驱动器：选中磁盘时部分解码 FARM 日志 0xA6。其他厂商：相关 SMART 摘要。</translation>
-    </message>
-    <message>
         <source>Select a disk to view vendor notes.</source>
         <translation>选择一个磁盘以查看厂商说明。</translation>
     </message>
@@ -1409,10 +1462,6 @@ Note: the root file system (/) is on disk %1, not on disk %2. Files copied to it
     <message>
         <source>FARM JSON saved: %1</source>
         <translation>FARM JSON 已保存：%1</translation>
-    </message>
-    <message>
-        <source>Overlapping SMART attributes (Orq-style vendor view):</source>
-        <translation>重叠的 SMART 属性（Orq 式厂商视图）：</translation>
     </message>
     <message>
         <source>NVMe — vendor log pages (Intel, Samsung, Micron, etc.): partial via health log only.</source>
@@ -1520,7 +1569,7 @@ Note: the root file system (/) is on disk %1, not on disk %2. Files copied to it
     </message>
     <message>
         <source>Scheduled tasks</source>
-        <translation>计划任务</translation>
+        <translation>定时任务</translation>
     </message>
     <message>
         <source>Message log cleared.</source>
@@ -1901,26 +1950,6 @@ Continue?</source>
 %3</translation>
     </message>
     <message>
-        <source>A wipefs script was copied to the clipboard.
-
-1. Close programs using this disk and unmount its file systems.
-2. Open a terminal.
-3. Paste and run the script (wipefs runs through sudo).
-
-Kestrova does not wipe the disk itself — same safety model as Orq destructive operations.
-
-%1</source>
-        <translation>wipefs 脚本已复制到剪贴板。
-
-1. 关闭正在使用此磁盘的程序并卸载其文件系统。
-2. 打开终端。
-3. 粘贴并运行脚本（wipefs 通过 sudo 运行）。
-
-Kestrova 不会自行擦除磁盘 —— 与 Orq 破坏性操作的安全模式相同。
-
-%1</translation>
-    </message>
-    <message>
         <source>Running with raw disk access (root) | %1</source>
         <translation>正在以原始磁盘访问权限（root）运行 | %1</translation>
     </message>
@@ -1949,28 +1978,12 @@ Kestrova 不会自行擦除磁盘 —— 与 Orq 破坏性操作的安全模式�
         <translation>此物理磁盘上没有可访问的已挂载卷。</translation>
     </message>
     <message>
-        <source>&lt;b&gt;Tolvane&lt;/b&gt; (Kestrova / Kestrova)&lt;br&gt;Disk health monitoring tool for Linux.&lt;br&gt;&lt;br&gt;Version: MVP 2.14&lt;br&gt;Features: SMART &amp; NVMe self-test, enhanced reports, trends, benchmark, storage analysis, auto-update checker, </source>
-        <translation>&lt;b&gt;Tolvane&lt;/b&gt; (Kestrova / Kestrova)&lt;br&gt;适用于 Linux 的磁盘健康监控工具。&lt;br&gt;&lt;br&gt;版本：MVP 2.14&lt;br&gt;功能：SMART 与 NVMe 自检、增强报告、趋势、基准测试、存储分析、自动更新检查、</translation>
-    </message>
-    <message>
         <source>Extended SMART self-tests can run for several hours per disk and may increase drive activity.
 
 Kestrova will queue one extended test per monitored ATA/SATA disk at the configured hour. Ensure the PC stays on and Kestrova runs as root (or with CAP_SYS_RAWIO).</source>
         <translation>扩展 SMART 自检每块磁盘可能运行数小时，并可能增加驱动器活动。
 
 Kestrova 将在设定的时间为每块受监控的 ATA/SATA 磁盘排队一次扩展测试。请确保电脑保持开机，并以 root 身份（或具有 CAP_SYS_RAWIO 能力）运行 Kestrova。</translation>
-    </message>
-    <message>
-        <source>You enabled scheduled self-tests, status e-mails, backups, and/or auto-saved test reports.
-
-These run on a timer after background disk detection. They need Kestrova in monitor-only mode, a logon task (autostart entry), or the Kestrova systemd service — not only when you open the main window.
-
-Open Configuration → Integration and use &quot;One-click setup&quot; or check the </source>
-        <translation>您启用了计划自检、状态邮件、备份和/或自动保存的测试报告。
-
-这些任务在后台磁盘检测后按计时器运行。它们需要 Kestrova 以仅监控模式运行、登录任务（自启动项）或 Kestrova 的 systemd 服务 —— 而不仅仅是在您打开主窗口时运行。
-
-请打开 配置 → 集成 并使用“一键设置”，或查看</translation>
     </message>
     <message>
         <source>Not mounted</source>
@@ -1995,6 +2008,54 @@ Open Configuration → Integration and use &quot;One-click setup&quot; or check 
     <message>
         <source>%1 — 首个采样点</source>
         <translation>%1 — 首个采样点</translation>
+    </message>
+    <message>
+        <source>分区</source>
+        <translation>分区</translation>
+    </message>
+    <message>
+        <source>A wipefs script was copied to the clipboard.
+
+1. Close programs using this disk and unmount its file systems.
+2. Open a terminal.
+3. Paste and run the script (wipefs runs through sudo).
+
+Kestrova does not wipe the disk itself: nothing is erased until you run the script.
+
+%1</source>
+        <translation>wipefs 脚本已复制到剪贴板。
+
+1. 关闭正在使用此磁盘的程序并卸载其文件系统。
+2. 打开终端。
+3. 粘贴并运行该脚本（wipefs 通过 sudo 运行）。
+
+Kestrova 不会自行擦除磁盘：在您运行脚本之前不会擦除任何内容。
+
+%1</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Disk health monitoring tool for Linux, by Tolvane.&lt;br&gt;&lt;br&gt;Features: SMART &amp; NVMe self-test, enhanced reports, trends, benchmark, storage analysis, auto-update checker, </source>
+        <translation>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;适用于 Linux 的磁盘健康监控工具，由 Tolvane 出品。&lt;br&gt;&lt;br&gt;功能：SMART 与 NVMe 自检、增强报告、趋势、基准测试、存储分析、自动更新检查、</translation>
+    </message>
+    <message>
+        <source>You enabled scheduled self-tests, status e-mails, backups, and/or auto-saved test reports.
+
+These run on a timer after background disk detection. They need Kestrova running in monitor-only mode (start at login) or the Kestrova systemd service — not only when you open the main window.
+
+Open Configuration → Integration and use &quot;One-click setup&quot; or check the </source>
+        <translation>您启用了计划自检、状态邮件、备份和/或自动保存测试报告。
+
+这些任务在后台磁盘检测后按计时器运行。它们需要以仅监控模式运行的 Kestrova（登录时启动）或 Kestrova 的 systemd 服务 —— 而不仅仅是在您打开主窗口时运行。
+
+请打开“配置 → 集成”并使用“一键配置”，或查看</translation>
+    </message>
+    <message>
+        <source>Vendor-specific diagnostics (FARM log and manufacturer pages). Seagate drives: partial FARM log 0xA6 decode when the disk is selected. Other vendors: related SMART summary.</source>
+        <translation>厂商专用诊断（FARM 日志与厂商页面）。希捷驱动器：选中磁盘时部分解码 FARM 日志 0xA6。其他厂商：相关 SMART 摘要。</translation>
+    </message>
+    <message>
+        <source>Related SMART attributes (vendor view):</source>
+        <translation>相关 SMART 属性（厂商视图）：</translation>
     </message>
 </context>
 <context>
@@ -2521,7 +2582,7 @@ Open Configuration → Integration and use &quot;One-click setup&quot; or check 
     </message>
     <message>
         <source>Start at Login</source>
-        <translation>开机时启动</translation>
+        <translation>登录时启动</translation>
     </message>
     <message>
         <source>Mount point</source>
@@ -2788,10 +2849,6 @@ Open Configuration → Integration and use &quot;One-click setup&quot; or check 
         <translation>QNAP 登录失败（请检查地址、用户名和 HTTPS）。</translation>
     </message>
     <message>
-        <source>Login OK; disk_list API unavailable on this firmware (Orq NAS SMART planned).</source>
-        <translation>登录成功；此固件不提供 disk_list 接口（计划支持 Orq NAS SMART）。</translation>
-    </message>
-    <message>
         <source>Failed to send SNMP datagram.</source>
         <translation>发送 SNMP 数据报失败。</translation>
     </message>
@@ -2826,6 +2883,10 @@ Open Configuration → Integration and use &quot;One-click setup&quot; or check 
     <message>
         <source>HTTP response too large.</source>
         <translation>HTTP 响应过大。</translation>
+    </message>
+    <message>
+        <source>Login OK; this firmware offers no disk_list API, so there are no per-disk details.</source>
+        <translation>登录成功；此固件不提供 disk_list 接口，因此没有各磁盘的详细信息。</translation>
     </message>
 </context>
 <context>
@@ -3240,10 +3301,6 @@ Health: %3</source>
         <translation>电子邮件</translation>
     </message>
     <message>
-        <source>Configure which events are monitored and how they are delivered (Orq-style matrix). Log/history entries are created whenever an event is monitored.</source>
-        <translation>配置要监控哪些事件以及如何通知（Orq 风格矩阵）。事件被监控时始终会生成日志/历史记录。</translation>
-    </message>
-    <message>
         <source>Health score drop warning:</source>
         <translation>健康评分下降警告：</translation>
     </message>
@@ -3268,14 +3325,6 @@ Health: %3</source>
         <translation>不可用</translation>
     </message>
     <message>
-        <source>Select the disks to show in the main window. Monitoring applies to checked disks.
-Enable Tray icon to show a separate system tray icon with live temperature for that disk (Orq-style).
-Double-click a row here or in the main window disk list to set custom temperature limits.</source>
-        <translation>选择要在主窗口中显示的磁盘。监控仅适用于已勾选的磁盘。
-启用“托盘图标”可为该磁盘单独显示一个带实时温度的系统托盘图标（Orq 风格）。
-在此处或主窗口磁盘列表中双击某一行，可设置自定义温度限值。</translation>
-    </message>
-    <message>
         <source>Send scheduled status report after each background detection</source>
         <translation>每次后台检测后发送定时状态报告</translation>
     </message>
@@ -3288,8 +3337,8 @@ Double-click a row here or in the main window disk list to set custom temperatur
         <translation> 小时</translation>
     </message>
     <message>
-        <source>0 = send after every background detection (subject to Detection interval). Otherwise at least this many hours between status e-mails.</source>
-        <translation>0 = 每次后台检测后都发送（受检测间隔限制）。否则两封状态邮件之间至少间隔这么多小时。</translation>
+        <source>0 = send after every background detection (at the detection frequency set under Advanced Options). Otherwise at least this many hours between status e-mails.</source>
+        <translation>0 = 每次后台检测后都发送（按“高级选项”中设置的检测频率）。否则两封状态邮件之间至少间隔这么多小时。</translation>
     </message>
     <message>
         <source>Send status report now</source>
@@ -3521,7 +3570,7 @@ Double-click a row here or in the main window disk list to set custom temperatur
     </message>
     <message>
         <source>After the monitored-disk SMART queue finishes (scheduled or remote Agent batch). Requires background detection and Integration unattended setup.</source>
-        <translation>受监控磁盘的 SMART 队列完成后（计划任务或远程 Agent 批处理）。需要后台检测和“集成”中的无人值守配置。</translation>
+        <translation>受监控磁盘的 SMART 队列完成后（定时执行或远程 Agent 批处理）。需要后台检测和“集成”中的无人值守配置。</translation>
     </message>
     <message>
         <source>Email test report after automatic save (uses E-mail settings)</source>
@@ -3750,10 +3799,6 @@ Double-click a row here or in the main window disk list to set custom temperatur
         <translation>运行计划 SMART 自检（下方的小时）</translation>
     </message>
     <message>
-        <source>Use extended self-test (hours per disk; Orq-style long test)</source>
-        <translation>使用扩展自检（每块磁盘需数小时；Orq 式长测试）</translation>
-    </message>
-    <message>
         <source>Extended tests take much longer than short tests and increase drive activity. Use for periodic deep checks, not daily on large fleets.</source>
         <translation>扩展自检比简短自检耗时长得多，并会增加磁盘活动。适合定期深度检查，不宜在大量磁盘上每天运行。</translation>
     </message>
@@ -3888,10 +3933,6 @@ Continue?</source>
         <translation>不让 USB / 可移动机械硬盘停转</translation>
     </message>
     <message>
-        <source>Enable acoustic management (ATA, Orq-style)</source>
-        <translation>启用噪音管理（ATA，Orq 式）</translation>
-    </message>
-    <message>
         <source>Spin down eligible HDDs now</source>
         <translation>立即让符合条件的机械硬盘停转</translation>
     </message>
@@ -3968,20 +4009,8 @@ Synology：DS-Office|synology|http://192.168.1.31:5000|user|password
 QNAP：TS-Backup|qnap|https://192.168.1.32:8080|user|password</translation>
     </message>
     <message>
-        <source>Unattended monitoring (Orq Service-style)</source>
-        <translation>无人值守监控（Orq 服务式）</translation>
-    </message>
-    <message>
-        <source>One-click setup (logon task + startup monitor)</source>
-        <translation>一键配置（登录任务 + 启动监控）</translation>
-    </message>
-    <message>
         <source>Refresh status</source>
         <translation>刷新状态</translation>
-    </message>
-    <message>
-        <source>Uses --monitor-only (tray, no main window). Scheduled SMART self-tests, status e-mails, and backup projects run while that process is active — same requirement as Orq when the GUI is closed.</source>
-        <translation>使用 --monitor-only（托盘，无主窗口）。计划 SMART 自检、状态邮件和备份项目在该进程运行时执行——与 Orq 关闭界面后的要求相同。</translation>
     </message>
     <message>
         <source>TCP port:</source>
@@ -3998,10 +4027,6 @@ QNAP：TS-Backup|qnap|https://192.168.1.32:8080|user|password</translation>
     <message>
         <source>Open API help in browser</source>
         <translation>在浏览器中打开 API 帮助</translation>
-    </message>
-    <message>
-        <source>Remote monitoring (Orq-style network status)</source>
-        <translation>远程监控（Orq 式网络状态）</translation>
     </message>
     <message>
         <source>Poll interval:</source>
@@ -4044,10 +4069,6 @@ QNAP：TS-Backup|qnap|https://192.168.1.32:8080|user|password</translation>
         <translation>查询第一个远程主机的自检状态</translation>
     </message>
     <message>
-        <source>Each remote PC must run Kestrova with WebStatus enabled (Integration). Uncheck &quot;localhost only&quot; on the remote side if you poll from another machine. This client uses /agent/v1/ping and /status.json — not Orq proprietary agents.</source>
-        <translation>每台远程电脑都必须运行 Kestrova 并启用 WebStatus（集成）。如从另一台机器轮询，请在远程端取消“仅本机”。本客户端使用 /agent/v1/ping 和 /status.json——而非 Orq 专有代理。</translation>
-    </message>
-    <message>
         <source>NAS / SNMP (preview)</source>
         <translation>NAS / SNMP（预览）</translation>
     </message>
@@ -4078,10 +4099,6 @@ QNAP：TS-Backup|qnap|https://192.168.1.32:8080|user|password</translation>
     <message>
         <source>Copy background monitor command</source>
         <translation>复制后台监控命令</translation>
-    </message>
-    <message>
-        <source>Remove logon task</source>
-        <translation>删除登录任务</translation>
     </message>
     <message>
         <source>Copy sc create KestrovaService command</source>
@@ -4280,10 +4297,6 @@ Disks: %2 (non-normal: %3)</source>
         <translation>严重警报时：</translation>
     </message>
     <message>
-        <source>Background detection uses the interval on the Detection page. Scheduled status e-mails are configured under E-mail Configuration. Use Update → Export .ebk for Orq-style project backup (Kestrova format v1).</source>
-        <translation>后台检测使用“检测”页面上的间隔。定时状态邮件在“电子邮件配置”中设置。使用“更新 → 导出 .ebk”进行 Orq 式项目备份（Kestrova 格式 v1）。</translation>
-    </message>
-    <message>
         <source>✓ Background detection (every %1 min)</source>
         <translation>✓ 后台检测（每 %1 分钟）</translation>
     </message>
@@ -4388,30 +4401,6 @@ Disks: %2 (non-normal: %3)</source>
 %1</translation>
     </message>
     <message>
-        <source>Setup partially failed.
-
-%1</source>
-        <translation>配置部分失败。
-
-%1</translation>
-    </message>
-    <message>
-        <source>Logon task registered as &quot;%1&quot;.
-
-%2</source>
-        <translation>登录任务已注册为“%1”。
-
-%2</translation>
-    </message>
-    <message>
-        <source>Logon task removed.
-
-%1</source>
-        <translation>登录任务已删除。
-
-%1</translation>
-    </message>
-    <message>
         <source>Launch command copied to clipboard:
 
 %1</source>
@@ -4432,24 +4421,12 @@ Disks: %2 (non-normal: %3)</source>
         <translation>立即检查新版本</translation>
     </message>
     <message>
-        <source>Panic backup on critical alert (Orq-style)</source>
-        <translation>严重警报时紧急备份（Orq 式）</translation>
-    </message>
-    <message>
         <source>One folder path per line to copy on critical alert</source>
         <translation>每行一个在严重警报时复制的文件夹路径</translation>
     </message>
     <message>
         <source>Upload panic backup to FTP</source>
         <translation>将紧急备份上传到 FTP</translation>
-    </message>
-    <message>
-        <source>Enable scheduled backup project (Orq-style)</source>
-        <translation>启用计划备份项目（Orq 式）</translation>
-    </message>
-    <message>
-        <source>Copies configured folders on schedule after background detection. Requires Integration unattended monitoring (monitor-only / logon task / service), same as Orq backup projects.</source>
-        <translation>后台检测后按计划复制所配置的文件夹。需要“集成”中的无人值守监控（仅监控 / 登录任务 / 服务），与 Orq 备份项目相同。</translation>
     </message>
     <message>
         <source>One folder or file path per line (copied on schedule)</source>
@@ -4504,10 +4481,6 @@ Disks: %2 (non-normal: %3)</source>
         <translation>导入 .ebk 项目</translation>
     </message>
     <message>
-        <source>Orq-style emergency backup project (.ebk)</source>
-        <translation>Orq 式应急备份项目 (.ebk)</translation>
-    </message>
-    <message>
         <source>Panic backup paths</source>
         <translation>紧急备份路径</translation>
     </message>
@@ -4542,10 +4515,6 @@ Disks: %2 (non-normal: %3)</source>
     <message>
         <source>Run scheduled backup now</source>
         <translation>立即运行计划备份</translation>
-    </message>
-    <message>
-        <source>Requires background detection. Runs once per scheduled hour when Kestrova is running (same limitation as Orq GUI scheduler).</source>
-        <translation>需要后台检测。Kestrova 运行时每个计划小时运行一次（与 Orq 图形界面调度器的限制相同）。</translation>
     </message>
     <message>
         <source>Update Check</source>
@@ -4622,16 +4591,8 @@ Warnings/Critical: %4 / %5</source>
         <translation>复制自启动项命令（登录时）</translation>
     </message>
     <message>
-        <source>Register logon task (autostart entry)</source>
-        <translation>注册登录任务（自启动项）</translation>
-    </message>
-    <message>
         <source>Copy autostart entry query command</source>
         <translation>复制自启动项查询命令</translation>
-    </message>
-    <message>
-        <source>Export registered autostart entry…</source>
-        <translation>导出已注册的自启动项…</translation>
     </message>
     <message>
         <source>No counterpart on Linux: the sc service runs through a separate wrapper program; the systemd service below runs Kestrova itself.</source>
@@ -4690,26 +4651,6 @@ Warnings/Critical: %4 / %5</source>
         <translation>登录时启动时使用后台监控模式 (--monitor-only)</translation>
     </message>
     <message>
-        <source>Logon task &quot;%1&quot; is registered.</source>
-        <translation>登录任务“%1”已注册。</translation>
-    </message>
-    <message>
-        <source>Logon task &quot;%1&quot; is not registered.</source>
-        <translation>登录任务“%1”未注册。</translation>
-    </message>
-    <message>
-        <source>Register uses Preferences → &quot;background monitor mode&quot; when checked; otherwise --minimized. The task is the autostart entry %1.</source>
-        <translation>注册时，如勾选了“首选项 → 后台监控模式”则使用该模式，否则使用 --minimized。该任务即自启动项 %1。</translation>
-    </message>
-    <message>
-        <source>Login autostart entry (%1): %2</source>
-        <translation>登录自启动项（%1）：%2</translation>
-    </message>
-    <message>
-        <source>Start at login (autostart entry) is off. Enable it under Preferences or the View menu.</source>
-        <translation>登录时启动（自启动项）已关闭。可在“首选项”或“查看”菜单中启用。</translation>
-    </message>
-    <message>
         <source>✓ Start at login (monitor-only draft)</source>
         <translation>✓ 登录时启动（仅监控草稿）</translation>
     </message>
@@ -4728,18 +4669,6 @@ Warnings/Critical: %4 / %5</source>
     <message>
         <source>Draft (after OK): the login autostart entry will include --monitor-only.</source>
         <translation>草稿（确定后）：登录自启动项将包含 --monitor-only。</translation>
-    </message>
-    <message>
-        <source>Register a logon task and enable &quot;Start at login&quot; using background monitor mode (--monitor-only)?
-
-Both are autostart entries of your login.</source>
-        <translation>注册登录任务，并以后台监控模式 (--monitor-only) 启用“登录时启动”？
-
-两者都是您登录时的自启动项。</translation>
-    </message>
-    <message>
-        <source>Logon task</source>
-        <translation>登录任务</translation>
     </message>
     <message>
         <source>Export Autostart Entry</source>
@@ -4770,14 +4699,6 @@ Kestrova stays in the tray and keeps detecting disks; open the UI from the tray 
 %1
 
 Kestrova 会驻留在托盘中并持续检测磁盘；需要时可从托盘打开界面。</translation>
-    </message>
-    <message>
-        <source>Autostart command copied (run it in a terminal if registration fails):
-
-%1</source>
-        <translation>自启动命令已复制（注册失败时请在终端中运行）：
-
-%1</translation>
     </message>
     <message>
         <source>Query command copied:
@@ -4815,18 +4736,152 @@ Kestrova 会驻留在托盘中并持续检测磁盘；需要时可从托盘打�
         <source>Optional: custom shell command with {dest} and {archive} (default: built-in ZIP)</source>
         <translation>可选：使用 {dest} 和 {archive} 的自定义 shell 命令（默认：内置 ZIP）</translation>
     </message>
+    <message>
+        <source>Use extended self-test (takes hours per disk)</source>
+        <translation>使用扩展自检（每块磁盘需数小时）</translation>
+    </message>
+    <message>
+        <source>Configure which events are monitored and how they are delivered below. Log/history entries are created whenever an event is monitored.</source>
+        <translation>在下方配置要监控哪些事件以及如何通知。事件被监控时始终会生成日志/历史记录。</translation>
+    </message>
+    <message>
+        <source>Enable acoustic management (ATA hard disks)</source>
+        <translation>启用噪音管理（ATA 硬盘）</translation>
+    </message>
+    <message>
+        <source>Select the disks to show in the main window. Monitoring applies to checked disks.
+Enable Tray icon to show a separate system tray icon with live temperature for that disk.
+Double-click a row here or in the main window disk list to set custom temperature limits.</source>
+        <translation>选择要在主窗口中显示的磁盘。监控仅适用于已勾选的磁盘。
+启用“托盘图标”可为该磁盘单独显示一个带实时温度的系统托盘图标。
+在此处或主窗口磁盘列表中双击某一行，可设置自定义温度限值。</translation>
+    </message>
+    <message>
+        <source>Unattended monitoring (background monitor)</source>
+        <translation>无人值守监控（后台监控）</translation>
+    </message>
+    <message>
+        <source>One-click setup (start at login, monitor-only)</source>
+        <translation>一键配置（登录时启动，仅监控）</translation>
+    </message>
+    <message>
+        <source>Uses --monitor-only (tray, no main window). Scheduled SMART self-tests, status e-mails, and backup projects run only while such a Kestrova process is running, whether or not its main window is open.</source>
+        <translation>使用 --monitor-only（托盘，无主窗口）。计划 SMART 自检、状态邮件和备份项目只在这样的 Kestrova 进程运行时执行，与主窗口是否打开无关。</translation>
+    </message>
+    <message>
+        <source>Remote monitoring (other Kestrova computers)</source>
+        <translation>远程监控（其他运行 Kestrova 的电脑）</translation>
+    </message>
+    <message>
+        <source>Each remote PC must run Kestrova with WebStatus enabled (Integration). Uncheck &quot;localhost only&quot; on the remote side if you poll from another machine. This client uses /agent/v1/ping and /status.json of Kestrova&apos;s own status server.</source>
+        <translation>每台远程电脑都必须运行 Kestrova 并启用 WebStatus（集成）。如从另一台机器轮询，请在远程端取消“仅本机”。本客户端使用 Kestrova 自身状态服务器的 /agent/v1/ping 和 /status.json。</translation>
+    </message>
+    <message>
+        <source>Write autostart entry</source>
+        <translation>写入自启动项</translation>
+    </message>
+    <message>
+        <source>Remove autostart entry</source>
+        <translation>删除自启动项</translation>
+    </message>
+    <message>
+        <source>Export autostart entry…</source>
+        <translation>导出自启动项…</translation>
+    </message>
+    <message>
+        <source>Background detection uses the interval under Advanced Options. Scheduled status e-mails are configured under E-mail Configuration. Use Update → Export .ebk project to save the configuration as a project file (Kestrova format v1).</source>
+        <translation>后台检测使用“高级选项”中的间隔。定时状态邮件在“电子邮件配置”中设置。使用“更新 → 导出 .ebk 项目”可将配置保存为项目文件（Kestrova 格式 v1）。</translation>
+    </message>
+    <message>
+        <source>The autostart entry %1 is in place.</source>
+        <translation>自启动项 %1 已存在。</translation>
+    </message>
+    <message>
+        <source>There is no autostart entry (%1).</source>
+        <translation>没有自启动项（%1）。</translation>
+    </message>
+    <message>
+        <source>&quot;Write autostart entry&quot; uses Preferences → &quot;background monitor mode&quot; when checked; otherwise --minimized.</source>
+        <translation>勾选“首选项 → 后台监控模式”时，“写入自启动项”使用该模式；否则使用 --minimized。</translation>
+    </message>
+    <message>
+        <source>Kestrova starts at login with: %1</source>
+        <translation>Kestrova 登录时以此命令启动：%1</translation>
+    </message>
+    <message>
+        <source>Start at login is off. Turn it on under Preferences, in the View menu or with &quot;Write autostart entry&quot; above.</source>
+        <translation>登录时启动已关闭。可在“首选项”、“视图”菜单中或使用上方的“写入自启动项”开启。</translation>
+    </message>
+    <message>
+        <source>Turn on &quot;Start at login&quot; in background monitor mode (--monitor-only)?
+
+This writes the autostart entry %1.</source>
+        <translation>以后台监控模式 (--monitor-only) 开启“登录时启动”？
+
+这将写入自启动项 %1。</translation>
+    </message>
+    <message>
+        <source>Setup failed.
+
+%1</source>
+        <translation>配置失败。
+
+%1</translation>
+    </message>
+    <message>
+        <source>Autostart entry</source>
+        <translation>自启动项</translation>
+    </message>
+    <message>
+        <source>Kestrova now starts at login.
+
+%1</source>
+        <translation>Kestrova 现在会在登录时启动。
+
+%1</translation>
+    </message>
+    <message>
+        <source>Kestrova no longer starts at login.
+
+%1</source>
+        <translation>Kestrova 不再在登录时启动。
+
+%1</translation>
+    </message>
+    <message>
+        <source>Autostart command copied (run it in a terminal if writing the entry fails):
+
+%1</source>
+        <translation>自启动命令已复制（如果写入自启动项失败，请在终端中运行）：
+
+%1</translation>
+    </message>
+    <message>
+        <source>Panic backup on critical alert</source>
+        <translation>严重警报时紧急备份</translation>
+    </message>
+    <message>
+        <source>Enable scheduled backup project</source>
+        <translation>启用计划备份项目</translation>
+    </message>
+    <message>
+        <source>Copies configured folders on schedule after background detection. Requires unattended monitoring (Integration): start at login in monitor-only mode, or the Kestrova systemd service.</source>
+        <translation>后台检测后按计划复制所配置的文件夹。需要无人值守监控（集成）：以仅监控模式登录时启动，或 Kestrova 的 systemd 服务。</translation>
+    </message>
+    <message>
+        <source>Emergency backup project (.ebk)</source>
+        <translation>应急备份项目 (.ebk)</translation>
+    </message>
+    <message>
+        <source>Requires background detection. Runs once per scheduled hour when Kestrova is running (the main window may be closed).</source>
+        <translation>需要后台检测。Kestrova 运行时每个计划小时运行一次（主窗口可以关闭）。</translation>
+    </message>
 </context>
 <context>
     <name>SmartCalibrationDialog</name>
     <message>
         <source>SMART Raw Value Calibration</source>
         <translation>SMART 原始值校准</translation>
-    </message>
-    <message>
-        <source>Disk #%1 — %2
-Adjust display offsets for SMART raw values (Orq-style calibration). This does not change hardware data; it only affects how raw values are shown.</source>
-        <translation>磁盘 #%1 — %2
-调整 SMART 原始值的显示偏移量（Orq 式校准）。这不会更改硬件数据，只影响原始值的显示方式。</translation>
     </message>
     <message>
         <source>Unknown drive</source>
@@ -4847,6 +4902,12 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
     <message>
         <source>Offset</source>
         <translation>偏移量</translation>
+    </message>
+    <message>
+        <source>Disk #%1 — %2
+Adjust display offsets for SMART raw values. This does not change hardware data; it only affects how raw values are shown.</source>
+        <translation>磁盘 #%1 — %2
+调整 SMART 原始值的显示偏移量。这不会更改硬件数据，只影响原始值的显示方式。</translation>
     </message>
 </context>
 <context>
@@ -5099,10 +5160,6 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
         <translation>本会话：仅监控</translation>
     </message>
     <message>
-        <source>Admin: no</source>
-        <translation>管理员：否</translation>
-    </message>
-    <message>
         <source>running</source>
         <translation>运行中</translation>
     </message>
@@ -5169,6 +5226,10 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
     <message>
         <source>Failed</source>
         <translation>失败</translation>
+    </message>
+    <message>
+        <source>Raw disk access: no</source>
+        <translation>原始磁盘访问：无</translation>
     </message>
 </context>
 <context>
@@ -5352,48 +5413,12 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
 <context>
     <name>UnattendedMonitoring</name>
     <message>
-        <source>logon task (--monitor-only)</source>
-        <translation>登录计划任务 (--monitor-only)</translation>
-    </message>
-    <message>
         <source>Ready: %1. Scheduled self-tests, status e-mails and backups run while the Kestrova monitor process is running.</source>
         <translation>就绪：%1。计划自测、定时邮件与备份在 Kestrova 监控进程运行时会执行。</translation>
     </message>
     <message>
-        <source>logon task without --monitor-only</source>
-        <translation>计划任务未使用 --monitor-only</translation>
-    </message>
-    <message>
-        <source>no logon task registered</source>
-        <translation>未注册登录计划任务</translation>
-    </message>
-    <message>
-        <source>startup entry without --monitor-only</source>
-        <translation>启动项未使用 --monitor-only</translation>
-    </message>
-    <message>
-        <source>Not ready: %1. Use &quot;One-click setup&quot; below.</source>
-        <translation>未就绪：%1。建议点击下方「一键配置无人值守」。</translation>
-    </message>
-    <message>
         <source>; </source>
         <translation>；</translation>
-    </message>
-    <message>
-        <source>计划任务：已注册 %1 (--monitor-only)</source>
-        <translation>计划任务：已注册 %1 (--monitor-only)</translation>
-    </message>
-    <message>
-        <source>计划任务：失败 — %1</source>
-        <translation>计划任务：失败 — %1</translation>
-    </message>
-    <message>
-        <source>启动项：失败 — %1</source>
-        <translation>启动项：失败 — %1</translation>
-    </message>
-    <message>
-        <source>启动项：已启用登录自启动项 %1 (--monitor-only)</source>
-        <translation>启动项：已启用登录自启动项 %1 (--monitor-only)</translation>
     </message>
     <message>
         <source>start at login (--monitor-only)</source>
@@ -5412,8 +5437,24 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
         <translation>未安装 Kestrova 的 systemd 服务 (--service)</translation>
     </message>
     <message>
-        <source>Started with --service, Kestrova keeps a --monitor-only monitor running without a window and restarts it when it ends. As a systemd system service it runs as root, which SMART data needs, but it shows no tray icon or boxes. For tray monitoring in your own session, prefer &quot;Start at login&quot; or the logon task.</source>
-        <translation>以 --service 启动时，Kestrova 会保持一个无窗口的 --monitor-only 监控进程运行，并在其结束时重新启动。作为 systemd 系统服务，它以 root 身份运行（读取 SMART 数据需要此权限），但不会显示托盘图标或对话框。如需在您自己的会话中进行托盘监控，请优先使用“登录时启动”或登录任务。</translation>
+        <source>登录时启动：已写入自启动项 %1 (--monitor-only)</source>
+        <translation>登录时启动：已写入自启动项 %1 (--monitor-only)</translation>
+    </message>
+    <message>
+        <source>登录时启动：失败 — %1</source>
+        <translation>登录时启动：失败 — %1</translation>
+    </message>
+    <message>
+        <source>start at login without --monitor-only</source>
+        <translation>登录时启动未使用 --monitor-only</translation>
+    </message>
+    <message>
+        <source>Not ready: %1. Use &quot;One-click setup&quot; on the Integration page.</source>
+        <translation>未就绪：%1。请使用“集成”页面上的「一键配置」。</translation>
+    </message>
+    <message>
+        <source>Started with --service, Kestrova keeps a --monitor-only monitor running without a window and restarts it when it ends. As a systemd system service it runs as root, which SMART data needs, but it shows no tray icon or boxes. For tray monitoring in your own session, prefer &quot;Start at login&quot;.</source>
+        <translation>以 --service 启动时，Kestrova 会保持一个无窗口的 --monitor-only 监控进程运行，并在其结束时重新启动。作为 systemd 系统服务，它以 root 身份运行（读取 SMART 数据需要此权限），但不会显示托盘图标或对话框。如需在您自己的会话中进行托盘监控，请优先使用“登录时启动”。</translation>
     </message>
 </context>
 <context>
@@ -5513,10 +5554,6 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
         <translation>可移动磁盘</translation>
     </message>
     <message>
-        <source>Fixed</source>
-        <translation>固定磁盘</translation>
-    </message>
-    <message>
         <source>RAMDisk</source>
         <translation>内存盘</translation>
     </message>
@@ -5543,6 +5580,10 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
     <message>
         <source>Not aligned (%1 B)</source>
         <translation>未对齐（%1 B）</translation>
+    </message>
+    <message>
+        <source>Internal</source>
+        <translation>内置磁盘</translation>
     </message>
 </context>
 </TS>

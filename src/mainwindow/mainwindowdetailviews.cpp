@@ -29,7 +29,7 @@ void Kestrova::renderVolumes(int diskIndex)
     ui.volumeInfoTable->setRowCount(int(volumes.size()));
     for (int row = 0; row < volumes.size(); ++row) {
         const VolumeInfo& volume = volumes.at(row);
-        const QStringList cells = {volume.root.isEmpty() ? tr("(not mounted)") : volume.root,
+        const QStringList cells = {volume.root.isEmpty() ? tr("(not mounted)") : mountPointText(volume.root),
                                    volume.label.isEmpty() ? QStringLiteral("-") : volume.label,
                                    volume.fileSystem,
                                    displayedVolumeText(volume.driveTypeText),
@@ -44,7 +44,7 @@ void Kestrova::renderVolumes(int diskIndex)
     }
     ui.volumeInfoTable->resizeColumnsToContents();
 
-    ui.storageVolumeLabel->setText(root.isEmpty() ? tr("Volume: none mounted") : tr("Volume: %1").arg(root));
+    ui.storageVolumeLabel->setText(root.isEmpty() ? tr("Volume: none mounted") : tr("Volume: %1").arg(mountPointText(root)));
     if (volumePieWidget) {
         const TolvaneDetail::VolumeChartTotals totals = TolvaneDetail::volumeChartTotals(volumes);
         volumePieWidget->usedBytes = totals.used;

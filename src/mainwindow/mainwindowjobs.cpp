@@ -249,8 +249,8 @@ void Kestrova::onScanStorage()
     const bool deep = ui.comboStorageScanMode->currentIndex() == 1;
     setStorageScanRunning(true);
     ui.storageProgress->setValue(0);
-    ui.storageStatus->setText(deep ? tr("Starting deep large-file scan on %1...").arg(root)
-                                   : tr("Starting space analysis on %1...").arg(root));
+    ui.storageStatus->setText(deep ? tr("Starting deep large-file scan on %1...").arg(mountPointText(root))
+                                   : tr("Starting space analysis on %1...").arg(mountPointText(root)));
     ui.storageTable->setRowCount(0);
 
     auto* worker = new SpaceScanWorker;

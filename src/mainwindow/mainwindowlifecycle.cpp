@@ -5,6 +5,7 @@
 #include "app/history/historydatabase.h"
 #include "app/shell/autostart.h"
 #include "app/shell/explorericons.h"
+#include "app/shell/version.h"
 #include "disk/healthscorer.h"
 #include "disk/lifespan/onnxlifespanpredictor.h"
 #include "services/alerts/monitorservice.h"
@@ -172,9 +173,10 @@ void Kestrova::changeEvent(QEvent* event)
 
 void Kestrova::onAboutTriggered()
 {
-    const QString text = tr("<b>Tolvane</b> (Kestrova / Kestrova)<br>Disk health monitoring tool for Linux.<br><br>"
-                            "Version: MVP 2.14<br>Features: SMART & NVMe self-test, enhanced reports, trends, benchmark, "
-                            "storage analysis, auto-update checker, ")
+    // The version as "--version" prints it.
+    const QString text = tr("<b>%1</b><br>Disk health monitoring tool for Linux, by Tolvane.<br><br>Features: SMART & NVMe "
+                            "self-test, enhanced reports, trends, benchmark, storage analysis, auto-update checker, ")
+                             .arg(programVersionText().toHtmlEscaped())
         + tr("HTML email alerts, ONNX AI lifespan")
         + tr("<br>%1<br>Database: %2").arg(OnnxLifespanPredictor::modelInfoText(), HistoryDatabase::instance().databasePath());
     prompts::about(this, tr("About Kestrova"), text);

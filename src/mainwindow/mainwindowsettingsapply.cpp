@@ -76,12 +76,17 @@ void Kestrova::onSettingsTriggered()
         prompts::warning(
             this, tr("Unattended monitoring"),
             tr("You enabled scheduled self-tests, status e-mails, backups, and/or auto-saved test reports.\n\nThese run "
-               "on a timer after background disk detection. They need Kestrova in monitor-only mode, a logon task "
-               "(autostart entry), or the Kestrova systemd service — not only when you open the main window.\n\nOpen "
+               "on a timer after background disk detection. They need Kestrova running in monitor-only mode (start "
+               "at login) or the Kestrova systemd service — not only when you open the main window.\n\nOpen "
                "Configuration → "
                "Integration and use \"One-click setup\" or check the ")
                 + tr("monitoring checklist until status shows Ready."));
-    if (startupEntryChanged(old, settings)) {
+    // Against the entry as it is now: the dialog's own buttons may have written or
+    // removed it, and the boxes then already say so.
+    AppSettings current = old;
+    current.startWithWindows = isStartupEntryPresent();
+    current.startWithWindowsMonitorOnly = current.startWithWindows ? startupEntryUsesMonitorOnly() : old.startWithWindowsMonitorOnly;
+    if (startupEntryChanged(current, settings)) {
         QString error;
         if (!setStartupEntry(settings.startWithWindows, settings.startWithWindowsMonitorOnly, &error)) {
             settings.startWithWindows = old.startWithWindows;

@@ -71,7 +71,7 @@ void Kestrova::buildVendorTab()
 void Kestrova::buildVendorPage()
 {
     auto* layout = new QVBoxLayout(vendorTab);
-    auto* intro = new QLabel(tr("Vendor-specific diagnostics (Orq: FARM / manufacturer pages). Seagate drives: partial "
+    auto* intro = new QLabel(tr("Vendor-specific diagnostics (FARM log and manufacturer pages). Seagate drives: partial "
                                 "FARM log 0xA6 decode when the disk is selected. Other vendors: related SMART summary."),
                              vendorTab);
     intro->setObjectName(QStringLiteral("vendorIntroLabel"));

@@ -43,7 +43,7 @@ void SettingsDialog::createAdvancedControls()
     c.scheduledSelfTest->setToolTip(tr("Queues SMART self-tests on monitored disks once per day at the chosen hour. "
                                        "Requires root (or CAP_SYS_RAWIO) and an active Kestrova process (tray/monitor-only "
                                        "counts)."));
-    c.extendedSelfTest = createCheckBox(tr("Use extended self-test (hours per disk; Orq-style long test)"),
+    c.extendedSelfTest = createCheckBox(tr("Use extended self-test (takes hours per disk)"),
                                         s.scheduledSelfTestExtended, "extendedSelfTestCheck", this);
     c.extendedSelfTest->setToolTip(tr("Extended tests take much longer than short tests and increase drive activity. "
                                       "Use for periodic deep checks, not daily on large fleets."));

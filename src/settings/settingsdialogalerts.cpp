@@ -58,8 +58,7 @@ void SettingsDialog::createAlertsControls()
 void SettingsDialog::layoutAlertsPage(QWidget* page, QVBoxLayout* layout)
 {
     layout->addWidget(createHintLabel(tr("Configure which events are monitored and how they are delivered "
-                                         "(Orq-style matrix). Log/history entries are created whenever an event "
-                                         "is monitored."),
+                                         "below. Log/history entries are created whenever an event is monitored."),
                                       false, page));
     layout->addWidget(alerts_.matrix);
     addLabelledRow(layout, tr("Health score drop warning:"), alerts_.healthScoreDrop);

@@ -31,7 +31,7 @@ void SettingsDialog::createDiskControlControls()
     c.spinDownSkipUsb = createCheckBox(tr("Do not spin down USB / removable HDDs"), s.spinDownSkipUsbDrives,
                                        "spinDownSkipUsbCheck", this);
     c.spinDownIdleMinutes = createSpinBox(0, 1440, s.spinDownIdleMinutes, tr(" min"), "spinDownIdleSpin", this);
-    c.acousticEnabled = createCheckBox(tr("Enable acoustic management (ATA, Orq-style)"), s.acousticEnabled,
+    c.acousticEnabled = createCheckBox(tr("Enable acoustic management (ATA hard disks)"), s.acousticEnabled,
                                        "acousticEnabledCheck", this);
     c.acousticLevel = createSpinBox(0, 255, s.acousticLevel, QString(), "acousticLevelSpin", this);
     c.spinDownNow = new QPushButton(tr("Spin down eligible HDDs now"), this);

@@ -90,7 +90,7 @@ void SettingsDialog::layoutDrivesPage(QWidget* page, QVBoxLayout* layout)
 {
     layout->addWidget(createHintLabel(
         tr("Select the disks to show in the main window. Monitoring applies to checked disks.\n"
-           "Enable Tray icon to show a separate system tray icon with live temperature for that disk (Orq-style).\n"
+           "Enable Tray icon to show a separate system tray icon with live temperature for that disk.\n"
            "Double-click a row here or in the main window disk list to set custom temperature limits."),
         false, page));
     layout->addWidget(drives_.table, 1);

@@ -33,8 +33,8 @@ void SettingsDialog::createEmailControls()
     connect(c.scheduledStatusReport, &QCheckBox::toggled, this, &SettingsDialog::refreshReadinessHints);
     c.minIntervalHours =
         createSpinBox(0, 168, stored_.scheduledStatusMinIntervalHours, tr(" h"), "statusMinIntervalSpin", this);
-    c.minIntervalHours->setToolTip(tr("0 = send after every background detection (subject to Detection interval). "
-                                      "Otherwise at least this many hours between status e-mails."));
+    c.minIntervalHours->setToolTip(tr("0 = send after every background detection (at the detection frequency set under "
+                                      "Advanced Options). Otherwise at least this many hours between status e-mails."));
     c.sendStatusReportNow = new QPushButton(tr("Send status report now"), this);
     c.sendStatusReportNow->setObjectName(QStringLiteral("sendStatusReportNowButton"));
     connect(c.sendStatusReportNow, &QPushButton::clicked, this, &SettingsDialog::sendStatusReportNow);

@@ -1,5 +1,5 @@
 // "Integration": unattended monitoring, the local status server, the remote agents
-// and NAS boxes to poll, the monitoring checklist and the logon-task and service
+// and NAS boxes to poll, the monitoring checklist and the autostart-entry and service
 // helpers. The refreshes live in settingsdialogreadiness.cpp, the system
 // actions in settingsdialogtasks.cpp, the network actions in settingsdialognetwork.cpp.
 #include "settings/settingsdialog.h"
@@ -105,14 +105,14 @@ void SettingsDialog::layoutIntegrationPage(QWidget* page, QVBoxLayout* layout)
     const auto hint = [page](const QString& text) { return createHintLabel(text, true, page); };
     using D = SettingsDialog;
 
-    QVBoxLayout* unattendedLayout = addGroupBox(layout, tr("Unattended monitoring (Orq Service-style)"), page);
+    QVBoxLayout* unattendedLayout = addGroupBox(layout, tr("Unattended monitoring (background monitor)"), page);
     unattendedLayout->addWidget(c.unattendedStatusLabel);
-    buttonColumn(unattendedLayout, {button(tr("One-click setup (logon task + startup monitor)"), "oneClickSetupButton",
+    buttonColumn(unattendedLayout, {button(tr("One-click setup (start at login, monitor-only)"), "oneClickSetupButton",
                                         &D::runOneClickUnattendedSetup),
                                  button(tr("Refresh status"), "refreshStatusButton", &D::refreshUnattendedStatus)});
     unattendedLayout->addWidget(hint(tr("Uses --monitor-only (tray, no main window). Scheduled SMART self-tests, status "
-                                        "e-mails, and backup projects run while that process is active — same "
-                                        "requirement as Orq when the GUI is closed.")));
+                                        "e-mails, and backup projects run only while such a Kestrova process is "
+                                        "running, whether or not its main window is open.")));
 
     layout->addWidget(c.webStatusEnabledCheck);
     addLabelledRow(layout, tr("TCP port:"), c.webStatusPortSpin);
@@ -126,7 +126,7 @@ void SettingsDialog::layoutIntegrationPage(QWidget* page, QVBoxLayout* layout)
                               "(nginx, Caddy) and forward to this port. Remote clients keep using the same access "
                               "password via Basic auth or ?key=.")));
 
-    QVBoxLayout* remoteLayout = addGroupBox(layout, tr("Remote monitoring (Orq-style network status)"), page);
+    QVBoxLayout* remoteLayout = addGroupBox(layout, tr("Remote monitoring (other Kestrova computers)"), page);
     remoteLayout->addWidget(c.remoteEnabledCheck);
     remoteLayout->addWidget(c.remoteNotifyTrayCheck);
     addLabelledRow(remoteLayout, tr("Poll interval:"), c.remotePollMinutesSpin);
@@ -157,7 +157,7 @@ void SettingsDialog::layoutIntegrationPage(QWidget* page, QVBoxLayout* layout)
         remoteLayout->addWidget(button(tr(action.text), action.name, action.slot), 0, Qt::AlignLeft);
     remoteLayout->addWidget(hint(tr("Each remote PC must run Kestrova with WebStatus enabled (Integration). Uncheck "
                                     "\"localhost only\" on the remote side if you poll from another machine. This client "
-                                    "uses /agent/v1/ping and /status.json — not Orq proprietary agents.")));
+                                    "uses /agent/v1/ping and /status.json of Kestrova's own status server.")));
 
     QVBoxLayout* nasLayout = addGroupBox(layout, tr("NAS / SNMP (preview)"), page);
     nasLayout->addWidget(c.nasSnmpEnabledCheck);
@@ -183,11 +183,11 @@ void SettingsDialog::layoutIntegrationPage(QWidget* page, QVBoxLayout* layout)
     layout->addWidget(button(tr("Copy autostart entry command (on login)"), "copyTaskCreateButton",
                              &D::copyLogonTaskCreateCommand),
                       0, Qt::AlignLeft);
-    buttonColumn(layout, {button(tr("Register logon task (autostart entry)"), "registerTaskButton", &D::registerLogonTask),
-                       button(tr("Remove logon task"), "removeTaskButton", &D::removeLogonTask)});
+    buttonColumn(layout, {button(tr("Write autostart entry"), "registerTaskButton", &D::registerLogonTask),
+                       button(tr("Remove autostart entry"), "removeTaskButton", &D::removeLogonTask)});
     buttonColumn(layout, {button(tr("Copy autostart entry query command"), "copyTaskQueryButton",
                               &D::copyLogonTaskQueryCommand),
-                       button(tr("Export registered autostart entry…"), "exportTaskEntryButton",
+                       button(tr("Export autostart entry…"), "exportTaskEntryButton",
                               &D::exportRegisteredTaskEntry)});
     layout->addWidget(c.logonTaskStatusLabel);
     layout->addWidget(c.runEntryStatusLabel);

@@ -54,9 +54,10 @@ void SettingsDialog::layoutOperationsPage(QWidget* page, QVBoxLayout* layout)
                                          "delivered. They are requested from logind, which must allow them without "
                                          "asking (polkit)."),
                                       true, page));
-    layout->addWidget(createHintLabel(tr("Background detection uses the interval on the Detection page. Scheduled "
+    layout->addWidget(createHintLabel(tr("Background detection uses the interval under Advanced Options. Scheduled "
                                          "status e-mails are configured under E-mail Configuration. Use Update → "
-                                         "Export .ebk for Orq-style project backup (Kestrova format v1)."),
+                                         "Export .ebk project to save the configuration as a project file (Kestrova "
+                                         "format v1)."),
                                       true, page));
 }
 

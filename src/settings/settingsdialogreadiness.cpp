@@ -42,17 +42,17 @@ void SettingsDialog::refreshUnattendedStatus()
     refreshReadinessHints();
     refreshPreferencesUnattendedLabel();
 
-    const QString taskName = QLatin1String(kLogonTaskName);
-    const QString taskSentence = logonTaskExists() ? tr("Logon task \"%1\" is registered.").arg(taskName)
-                                                   : tr("Logon task \"%1\" is not registered.").arg(taskName);
-    c.logonTaskStatusLabel->setText(taskSentence + QLatin1Char(' ')
-                                    + tr("Register uses Preferences → \"background monitor mode\" when checked; "
-                                         "otherwise --minimized. The task is the autostart entry %1.")
-                                          .arg(logonTaskEntryPath()));
+    // "Start at login" and the entry the buttons write are one autostart entry.
+    const bool present = isStartupEntryPresent();
+    const QString entrySentence = present ? tr("The autostart entry %1 is in place.").arg(autostartEntryPath())
+                                          : tr("There is no autostart entry (%1).").arg(autostartEntryPath());
+    c.logonTaskStatusLabel->setText(entrySentence + QLatin1Char(' ')
+                                    + tr("\"Write autostart entry\" uses Preferences → \"background monitor mode\" "
+                                         "when checked; otherwise --minimized."));
     c.runEntryStatusLabel->setText(
-        isStartupEntryPresent()
-            ? tr("Login autostart entry (%1): %2").arg(startupEntryPath(), startupEntryCommand())
-            : tr("Start at login (autostart entry) is off. Enable it under Preferences or the View menu."));
+        present ? tr("Kestrova starts at login with: %1").arg(startupEntryCommand())
+                : tr("Start at login is off. Turn it on under Preferences, in the View menu or with \"Write autostart "
+                     "entry\" above."));
 }
 
 void SettingsDialog::refreshMonitoringChecklist()

@@ -1,6 +1,6 @@
-// "Integration": the actions on the system (one-click set-up, the logon task and
-// its autostart entry) and the command texts copied for the user to run. The page
-// never runs the copied texts.
+// "Integration": the actions on the system (one-click set-up, the autostart entry
+// that the logon-task buttons write and remove) and the command texts copied for the
+// user to run. The page never runs the copied texts.
 #include "settings/settingsdialog.h"
 
 #include "app/shell/autostart.h"
@@ -13,12 +13,14 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 
 void SettingsDialog::runOneClickUnattendedSetup()
 {
     const QString title = tr("Unattended monitoring");
-    const QString question = tr("Register a logon task and enable \"Start at login\" using background monitor "
-                                "mode (--monitor-only)?\n\nBoth are autostart entries of your login.");
+    const QString question = tr("Turn on \"Start at login\" in background monitor mode (--monitor-only)?\n\nThis "
+                                "writes the autostart entry %1.")
+                                 .arg(autostartEntryPath());
     if (prompts::question(this, title, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         != QMessageBox::Yes)
         return;
@@ -28,14 +30,14 @@ void SettingsDialog::runOneClickUnattendedSetup()
         const BusyCursor busy;
         succeeded = setupUnattendedMonitoring(&report);
     }
-    // Both steps always run, so the draft follows them whatever the result.
+    // The draft follows the set-up whatever its result, as the set-up it stands for does.
     preferences_.startWithWindows->setChecked(true);
     preferences_.monitorOnly->setChecked(true);
     refreshUnattendedStatus();
     if (succeeded)
         prompts::information(this, title, tr("Setup completed.\n\n%1").arg(report));
     else
-        prompts::warning(this, title, tr("Setup partially failed.\n\n%1").arg(report));
+        prompts::warning(this, title, tr("Setup failed.\n\n%1").arg(report));
 }
 
 void SettingsDialog::registerLogonTask()
@@ -47,12 +49,13 @@ void SettingsDialog::registerLogonTask()
         created = createLogonTask(isTicked(preferences_.monitorOnly), &output);
     }
     if (!created) {
-        prompts::warning(this, tr("Logon task"), output);
+        prompts::warning(this, tr("Autostart entry"), output);
         return;
     }
+    // The entry is "Start at login": the draft follows, so OK keeps what was written.
+    preferences_.startWithWindows->setChecked(true);
     refreshUnattendedStatus();
-    prompts::information(this, tr("Logon task"),
-                         tr("Logon task registered as \"%1\".\n\n%2").arg(QLatin1String(kLogonTaskName), output));
+    prompts::information(this, tr("Autostart entry"), tr("Kestrova now starts at login.\n\n%1").arg(output));
 }
 
 void SettingsDialog::removeLogonTask()
@@ -64,16 +67,17 @@ void SettingsDialog::removeLogonTask()
         deleted = deleteLogonTask(&output);
     }
     if (!deleted) {
-        prompts::warning(this, tr("Logon task"), output);
+        prompts::warning(this, tr("Autostart entry"), output);
         return;
     }
+    preferences_.startWithWindows->setChecked(false);
     refreshUnattendedStatus();
-    prompts::information(this, tr("Logon task"), tr("Logon task removed.\n\n%1").arg(output));
+    prompts::information(this, tr("Autostart entry"), tr("Kestrova no longer starts at login.\n\n%1").arg(output));
 }
 
 void SettingsDialog::exportRegisteredTaskEntry()
 {
-    const QString title = tr("Logon task");
+    const QString title = tr("Autostart entry");
     QString entry;
     QString error;
     if (!queryLogonTaskXml(&entry, &error)) {
@@ -81,7 +85,7 @@ void SettingsDialog::exportRegisteredTaskEntry()
         return;
     }
     const QString path = prompts::getSaveFileName(this, tr("Export Autostart Entry"),
-                                                  QStringLiteral("%1.desktop").arg(QLatin1String(kLogonTaskName)),
+                                                  QFileInfo(autostartEntryPath()).fileName(),
                                                   tr("Desktop entries (*.desktop);;All files (*)"));
     if (path.isEmpty())
         return;
@@ -125,15 +129,15 @@ void SettingsDialog::copyBackgroundMonitorCommand()
 void SettingsDialog::copyLogonTaskCreateCommand()
 {
     const QString command = logonTaskCreateCommandText(isTicked(preferences_.monitorOnly));
-    copyToClipboard(command, tr("Logon task"),
-                    tr("Autostart command copied (run it in a terminal if registration fails):\n\n%1")
+    copyToClipboard(command, tr("Autostart entry"),
+                    tr("Autostart command copied (run it in a terminal if writing the entry fails):\n\n%1")
                         .arg(command));
 }
 
 void SettingsDialog::copyLogonTaskQueryCommand()
 {
-    const QString command = QStringLiteral("cat ") + platform::shellWord(logonTaskEntryPath());
-    copyToClipboard(command, tr("Logon task"), tr("Query command copied:\n\n%1").arg(command));
+    const QString command = QStringLiteral("cat ") + platform::shellWord(autostartEntryPath());
+    copyToClipboard(command, tr("Autostart entry"), tr("Query command copied:\n\n%1").arg(command));
 }
 
 void SettingsDialog::copyServiceInstallScript()

@@ -50,7 +50,7 @@ void SettingsDialog::createUpdateControls()
     c.checkNow->setEnabled(!updateCheckInProgress_);
     connect(c.checkNow, &QPushButton::clicked, this, &SettingsDialog::onCheckForUpdatesNow);
 
-    c.panicEnabled = createCheckBox(tr("Panic backup on critical alert (Orq-style)"), s.panicBackupEnabled,
+    c.panicEnabled = createCheckBox(tr("Panic backup on critical alert"), s.panicBackupEnabled,
                                     "panicBackupCheck", this);
     c.panicPaths = createLineListEdit(s.panicBackupPaths, tr("One folder path per line to copy on critical alert"),
                                       "panicPathsEdit", this);
@@ -58,11 +58,11 @@ void SettingsDialog::createUpdateControls()
     c.ftpEnabled = createCheckBox(tr("Upload panic backup to FTP"), s.ftpEnabled, "ftpEnabledCheck", this);
     c.ftpHost = createLineEdit(s.ftpHost, "ftpHostEdit", this);
 
-    c.scheduledEnabled = createCheckBox(tr("Enable scheduled backup project (Orq-style)"), s.scheduledBackupEnabled,
+    c.scheduledEnabled = createCheckBox(tr("Enable scheduled backup project"), s.scheduledBackupEnabled,
                                         "scheduledBackupCheck", this);
     c.scheduledEnabled->setToolTip(tr("Copies configured folders on schedule after background detection. Requires "
-                                      "Integration unattended monitoring (monitor-only / logon task / service), same "
-                                      "as Orq backup projects."));
+                                      "unattended monitoring (Integration): start at login in monitor-only mode, or the "
+                                      "Kestrova systemd service."));
     connect(c.scheduledEnabled, &QCheckBox::toggled, this, &SettingsDialog::refreshReadinessHints);
     c.scheduledPaths = createLineListEdit(s.scheduledBackupPaths,
                                           tr("One folder or file path per line (copied on schedule)"),
@@ -118,7 +118,7 @@ void SettingsDialog::layoutUpdatePage(QWidget* page, QVBoxLayout* layout)
     auto* importEbk = createButton(tr("Import .ebk project"), "importEbkButton", page);
     connect(exportEbk, &QPushButton::clicked, this, &SettingsDialog::onExportEbkProject);
     connect(importEbk, &QPushButton::clicked, this, &SettingsDialog::onImportEbkProject);
-    buttonGroup(tr("Orq-style emergency backup project (.ebk)"), exportEbk, importEbk);
+    buttonGroup(tr("Emergency backup project (.ebk)"), exportEbk, importEbk);
 
     QVBoxLayout* panicLayout = addGroupBox(layout, tr("Panic backup paths"), page);
     panicLayout->addWidget(c.panicEnabled);
@@ -157,7 +157,7 @@ void SettingsDialog::layoutUpdatePage(QWidget* page, QVBoxLayout* layout)
     connect(runNow, &QPushButton::clicked, this, &SettingsDialog::onRunScheduledBackupNow);
     scheduledLayout->addWidget(runNow, 0, Qt::AlignLeft);
     scheduledLayout->addWidget(createHintLabel(tr("Requires background detection. Runs once per scheduled hour when "
-                                                  "Kestrova is running (same limitation as Orq GUI scheduler)."),
+                                                  "Kestrova is running (the main window may be closed)."),
                                                true, page));
     scheduledLayout->addWidget(c.readinessHint);
 }

@@ -146,7 +146,7 @@ void StatusWindowDialog::setHostStatus(const QJsonObject& host)
     if (monitorOnly)
         parts << tr("This session: monitor-only");
     if (!elevated)
-        parts << tr("Admin: no");
+        parts << tr("Raw disk access: no");
     hostStatusLabel->setText(parts.join(QStringLiteral(" · ")));
 
     // The interval plays no part in the colour.

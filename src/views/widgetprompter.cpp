@@ -1,5 +1,6 @@
 #include "views/widgetprompter.h"
 
+#include "platform/security/privatefiles.h"
 #include "views/programfiledialog.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 
 std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, const MessageBoxRequest& request,
@@ -88,8 +90,31 @@ QString fileDialogStartPath(const QString& proposed, const QString& documentsFol
     return QDir(documentsFolder).filePath(proposed);
 }
 
+namespace {
+
+// Qt's file dialogs keep the folders the user visited in Qt's own settings file
+// (QtProject.conf beside the program's settings), written with the umask's mode.
+// Private before a dialog opens, it stays so: Qt's writer keeps an existing file's
+// mode. Checked again afterwards, in case the file appeared anyway.
+class PrivateFileDialogHistory {
+public:
+    PrivateFileDialogHistory() { restrict(); }
+    ~PrivateFileDialogHistory() { restrict(); }
+    PrivateFileDialogHistory(const PrivateFileDialogHistory&) = delete;
+    PrivateFileDialogHistory& operator=(const PrivateFileDialogHistory&) = delete;
+
+private:
+    static void restrict()
+    {
+        platform::preparePrivateFile(QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName());
+    }
+};
+
+} // namespace
+
 QString WidgetPrompter::getFileName(QWidget* parent, const FileDialogRequest& request)
 {
+    const PrivateFileDialogHistory history;
     const QString start =
         fileDialogStartPath(request.directory, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     switch (request.kind) {

@@ -356,7 +356,7 @@ private Q_SLOTS:
             QVERIFY2(!chinese.match(text).hasMatch(), qPrintable(text));
         QCOMPARE(groups.first().title, QStringLiteral("Disk summary"));
         QCOMPARE(valueOf(groups, "ATA information", "Physical sector size"), QStringLiteral("4096 bytes"));
-        QCOMPARE(valueOf(groups, "Logical drives", "Not mounted").section(QLatin1Char(' '), 2, 2),
+        QCOMPARE(valueOf(groups, "Partitions", "Not mounted").section(QLatin1Char(' '), 2, 2),
                  QStringLiteral("ext4"));
         QCOMPARE(valueOf(groups, "Disk information", "Form factor"), QStringLiteral("M.2 / 2.5 inch"));
         QCOMPARE(title, QStringLiteral("Reallocated Sectors Count — last 2 samples"));
@@ -375,7 +375,7 @@ private Q_SLOTS:
         for (const InfoTreeGroup& g : n)
             titles << g.title;
         QCOMPARE(titles,
-                 QStringList({"硬盘摘要", "逻辑驱动器", "ATA 信息", "Sanitize 允许 ACS-3 命令", "SATA 功能",
+                 QStringList({"硬盘摘要", "分区", "ATA 信息", "Sanitize 允许 ACS-3 命令", "SATA 功能",
                               "声音管理配置", "磁盘信息"}));
         int slot = 0;
         QCOMPARE(valueOf(n, "SATA 功能", "SATA 版本", &slot), QStringLiteral("N/A"));
@@ -385,7 +385,7 @@ private Q_SLOTS:
         QCOMPARE(valueOf(n, "SATA 功能", "NCQ 原生命令队列"), QStringLiteral("N/A"));
         QCOMPARE(valueOf(n, "Sanitize 允许 ACS-3 命令", "状态"), QStringLiteral("N/A"));
         QCOMPARE(valueOf(n, "声音管理配置", "支持声音管理"), QStringLiteral("N/A"));
-        QCOMPARE(valueOf(n, "逻辑驱动器", "卷", &slot), QStringLiteral("未检测到"));
+        QCOMPARE(valueOf(n, "分区", "卷", &slot), QStringLiteral("未检测到"));
         QCOMPARE(slot, 14);
         QCOMPARE(valueOf(n, "ATA 信息", "物理扇区大小"), QStringLiteral("512 字节"));
         QCOMPARE(valueOf(n, "磁盘信息", "家族 / 系列"), QStringLiteral("Samsung SSD 990 PRO 2TB with a"));
@@ -423,8 +423,8 @@ private Q_SLOTS:
         QCOMPARE(slot, 11);
         QCOMPARE(valueOf(h, "ATA 信息", "SMART 已启用", &slot), QStringLiteral("No"));
         QCOMPARE(slot, 14);
-        QCOMPARE(valueOf(h, "逻辑驱动器", "/srv/data/"), QStringLiteral("- · ext4 · 1.00 TB"));
-        QCOMPARE(valueOf(h, "逻辑驱动器", "未挂载"), QStringLiteral("EFI · vfat · 512.00 MB"));
+        QCOMPARE(valueOf(h, "分区", "/srv/data"), QStringLiteral("- · ext4 · 1.00 TB")); // no trailing slash
+        QCOMPARE(valueOf(h, "分区", "未挂载"), QStringLiteral("EFI · vfat · 512.00 MB"));
         hdd.rotationRpm = 7200;
         QCOMPARE(valueOf(infoTreeGroups(hdd, {}), "磁盘信息", "旋转速度"), QStringLiteral("7200 RPM"));
     }

@@ -36,8 +36,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("format");
         QTest::newRow("root and label") << volume("C:\\", "System", 1000, 250, 0) << "C:\\  System" << 75
                                         << "75% · Disk 0";
-        QTest::newRow("root alone, truncated percentage")
-            << volume("/home/", "", 3000, 1001, 1) << "/home/" << 66 << "66% · Disk 1";
+        QTest::newRow("mount point alone, truncated percentage")
+            << volume("/home/", "", 3000, 1001, 1) << "/home" << 66 << "66% · Disk 1";
+        QTest::newRow("mount point and label") << volume("/srv/data/", "Data", 1000, 500, 2) << "/srv/data  Data" << 50
+                                               << "50% · Disk 2";
         QTest::newRow("size 0 with a letter") << volume("E:\\", "", 0, 0, 3) << "E:\\" << 0 << "N/A · Disk 3";
         QTest::newRow("free above total") << volume("F:\\", "", 100, 200, 2) << "F:\\" << 0 << "0% · Disk 2";
         QTest::newRow("not mounted, no label")

@@ -381,7 +381,7 @@ private Q_SLOTS:
             "\"remoteAgent\":\"partial\",\"remoteAgentRefresh\":true,\"remoteAgentSelfTestShort\":true,"
             "\"remoteAgentSelfTestExtended\":true,\"remoteAgentSelfTestStatus\":true,\"sendTestReportEmail\":true,"
             "\"autoEmailTestReport\":\"partial\",\"statusJsonHostBlock\":true");
-        QCOMPARE(featuresDocument(), "{\"product\":\"Kestrova\",\"orqParityDoc\":\"docs/Orq-PARITY.md\",\"features\":{"
+        QCOMPARE(featuresDocument(), "{\"product\":\"Kestrova\",\"orqParityDoc\":\"/help.html\",\"features\":{"
                                          + flags + "}}");
         QCOMPARE(flags.count(':'), 38);
     }
@@ -396,8 +396,9 @@ private Q_SLOTS:
                               "<tr><td><code>/</code> / <code>/status</code></td><td>HTML disk status + recent alerts</td></tr>"));
         QVERIFY(page.contains("<tr><td><code>/agent/v1/acoustic?level=0-255</code></td><td>Queue ATA acoustic level on "
                               "monitored HDDs</td></tr>"));
-        QVERIFY(page.contains("<tr><td>WMI bridge</td><td>Use <code>scripts/Get-KestrovaStatus.ps1</code> against "
-                              "<code>/status.xml</code> (see docs/Orq-WMI-HTTP-bridge.md)</td></tr>"
+        QVERIFY(page.contains("<tr><td>Scripts</td><td>Any HTTP client (curl, wget, a script) reads "
+                              "<code>/status.json</code> or <code>/status.xml</code>; with a password, add "
+                              "<code>?key=PASSWORD</code> or use HTTP Basic auth</td></tr>"
                               "<tr><td><code>/help.html</code> / <code>/api</code></td><td>This help page</td></tr></table>"));
         QCOMPARE(page.count("<tr>"), 14);
         QVERIFY(page.contains("<li><code>disks[]</code> \u2014 index, model, healthScore, healthLevel, temperatureC, serial</li>"));

@@ -206,7 +206,7 @@ private Q_SLOTS:
             "A wipefs script was copied to the clipboard.\n\n1. Close programs using this disk and unmount its file "
             "systems.\n"));
         QVERIFY(reinitializeScriptCopiedBox("SCRIPT").text.endsWith(
-            "Kestrova does not wipe the disk itself \u2014 same safety model as Orq destructive operations.\n\nSCRIPT"));
+            "Kestrova does not wipe the disk itself: nothing is erased until you run the script.\n\nSCRIPT"));
     }
 
     void confirmations_data()

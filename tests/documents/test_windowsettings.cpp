@@ -1,10 +1,12 @@
 // The settings round trip, the update check, the database backup and the screenshot.
 #include "windowfixture.h"
 
+#include "app/shell/autostart.h"
 #include "support/httpreceiver.h"
 #include "support/unwritableautostart.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QSettings>
 
 using namespace windowtest;
@@ -89,6 +91,33 @@ private Q_SLOTS:
         QCOMPARE(storedRecord(), before);
     }
 
+    // The Integration page's buttons write and remove the one autostart entry at once;
+    // OK keeps what they did instead of writing the entry again from the window's
+    // older idea of it.
+    void entryWrittenInTheDialogIsKeptOnOk()
+    {
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        QVERIFY(!isStartupEntryPresent());
+        setSettingsDialogRunner([](SettingsDialog& dialog) {
+            dialog.findChild<QCheckBox*>(QStringLiteral("monitorOnlyCheck"))->setChecked(false);
+            dialog.findChild<QPushButton*>(QStringLiteral("registerTaskButton"))->click();
+            return int(QDialog::Accepted);
+        });
+        QMetaObject::invokeMethod(window.get(), "onSettingsTriggered");
+        QCOMPARE(startupEntryCommand(), logonTaskCommand(false)); // "... --minimized", as the button wrote it
+        QVERIFY(access.settings().startWithWindows);
+        QVERIFY(!access.settings().startWithWindowsMonitorOnly);
+
+        setSettingsDialogRunner([](SettingsDialog& dialog) {
+            dialog.findChild<QPushButton*>(QStringLiteral("removeTaskButton"))->click();
+            return int(QDialog::Accepted);
+        });
+        QMetaObject::invokeMethod(window.get(), "onSettingsTriggered");
+        QVERIFY(!isStartupEntryPresent());
+        QVERIFY(!access.settings().startWithWindows);
+    }
+
     // The autostart entry cannot be written: the old pair stays in the record and the
     // store, and the error is shown.
     void autostartFailureRestoresThePair()
@@ -103,9 +132,9 @@ private Q_SLOTS:
         });
         QMetaObject::invokeMethod(window.get(), "onSettingsTriggered");
         QVERIFY(!access.settings().startWithWindows);
-        QVERIFY(prompter->boxTexts().contains(QStringLiteral("Failed to update the login autostart entry.")));
-        QCOMPARE(prompter->boxes.at(prompter->boxTexts().indexOf(QStringLiteral("Failed to update the login autostart entry."))).title,
-                 QStringLiteral("Startup Setting"));
+        const QString failure = "Cannot update the login autostart entry " + autostartEntryPath() + ".";
+        QVERIFY(prompter->boxTexts().contains(failure));
+        QCOMPARE(prompter->boxes.at(prompter->boxTexts().indexOf(failure)).title, QStringLiteral("Startup Setting"));
     }
 
     // A configuration restored through the dialog becomes the window's record at once,

@@ -344,7 +344,7 @@ private Q_SLOTS:
         QCOMPARE(readFarmLog(sim.disk(4)).error, QStringLiteral("READ LOG EXT 0xA6 (header) failed."));
         QCOMPARE(readFarmLog(farmDisk(2, BusNvme)).error, QStringLiteral("FARM log is ATA-only."));
         QCOMPARE(readFarmLog(farmDisk(2, BusNvme)).readOk, false);
-        QCOMPARE(readFarmLog(farmDisk(33)).error, QStringLiteral("Unable to open drive (admin required)."));
+        QCOMPARE(readFarmLog(farmDisk(33)).error, QStringLiteral("Unable to open drive (needs root or CAP_SYS_RAWIO)."));
         DiskInfo noPath;
         QCOMPARE(readFarmLog(noPath).error, QStringLiteral("No device path."));
     }

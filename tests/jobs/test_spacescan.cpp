@@ -92,7 +92,7 @@ private Q_SLOTS:
         const auto [size, avail] = realio::dfBytes(tmp.path());
         QCOMPARE(r.totalBytes, size);
         QVERIFY(qAbs(qint64(r.freeBytes) - qint64(avail)) < 64 * 1048576); // the disk is in use meanwhile
-        QVERIFY(r.summary.startsWith(QStringLiteral("Scanned 5 top-level items on %1/ (").arg(tmp.path())));
+        QVERIFY(r.summary.startsWith(QStringLiteral("Scanned 5 top-level items on %1 (").arg(tmp.path())));
         QVERIFY(r.summary.endsWith(QStringLiteral(" total).")));
     }
 
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QCOMPARE(r.mode, SpaceScanDeep);
         // Every entry below the root: 5 at the top, a, sub, under in dir1, b, loop, double in sub, exact in dir2.
         QCOMPARE(r.filesScanned, quint64(12));
-        QVERIFY(r.summary.startsWith(QStringLiteral("Deep scan on %1/: 12 files scanned, 2 large files (>=1.00 MB) listed (")
+        QVERIFY(r.summary.startsWith(QStringLiteral("Deep scan on %1: 12 files scanned, 2 large files (>=1.00 MB) listed (")
                                          .arg(tmp.path())));
         QCOMPARE(progress.first().at(1).toString(), QStringLiteral("Starting space analysis..."));
         QCOMPARE(progress.last().at(0).toInt(), 100);

@@ -123,7 +123,7 @@ private Q_SLOTS:
             << "/srv/ 深度扫描：已扫描 120 个文件，列出 3 个大文件（>=100.00 MB）（已用 1.00 GB / 共 2.00 GB）。扫描已取消。";
         QTest::newRow("item named like a template") << 1 << "Scanning Scanning %1......" << "Scanning Scanning %1......"
                                                     << "正在扫描 Scanning %1...…";
-        QTest::newRow("drive type") << 2 << "Fixed" << "Fixed" << "固定磁盘";
+        QTest::newRow("drive type") << 2 << "Fixed" << "Internal" << "内置磁盘";
         QTest::newRow("alignment") << 2 << "Not aligned (512 B)" << "Not aligned (512 B)" << "未对齐（512 B）";
     }
     void jobTextsInTheProgramsLanguage()
@@ -273,7 +273,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("elevated");
         QTest::addColumn<QStringList>("block");
         QTest::addColumn<int>("farmReads");
-        const QString overlapping = QStringLiteral("Overlapping SMART attributes (Orq-style vendor view):");
+        const QString overlapping = QStringLiteral("Related SMART attributes (vendor view):");
         QTest::newRow("Seagate SATA, not elevated")
             << DiskInfo(DiskBuilder(0).model("ST4000DM004-2CV104").bus(BusSata)) << false
             << QStringList{"", "Run as root to read Seagate FARM log 0xA6.", "", overlapping} << 0;

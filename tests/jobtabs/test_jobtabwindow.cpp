@@ -268,7 +268,8 @@ private Q_SLOTS:
         env->backend->holdFreeSpace();
         ui.btnScanStorage->click();
         const QString rootText = env->volume.path() + QLatin1Char('/');
-        QCOMPARE(ui.storageStatus->text(), QStringLiteral("Starting space analysis on %1...").arg(rootText));
+        // The mount point as people write it, without the trailing slash.
+        QCOMPARE(ui.storageStatus->text(), QStringLiteral("Starting space analysis on %1...").arg(env->volume.path()));
         QCOMPARE(enabled(controls), (QList<bool>{false, false, false, false, true}));
         QTRY_VERIFY(env->backend->freeSpaceWaiting());
         QTRY_COMPARE(ui.storageStatus->text(), QStringLiteral("Starting space analysis...")); // the worker's first word
@@ -285,7 +286,7 @@ private Q_SLOTS:
         QCOMPARE(ui.storageTable->rowCount(), 2);
         QCOMPARE(row(ui.storageTable, 0), (QStringList{"big", "Folder", "3.00 MB", rootText + "big"}));
         QCOMPARE(row(ui.storageTable, 1), (QStringList{"a.bin", "File", "1.00 MB", rootText + "a.bin"}));
-        QVERIFY(ui.storageStatus->text().startsWith(QStringLiteral("Scanned 2 top-level items on %1").arg(rootText)));
+        QVERIFY(ui.storageStatus->text().startsWith(QStringLiteral("Scanned 2 top-level items on %1 (").arg(env->volume.path())));
         QCOMPARE(window->statusBar()->currentMessage(), ui.storageStatus->text());
     }
 

@@ -1,6 +1,7 @@
 // The Vendor / FARM tab and the report exports of the real window over the
 // simulated drives and the real FARM code and report writers.
 #include "app/history/historydatabase.h"
+#include "app/shell/admincheck.h"
 #include "app/prefs/diskprefs.h"
 #include "jobtabs/jobwindow.h"
 #include "platform/bytes.h"
@@ -226,8 +227,7 @@ private Q_SLOTS:
         click(*plain, "btnExportRawFarm");
         click(*plain, "btnExportFarmJson");
         QCOMPARE(env->prompter.boxTexts(),
-                 (QStringList{"Tolvane requires root privileges (or the CAP_SYS_RAWIO capability) to access physical disks.\n\n"
-                              "Please restart the application as root.",
+                 (QStringList{AdminCheck::requirementMessage(),
                               "Could not read FARM summary for JSON export."}));
         QCOMPARE(env->backend->farmReads(), 0);
     }

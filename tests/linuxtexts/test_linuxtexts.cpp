@@ -1,13 +1,18 @@
-// What the English window says on Linux: every settings page (with the boxes and
-// texts its Integration buttons give), the About box, the start-up messages, the
-// live performance page for each simulated drive and the alert texts name no
-// Windows mechanism, except where a kept key or route must (the table below).
+// What the window says on Linux, in English and Chinese: every settings page (with the
+// boxes and texts its Integration buttons give), the About box, the start-up messages,
+// the detail pages and the status window, the live performance page for each simulated
+// drive, the alert texts, the command line's help and modes and the status server's
+// help and features documents name no Windows mechanism, no other product and no file
+// that does not exist, except where a kept key, route or field must (the table below).
 #include "app/history/historydatabase.h"
 #include "app/shell/language.h"
+#include "app/shell/modeswitches.h"
+#include "app/shell/startup.h"
 #include "disk/diskprobe.h"
 #include "disk/healthscorer.h"
 #include "disk/localizedstrings.h"
 #include "disk/smartreader.h"
+#include "mainwindow/documents/statusdocuments.h"
 #include "mainwindow/kestrova.h"
 #include "mainwindow/windowports.h"
 #include "platform/backend.h"
@@ -24,10 +29,12 @@
 #include "support/tempsettingsstore.h"
 #include "support/testregistry.h"
 #include "views/diskperformancetabwidget.h"
+#include "views/statuswindowdialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QCommandLineParser>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -40,12 +47,22 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTabWidget>
+#include <QTextStream>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
-// The names of Windows mechanisms a Linux user must not be told about.
-const char* const kWindowsWords[] = {"Windows", "Explorer", "PowerShell", "NSSM",
-                                     "PhysicalDrive", "WMI", "PDH", "Administrator"};
+// The names of Windows mechanisms a Linux user must not be told about, another
+// product's name, and references to files this program does not have (it ships no
+// "docs/" folder and no PowerShell scripts); matched in any letter case.
+const char* const kWindowsWords[] = {"Windows", "Explorer", "PowerShell", "NSSM", "PhysicalDrive", "WMI", "PDH",
+                                     "Administrator", "Admin", "logon", "Task Scheduler", "state=",
+                                     "RegisterTaskDefinition", "0x80004005", "Logical drives", "Orq", ".ps1", "docs/",
+                                     // the same in the Chinese window: logon/scheduled task, administrator,
+                                     // logical drives, Task Scheduler
+                                     "登录任务", "计划任务", "管理员", "逻辑驱动器", "任务计划程序"};
 
 // Where such a name may stay: a text holding `within` may carry `word`.
 struct AllowedOccurrence {
@@ -58,6 +75,15 @@ const AllowedOccurrence kAllowed[] = {
      "a route of the status server that peers and scripts call; it is kept, and only named, never described"},
     {"Windows", "Windows System log: [disk] Event ID 51 (record 7)",
      "an alert text written by an earlier version and kept in the user's history as it was stored"},
+    {"Orq", "\"orqParityDoc\":\"/help.html\"",
+     "a member name of the features document that scripts read; kept, its value points at the help page"},
+    {"Windows", "\"windowsDiskEventLog\":", "a member name of the features document that scripts read; kept"},
+    {"WMI", "\"nativeWmiProvider\":", "member names of the features document that scripts read; kept"},
+    {"Explorer", "\"explorerDriveIcons\":", "a member name of the features document that scripts read; kept"},
+    {"Admin", "<code>host</code> \u2014 monitorOnly, adminElevated,",
+     "a member name of the status documents, listed by the help page"},
+    {"Admin", "sudo setcap cap_sys_rawio,cap_sys_admin+ep ",
+     "the Linux capability's own name, in the command that grants it"},
 };
 
 struct ShownText {
@@ -68,7 +94,7 @@ struct ShownText {
 bool allowed(const char* word, const QString& text)
 {
     for (const AllowedOccurrence& a : kAllowed)
-        if (qstrcmp(a.word, word) == 0 && text.contains(QLatin1String(a.within)))
+        if (qstrcmp(a.word, word) == 0 && text.contains(QString::fromUtf8(a.within)))
             return true;
     return false;
 }
@@ -79,8 +105,8 @@ QStringList windowsWordsIn(const QList<ShownText>& texts)
     QStringList found;
     for (const ShownText& shown : texts) {
         for (const char* word : kWindowsWords) {
-            if (shown.text.contains(QLatin1String(word), Qt::CaseInsensitive) && !allowed(word, shown.text))
-                found << QStringLiteral("%1: %2 in «%3»").arg(shown.where, QLatin1String(word), shown.text);
+            if (shown.text.contains(QString::fromUtf8(word), Qt::CaseInsensitive) && !allowed(word, shown.text))
+                found << QStringLiteral("%1: %2 in «%3»").arg(shown.where, QString::fromUtf8(word), shown.text);
         }
     }
     return found;
@@ -132,6 +158,11 @@ QList<ShownText> widgetTexts(QWidget* root, const QString& where)
                     if (QTableWidgetItem* item = table->item(r, c))
                         add(texts, place, item->text());
         }
+        if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                for (int c = 0; c < tree->columnCount(); ++c)
+                    add(texts, place, (*it)->text(c));
+        }
         for (QAction* action : w->actions()) {
             add(texts, place, action->text());
             add(texts, place, action->toolTip());
@@ -178,11 +209,34 @@ public:
 
 } // namespace
 
-// The window's scan state, to let its first scan end.
+// The window's scan state, to let its first scan end, and its detail pages.
 class KestrovaTestAccess {
 public:
     static bool scanInProgress(const Kestrova& window) { return window.scanInProgress; }
+    static void showPage(Kestrova& window, QWidget* page) { window.onShowTabRequested(page); }
 };
+
+namespace {
+
+// The languages of the window.
+void addLanguages()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "en";
+    QTest::newRow("Chinese") << "zh_CN";
+}
+
+// The translator of a test's language, and English again afterwards.
+class ScopedLanguage {
+public:
+    explicit ScopedLanguage(const QString& code) { ok = installTranslator(qApp, code); }
+    ~ScopedLanguage() { installTranslator(qApp, QStringLiteral("en")); }
+    ScopedLanguage(const ScopedLanguage&) = delete;
+    ScopedLanguage& operator=(const ScopedLanguage&) = delete;
+    bool ok = false;
+};
+
+} // namespace
 
 class LinuxTextsTest : public QObject {
     Q_OBJECT
@@ -233,14 +287,18 @@ private Q_SLOTS:
     }
 
     // Every page as it opens, and what its Integration buttons copy and say.
+    void settingsPages_data() { addLanguages(); }
     void settingsPages()
     {
+        QFETCH(QString, language);
+        const ScopedLanguage translated(language);
+        QVERIFY(translated.ok);
         SettingsDialog dialog(AppSettings(), scannedDisks());
         QList<ShownText> texts = widgetTexts(&dialog, QStringLiteral("settings"));
         // Pages from the first to the last are in: the walk reaches them all.
         for (const char* page : {"Hard Disk Drives", "Hard Disk Control", "Integration", "Send Test Report"})
-            QVERIFY2(holds(texts, QLatin1String(page)), page);
-        QVERIFY(holds(texts, QStringLiteral("Show drive health status icons in the file manager")));
+            QVERIFY2(holds(texts, QCoreApplication::translate("SettingsDialog", page)), page);
+        QVERIFY(holds(texts, QCoreApplication::translate("SettingsDialog", "Show drive health status icons in the file manager")));
         prompter->answerButton(QMessageBox::Yes); // the one-click set-up goes ahead
         dialog.findChild<QAbstractButton*>(QStringLiteral("oneClickSetupButton"))->click();
         for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
@@ -257,9 +315,9 @@ private Q_SLOTS:
         }
         texts += widgetTexts(&dialog, QStringLiteral("settings after the actions"));
         texts += boxTexts(*prompter, QStringLiteral("settings boxes"));
-        for (const char* title : {"Unattended monitoring", "Logon task", "Launch command", "systemd service",
+        for (const char* title : {"Unattended monitoring", "Autostart entry", "Launch command", "systemd service",
                                   "Monitoring probe", "Remote Agent", "Hard Disk Control"})
-            QVERIFY2(holds(texts, QLatin1String(title)), title);
+            QVERIFY2(holds(texts, QCoreApplication::translate("SettingsDialog", title)), title);
         const QStringList found = windowsWordsIn(texts);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
@@ -288,16 +346,24 @@ private Q_SLOTS:
         QCOMPARE(dialog.settings().driveHealthIcons, stored);
     }
 
-    // The About box and the window around it, run as root and without raw disk access.
+    // The About box and the window around it, run as root and without raw disk access:
+    // the start-up boxes, the menus, every detail page of the first disk and the
+    // status window.
     void aboutBoxAndStartUp_data()
     {
+        QTest::addColumn<QString>("language");
         QTest::addColumn<bool>("elevated");
-        QTest::newRow("root") << true;
-        QTest::newRow("no raw disk access") << false;
+        QTest::newRow("English, root") << "en" << true;
+        QTest::newRow("English, no raw disk access") << "en" << false;
+        QTest::newRow("Chinese, root") << "zh_CN" << true;
+        QTest::newRow("Chinese, no raw disk access") << "zh_CN" << false;
     }
     void aboutBoxAndStartUp()
     {
+        QFETCH(QString, language);
         QFETCH(bool, elevated);
+        const ScopedLanguage translated(language);
+        QVERIFY(translated.ok);
         usePrivileges(elevated);
         auto window = std::make_unique<Kestrova>();
         QVERIFY(QTest::qWaitFor([&] { return !KestrovaTestAccess::scanInProgress(*window); }, 10000));
@@ -305,10 +371,68 @@ private Q_SLOTS:
         add(texts, QStringLiteral("status bar"), window->statusBar()->currentMessage());
         window->findChild<QAction*>(QStringLiteral("actionAbout"))->trigger();
         QVERIFY(std::any_of(prompter->boxes.cbegin(), prompter->boxes.cend(), [](const MessageBoxRequest& b) { return b.about; }));
+        // Without raw disk access the start says how to get SMART data on Linux.
+        const bool rootBox = std::any_of(prompter->boxes.cbegin(), prompter->boxes.cend(), [](const MessageBoxRequest& b) {
+            return b.text.contains(QLatin1String("sudo setcap cap_sys_rawio,cap_sys_admin+ep "));
+        });
+        QCOMPARE(rootBox, !elevated);
         texts += boxTexts(*prompter, QStringLiteral("boxes"));
         for (QAction* action : window->findChildren<QAction*>())
             add(texts, QStringLiteral("menu"), action->text());
-        QVERIFY(holds(texts, QStringLiteral("Start at Login")));
+        QVERIFY(holds(texts, QCoreApplication::translate("KestrovaClass", "Start at Login")));
+
+        auto* pages = window->findChild<QTabWidget*>(QStringLiteral("detailTabs"));
+        QVERIFY(pages);
+        for (int i = 0; i < pages->count(); ++i)
+            KestrovaTestAccess::showPage(*window, pages->widget(i));
+        texts += widgetTexts(window.get(), QStringLiteral("window"));
+        QVERIFY(holds(texts, QCoreApplication::translate("Kestrova", "分区"))); // the Information page's partitions
+        QMetaObject::invokeMethod(window.get(), "onShowStatusWindowTriggered");
+        auto* status = window->findChild<StatusWindowDialog*>();
+        QVERIFY(status);
+        texts += widgetTexts(status, QStringLiteral("status window"));
+
+        const QStringList found = windowsWordsIn(texts);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // The command line: the help names every option, and the autostart modes speak of
+    // the login's autostart entry, also when its folder is refused.
+    void commandLine()
+    {
+        QCommandLineParser parser;
+        describeOptions(parser);
+        const QString help = parser.helpText();
+        for (const char* option : {"--help", "--version", "-m, --minimized", "--monitor-only", "--install-autostart",
+                                   "--uninstall-autostart", "--query-autostart", "--service"})
+            QVERIFY2(help.contains(QLatin1String(option)), option);
+        QList<ShownText> texts{{QStringLiteral("--help"), help}};
+
+        QString lines;
+        QTextStream out(&lines);
+        platform::AutostartFolder autostart(state->filePath(QStringLiteral("autostart")));
+        installLogonAutostart(QStringLiteral("/opt/kestrova/kestrova"), autostart, out);
+        queryLogonAutostart(autostart, out);
+        uninstallLogonAutostart(autostart, out);
+        QFile blocker(state->filePath(QStringLiteral("refused")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        platform::AutostartFolder refused(blocker.fileName() + QStringLiteral("/autostart"));
+        QCOMPARE(installLogonAutostart(QStringLiteral("/opt/kestrova/kestrova"), refused, out), 1);
+        out.flush();
+        for (const QString& line : lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            add(texts, QStringLiteral("autostart mode"), line);
+        QCOMPARE(texts.size(), 5);
+        const QStringList found = windowsWordsIn(texts);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // The status server's help page and features document point at what this program
+    // serves, not at scripts or documents it does not have.
+    void statusServerDocuments()
+    {
+        const QList<ShownText> texts = {{QStringLiteral("/help.html"), apiHelpPage(7630)},
+                                        {QStringLiteral("/features.json"), featuresDocument()}};
         const QStringList found = windowsWordsIn(texts);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
@@ -386,8 +510,12 @@ private Q_SLOTS:
         const QList<ShownText> texts = {{"a", "Requires administrator rights."},
                                         {"b", "Copy PowerShell JSON probe command"},
                                         {"c", "XML status at /wmi/status.xml"},
-                                        {"d", "Source: WMI+PDH"}};
-        QCOMPARE(windowsWordsIn(texts).size(), 4); // administrator; PowerShell; WMI and PDH of d
+                                        {"d", "Source: WMI+PDH"},
+                                        {"e", "See docs/Orq-PARITY.md"},
+                                        {"f", "\"orqParityDoc\":\"/help.html\""},
+                                        {"g", QStringLiteral("注册登录任务（自启动项）")}};
+        // administrator and admin of a; PowerShell; WMI and PDH of d; docs/ and Orq of e; the logon task of g
+        QCOMPARE(windowsWordsIn(texts).size(), 8);
     }
 };
 

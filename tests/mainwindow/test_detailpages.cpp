@@ -212,7 +212,7 @@ private Q_SLOTS:
             "labelStorageFree QLabel \"Free space:\"", "valueStorageFree QLabel \"-\"",
             "storageTable QTableWidget Name|Type|Size|Path"});
         QTest::newRow("Vendor / FARM") << "vendorTab" << form({
-            "vendorIntroLabel QLabel \"Vendor-specific diagnostics (Orq: FARM / manufacturer pages). Seagate drives: partial FARM log 0xA6 decode when the disk is selected. Other vendors: related SMART summary.\"",
+            "vendorIntroLabel QLabel \"Vendor-specific diagnostics (FARM log and manufacturer pages). Seagate drives: partial FARM log 0xA6 decode when the disk is selected. Other vendors: related SMART summary.\"",
             "vendorNotesEdit QPlainTextEdit \"Select a disk to view vendor notes.\" read-only",
             "btnSaveVendorReport QPushButton \"Save vendor / FARM report\u2026\"",
             "btnExportRawFarm QPushButton \"Export raw Seagate FARM log (96 KB)\u2026\"",

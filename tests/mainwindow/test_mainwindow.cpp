@@ -1,4 +1,6 @@
 #include "app/history/historydatabase.h"
+#include "app/shell/admincheck.h"
+#include "app/shell/autostart.h"
 #include "app/shell/language.h"
 #include "disk/lifespan/onnxlifespanpredictor.h"
 #include "mainwindow/kestrova.h"
@@ -236,9 +238,7 @@ private Q_SLOTS:
         QCOMPARE(prompter->boxes.size(), 1);
         QCOMPARE(prompter->boxes.at(0).title, QStringLiteral("Root Privileges Required"));
         QCOMPARE(prompter->boxes.at(0).icon, QMessageBox::Warning);
-        QCOMPARE(prompter->boxes.at(0).text,
-                 QStringLiteral("Tolvane requires root privileges (or the CAP_SYS_RAWIO capability) to access physical disks.\n\n"
-                                "Please restart the application as root."));
+        QCOMPARE(prompter->boxes.at(0).text, AdminCheck::requirementMessage());
     }
 
     void showOnStartupDecisions_data()
@@ -627,8 +627,8 @@ private Q_SLOTS:
         QCOMPARE(prompter->boxes.at(0).title, QStringLiteral("About Kestrova"));
         QVERIFY(!HistoryDatabase::instance().databasePath().isEmpty());
         QCOMPARE(prompter->boxes.at(0).text,
-                 QStringLiteral("<b>Tolvane</b> (Kestrova / Kestrova)<br>Disk health monitoring tool for Linux.<br><br>"
-                                "Version: MVP 2.14<br>Features: SMART & NVMe self-test, enhanced reports, trends, benchmark, "
+                 QStringLiteral("<b>Kestrova 2.14.0-mvp</b><br>Disk health monitoring tool for Linux, by Tolvane.<br><br>"
+                                "Features: SMART & NVMe self-test, enhanced reports, trends, benchmark, "
                                 "storage analysis, auto-update checker, HTML email alerts, ONNX AI lifespan<br>")
                      + OnnxLifespanPredictor::modelInfoText() + QStringLiteral("<br>Database: ")
                      + HistoryDatabase::instance().databasePath());
@@ -645,7 +645,7 @@ private Q_SLOTS:
         QVERIFY(!access.settings().startWithWindows);
         QCOMPARE(prompter->boxes.size(), 1);
         QCOMPARE(prompter->boxes.at(0).title, QStringLiteral("Startup Setting"));
-        QCOMPARE(prompter->boxes.at(0).text, QStringLiteral("Failed to update the login autostart entry."));
+        QCOMPARE(prompter->boxes.at(0).text, "Cannot update the login autostart entry " + autostartEntryPath() + ".");
     }
 
     void closingHidesToTrayOnlyWhenAsked()

@@ -258,7 +258,7 @@ private Q_SLOTS:
         if (diskCount < 0) {
             QCOMPARE(snapshot.problemCount, 0);
             QCOMPARE(snapshot.summary,
-                     QStringLiteral("Login OK; disk_list API unavailable on this firmware (Orq NAS SMART planned)."));
+                     QStringLiteral("Login OK; this firmware offers no disk_list API, so there are no per-disk details."));
             return;
         }
         QCOMPARE(snapshot.problemCount, 1);

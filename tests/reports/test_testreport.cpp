@@ -26,7 +26,7 @@ DiskInfo disk(int index, const QString& model, const QString& serial, int temper
 QString head(int diskCount)
 {
     return QStringLiteral("======== Tolvane Test Report ========\n"
-                          "Application: Tolvane %1\n"
+                          "Application: Kestrova 2.14.0-mvp\n"
                           "Date and time: 2026-03-14T09:26:53\n"
                           "Executable: %2\n"
                           "\n"
@@ -36,7 +36,7 @@ QString head(int diskCount)
                           "Machine ID: 0123456789ABCDEF\n"
                           "\n"
                           "--- Detected physical disks (%7) ---\n")
-        .arg(QCoreApplication::applicationVersion(), QCoreApplication::applicationFilePath(),
+        .arg(QCoreApplication::applicationFilePath(),
              QSysInfo::prettyProductName(), QSysInfo::currentCpuArchitecture(), QSysInfo::kernelType(),
              QSysInfo::kernelVersion(), QString::number(diskCount));
 }

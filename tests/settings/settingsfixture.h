@@ -36,7 +36,7 @@ struct DialogEnvironment {
     // The Run value as the start-with-Windows entry would have written it.
     void writeRunValue(const QString& command)
     {
-        QVERIFY(platform::systemPorts().autostart->write(QStringLiteral("Tolvane"), command));
+        QVERIFY(platform::systemPorts().autostart->write(QStringLiteral("kestrova"), command));
     }
 };
 

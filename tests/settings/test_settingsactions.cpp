@@ -290,7 +290,7 @@ private Q_SLOTS:
         QVERIFY(view->isReadOnly());
         QCOMPARE(view->minimumHeight(), 220);
         const QString shown = view->toPlainText();
-        QVERIFY(shown.startsWith("======== Tolvane Test Report ========\nApplication: Tolvane "));
+        QVERIFY(shown.startsWith("======== Tolvane Test Report ========\nApplication: Kestrova 2.14.0-mvp\n"));
         QVERIFY(shown.contains("\n--- Detected physical disks (2) ---\n"
                                "[#0] ST4000DM004  SN:ZFN0AAA1  Temp:38 C  SMART:yes/on\n"
                                "[#1] Samsung SSD 970 EVO 500GB  SN:S466NX0K  Temp:N/A  SMART:yes/on\n\nEnd of report"));

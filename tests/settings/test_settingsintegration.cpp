@@ -1,6 +1,6 @@
-// The Integration page: unattended status, checklist, readiness hints, the logon
-// task and the copied command texts. The system is the simulated one: logon tasks
-// are entries of the test's autostart folder, services unit files of its own.
+// The Integration page: unattended status, checklist, readiness hints, the autostart
+// entry and the copied command texts. The system is the simulated one: the autostart
+// entry is a file of the test's autostart folder, services unit files of its own.
 #include "app/shell/autostart.h"
 #include "app/shell/unattended.h"
 #include "settingsfixture.h"
@@ -26,27 +26,23 @@ namespace {
 
 const QString readyStyle = QStringLiteral("color: #2e7d32; font-weight: 600;");
 const QString notReadyStyle = QStringLiteral("color: #c62828; font-weight: 600;");
-// The note names the logon task's autostart entry, a file of the test's folder.
-QString registerNote()
-{
-    return QStringLiteral("Register uses Preferences → \"background monitor mode\" when checked; otherwise --minimized. "
-                          "The task is the autostart entry %1.")
-        .arg(logonTaskEntryPath());
-}
+// What the buttons that write the autostart entry put into it.
+const QString kWriteNote = QStringLiteral("\"Write autostart entry\" uses Preferences → \"background monitor mode\" "
+                                          "when checked; otherwise --minimized.");
 
-// Counts the tools the page starts and can make the task registration fail.
+// Counts the tools the page starts, and the registrations among them.
 class CountingRunner : public platform::ProcessRunner {
 public:
     explicit CountingRunner(std::shared_ptr<platform::ProcessRunner> inner) : inner_(std::move(inner)) {}
     platform::ProcessResult run(const QString& program, const QStringList& arguments, int timeoutMs) override
     {
         ++calls;
-        if (failCreate && arguments.contains(QLatin1String("/Create")))
-            return platform::ProcessResult{};
+        if (arguments.contains(QLatin1String("/Create")))
+            ++createCalls;
         return inner_->run(program, arguments, timeoutMs);
     }
     int calls = 0;
-    bool failCreate = false;
+    int createCalls = 0;
 
 private:
     std::shared_ptr<platform::ProcessRunner> inner_;
@@ -100,17 +96,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<bool>("ready");
-        QTest::addColumn<bool>("taskRegistered");
-        QTest::newRow("nothing set") << "" << false << false;
-        QTest::newRow("task without monitor-only") << "task" << false << true;
-        QTest::newRow("Run value with monitor-only") << "run" << true << false;
-        QTest::newRow("service") << "service" << true << false;
+        QTest::addColumn<QString>("command"); // of the one autostart entry; empty when there is none
+        const QString program = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
+        QTest::newRow("nothing set") << "" << false << "";
+        // The logon task is the autostart entry, as "Start at login" is.
+        QTest::newRow("task without monitor-only") << "task" << false << "\"" + program + "\" --minimized";
+        QTest::newRow("Run value with monitor-only") << "run" << true << "\"/opt/kestrova/kestrova\" --monitor-only";
+        QTest::newRow("service") << "service" << true << "";
     }
     void unattendedStatus()
     {
         QFETCH(QString, setup);
         QFETCH(bool, ready);
-        QFETCH(bool, taskRegistered);
+        QFETCH(QString, command);
         if (setup == "task")
             QVERIFY(createLogonTask(false));
         if (setup == "run")
@@ -122,15 +120,15 @@ private Q_SLOTS:
         QCOMPARE(status->text(), unattendedStatusDisplayText(queryUnattendedStatus()));
         QCOMPARE(status->styleSheet(), ready ? readyStyle : notReadyStyle);
         QCOMPARE(child<QLabel>(&dialog, "preferencesUnattendedLabel")->styleSheet(), ready ? readyStyle : notReadyStyle);
-        const QString task = taskRegistered ? "Logon task \"KestrovaBackgroundMonitor\" is registered."
-                                            : "Logon task \"KestrovaBackgroundMonitor\" is not registered.";
-        QCOMPARE(text(&dialog, "logonTaskStatusLabel"), task + " " + registerNote());
-        QVERIFY(logonTaskEntryPath().endsWith("/autostart/kestrova-task-KestrovaBackgroundMonitor.desktop"));
+        const QString entry = autostartEntryPath();
+        QVERIFY(entry.endsWith("/autostart/kestrova.desktop"));
+        QCOMPARE(text(&dialog, "logonTaskStatusLabel"),
+                 (command.isEmpty() ? "There is no autostart entry (" + entry + ")." : "The autostart entry " + entry + " is in place.")
+                     + " " + kWriteNote);
         QCOMPARE(text(&dialog, "runEntryStatusLabel"),
-                 setup == "run" ? QStringLiteral("Login autostart entry (%1): \"/opt/kestrova/kestrova\" --monitor-only")
-                                      .arg(startupEntryPath())
-                                : QStringLiteral("Start at login (autostart entry) is off. Enable it under "
-                                                 "Preferences or the View menu."));
+                 command.isEmpty() ? QStringLiteral("Start at login is off. Turn it on under Preferences, in the View menu "
+                                                    "or with \"Write autostart entry\" above.")
+                                   : "Kestrova starts at login with: " + command);
     }
 
     void preferencesLabelNotesTheDraft()
@@ -297,27 +295,43 @@ private Q_SLOTS:
 
     void oneClickSetup_data()
     {
-        QTest::addColumn<bool>("taskFails");
-        QTest::newRow("both steps succeed") << false;
-        QTest::newRow("task registration fails") << true;
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("entry written") << false;
+        QTest::newRow("autostart folder refused") << true;
     }
     void oneClickSetup()
     {
-        QFETCH(bool, taskFails);
-        runner->failCreate = taskFails;
+        QFETCH(bool, refused);
+        if (refused) { // a file where the autostart folder should be
+            QFile blocker(env->systemDir.filePath("blocker"));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            platform::systemPorts().autostart = std::make_shared<platform::AutostartFolder>(blocker.fileName());
+        }
         SettingsDialog dialog(AppSettings(), {});
+        const int callsBefore = runner->calls;
         env->prompter.answerButton(QMessageBox::Yes);
         click(&dialog, "oneClickSetupButton");
         QCOMPARE(env->prompter.boxes.at(0).defaultButton, QMessageBox::Yes);
+        QCOMPARE(env->prompter.boxes.at(0).text,
+                 "Turn on \"Start at login\" in background monitor mode (--monitor-only)?\n\nThis writes the autostart "
+                 "entry " + autostartEntryPath() + ".");
         QVERIFY(child<QCheckBox>(&dialog, "startWithWindowsCheck")->isChecked());
         QVERIFY(child<QCheckBox>(&dialog, "monitorOnlyCheck")->isChecked());
         const MessageBoxRequest result = env->prompter.boxes.at(1);
         QCOMPARE(result.title, QStringLiteral("Unattended monitoring"));
-        QCOMPARE(result.icon, taskFails ? QMessageBox::Warning : QMessageBox::Information);
-        QVERIFY(result.text.startsWith(taskFails ? "Setup partially failed.\n\n" : "Setup completed.\n\n"));
-        QVERIFY(isStartupEntryPresent());
-        // The Run value with --monitor-only is in place either way.
-        QCOMPARE(child<QLabel>(&dialog, "unattendedStatusLabel")->styleSheet(), readyStyle);
+        QCOMPARE(result.icon, refused ? QMessageBox::Warning : QMessageBox::Information);
+        // The report's line in the program's language (its words are checked with the set-up itself).
+        const auto line = [](const char* text) { return QCoreApplication::translate("UnattendedMonitoring", text); };
+        QCOMPARE(result.text, refused ? "Setup failed.\n\n"
+                                            + line("登录时启动：失败 — %1")
+                                                  .arg("Cannot update the login autostart entry " + autostartEntryPath() + ".")
+                                      : "Setup completed.\n\n"
+                                            + line("登录时启动：已写入自启动项 %1 (--monitor-only)").arg(autostartEntryPath()));
+        QCOMPARE(isStartupEntryPresent(), !refused);
+        QCOMPARE(child<QLabel>(&dialog, "unattendedStatusLabel")->styleSheet(), refused ? notReadyStyle : readyStyle);
+        // One entry: nothing goes through the task tool (the status queries still ask it).
+        QCOMPARE(runner->createCalls, 0);
+        QVERIFY(runner->calls > callsBefore);
     }
 
     void oneClickSetupDeclined()
@@ -333,32 +347,39 @@ private Q_SLOTS:
         QCOMPARE(runner->calls, callsBefore);
     }
 
-    void registerAndRemoveTheLogonTask()
+    // The logon-task buttons write and remove the one autostart entry, "Start at login".
+    void writeAndRemoveTheAutostartEntry()
     {
         SettingsDialog dialog(AppSettings(), {});
+        auto* startAtLogin = child<QCheckBox>(&dialog, "startWithWindowsCheck");
+        const QString entry = autostartEntryPath();
         click(&dialog, "registerTaskButton");
-        QCOMPARE(env->prompter.boxes.at(0).title, QStringLiteral("Logon task"));
-        QVERIFY(env->prompter.boxes.at(0).text.startsWith("Logon task registered as \"KestrovaBackgroundMonitor\".\n\n"));
-        QVERIFY(queryLogonTaskCommandLine().endsWith("--minimized"));
-        QVERIFY(text(&dialog, "logonTaskStatusLabel").startsWith("Logon task \"KestrovaBackgroundMonitor\" is registered."));
+        QCOMPARE(env->prompter.boxes.at(0).title, QStringLiteral("Autostart entry"));
+        QCOMPARE(env->prompter.boxes.at(0).text, "Kestrova now starts at login.\n\nAutostart entry written: " + entry);
+        QVERIFY(startupEntryCommand().endsWith("--minimized"));
+        QVERIFY(startAtLogin->isChecked()); // the draft says what is on disk, so OK keeps it
+        QVERIFY(text(&dialog, "logonTaskStatusLabel").startsWith("The autostart entry " + entry + " is in place."));
         QCOMPARE(child<QLabel>(&dialog, "unattendedStatusLabel")->styleSheet(), notReadyStyle);
 
-        // The export saves the task's autostart entry as it is.
+        // The export saves the autostart entry as it is.
         const QString entryPath = env->systemDir.filePath("task.desktop");
         env->prompter.answerFile(entryPath);
         click(&dialog, "exportTaskEntryButton");
-        QCOMPARE(env->prompter.fileDialogs.at(0).directory, QStringLiteral("KestrovaBackgroundMonitor.desktop"));
+        QCOMPARE(env->prompter.fileDialogs.at(0).directory, QStringLiteral("kestrova.desktop"));
         QCOMPARE(env->prompter.boxes.last().text, QStringLiteral("Autostart entry saved to:\n") + entryPath);
         QFile exported(entryPath);
-        QFile registered(logonTaskEntryPath());
+        QFile registered(entry);
         QVERIFY(exported.open(QIODevice::ReadOnly) && registered.open(QIODevice::ReadOnly));
         QCOMPARE(exported.readAll(), registered.readAll());
 
         click(&dialog, "removeTaskButton");
-        QVERIFY(env->prompter.boxes.last().text.startsWith("Logon task removed.\n\n"));
-        QVERIFY(text(&dialog, "logonTaskStatusLabel").startsWith("Logon task \"KestrovaBackgroundMonitor\" is not registered."));
+        QCOMPARE(env->prompter.boxes.last().text, "Kestrova no longer starts at login.\n\nAutostart entry removed: " + entry);
+        QVERIFY(!isStartupEntryPresent());
+        QVERIFY(!startAtLogin->isChecked());
+        QVERIFY(text(&dialog, "logonTaskStatusLabel").startsWith("There is no autostart entry (" + entry + ")."));
         click(&dialog, "removeTaskButton"); // nothing left to remove
         QCOMPARE(env->prompter.boxes.last().icon, QMessageBox::Warning);
+        QCOMPARE(env->prompter.boxes.last().text, "No autostart entry at " + entry + ".");
     }
 
     void copiedCommandTexts()
@@ -376,7 +397,7 @@ private Q_SLOTS:
         QCOMPARE(env->prompter.boxes.last().title, QStringLiteral("Background Monitor"));
 
         click(&dialog, "copyTaskQueryButton");
-        QCOMPARE(QApplication::clipboard()->text(), "cat '" + logonTaskEntryPath() + "'");
+        QCOMPARE(QApplication::clipboard()->text(), "cat '" + autostartEntryPath() + "'");
 
         click(&dialog, "copyServiceRemoveButton");
         QCOMPARE(QApplication::clipboard()->text(), serviceRemoveScript());

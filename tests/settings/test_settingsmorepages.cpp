@@ -1,5 +1,6 @@
 // Update, Advanced Options, Hard Disk Control, Hot Keys, Operations and Integration:
 // what they show and read back, and "Spin down eligible HDDs now".
+#include "app/shell/admincheck.h"
 #include "platform/backend.h"
 #include "platform/sim/simdrive.h"
 #include "platform/system/privilegecheck.h"
@@ -237,9 +238,7 @@ private Q_SLOTS:
         QCOMPARE(env->prompter.boxes.size(), 1);
         QCOMPARE(env->prompter.boxes.at(0).icon, QMessageBox::Warning);
         QCOMPARE(env->prompter.boxes.at(0).title, QStringLiteral("Hard Disk Control"));
-        QCOMPARE(env->prompter.boxes.at(0).text,
-                 QStringLiteral("Tolvane requires root privileges (or the CAP_SYS_RAWIO capability) to access physical disks.\n\n"
-                                "Please restart the application as root."));
+        QCOMPARE(env->prompter.boxes.at(0).text, AdminCheck::requirementMessage());
         QCOMPARE(controlState(0).standbyCommands, 0);
     }
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 
 using shelltest::exited;
 
@@ -138,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(startupEntryCommand(), "\"" + program + "\" --monitor-only");
         QVERIFY(startupEntryUsesMonitorOnly());
         // The desktop entry starts the same program with the same argument.
-        QFile entry(platform::systemPorts().autostart->entryPath(QStringLiteral("Tolvane")));
+        QFile entry(platform::systemPorts().autostart->entryPath(QStringLiteral("kestrova")));
         QVERIFY(entry.open(QIODevice::ReadOnly));
         QVERIFY(entry.readAll().contains("Exec=" + program.toUtf8() + " --monitor-only\n"));
         QVERIFY(setStartupEntry(false, false));
@@ -199,7 +200,7 @@ private Q_SLOTS:
     void upperCaseMonitorOnlyCounts()
     {
         shelltest::ScriptedPorts ports;
-        QVERIFY(platform::systemPorts().autostart->write(QStringLiteral("Tolvane"), QStringLiteral("\"/opt/k/kestrova\" --MONITOR-ONLY")));
+        QVERIFY(platform::systemPorts().autostart->write(QStringLiteral("kestrova"), QStringLiteral("\"/opt/k/kestrova\" --MONITOR-ONLY")));
         QVERIFY(startupEntryUsesMonitorOnly());
     }
 
@@ -224,12 +225,11 @@ private Q_SLOTS:
         shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
         QVERIFY(shell.waitForFinished(30000));
         QCOMPARE(shell.exitCode(), 0);
-        const QString entry = platform::TaskToolStandIn::taskEntryName(QStringLiteral("KestrovaBackgroundMonitor"));
-        QCOMPARE(logonTaskEntryPath(), platform::systemPorts().autostart->entryPath(entry));
-        QFile written(logonTaskEntryPath());
+        const QString entry = QStringLiteral("kestrova"); // the one entry, also "Start at login"
+        QCOMPARE(autostartEntryPath(), platform::systemPorts().autostart->entryPath(entry));
+        QFile written(autostartEntryPath());
         QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(written.readAll()),
-                 platform::AutostartFolder::entryText(entry, logonTaskCommandFor(program, true)));
+        QCOMPARE(QString::fromUtf8(written.readAll()), platform::AutostartFolder::entryText(logonTaskCommandFor(program, true)));
         QCOMPARE(written.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions());
         QCOMPARE(platform::systemPorts().autostart->command(entry), logonTaskCommandFor(program, true));
     }
@@ -245,22 +245,28 @@ private Q_SLOTS:
 
         platform::ProcessResult r = standIn.run(QStringLiteral("schtasks"), query, 1000);
         QCOMPARE(r.exitCode, 1);
-        QVERIFY(r.standardError.contains("cannot find the file"));
+        QVERIFY(r.standardError.startsWith("No autostart entry at "));
         r = standIn.run(QStringLiteral("schtasks"),
                         {"/Create", "/TN", "KestrovaBackgroundMonitor", "/TR", "\"/opt/my apps/kestrova\" --monitor-only", "/SC", "ONLOGON", "/RL", "HIGHEST", "/F"},
                         1000);
         QCOMPARE(r.exitCode, 0);
+        // What the user reads in the box is about the autostart entry, and every task is that one entry.
+        const QString entry = tasks->entryPath(QStringLiteral("kestrova"));
+        QCOMPARE(QString::fromLocal8Bit(r.standardOutput), "Autostart entry written: " + entry + "\n");
+        QCOMPARE(tasks->command(QStringLiteral("kestrova")), QStringLiteral("\"/opt/my apps/kestrova\" --monitor-only"));
+        QCOMPARE(standIn.run(QStringLiteral("schtasks"), {"/Query", "/TN", "Kestrova", "/FO", "LIST"}, 1000).exitCode, 0);
         r = standIn.run(QStringLiteral("schtasks"), query, 1000);
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(parseTaskToRun(QString::fromLocal8Bit(r.standardOutput)), QStringLiteral("\"/opt/my apps/kestrova\" --monitor-only"));
         r = standIn.run(QStringLiteral("schtasks"), {"/Query", "/TN", "KestrovaBackgroundMonitor", "/XML"}, 1000);
         // The task's definition is its autostart entry.
         QCOMPARE(QString::fromUtf8(r.standardOutput),
-                 platform::AutostartFolder::entryText(QStringLiteral("kestrova-task-KestrovaBackgroundMonitor"),
-                                                      QStringLiteral("\"/opt/my apps/kestrova\" --monitor-only")));
+                 platform::AutostartFolder::entryText(QStringLiteral("\"/opt/my apps/kestrova\" --monitor-only")));
         QVERIFY(r.standardOutput.contains("\nExec=\"/opt/my apps/kestrova\" --monitor-only\n"));
         QCOMPARE(standIn.run(QStringLiteral("schtasks"), {"/Delete", "/TN", "KestrovaBackgroundMonitor", "/F"}, 1000).exitCode, 0);
-        QCOMPARE(standIn.run(QStringLiteral("schtasks"), {"/Delete", "/TN", "KestrovaBackgroundMonitor", "/F"}, 1000).exitCode, 1);
+        r = standIn.run(QStringLiteral("schtasks"), {"/Delete", "/TN", "KestrovaBackgroundMonitor", "/F"}, 1000);
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(QString::fromLocal8Bit(r.standardError), "No autostart entry at " + entry + ".\n");
 
         r = standIn.run(QStringLiteral("sc"), {"query", "KestrovaService"}, 1000);
         QCOMPARE(r.exitCode, 1060);
@@ -269,6 +275,88 @@ private Q_SLOTS:
         QVERIFY(unit.open(QIODevice::WriteOnly));
         unit.close();
         QCOMPARE(standIn.run(QStringLiteral("sc"), {"query", "KestrovaService"}, 1000).exitCode, 0);
+    }
+
+    // The one entry as desktops list it: name, comment in both languages, the
+    // program's icon (put into the icon theme folder), and valid by the
+    // desktop-entry rules.
+    void entryAsDesktopsShowIt()
+    {
+        shelltest::ScriptedPorts ports;
+        QVERIFY(setStartupEntry(true, true));
+        QFile entry(autostartEntryPath());
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'));
+        for (const char* line : {"[Desktop Entry]", "Type=Application", "Name=Kestrova",
+                                 "Comment=Starts the Kestrova disk health monitor at login", "Icon=kestrova"})
+            QVERIFY2(lines.contains(QLatin1String(line)), line);
+        QVERIFY(lines.contains(QStringLiteral("Comment[zh_CN]=登录时启动 Kestrova 磁盘健康监控")));
+        QVERIFY(autostartEntryPath().endsWith(QStringLiteral("/autostart/kestrova.desktop")));
+
+        const QString icon = platform::systemPorts().autostart->iconPath();
+        QVERIFY(icon.endsWith(QStringLiteral("/icons/hicolor/256x256/apps/kestrova.png")));
+        QFile picture(QStringLiteral(":/assets/app-icon.png"));
+        QVERIFY(picture.open(QIODevice::ReadOnly));
+        QFile installed(icon);
+        QVERIFY(installed.open(QIODevice::ReadOnly));
+        QCOMPARE(installed.readAll(), picture.readAll());
+
+        // The freedesktop validator, where it is installed (scripts/install-deps.sh installs it).
+        const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+        if (!validator.isEmpty()) {
+            QProcess check;
+            check.start(validator, {autostartEntryPath()});
+            QVERIFY(check.waitForFinished(30000));
+            const QByteArray said = check.readAllStandardOutput() + check.readAllStandardError();
+            QVERIFY2(check.exitCode() == 0 && said.trimmed().isEmpty(), said.constData());
+        }
+    }
+
+    // Entries of earlier versions (the Run value and one per logon task) become the
+    // one entry; a monitor-only command is kept first so readiness stays, and an entry
+    // already in place is not overwritten.
+    void earlierEntriesBecomeOne_data()
+    {
+        QTest::addColumn<QStringList>("earlier"); // name=command
+        QTest::addColumn<QString>("current");     // the one entry's command before, empty when none
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("none") << QStringList{} << QString() << QString();
+        QTest::newRow("Run value only") << QStringList{"Tolvane=\"/opt/k\""} << QString() << "\"/opt/k\"";
+        QTest::newRow("all three, the task monitor-only")
+            << QStringList{"Tolvane=\"/opt/k\"", "kestrova-task-KestrovaBackgroundMonitor=\"/opt/k\" --monitor-only",
+                           "kestrova-task-Kestrova=\"/opt/k\" --monitor-only --minimized"}
+            << QString() << "\"/opt/k\" --monitor-only";
+        QTest::newRow("install task and Run value, both monitor-only")
+            << QStringList{"kestrova-task-Kestrova=\"/opt/k\" --monitor-only --minimized", "Tolvane=\"/opt/k\" --monitor-only"}
+            << QString() << "\"/opt/k\" --monitor-only";
+        QTest::newRow("the one entry stays") << QStringList{"Tolvane=\"/opt/k\" --monitor-only"} << "\"/new/k\""
+                                             << "\"/new/k\"";
+    }
+    void earlierEntriesBecomeOne()
+    {
+        QFETCH(QStringList, earlier);
+        QFETCH(QString, current);
+        QFETCH(QString, kept);
+        QTemporaryDir dir;
+        platform::AutostartFolder folder(dir.path());
+        for (const QString& pair : earlier)
+            QVERIFY(folder.write(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1)));
+        if (!current.isEmpty())
+            QVERIFY(folder.write(QStringLiteral("kestrova"), current));
+        adoptLegacyAutostartEntries(folder);
+        QCOMPARE(folder.command(QStringLiteral("kestrova")).value_or(QString()), kept);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), kept.isEmpty() ? QStringList() : QStringList{"kestrova.desktop"});
+    }
+
+    // An earlier entry stays while the one entry cannot be written: login still starts the program.
+    void earlierEntryStaysWhenTheOneCannotBeWritten()
+    {
+        QTemporaryDir dir;
+        platform::AutostartFolder folder(dir.path());
+        QVERIFY(folder.write(QStringLiteral("Tolvane"), QStringLiteral("\"/opt/k\" --monitor-only")));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("kestrova.desktop"))); // a folder in the way
+        adoptLegacyAutostartEntries(folder);
+        QCOMPARE(folder.command(QStringLiteral("Tolvane")), QStringLiteral("\"/opt/k\" --monitor-only"));
     }
 };
 

@@ -69,8 +69,19 @@ private Q_SLOTS:
         QVERIFY(!AdminCheck::isRunningAsAdmin());
         platform::systemPorts().privileges = std::make_shared<platform::FixedPrivilegeCheck>(true);
         QVERIFY(AdminCheck::isRunningAsAdmin());
+        // How to get SMART data on Linux without running the window as root: the
+        // capabilities and device access the program's own checks and commands need
+        // (with its own path), or the root service.
         QCOMPARE(AdminCheck::requirementMessage(),
-                 QStringLiteral("Tolvane requires root privileges (or the CAP_SYS_RAWIO capability) to access physical disks.\n\nPlease restart the application as root."));
+                 "Kestrova reads SMART and NVMe health data with raw disk commands, which Linux allows only to root or to "
+                 "a program with the raw-I/O capability. Without them every disk shows its identity and the health "
+                 "\"Unknown\".\n\nTo read SMART data without running this window as root, give the program the "
+                 "capabilities and your user read access to the disks, then log in again:\n\n"
+                 "sudo setcap cap_sys_rawio,cap_sys_admin+ep '" + QCoreApplication::applicationFilePath() + "'\n"
+                 "sudo usermod -aG disk $USER\n\ncap_sys_admin is needed for NVMe health data only.\n\n"
+                 "Or let the Kestrova systemd service (Configuration → Integration) monitor the disks as root in the "
+                 "background. It keeps root's own settings and history; this window shows its status under Remote "
+                 "monitoring once WebStatus is enabled in those settings.");
     }
 
     void rawIoCapability_data()

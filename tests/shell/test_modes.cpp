@@ -88,11 +88,14 @@ private Q_SLOTS:
         QCOMPARE(queryLogonAutostart(tasks, out), 0);
         QCOMPARE(uninstallLogonAutostart(tasks, out), 0);
         out.flush();
+        // The program's one autostart entry, named by its file.
+        const QString entry = dir.filePath(QStringLiteral("kestrova.desktop"));
         QCOMPARE(text.split(QLatin1Char('\n')),
                  QStringList({"[Kestrova] autostart: NOT INSTALLED",
                               "[Kestrova] autostart: NOT INSTALLED (nothing removed)",
-                              "[Kestrova] autostart installed: logon -> /opt/kestrova/bin/kestrova --monitor-only --minimized",
-                              "[Kestrova] autostart: INSTALLED (state=3 ready) \"/opt/kestrova/bin/kestrova\" --monitor-only --minimized",
+                              "[Kestrova] autostart installed: login -> /opt/kestrova/bin/kestrova --monitor-only --minimized (" + entry + ")",
+                              "[Kestrova] autostart: INSTALLED, starts at every login (" + entry
+                                  + ") \"/opt/kestrova/bin/kestrova\" --monitor-only --minimized",
                               "[Kestrova] autostart removed", ""}));
     }
 
@@ -113,7 +116,9 @@ private Q_SLOTS:
         out.flush();
         QCOMPARE(text, QStringLiteral("[Kestrova] autostart install failed: cannot resolve exe path\n"
                                       "[Kestrova] autostart install failed: cannot resolve exe path\n"
-                                      "[Kestrova] RegisterTaskDefinition failed: 0x80004005 (needs admin the first time)\n"));
+                                      "[Kestrova] autostart install failed: %1/autostart/kestrova.desktop cannot be "
+                                      "written (Cannot create autostart folder %1/autostart)\n")
+                           .arg(blocker.fileName()));
     }
 
     void versionAndHelp()
@@ -121,12 +126,17 @@ private Q_SLOTS:
         QTemporaryDir home;
         const ProgramRun version = runProgram({QStringLiteral("--version")}, home.path());
         QCOMPARE(version.exitCode, 0);
-        QCOMPARE(version.out.trimmed(), QStringLiteral("Tolvane 2.14.0-mvp"));
+        QCOMPARE(version.out, QStringLiteral("Kestrova 2.14.0-mvp\n")); // as About shows it
 
+        // Every option the program takes, the mode switches too, each with what it does.
         const ProgramRun help = runProgram({QStringLiteral("--help")}, home.path());
         QCOMPARE(help.exitCode, 0);
-        for (const char* expected : {"Kestrova disk health monitor", "-m, --minimized", "Start minimized to the system tray",
-                                     "--monitor-only", "Background monitor: start in tray", "--help", "--version"})
+        for (const char* expected :
+             {"Kestrova disk health monitor", "-h, --help", "-v, --version", "Displays version information.",
+              "-m, --minimized", "Start minimized to the system tray", "--monitor-only",
+              "Background monitor: start in the tray", "--install-autostart",
+              "at every login", "--uninstall-autostart", "Removes that autostart entry", "--query-autostart",
+              "Prints whether that autostart entry is installed", "--service", "Runs as a service"})
             QVERIFY2(help.out.contains(QLatin1String(expected)), expected);
     }
 
@@ -141,12 +151,20 @@ private Q_SLOTS:
     void switchModeRunsBeforeTheApplication()
     {
         QTemporaryDir home;
+        // An entry of an earlier version (the Run value's own file) is the one entry from the first run on.
+        platform::AutostartFolder earlier(home.filePath(QStringLiteral("kestrova-sim/autostart")));
+        QVERIFY(earlier.write(QStringLiteral("Tolvane"), QStringLiteral("\"/opt/old/kestrova\" --monitor-only")));
+        const ProgramRun adopted = runProgram({QStringLiteral("--query-autostart")}, home.path());
+        QVERIFY2(adopted.out.endsWith(QStringLiteral("/kestrova-sim/autostart/kestrova.desktop) \"/opt/old/kestrova\" --monitor-only\n")),
+                 qPrintable(adopted.out));
+        QVERIFY(!QFile::exists(earlier.entryPath(QStringLiteral("Tolvane"))));
+
         const ProgramRun install = runProgram({QStringLiteral("--query-autostart"), QStringLiteral("--install-autostart")}, home.path());
         QCOMPARE(install.exitCode, 0);
-        QVERIFY2(install.out.startsWith(QStringLiteral("[Kestrova] autostart installed: logon -> ")), qPrintable(install.out));
-        QVERIFY(install.out.trimmed().endsWith(QStringLiteral(" --monitor-only --minimized")));
+        QVERIFY2(install.out.startsWith(QStringLiteral("[Kestrova] autostart installed: login -> ")), qPrintable(install.out));
+        QVERIFY(install.out.contains(QStringLiteral(" --monitor-only --minimized (")));
         const ProgramRun query = runProgram({QStringLiteral("--query-autostart")}, home.path());
-        QVERIFY2(query.out.startsWith(QStringLiteral("[Kestrova] autostart: INSTALLED (state=3")), qPrintable(query.out));
+        QVERIFY2(query.out.startsWith(QStringLiteral("[Kestrova] autostart: INSTALLED, starts at every login (")), qPrintable(query.out));
         QCOMPARE(runProgram({QStringLiteral("--uninstall-autostart")}, home.path()).out, QStringLiteral("[Kestrova] autostart removed\n"));
     }
 
@@ -161,7 +179,7 @@ private Q_SLOTS:
         QVERIFY2(start.err.contains(QStringLiteral("xvfb-run -a ./scripts/run.sh")), qPrintable(start.err));
         const ProgramRun version = runProgram({QStringLiteral("--version")}, home.path(), false);
         QCOMPARE(version.exitCode, 0);
-        QCOMPARE(version.out.trimmed(), QStringLiteral("Tolvane 2.14.0-mvp"));
+        QCOMPARE(version.out, QStringLiteral("Kestrova 2.14.0-mvp\n")); // as About shows it
     }
 
     // "--service" keeps a monitor-only child running and ends with it on SIGTERM.

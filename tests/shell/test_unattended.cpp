@@ -39,20 +39,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("fields"); // bits: task, taskMonitorOnly, run, runMonitorOnly, service
         QTest::addColumn<bool>("ready");
         QTest::addColumn<QString>("text");
-        const QString notReady = QStringLiteral("未就绪：%1。建议点击下方「一键配置无人值守」。");
+        const QString notReady = QStringLiteral("未就绪：%1。请使用“集成”页面上的「一键配置」。");
         const QString ready = QStringLiteral("就绪：%1。计划自测、定时邮件与备份在 Kestrova 监控进程运行时会执行。");
-        QTest::newRow("nothing") << 0 << false << notReady.arg("未注册登录计划任务；未启用登录时启动；未安装 Kestrova 的 systemd 服务 (--service)");
+        const QString noService = QStringLiteral("未安装 Kestrova 的 systemd 服务 (--service)");
+        // The logon task and the Run value are one autostart entry: the text names it once.
+        QTest::newRow("nothing") << 0 << false << notReady.arg("未启用登录时启动；" + noService);
         QTest::newRow("task without monitor-only") << 0b00001 << false
-                                                   << notReady.arg("计划任务未使用 --monitor-only；未启用登录时启动；未安装 Kestrova 的 systemd 服务 (--service)");
+                                                   << notReady.arg("登录时启动未使用 --monitor-only；" + noService);
         QTest::newRow("run value without monitor-only") << 0b00100 << false
-                                                        << notReady.arg("未注册登录计划任务；启动项未使用 --monitor-only；未安装 Kestrova 的 systemd 服务 (--service)");
-        QTest::newRow("task monitor-only") << 0b00011 << true << ready.arg("登录计划任务 (--monitor-only)");
+                                                        << notReady.arg("登录时启动未使用 --monitor-only；" + noService);
+        QTest::newRow("task monitor-only") << 0b00011 << true << ready.arg("登录时启动 (--monitor-only)");
         QTest::newRow("run monitor-only") << 0b01100 << true << ready.arg("登录时启动 (--monitor-only)");
         QTest::newRow("service only") << 0b10000 << true << ready.arg("systemd 服务 (--service)");
-        QTest::newRow("all three") << 0b11111 << true
-                                   << ready.arg("登录计划任务 (--monitor-only) + 登录时启动 (--monitor-only) + systemd 服务 (--service)");
-        QTest::newRow("monitor-only flag without entry") << 0b01010 << false
-                                                         << notReady.arg("未注册登录计划任务；未启用登录时启动；未安装 Kestrova 的 systemd 服务 (--service)");
+        QTest::newRow("all three") << 0b11111 << true << ready.arg("登录时启动 (--monitor-only) + systemd 服务 (--service)");
+        QTest::newRow("monitor-only flag without entry") << 0b01010 << false << notReady.arg("未启用登录时启动；" + noService);
     }
     void readinessAndText()
     {
@@ -74,16 +74,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("fields");
         QTest::addColumn<QString>("text");
         QTest::newRow("nothing") << 0
-                                 << "Not ready: no logon task registered; start at login off; no Kestrova systemd "
-                                    "service (--service) installed. Use \"One-click setup\" below.";
+                                 << "Not ready: start at login off; no Kestrova systemd service (--service) installed. "
+                                    "Use \"One-click setup\" on the Integration page.";
         QTest::newRow("task and run value without monitor-only")
             << 0b00101
-            << "Not ready: logon task without --monitor-only; startup entry without --monitor-only; no Kestrova "
-               "systemd service (--service) installed. Use \"One-click setup\" below.";
+            << "Not ready: start at login without --monitor-only; no Kestrova systemd service (--service) installed. "
+               "Use \"One-click setup\" on the Integration page.";
         QTest::newRow("all three") << 0b11111
-                                   << "Ready: logon task (--monitor-only) + start at login (--monitor-only) + "
-                                      "systemd service (--service). Scheduled self-tests, status e-mails and backups run while "
-                                      "the Kestrova monitor process is running.";
+                                   << "Ready: start at login (--monitor-only) + systemd service (--service). Scheduled "
+                                      "self-tests, status e-mails and backups run while the Kestrova monitor process is "
+                                      "running.";
     }
     void statusInEnglish()
     {
@@ -120,37 +120,68 @@ private Q_SLOTS:
     }
 
     // The report is written in Chinese; an English user reads it from the English catalogue.
+    // One step: "Start at login" with --monitor-only is the one autostart entry.
     void setupReport_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::addColumn<bool>("taskCreated");
-        QTest::addColumn<QString>("report");
-        QTest::newRow("zh_CN, task fails") << "zh_CN" << false
-                                           << "计划任务：失败 — ERROR: Access is denied.\n启动项：已启用登录自启动项 Tolvane (--monitor-only)";
-        QTest::newRow("zh_CN, both steps") << "zh_CN" << true
-                                           << "计划任务：已注册 KestrovaBackgroundMonitor (--monitor-only)\n启动项：已启用登录自启动项 Tolvane (--monitor-only)";
-        QTest::newRow("en, task fails") << "en" << false
-                                        << "Logon task: failed — ERROR: Access is denied.\nStartup entry: login "
-                                           "autostart entry Tolvane enabled (--monitor-only)";
-        QTest::newRow("en, both steps") << "en" << true
-                                        << "Logon task: registered KestrovaBackgroundMonitor (--monitor-only)\nStartup "
-                                           "entry: login autostart entry Tolvane enabled (--monitor-only)";
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<QString>("report"); // %1: the entry's path
+        QTest::newRow("zh_CN") << "zh_CN" << true << "登录时启动：已写入自启动项 %1 (--monitor-only)";
+        QTest::newRow("zh_CN, refused") << "zh_CN" << false << "登录时启动：失败 — 无法更新登录自启动项 %1。";
+        QTest::newRow("en") << "en" << true << "Start at login: autostart entry %1 written (--monitor-only)";
+        QTest::newRow("en, refused") << "en" << false << "Start at login: failed — Cannot update the login autostart entry %1.";
     }
     void setupReport()
     {
         QFETCH(QString, language);
-        QFETCH(bool, taskCreated);
+        QFETCH(bool, writable);
         QFETCH(QString, report);
         shelltest::ScriptedPorts ports;
-        ports.runner->expect(QStringLiteral("schtasks"), taskCreated ? exited(0, "SUCCESS")
-                                                                     : exited(1, "", "ERROR: Access is denied."));
+        if (!writable) { // a file where the autostart folder should be
+            QFile blocker(QFileInfo(autostartEntryPath()).path());
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
         QVERIFY(installTranslator(qApp, language));
         QString written;
         const bool succeeded = setupUnattendedMonitoring(&written);
         QVERIFY(installTranslator(qApp, QStringLiteral("en")));
-        QCOMPARE(succeeded, taskCreated);
-        QCOMPARE(written, report);
-        QVERIFY(startupEntryUsesMonitorOnly()); // the Run value is written whatever the task did
+        QCOMPARE(succeeded, writable);
+        QCOMPARE(written, report.arg(autostartEntryPath()));
+        QCOMPARE(startupEntryUsesMonitorOnly(), writable);
+        QVERIFY(ports.runner->calls.isEmpty()); // no second entry through the task tool
+    }
+
+    // The Integration page's write and remove buttons show what happened to the entry
+    // in the window's language.
+    void entryBoxesInTheUsersLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("answers"); // written, removed, nothing to remove; %1: the entry's path
+        QTest::newRow("en") << "en"
+                            << QStringList{"Autostart entry written: %1\n", "Autostart entry removed: %1\n",
+                                           "No autostart entry at %1.\n"};
+        QTest::newRow("zh_CN") << "zh_CN"
+                               << QStringList{"已写入自启动项：%1\n", "已删除自启动项：%1\n", "%1 处没有自启动项。\n"};
+    }
+    void entryBoxesInTheUsersLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, answers);
+        QTemporaryDir dir;
+        auto tasks = std::make_shared<platform::AutostartFolder>(dir.filePath(QStringLiteral("autostart")));
+        platform::TaskToolStandIn standIn(tasks, {dir.path()});
+        const QString entry = tasks->entryPath(QLatin1String(platform::kProgramAutostartEntry));
+        QVERIFY(installTranslator(qApp, language));
+        const auto answer = [&standIn](const QStringList& arguments) {
+            const platform::ProcessResult r = standIn.run(QStringLiteral("schtasks"), arguments, 8000);
+            return QString::fromUtf8(r.exitCode == 0 ? r.standardOutput : r.standardError);
+        };
+        const QStringList remove = {"/Delete", "/TN", "KestrovaBackgroundMonitor", "/F"};
+        const QStringList shown = {answer({"/Create", "/TN", "KestrovaBackgroundMonitor", "/TR", "/opt/kestrova", "/F"}),
+                                   answer(remove), answer(remove)};
+        QVERIFY(installTranslator(qApp, QStringLiteral("en")));
+        for (int i = 0; i < answers.size(); ++i)
+            QCOMPARE(shown.at(i), answers.at(i).arg(entry));
     }
 
     // The service is Kestrova's own --service mode as a systemd system unit named
@@ -167,7 +198,7 @@ private Q_SLOTS:
         QCOMPARE(serviceRemoveScript(), QStringLiteral("sudo systemctl disable --now Kestrova.service\n"
                                                        "sudo rm /etc/systemd/system/Kestrova.service\n"
                                                        "sudo systemctl daemon-reload"));
-        QVERIFY(serviceModeHint().endsWith(QStringLiteral("prefer \"Start at login\" or the logon task.")));
+        QVERIFY(serviceModeHint().endsWith(QStringLiteral("prefer \"Start at login\".")));
     }
 
     // What the install script writes is the unit the stand-in's service query finds.

@@ -1,4 +1,6 @@
+#include "support/filemodes.h"
 #include "support/scriptedprompter.h"
+#include "support/tempsettingsstore.h"
 #include "support/testregistry.h"
 #include "views/programfiledialog.h"
 #include "views/widgetprompter.h"
@@ -6,6 +8,8 @@
 #include <QAbstractProxyModel>
 #include <QComboBox>
 #include <QFileSystemModel>
+#include <QSettings>
+#include <QTimer>
 #include <QtTest>
 
 // The prompter seam: the short forms hand the right request to the installed prompter
@@ -62,6 +66,45 @@ private Q_SLOTS:
         QFETCH(QString, proposed);
         QFETCH(QString, documents);
         QTEST(fileDialogStartPath(proposed, documents), "start");
+    }
+
+    // Qt's file dialogs write the folders the user visited into Qt's own settings file
+    // (QtProject.conf): after a dialog it is private like the program's files, whether
+    // it was missing or left open to others before.
+    void fileDialogHistoryStaysPrivate_data()
+    {
+        QTest::addColumn<bool>("existed");
+        QTest::newRow("missing") << false;
+        QTest::newRow("open to others") << true;
+    }
+    void fileDialogHistoryStaysPrivate()
+    {
+        QFETCH(bool, existed);
+        testsupport::TempStore store; // the user's settings folder, with Qt's file in it
+        const testsupport::ScopedUmask open(0);
+        const QString history = store.dir.filePath(QStringLiteral("QtProject.conf"));
+        QCOMPARE(QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName(), history);
+        if (existed) {
+            QFile earlier(history);
+            QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("[FileDialog]\nviewMode=List\n") > 0);
+            earlier.close();
+            QCOMPARE(testsupport::fileMode(history), 0666);
+        }
+        QTimer closer; // answers the dialog as soon as it is up
+        connect(&closer, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        closer.start(20);
+        WidgetPrompter widgets;
+        FileDialogRequest request;
+        request.kind = FileDialogRequest::SaveFile;
+        request.caption = QStringLiteral("Export");
+        request.directory = store.dir.filePath(QStringLiteral("report.md"));
+        QVERIFY(widgets.getFileName(nullptr, request).isEmpty());
+        QSettings written(history, QSettings::IniFormat);
+        QVERIFY(written.contains(QStringLiteral("FileDialog/lastVisited"))); // Qt wrote its history here
+        QCOMPARE(testsupport::fileMode(history), 0600);
     }
 
     void customButtonsAnswerByIndex()

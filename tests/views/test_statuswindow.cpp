@@ -123,14 +123,14 @@ private Q_SLOTS:
                                     << "Unattended: ready · Background scan: off" << green;
         QTest::newRow("not elevated") << host(true, true, 10, false, true)
                                       << "Unattended: ready · Background scan: 10 min · This session: monitor-only · "
-                                         "Admin: no"
+                                         "Raw disk access: no"
                                       << amber;
         QTest::newRow("not ready") << host(false, true, 5, true, false)
                                    << "Unattended: not ready · Background scan: 5 min" << red;
         QTest::newRow("background off") << host(true, false, 5, true, false)
                                         << "Unattended: ready · Background scan: off" << red;
         QTest::newRow("keys missing") << QJsonObject{{QStringLiteral("other"), 1}}
-                                      << "Unattended: not ready · Background scan: off · Admin: no" << red;
+                                      << "Unattended: not ready · Background scan: off · Raw disk access: no" << red;
     }
     void hostLine()
     {

@@ -83,6 +83,24 @@ private Q_SLOTS:
         QCOMPARE(driveTypeName(1), QStringLiteral("Unknown"));
     }
 
+    // Mount points as people write them: the walk's trailing slash goes.
+    void mountPointTexts_data()
+    {
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("mount point") << "/home/" << "/home";
+        QTest::newRow("nested, doubled slash") << "/mnt/data disk//" << "/mnt/data disk";
+        QTest::newRow("the root file system") << "/" << "/";
+        QTest::newRow("already bare") << "/srv" << "/srv";
+        QTest::newRow("drive root") << "C:/" << "C:/";
+        QTest::newRow("none") << "" << "";
+    }
+    void mountPointTexts()
+    {
+        QFETCH(QString, root);
+        QTEST(mountPointText(root), "text");
+    }
+
     void machineListKeepsWalkOrderThenRootOnlyEntries()
     {
         platform::SimVolumes volumes(machine());

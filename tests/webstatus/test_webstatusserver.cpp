@@ -58,7 +58,7 @@ const DefaultRoute kDefaultRoutes[] = {
     {"/help", kHtml, "<html><body><h1>Kestrova WebStatus API</h1></body></html>"},
     {"/help.html", kHtml, "<html><body><h1>Kestrova WebStatus API</h1></body></html>"},
     {"/api", kHtml, "<html><body><h1>Kestrova WebStatus API</h1></body></html>"},
-    {"/features.json", kJson, R"({"orqParity":"see docs/Orq-PARITY.md"})"},
+    {"/features.json", kJson, R"({"orqParity":"see /help.html"})"},
     {"/status.xml", kXml, R"(<?xml version="1.0"?><KestrovaStatus/>)"},
     {"/wmi/status.xml", kXml, R"(<?xml version="1.0"?><KestrovaStatus/>)"},
     {"/agent/v1/ping", kJson, R"({"ok":true,"agent":"Kestrova","protocol":1})"},

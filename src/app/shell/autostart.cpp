@@ -1,18 +1,25 @@
 #include "app/shell/autostart.h"
 
 #include "platform/system/systemports.h"
-#include "platform/system/tasktoolstandin.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
-const char kRunValueName[] = "Tolvane";
 const char kLogonTaskName[] = "KestrovaBackgroundMonitor";
 
 namespace {
 
 const char kMonitorOnly[] = "--monitor-only";
+
+QString entryName()
+{
+    return QLatin1String(platform::kProgramAutostartEntry);
+}
+
+// Earlier entries, in the order their commands are preferred: the Run value, the
+// settings dialog's logon task, the task of "--install-autostart".
+const char* const kLegacyEntries[] = {"Tolvane", "kestrova-task-KestrovaBackgroundMonitor", "kestrova-task-Kestrova"};
 
 platform::ProcessResult runTool(const char* program, const QStringList& arguments, int timeoutMs)
 {
@@ -46,16 +53,44 @@ QString startupEntryData(const QString& programPath, bool monitorOnly)
     return monitorOnly ? quoted + QLatin1Char(' ') + QLatin1String(kMonitorOnly) : quoted;
 }
 
+void adoptLegacyAutostartEntries(platform::AutostartFolder& folder)
+{
+    const auto monitorOnly = [](const QString& command) { return command.contains(QLatin1String(kMonitorOnly), Qt::CaseInsensitive); };
+    QStringList present;
+    std::optional<QString> chosen;
+    for (const char* legacy : kLegacyEntries) {
+        const std::optional<QString> command = folder.command(QLatin1String(legacy));
+        if (!command)
+            continue;
+        present << QLatin1String(legacy);
+        if (!chosen || (monitorOnly(*command) && !monitorOnly(*chosen)))
+            chosen = command;
+    }
+    if (present.isEmpty())
+        return;
+    // The old entries go only once the one entry holds a command: login still starts the program.
+    if (!folder.command(entryName()) && !folder.write(entryName(), *chosen))
+        return;
+    for (const QString& legacy : std::as_const(present))
+        folder.remove(legacy);
+}
+
+void adoptLegacyAutostartEntries()
+{
+    if (const auto& autostart = platform::systemPorts().autostart)
+        adoptLegacyAutostartEntries(*autostart);
+}
+
 bool isStartupEntryPresent()
 {
     const auto& autostart = platform::systemPorts().autostart;
-    return autostart && autostart->command(QLatin1String(kRunValueName)).has_value();
+    return autostart && autostart->command(entryName()).has_value();
 }
 
 QString startupEntryCommand()
 {
     const auto& autostart = platform::systemPorts().autostart;
-    return autostart ? autostart->command(QLatin1String(kRunValueName)).value_or(QString()) : QString();
+    return autostart ? autostart->command(entryName()).value_or(QString()) : QString();
 }
 
 bool startupEntryUsesMonitorOnly()
@@ -74,13 +109,14 @@ bool setStartupEntry(bool enable, bool monitorOnly, QString* error)
                 *error = QStringLiteral("Unable to determine application path.");
             return false;
         }
-        ok = autostart && autostart->write(QLatin1String(kRunValueName), startupEntryData(program, monitorOnly));
+        ok = autostart && autostart->write(entryName(), startupEntryData(program, monitorOnly));
     } else {
         bool existed = false;
-        ok = autostart && (autostart->remove(QLatin1String(kRunValueName), &existed) || !existed);
+        ok = autostart && (autostart->remove(entryName(), &existed) || !existed);
     }
+    // Shown in the window's boxes and the set-up report: in the user's language.
     if (!ok && error)
-        *error = QStringLiteral("Failed to update the login autostart entry.");
+        *error = QCoreApplication::translate("Autostart", "Cannot update the login autostart entry %1.").arg(autostartEntryPath());
     return ok;
 }
 
@@ -99,28 +135,21 @@ QString logonTaskCreateCommandText(bool monitorOnly)
     return logonTaskCreateCommandTextFor(programFilePath(), monitorOnly);
 }
 
-QString logonTaskEntryPath()
+QString autostartEntryPath()
 {
     const auto& autostart = platform::systemPorts().autostart;
-    return autostart ? autostart->entryPath(platform::TaskToolStandIn::taskEntryName(taskName())) : QString();
-}
-
-QString startupEntryPath()
-{
-    const auto& autostart = platform::systemPorts().autostart;
-    return autostart ? autostart->entryPath(QLatin1String(kRunValueName)) : QString();
+    return autostart ? autostart->entryPath(entryName()) : QString();
 }
 
 QString logonTaskCreateCommandTextFor(const QString& programPath, bool monitorOnly)
 {
     // One line for a terminal: the entry's lines, each one shell word, into a
     // folder and file only this user can read, as the registration writes them.
-    const QString entry = platform::TaskToolStandIn::taskEntryName(taskName());
-    const QString text = platform::AutostartFolder::entryText(entry, logonTaskCommandFor(programPath, monitorOnly));
+    const QString text = platform::AutostartFolder::entryText(logonTaskCommandFor(programPath, monitorOnly));
     QStringList lines;
     for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         lines << platform::shellWord(line);
-    const QString path = logonTaskEntryPath();
+    const QString path = autostartEntryPath();
     return QStringLiteral("(umask 077 && mkdir -p %1 && printf '%s\\n' %2 > %3)")
         .arg(platform::shellWord(QFileInfo(path).path()), lines.join(QLatin1Char(' ')), platform::shellWord(path));
 }

@@ -3,14 +3,26 @@
 #include <QString>
 #include <QStringList>
 
-// Start at logon through the Run value "Tolvane" and through the logon task
-// "KestrovaBackgroundMonitor" registered with the schtasks tool. On Linux both
-// are autostart entries of the user's login (the tool is answered by a stand-in,
-// platform/system/tasktoolstandin.h). Every call blocks until its store or tool
-// has answered.
+namespace platform {
+class AutostartFolder;
+}
 
-extern const char kRunValueName[];     // "Tolvane"
+// Start at login. The Run value ("Start at login"), the logon task
+// "KestrovaBackgroundMonitor" registered with the schtasks tool and the task of
+// "--install-autostart" are, on Linux, one freedesktop autostart entry of the user's
+// login, kestrova.desktop (the tool is answered by a stand-in,
+// platform/system/tasktoolstandin.h): whichever writes it last sets its command.
+// Every call blocks until its store or tool has answered.
+
 extern const char kLogonTaskName[];    // "KestrovaBackgroundMonitor"
+
+// Earlier versions kept the Run value and each logon task as entries of their own
+// ("Tolvane.desktop", "kestrova-task-<task>.desktop"), so a login started the program
+// more than once. Folds them into the one entry: it keeps a command of theirs (one
+// with --monitor-only first, so unattended monitoring stays ready) unless it exists
+// already, and they are removed.
+void adoptLegacyAutostartEntries(platform::AutostartFolder& folder);
+void adoptLegacyAutostartEntries();
 
 // "\"<program>\" --monitor-only" or "\"<program>\"" (native separators).
 QString startupEntryData(const QString& programPath, bool monitorOnly);
@@ -21,11 +33,10 @@ bool startupEntryUsesMonitorOnly();
 bool setStartupEntry(bool enable, bool monitorOnly, QString* error = nullptr);
 
 QString logonTaskCommand(bool monitorOnly);
-// The autostart entry files of the logon task and of the Run value.
-QString logonTaskEntryPath();
-QString startupEntryPath();
-// A one-line shell command that writes the logon task's autostart entry, for the
-// user to run in a terminal when the registration fails.
+// The program's autostart entry file.
+QString autostartEntryPath();
+// A one-line shell command that writes the autostart entry with the logon task's
+// command, for the user to run in a terminal when the registration fails.
 QString logonTaskCreateCommandText(bool monitorOnly);
 // The same for a given program path.
 QString logonTaskCommandFor(const QString& programPath, bool monitorOnly);

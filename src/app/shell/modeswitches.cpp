@@ -1,9 +1,9 @@
 #include "app/shell/modeswitches.h"
 
+#include "app/shell/autostart.h"
 #include "app/shell/servicesupervisor.h"
 #include "platform/system/processinfo.h"
 #include "platform/system/systemports.h"
-#include "platform/system/tasktoolstandin.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -15,12 +15,11 @@ namespace {
 
 // The Windows path buffer these lines were made for holds 259 characters.
 constexpr int kMaxProgramPath = 260;
-// E_FAIL: the registration step failed for a reason other than the ones below.
-constexpr quint32 kRegisterFailed = 0x80004005u;
 
+// The task is the program's one autostart entry, the same as "Start at login".
 QString taskEntry()
 {
-    return platform::TaskToolStandIn::taskEntryName(QLatin1String(kAutostartTaskName));
+    return QLatin1String(platform::kProgramAutostartEntry);
 }
 
 } // namespace
@@ -48,17 +47,19 @@ int installLogonAutostart(const QString& programPath, platform::AutostartFolder&
     }
     const QString native = QDir::toNativeSeparators(programPath);
     const QString command = QStringLiteral("\"%1\" %2").arg(native, QLatin1String(kAutostartTaskArguments));
-    if (!tasks.write(taskEntry(), command)) {
-        out << QStringLiteral("[Kestrova] RegisterTaskDefinition failed: 0x%1 (needs admin the first time)\n")
-                   .arg(QString::number(kRegisterFailed, 16).toUpper().rightJustified(8, QLatin1Char('0')));
+    QString error;
+    if (!tasks.write(taskEntry(), command, &error)) {
+        out << QStringLiteral("[Kestrova] autostart install failed: %1 cannot be written (%2)\n")
+                   .arg(tasks.entryPath(taskEntry()), error);
         return 1;
     }
     // What was registered is read back, so a write that silently lost a part shows.
     if (tasks.command(taskEntry()).value_or(QString()) != command) {
-        out << "[Kestrova] autostart install failed: the logon task could not be verified\n";
+        out << QStringLiteral("[Kestrova] autostart install failed: %1 could not be verified\n").arg(tasks.entryPath(taskEntry()));
         return 1;
     }
-    out << QStringLiteral("[Kestrova] autostart installed: logon -> %1 %2\n").arg(native, QLatin1String(kAutostartTaskArguments));
+    out << QStringLiteral("[Kestrova] autostart installed: login -> %1 %2 (%3)\n")
+               .arg(native, QLatin1String(kAutostartTaskArguments), tasks.entryPath(taskEntry()));
     return 0;
 }
 
@@ -85,20 +86,21 @@ int queryLogonAutostart(platform::AutostartFolder& tasks, QTextStream& out)
         out << "[Kestrova] autostart: NOT INSTALLED\n";
         return 0;
     }
-    // An autostart entry is always ready to run at the next logon (Task Scheduler state 3).
-    out << QStringLiteral("[Kestrova] autostart: INSTALLED (state=3 ready) %1\n").arg(*command);
+    out << QStringLiteral("[Kestrova] autostart: INSTALLED, starts at every login (%1) %2\n")
+               .arg(tasks.entryPath(taskEntry()), *command);
     return 0;
 }
 
 int runModeSwitch(const QString& modeSwitch, int argc, char* argv[])
 {
+    if (modeSwitch == QLatin1String("--service"))
+        return runServiceMode(argc, argv);
     QTextStream out(stdout);
     auto& tasks = *platform::systemPorts().autostart;
+    adoptLegacyAutostartEntries(tasks);
     if (modeSwitch == QLatin1String("--install-autostart"))
         return installLogonAutostart(platform::executablePath(), tasks, out);
     if (modeSwitch == QLatin1String("--uninstall-autostart"))
         return uninstallLogonAutostart(tasks, out);
-    if (modeSwitch == QLatin1String("--query-autostart"))
-        return queryLogonAutostart(tasks, out);
-    return runServiceMode(argc, argv);
+    return queryLogonAutostart(tasks, out);
 }

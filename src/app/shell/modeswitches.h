@@ -14,7 +14,8 @@ QStringList modeSwitches();
 // The first switch (in that order) that some argument equals exactly; empty when none.
 QString selectModeSwitch(const QStringList& arguments);
 
-// The logon task "Kestrova" that "--install-autostart" registers.
+// The logon task "Kestrova" that "--install-autostart" registers: on Linux the
+// program's one autostart entry, with these arguments.
 extern const char kAutostartTaskName[]; // "Kestrova"
 extern const char kAutostartTaskArguments[]; // "--monitor-only --minimized"
 

@@ -1,11 +1,13 @@
 #include "app/shell/startup.h"
 
+#include "app/shell/autostart.h"
 #include "app/shell/integration.h"
 #include "app/shell/language.h"
 #include "app/shell/modeswitches.h"
 #include "app/shell/restart.h"
 #include "app/shell/singleinstanceguard.h"
 #include "app/shell/theme.h"
+#include "app/shell/version.h"
 #include "app/settings/appsettings.h"
 #include "platform/system/heaptuning.h"
 
@@ -49,6 +51,31 @@ QString noDisplayMessage()
                           "[Kestrova] or start the background monitor alone:  ./scripts/run.sh --monitor-only\n");
 }
 
+void describeOptions(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(QStringLiteral("Kestrova disk health monitor"));
+    parser.addHelpOption();
+    // Qt's own version option would print the application name, which is the settings
+    // folder's ("Tolvane"), not the program's.
+    parser.addOption({{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Displays version information.")});
+    parser.addOption({{QStringLiteral("m"), QStringLiteral("minimized")}, QStringLiteral("Start minimized to the system tray")});
+    parser.addOption({QStringLiteral("monitor-only"),
+                      QStringLiteral("Background monitor: start in the tray without the main window; scheduled "
+                                     "self-tests, status e-mails and backups run while it runs")});
+    // The mode switches run before the parser (and end the program); they are listed
+    // here so that the help names them.
+    const char* const modes[][2] = {
+        {"install-autostart", "Starts the background monitor (--monitor-only --minimized) at every login: writes the "
+                              "autostart entry ~/.config/autostart/kestrova.desktop, then exits"},
+        {"uninstall-autostart", "Removes that autostart entry, then exits"},
+        {"query-autostart", "Prints whether that autostart entry is installed and its command, then exits"},
+        {"service", "Runs as a service (for a systemd unit): keeps a --monitor-only Kestrova running and restarts it "
+                    "when it ends, until SIGTERM"},
+    };
+    for (const auto& mode : modes)
+        parser.addOption({QLatin1String(mode[0]), QLatin1String(mode[1])});
+}
+
 QByteArray secondaryInstanceMessageFor(const StartOptions& options)
 {
     return options.monitorOnly ? QByteArrayLiteral("noop") : QByteArrayLiteral("show");
@@ -73,22 +100,18 @@ int runKestrova(int argc, char* argv[], const MainWindowStep& windowStep)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tolvane"));
     QCoreApplication::setOrganizationName(QStringLiteral("Tolvane"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.14.0-mvp"));
+    QCoreApplication::setApplicationVersion(QLatin1String(kProgramVersion));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Kestrova disk health monitor"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption minimizedOption({QStringLiteral("m"), QStringLiteral("minimized")},
-                                             QStringLiteral("Start minimized to the system tray"));
-    const QCommandLineOption monitorOnlyOption(QStringLiteral("monitor-only"),
-                                               QStringLiteral("Background monitor: start in tray (Orq-style, no main window)"));
-    parser.addOption(minimizedOption);
-    parser.addOption(monitorOnlyOption);
+    describeOptions(parser);
     parser.process(app);
+    if (parser.isSet(QStringLiteral("version"))) {
+        QTextStream(stdout) << programVersionText() << '\n';
+        return 0;
+    }
     StartOptions options;
-    options.minimized = parser.isSet(minimizedOption);
-    options.monitorOnly = parser.isSet(monitorOnlyOption);
+    options.minimized = parser.isSet(QStringLiteral("minimized"));
+    options.monitorOnly = parser.isSet(QStringLiteral("monitor-only"));
 
     QApplication::setQuitOnLastWindowClosed(false);
     applyPortableDataFolder();
@@ -106,5 +129,6 @@ int runKestrova(int argc, char* argv[], const MainWindowStep& windowStep)
         SingleInstanceGuard::sendToRunningInstance(secondaryInstanceMessageFor(options));
         return 0;
     }
+    adoptLegacyAutostartEntries();
     return windowStep(guard, options);
 }

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <functional>
 
+class QCommandLineParser;
 class SingleInstanceGuard;
 
 // What the command line asked of the first instance.
@@ -15,6 +16,10 @@ struct StartOptions {
 // it choose its first appearance and runs the event loop; its result is the exit
 // code.
 using MainWindowStep = std::function<int(SingleInstanceGuard& guard, const StartOptions& options)>;
+
+// The options the command line offers, with their help texts: those of the window,
+// help and version, and the mode switches (which run before the parser sees them).
+void describeOptions(QCommandLineParser& parser);
 
 // "show", or "noop" for a monitor-only start.
 QByteArray secondaryInstanceMessageFor(const StartOptions& options);

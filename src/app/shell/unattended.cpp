@@ -27,39 +27,47 @@ UnattendedStatus queryUnattendedStatus()
     return status;
 }
 
+namespace {
+
+// The logon task and "Start at login" are one autostart entry here: it is in place
+// when either says so, and in monitor-only form when one that is present says so.
+bool startsAtLogin(const UnattendedStatus& status)
+{
+    return status.taskRegistered || status.runEntryPresent;
+}
+
+bool startsMonitorOnly(const UnattendedStatus& status)
+{
+    return (status.taskRegistered && status.taskMonitorOnly) || (status.runEntryPresent && status.runEntryMonitorOnly);
+}
+
+} // namespace
+
 QString unattendedStatusText(const UnattendedStatus& status)
 {
     QStringList parts;
     if (status.isReady()) {
-        if (status.taskRegistered && status.taskMonitorOnly)
-            parts << QStringLiteral("登录计划任务 (--monitor-only)");
-        if (status.runEntryPresent && status.runEntryMonitorOnly)
+        if (startsMonitorOnly(status))
             parts << QStringLiteral("登录时启动 (--monitor-only)");
         if (status.serviceInstalled)
             parts << QStringLiteral("systemd 服务 (--service)");
         return QStringLiteral("就绪：%1。计划自测、定时邮件与备份在 Kestrova 监控进程运行时会执行。").arg(parts.join(QStringLiteral(" + ")));
     }
-    parts << (status.taskRegistered ? QStringLiteral("计划任务未使用 --monitor-only") : QStringLiteral("未注册登录计划任务"));
-    parts << (status.runEntryPresent ? QStringLiteral("启动项未使用 --monitor-only") : QStringLiteral("未启用登录时启动"));
+    parts << (startsAtLogin(status) ? QStringLiteral("登录时启动未使用 --monitor-only") : QStringLiteral("未启用登录时启动"));
     parts << QStringLiteral("未安装 Kestrova 的 systemd 服务 (--service)");
-    return QStringLiteral("未就绪：%1。建议点击下方「一键配置无人值守」。").arg(parts.join(QStringLiteral("；")));
+    return QStringLiteral("未就绪：%1。请使用“集成”页面上的「一键配置」。").arg(parts.join(QStringLiteral("；")));
 }
 
 bool setupUnattendedMonitoring(QString* report)
 {
-    QStringList lines;
-    QString output;
-    const bool taskOk = createLogonTask(true, &output);
-    // The report is written in Chinese; the English catalogue gives it to English users.
-    lines << (taskOk ? UnattendedMonitoring::tr("计划任务：已注册 %1 (--monitor-only)").arg(QLatin1String(kLogonTaskName))
-                     : UnattendedMonitoring::tr("计划任务：失败 — %1").arg(output));
     QString error;
-    const bool runOk = setStartupEntry(true, true, &error);
-    lines << (runOk ? UnattendedMonitoring::tr("启动项：已启用登录自启动项 %1 (--monitor-only)").arg(QLatin1String(kRunValueName))
-                    : UnattendedMonitoring::tr("启动项：失败 — %1").arg(error));
+    const bool written = setStartupEntry(true, true, &error);
+    // The report is written in Chinese; the English catalogue gives it to English users.
+    const QString line = written ? UnattendedMonitoring::tr("登录时启动：已写入自启动项 %1 (--monitor-only)").arg(autostartEntryPath())
+                                 : UnattendedMonitoring::tr("登录时启动：失败 — %1").arg(error);
     if (report)
-        *report = lines.join(QLatin1Char('\n'));
-    return taskOk && runOk;
+        *report = line;
+    return written;
 }
 
 namespace {
@@ -117,9 +125,7 @@ QString unattendedStatusDisplayText(const UnattendedStatus& status)
 {
     QStringList parts;
     if (status.isReady()) {
-        if (status.taskRegistered && status.taskMonitorOnly)
-            parts << UnattendedMonitoring::tr("logon task (--monitor-only)");
-        if (status.runEntryPresent && status.runEntryMonitorOnly)
+        if (startsMonitorOnly(status))
             parts << UnattendedMonitoring::tr("start at login (--monitor-only)");
         if (status.serviceInstalled)
             parts << UnattendedMonitoring::tr("systemd service (--service)");
@@ -127,10 +133,11 @@ QString unattendedStatusDisplayText(const UnattendedStatus& status)
                      "process is running.")
             .arg(parts.join(QStringLiteral(" + ")));
     }
-    parts << (status.taskRegistered ? UnattendedMonitoring::tr("logon task without --monitor-only") : UnattendedMonitoring::tr("no logon task registered"));
-    parts << (status.runEntryPresent ? UnattendedMonitoring::tr("startup entry without --monitor-only") : UnattendedMonitoring::tr("start at login off"));
+    parts << (startsAtLogin(status) ? UnattendedMonitoring::tr("start at login without --monitor-only")
+                                    : UnattendedMonitoring::tr("start at login off"));
     parts << UnattendedMonitoring::tr("no Kestrova systemd service (--service) installed");
-    return UnattendedMonitoring::tr("Not ready: %1. Use \"One-click setup\" below.").arg(parts.join(UnattendedMonitoring::tr("; ")));
+    return UnattendedMonitoring::tr("Not ready: %1. Use \"One-click setup\" on the Integration page.")
+        .arg(parts.join(UnattendedMonitoring::tr("; ")));
 }
 
 QString serviceModeHint()
@@ -140,5 +147,5 @@ QString serviceModeHint()
         "UnattendedMonitoring",
         "Started with --service, Kestrova keeps a --monitor-only monitor running without a window and restarts it "
         "when it ends. As a systemd system service it runs as root, which SMART data needs, but it shows no tray icon "
-        "or boxes. For tray monitoring in your own session, prefer \"Start at login\" or the logon task.");
+        "or boxes. For tray monitoring in your own session, prefer \"Start at login\".");
 }

@@ -100,7 +100,7 @@ FarmLog readFarmLog(const DiskInfo& disk)
         return failed(*reason);
     const auto device = openFarmDrive(disk.devicePath);
     if (!device)
-        return failed(QStringLiteral("Unable to open drive (admin required)."));
+        return failed(QStringLiteral("Unable to open drive (needs root or CAP_SYS_RAWIO)."));
     farm::Pages pages;
     if (!readFarmPage(*device, 0, HeaderPageBytes, pages[0]))
         return failed(QStringLiteral("READ LOG EXT 0xA6 (header) failed."));
@@ -117,7 +117,7 @@ bool dumpFarmLog(const DiskInfo& disk, const QString& path, QString* error)
         return fail(error, *reason);
     const auto device = openFarmDrive(disk.devicePath);
     if (!device)
-        return fail(error, QStringLiteral("Unable to open drive (admin required)."));
+        return fail(error, QStringLiteral("Unable to open drive (needs root or CAP_SYS_RAWIO)."));
     // Written beside the target and put in its place only when complete, so a
     // failed dump never leaves a partial file that would decode as a log.
     QSaveFile file(path);

@@ -2,6 +2,7 @@
 
 #include "disk/displaynames.h"
 #include "disk/spacescan/largestfiles.h"
+#include "disk/volumes/volumeinfo.h"
 #include "platform/jobs/directorywalk.h"
 #include "platform/volumes/volumesystem.h"
 
@@ -115,7 +116,7 @@ SpaceScanResult quickSpaceScan(const JobEnvironment& environment, const QString&
     if (topLimit > 0 && topLimit < result.entries.size())
         result.entries.resize(topLimit);
     result.summary = QStringLiteral("Scanned %1 top-level items on %2 %3.")
-                         .arg(QString::number(sized), result.rootPath, usedAndTotal(result));
+                         .arg(QString::number(sized), mountPointText(result.rootPath), usedAndTotal(result));
     if (result.cancelled)
         result.summary += QStringLiteral(" Scan cancelled.");
     return result;
@@ -163,7 +164,7 @@ SpaceScanResult deepSpaceScan(const JobEnvironment& environment, const QString& 
     result.filesScanned = i;
     result.entries = kept.takeLargestFirst();
     result.summary = QStringLiteral("Deep scan on %1: %2 files scanned, %3 large files (>=%4) listed %5.")
-                         .arg(result.rootPath, QString::number(result.filesScanned),
+                         .arg(mountPointText(result.rootPath), QString::number(result.filesScanned),
                               QString::number(result.entries.size()), formatBytes(minimumBytes), usedAndTotal(result));
     if (result.cancelled)
         result.summary += QStringLiteral(" Scan cancelled.");

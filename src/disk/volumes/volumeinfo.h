@@ -27,5 +27,8 @@ Q_DECLARE_METATYPE(VolumeInfo)
 
 // Display texts (fixed English).
 QString driveTypeName(int driveTypeCode);
+// A root as people read a mount point: without the trailing "/" the volume walk
+// gives it ("/home/" → "/home"); "/" itself and drive roots ("C:\\", "C:/") stay.
+QString mountPointText(const QString& root);
 QString partitionStyleText(quint32 style);
 QString partitionAlignmentText(quint64 offset);

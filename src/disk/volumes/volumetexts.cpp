@@ -18,6 +18,16 @@ QString driveTypeName(int code)
     }
 }
 
+QString mountPointText(const QString& root)
+{
+    QString text = root;
+    if (text.size() == 3 && text.at(1) == QLatin1Char(':')) // "C:/" stays a drive root
+        return text;
+    while (text.size() > 1 && text.endsWith(QLatin1Char('/')))
+        text.chop(1);
+    return text;
+}
+
 QString partitionStyleText(quint32 style)
 {
     switch (style) {

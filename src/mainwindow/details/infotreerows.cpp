@@ -54,9 +54,9 @@ InfoTreeRow sataVersion(const DiskInfo& disk)
 
 InfoTreeGroup volumesGroup(const QList<VolumeInfo>& volumes)
 {
-    InfoTreeGroup group{KestrovaText::tr("逻辑驱动器"), {}};
+    InfoTreeGroup group{KestrovaText::tr("分区"), {}};
     for (const VolumeInfo& volume : volumes) {
-        group.rows << InfoTreeRow{volume.root.isEmpty() ? KestrovaText::tr("未挂载") : volume.root,
+        group.rows << InfoTreeRow{volume.root.isEmpty() ? KestrovaText::tr("未挂载") : mountPointText(volume.root),
                                   QStringLiteral("%1 · %2 · %3")
                                       .arg(volume.label.isEmpty() ? QStringLiteral("-") : volume.label,
                                            volume.fileSystem, formatBytes(volume.totalBytes)),

@@ -80,8 +80,8 @@ MessageBoxRequest reinitializeScriptCopiedBox(const QString& script)
     box.title = KestrovaText::tr("Reinitialize disk structure");
     box.text = KestrovaText::tr("A wipefs script was copied to the clipboard.\n\n1. Close programs using this disk and "
                                 "unmount its file systems.\n2. Open a terminal.\n3. Paste and run the script (wipefs "
-                                "runs through sudo).\n\nKestrova does not wipe the disk itself — same safety model as "
-                                "Orq destructive operations.\n\n%1")
+                                "runs through sudo).\n\nKestrova does not wipe the disk itself: nothing is erased until "
+                                "you run the script.\n\n%1")
                    .arg(script);
     return box;
 }

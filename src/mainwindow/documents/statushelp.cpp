@@ -42,8 +42,8 @@ struct HelpRow {
 constexpr HelpRow HelpRows[] = {
     {"/", "/status", "HTML disk status + recent alerts"},
     {"/status.json", "/api/status", "JSON: summary, disks[], recentAlerts[]"},
-    {"/status.xml", "/wmi/status.xml", "XML disk status (Orq WMI/XML analogue)"},
-    {"/features.json", nullptr, "Orq parity feature flags; see repo <code>docs/Orq-Configuration-6.30-zh.md</code>"},
+    {"/status.xml", "/wmi/status.xml", "XML disk status (the same document on both paths)"},
+    {"/features.json", nullptr, "Feature flags of this build: true, false or \"partial\""},
     {"/agent/v1/ping", nullptr, "Kestrova Agent v1 handshake (JSON)"},
     {"/agent/v1/info", nullptr, "Agent metadata + supported endpoints"},
     {"/agent/v1/refresh", nullptr, "Queue a disk detection refresh on this PC"},
@@ -52,8 +52,8 @@ constexpr HelpRow HelpRows[] = {
     {"/agent/v1/acoustic?level=0-255", nullptr, "Queue ATA acoustic level on monitored HDDs"},
     {"/agent/v1/selftest/status", nullptr, "Monitored-disk self-test queue status (JSON)"},
     {nullptr, nullptr,
-     "Use <code>scripts/Get-KestrovaStatus.ps1</code> against <code>/status.xml</code> (see "
-     "docs/Orq-WMI-HTTP-bridge.md)"},
+     "Any HTTP client (curl, wget, a script) reads <code>/status.json</code> or <code>/status.xml</code>; "
+     "with a password, add <code>?key=PASSWORD</code> or use HTTP Basic auth"},
     {"/help.html", "/api", "This help page"},
 };
 
@@ -80,7 +80,7 @@ QString code(const char* path)
 QString urlCell(const HelpRow& row)
 {
     if (!row.firstPath)
-        return QStringLiteral("WMI bridge");
+        return QStringLiteral("Scripts");
     return row.secondPath ? code(row.firstPath) + QStringLiteral(" / ") + code(row.secondPath) : code(row.firstPath);
 }
 
@@ -95,7 +95,7 @@ QString featuresDocument()
         const char* value = flag.value == 2 ? "\"partial\"" : flag.value ? "true" : "false";
         flags += QStringLiteral("\"%1\":%2").arg(QLatin1String(flag.name), QLatin1String(value));
     }
-    return QStringLiteral("{\"product\":\"Kestrova\",\"orqParityDoc\":\"docs/Orq-PARITY.md\",\"features\":{%1}}")
+    return QStringLiteral("{\"product\":\"Kestrova\",\"orqParityDoc\":\"/help.html\",\"features\":{%1}}")
         .arg(flags);
 }
 

@@ -41,11 +41,13 @@ VolumeCardTexts volumeCardTexts(const VolumeInfo& volume)
         // used × 100 cannot overflow for any real volume (below 2^57 bytes).
         card.usedPercent = int(used * 100 / volume.totalBytes);
     }
-    if (!volume.root.isEmpty())
-        card.title = volume.label.isEmpty() ? volume.root : QStringLiteral("%1  %2").arg(volume.root, volume.label);
-    else
+    if (!volume.root.isEmpty()) {
+        const QString mountPoint = mountPointText(volume.root);
+        card.title = volume.label.isEmpty() ? mountPoint : QStringLiteral("%1  %2").arg(mountPoint, volume.label);
+    } else {
         card.title = volume.label.isEmpty() ? KestrovaText::tr("Not mounted")
                                             : KestrovaText::tr("Not mounted · %1").arg(volume.label);
+    }
     const QString diskText
         = volume.diskNumber < 0 ? KestrovaText::tr("Disk ?") : KestrovaText::tr("Disk %1").arg(volume.diskNumber);
     card.barFormat = usageKnown ? QStringLiteral("%1% · %2").arg(card.usedPercent).arg(diskText)

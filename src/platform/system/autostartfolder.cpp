@@ -4,15 +4,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
 
 namespace platform {
 
+const char kProgramAutostartEntry[] = "kestrova";
+
 namespace {
 
 const char kCommandKey[] = "X-Kestrova-Command=";
+const char kIconName[] = "kestrova";
 
 // Desktop-entry Exec values quote every argument that needs it and escape the
 // characters the desktop-entry format reserves inside quotes.
@@ -70,16 +74,48 @@ bool isPlainName(const QString& name)
 
 } // namespace
 
-AutostartFolder::AutostartFolder(QString folder)
+AutostartFolder::AutostartFolder(QString folder, QString iconFolder, QString iconSource)
     : m_folder(std::move(folder))
+    , m_iconFolder(std::move(iconFolder))
+    , m_iconSource(std::move(iconSource))
 {
-    if (m_folder.isEmpty())
+    if (m_folder.isEmpty()) {
         m_folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
+        if (m_iconFolder.isEmpty())
+            m_iconFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/icons");
+    }
 }
 
 QString AutostartFolder::entryPath(const QString& name) const
 {
     return m_folder + QLatin1Char('/') + name + QStringLiteral(".desktop");
+}
+
+QString AutostartFolder::iconPath() const
+{
+    if (m_iconFolder.isEmpty())
+        return QString();
+    return m_iconFolder + QStringLiteral("/hicolor/256x256/apps/") + QLatin1String(kIconName) + QStringLiteral(".png");
+}
+
+// The entry names its icon; a desktop that finds no such icon shows a generic one,
+// so a failure here costs the picture only.
+void AutostartFolder::installIcon() const
+{
+    const QString path = iconPath();
+    QFile source(m_iconSource);
+    if (path.isEmpty() || !source.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray picture = source.readAll();
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == picture)
+        return;
+    // Shared icon folders that exist stay as they are; missing ones are made private.
+    if (!createPrivateFolders(QFileInfo(path).absolutePath()))
+        return;
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && restrictToOwner(file) && file.write(picture) == picture.size())
+        file.commit();
 }
 
 std::optional<QString> AutostartFolder::command(const QString& name) const
@@ -103,16 +139,20 @@ std::optional<QString> AutostartFolder::command(const QString& name) const
     return exec;
 }
 
-QString AutostartFolder::entryText(const QString& name, const QString& command)
+QString AutostartFolder::entryText(const QString& command)
 {
     QStringList arguments;
     for (const QString& part : splitWindowsCommandLine(command))
         arguments << quoteExecArgument(part);
     // Exec is also a string value, whose own escaping of backslashes comes on top.
     const QString exec = arguments.join(QLatin1Char(' ')).replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    return QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nTerminal=false\n"
-                          "X-GNOME-Autostart-enabled=true\n")
-               .arg(name, exec)
+    // What desktops show in their list of programs started at login, in English and Chinese.
+    return QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.4\nName=Kestrova\n"
+                          "GenericName=Disk health monitor\nGenericName[zh_CN]=磁盘健康监控\n"
+                          "Comment=Starts the Kestrova disk health monitor at login\n"
+                          "Comment[zh_CN]=登录时启动 Kestrova 磁盘健康监控\nIcon=%1\nExec=%2\nTerminal=false\n"
+                          "Categories=System;Monitor;\nX-GNOME-Autostart-enabled=true\n")
+               .arg(QLatin1String(kIconName), exec)
         + QLatin1String(kCommandKey) + escapeValue(command) + QLatin1Char('\n');
 }
 
@@ -136,8 +176,9 @@ bool AutostartFolder::write(const QString& name, const QString& command, QString
             *error = file.errorString();
         return false;
     }
+    installIcon();
     QTextStream out(&file);
-    out << entryText(name, command);
+    out << entryText(command);
     out.flush();
     if (!file.commit()) {
         if (error)

@@ -31,7 +31,7 @@ SystemPorts createSystemPorts(const QString& platformName, const QString& stateF
         // alone: this run keeps its simulated state in a private folder of its own.
         if (!ensurePrivateFolder(root))
             root = folderForThisRun() + QStringLiteral("/kestrova-sim");
-        ports.autostart = std::make_shared<AutostartFolder>(root + QStringLiteral("/autostart"));
+        ports.autostart = std::make_shared<AutostartFolder>(root + QStringLiteral("/autostart"), root + QStringLiteral("/icons"));
         ports.processes = std::make_shared<TaskToolStandIn>(ports.autostart, QStringList{root + QStringLiteral("/units")});
         ports.userRegistryFile = root + QStringLiteral("/registry.ini");
         ports.power = std::make_shared<RecordingPowerControl>();
@@ -43,7 +43,9 @@ SystemPorts createSystemPorts(const QString& platformName, const QString& stateF
         ports.sound = std::make_shared<RecordingAlertSound>();
         return ports;
     }
-    ports.autostart = std::make_shared<AutostartFolder>(stateFolder.isEmpty() ? QString() : stateFolder + QStringLiteral("/autostart"));
+    ports.autostart = stateFolder.isEmpty() ? std::make_shared<AutostartFolder>()
+                                            : std::make_shared<AutostartFolder>(stateFolder + QStringLiteral("/autostart"),
+                                                                                stateFolder + QStringLiteral("/icons"));
     ports.processes = std::make_shared<TaskToolStandIn>(ports.autostart);
     const QString configHome = stateFolder.isEmpty()
         ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Tolvane")

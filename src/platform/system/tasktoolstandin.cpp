@@ -1,16 +1,14 @@
 #include "platform/system/tasktoolstandin.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QSysInfo>
 
 namespace platform {
 
 namespace {
-
-const char kNotFound[] = "ERROR: The system cannot find the file specified.\n";
 
 ProcessResult finished(int exitCode, const QString& out, const QString& err = QString())
 {
@@ -22,6 +20,11 @@ ProcessResult finished(int exitCode, const QString& out, const QString& err = QS
     r.standardError = err.toLocal8Bit();
     return r;
 }
+
+// What the Integration page's boxes show after their first line: in the user's language.
+class Autostart {
+    Q_DECLARE_TR_FUNCTIONS(Autostart)
+};
 
 // The value after a "/SWITCH" (case-insensitive, as the Windows tools read them).
 QString optionValue(const QStringList& args, const char* option)
@@ -56,11 +59,6 @@ TaskToolStandIn::TaskToolStandIn(std::shared_ptr<AutostartFolder> tasks, QString
     }
 }
 
-QString TaskToolStandIn::taskEntryName(const QString& taskName)
-{
-    return QStringLiteral("kestrova-task-") + taskName;
-}
-
 ProcessResult TaskToolStandIn::run(const QString& program, const QStringList& arguments, int timeoutMs)
 {
     if (program.compare(QLatin1String("schtasks"), Qt::CaseInsensitive) == 0)
@@ -72,54 +70,48 @@ ProcessResult TaskToolStandIn::run(const QString& program, const QStringList& ar
 
 ProcessResult TaskToolStandIn::schtasks(const QStringList& args)
 {
-    const QString name = optionValue(args, "/TN");
-    const QString entry = taskEntryName(name);
-    if (name.isEmpty())
-        return finished(1, QString(), QStringLiteral("ERROR: Invalid syntax. Mandatory option '/TN' is missing.\n"));
+    const QString entry = QLatin1String(kProgramAutostartEntry);
+    const QString path = m_tasks->entryPath(entry);
+    const QString missing = Autostart::tr("No autostart entry at %1.\n").arg(path);
+    if (optionValue(args, "/TN").isEmpty())
+        return finished(1, QString(), QStringLiteral("No task name given (/TN).\n"));
 
     if (hasOption(args, "/Create")) {
         const QString command = optionValue(args, "/TR");
         if (command.isEmpty())
-            return finished(1, QString(), QStringLiteral("ERROR: Invalid syntax. Mandatory option '/TR' is missing.\n"));
+            return finished(1, QString(), QStringLiteral("No command given (/TR).\n"));
         if (m_tasks->command(entry) && !hasOption(args, "/F"))
-            return finished(1, QString(), QStringLiteral("ERROR: Cannot create a file when that file already exists.\n"));
+            return finished(1, QString(), Autostart::tr("An autostart entry already exists at %1.\n").arg(path));
         QString error;
         if (!m_tasks->write(entry, command, &error))
-            return finished(1, QString(), QStringLiteral("ERROR: %1\n").arg(error));
-        return finished(0, QStringLiteral("SUCCESS: The scheduled task \"%1\" has successfully been created.\n").arg(name));
+            return finished(1, QString(), Autostart::tr("Cannot write the autostart entry: %1\n").arg(error));
+        return finished(0, Autostart::tr("Autostart entry written: %1\n").arg(path));
     }
     if (hasOption(args, "/Delete")) {
         bool existed = false;
         QString error;
         if (m_tasks->remove(entry, &existed, &error))
-            return finished(0, QStringLiteral("SUCCESS: The scheduled task \"%1\" was successfully deleted.\n").arg(name));
-        return finished(1, QString(), existed ? QStringLiteral("ERROR: %1\n").arg(error) : QString::fromLatin1(kNotFound));
+            return finished(0, Autostart::tr("Autostart entry removed: %1\n").arg(path));
+        return finished(1, QString(),
+                        existed ? Autostart::tr("Cannot remove the autostart entry: %1\n").arg(error) : missing);
     }
     if (hasOption(args, "/Query")) {
         const std::optional<QString> command = m_tasks->command(entry);
         if (!command)
-            return finished(1, QString(), QString::fromLatin1(kNotFound));
+            return finished(1, QString(), missing);
         // The task's definition is its autostart entry.
         if (hasOption(args, "/XML")) {
-            QFile entryFile(m_tasks->entryPath(entry));
+            QFile entryFile(path);
             if (!entryFile.open(QIODevice::ReadOnly | QIODevice::Text))
-                return finished(1, QString(), QStringLiteral("ERROR: %1\n").arg(entryFile.errorString()));
+                return finished(1, QString(), Autostart::tr("Cannot read %1: %2\n").arg(path, entryFile.errorString()));
             return finished(0, QString::fromUtf8(entryFile.readAll()));
         }
-        QString listing = QStringLiteral("\nFolder: \\\nHostName:                             %1\n"
-                                         "TaskName:                             \\%2\n"
-                                         "Next Run Time:                        N/A\n"
-                                         "Status:                               Ready\n")
-                              .arg(QSysInfo::machineHostName(), name);
-        if (hasOption(args, "/V")) {
-            listing += QStringLiteral("Logon Mode:                           Interactive only\n"
-                                      "Task To Run:                          %1\n"
-                                      "Schedule Type:                        At logon time\n")
-                           .arg(*command);
-        }
+        QString listing = QStringLiteral("Autostart entry: %1\n").arg(path);
+        if (hasOption(args, "/V"))
+            listing += QStringLiteral("Task To Run: %1\n").arg(*command);
         return finished(0, listing);
     }
-    return finished(1, QString(), QStringLiteral("ERROR: Invalid argument/option - '%1'.\n").arg(args.value(0)));
+    return finished(1, QString(), QStringLiteral("Unknown request '%1'.\n").arg(args.value(0)));
 }
 
 ProcessResult TaskToolStandIn::sc(const QStringList& args)

@@ -8,11 +8,12 @@
 
 namespace platform {
 
-// Linux has neither "schtasks" nor "sc". This runner answers both the way the
-// Windows tools do (texts, exit codes, "Task To Run:" listing, error 1060), backed
-// by autostart entries for the logon tasks and by systemd unit files for services;
-// a task's definition ("/XML") is its autostart entry file. Every other program
-// is started for real.
+// Linux has neither "schtasks" nor "sc". This runner answers both with the exit
+// codes and listings the callers read ("Task To Run:", error 1060) and with Linux
+// texts for what users see. Every logon task stands for the program's one autostart
+// entry (kProgramAutostartEntry), which is also its "Start at login"; a service is
+// a systemd unit file; a task's definition ("/XML") is the entry file. Every other
+// program is started for real.
 class TaskToolStandIn : public ProcessRunner {
 public:
     // unitFolders: where "sc query NAME" looks for "NAME.service"; empty = the
@@ -20,9 +21,6 @@ public:
     explicit TaskToolStandIn(std::shared_ptr<AutostartFolder> tasks, QStringList unitFolders = {});
 
     ProcessResult run(const QString& program, const QStringList& arguments, int timeoutMs) override;
-
-    // The autostart entry that stands for a logon task of this name.
-    static QString taskEntryName(const QString& taskName);
 
 private:
     ProcessResult schtasks(const QStringList& arguments);

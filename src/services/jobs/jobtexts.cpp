@@ -66,9 +66,10 @@ const Template kSpaceTemplates[] = {
                                    "total). Scan cancelled.")},
 };
 
-// The volume table's cells.
+// The volume table's cells. A disk that is not removable is "Fixed" in the record,
+// "Internal" to people.
 const Template kVolumeTemplates[] = {
-    {QT_TRANSLATE_NOOP("Volumes", "Removable")},        {QT_TRANSLATE_NOOP("Volumes", "Fixed")},
+    {QT_TRANSLATE_NOOP("Volumes", "Removable")},        {"Fixed", QT_TRANSLATE_NOOP("Volumes", "Internal")},
     {QT_TRANSLATE_NOOP("Volumes", "RAMDisk")},          {QT_TRANSLATE_NOOP("Volumes", "Unknown")},
     {QT_TRANSLATE_NOOP("Volumes", "Basic")},            {QT_TRANSLATE_NOOP("Volumes", "N/A (whole disk)")},
     {QT_TRANSLATE_NOOP("Volumes", "1 MiB aligned")},    {QT_TRANSLATE_NOOP("Volumes", "4 KiB aligned")},

@@ -19,5 +19,5 @@ QString displayedSectorIssueKind(const QString& kind);
 QString displayedSpaceScanText(const QString& text);
 
 // A cell of the storage tab's volume table: drive type, partition style, disk kind
-// or alignment ("Fixed", "Basic", "1 MiB aligned", "Not aligned (512 B)").
+// or alignment ("Fixed", shown as "Internal"; "Basic", "1 MiB aligned", "Not aligned (512 B)").
 QString displayedVolumeText(const QString& text);

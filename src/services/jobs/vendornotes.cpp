@@ -33,7 +33,7 @@ void appendVendorBlock(QStringList& lines, const DiskInfo& disk, const VendorNot
             lines << Text::tr("Run as root to read Seagate FARM log 0xA6.");
         else if (!nvme && sources.farmLines)
             lines << sources.farmLines();
-        lines << QString() << Text::tr("Overlapping SMART attributes (Orq-style vendor view):");
+        lines << QString() << Text::tr("Related SMART attributes (vendor view):");
     } else if (VendorReliabilitySummary::isWesternDigital(model)) {
         lines << QString() << VendorReliabilitySummary::westernDigitalSummary(disk);
     } else if (model.contains(QLatin1String("TOSHIBA"))) {

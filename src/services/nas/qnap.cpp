@@ -145,6 +145,6 @@ bool pollQnap(const QUrl& base, const QString& user, const QString& password, Na
         && fetchQnapDiskList(base, sid, &snapshot->diskCount, &snapshot->problemCount, &snapshot->summary,
                              &snapshot->disks))
         return true;
-    snapshot->summary = NasClient::tr("Login OK; disk_list API unavailable on this firmware (Orq NAS SMART planned).");
+    snapshot->summary = NasClient::tr("Login OK; this firmware offers no disk_list API, so there are no per-disk details.");
     return true;
 }

@@ -1,8 +1,10 @@
 #include "services/reports/reportvalues.h"
 
+#include "app/shell/version.h"
+
 QString reportToolText()
 {
-    return QStringLiteral("Tolvane MVP 2.14");
+    return programVersionText();
 }
 
 QString reportTimeText(const QDateTime& time)

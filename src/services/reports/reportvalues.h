@@ -11,7 +11,7 @@
 
 // The value texts shared by the Markdown and HTML forms of the health reports.
 
-// The fixed tool line of every report.
+// The tool line of every report: the program's version text.
 QString reportToolText();
 
 // Local ISO 8601 to the second, "T" between date and time, no offset.

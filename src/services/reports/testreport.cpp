@@ -1,6 +1,7 @@
 #include "services/reports/testreport.h"
 
 #include "app/shell/integration.h"
+#include "app/shell/version.h"
 #include "platform/security/privatefiles.h"
 #include "services/reports/reportfile.h"
 #include "services/reports/reportvalues.h"
@@ -43,7 +44,7 @@ QString buildTestReport(const QList<DiskInfo>& disks, const QString& extraSectio
     const TestReportStamp stamp = completed(given);
     QStringList lines;
     lines << QStringLiteral("======== Tolvane Test Report ========")
-          << QStringLiteral("Application: Tolvane %1").arg(QCoreApplication::applicationVersion())
+          << QStringLiteral("Application: %1").arg(programVersionText())
           << QStringLiteral("Date and time: %1").arg(stamp.generatedAt.toString(Qt::ISODate))
           << QStringLiteral("Executable: %1").arg(QCoreApplication::applicationFilePath()) << QString()
           << QStringLiteral("--- Operating system ---")

@@ -9,7 +9,7 @@ constexpr const char* kXml = "application/xml; charset=utf-8";
 constexpr const char* kStatusHtml = "<html><body>No data</body></html>";
 constexpr const char* kStatusJson = R"({"disks":[]})";
 constexpr const char* kHelpHtml = "<html><body><h1>Kestrova WebStatus API</h1></body></html>";
-constexpr const char* kFeatures = R"({"orqParity":"see docs/Orq-PARITY.md"})";
+constexpr const char* kFeatures = R"({"orqParity":"see /help.html"})";
 constexpr const char* kStatusXml = R"(<?xml version="1.0"?><KestrovaStatus/>)";
 constexpr const char* kSelfTestNotConfigured = R"({"ok":false,"error":"selfTestNotConfigured"})";
 
