@@ -99,8 +99,10 @@ bool HistoryDatabase::open()
     // The folder and a new file are private whatever the umask; SQLite keeps the file's
     // mode and gives its journals the same. A folder another user owns or can change is
     // not opened at all: SQLite would create the file there.
+    m_openError.clear();
     if (!platform::ensurePrivateFile(m_dbPath)) {
-        qWarning("Database open failed: %s", qUtf8Printable(QStringLiteral("cannot use the folder of %1").arg(m_dbPath)));
+        m_openError = QStringLiteral("cannot use the folder of %1").arg(m_dbPath);
+        qWarning("Database open failed: %s", qUtf8Printable(m_openError));
         return false;
     }
 
@@ -109,6 +111,7 @@ bool HistoryDatabase::open()
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(m_dbPath);
     if (!db.open()) {
+        m_openError = db.lastError().text();
         qWarning("Database open failed: %s", errorText(db.lastError()).constData());
         return false;
     }
@@ -126,12 +129,15 @@ bool HistoryDatabase::setUpSchema()
         QSqlQuery query(database());
         for (const char* statement : kSchema) {
             if (!query.exec(QLatin1String(statement))) {
+                m_openError = query.lastError().text();
                 qWarning("SQL init failed: %s", errorText(query.lastError()).constData());
                 return false;
             }
         }
-        if (group.begun() && !group.commit())
+        if (group.begun() && !group.commit()) {
+            m_openError = database().lastError().text();
             return false;
+        }
     }
     runMigrations();
     return true;

@@ -54,7 +54,7 @@ void noteRefusal(const QString& folder, FolderProblem problem, const FolderFacts
     if (g_loggedRefusals.contains(folder))
         return;
     g_loggedRefusals.append(folder);
-    g_untold.append({folder, problem});
+    g_untold.append({folder, problem, facts.owner, facts.mode});
     if (problem == FolderProblem::OtherOwner)
         qWarning("Refused folder %s: it belongs to user %u, not to this user (%u); nothing is written there.",
                  qUtf8Printable(folder), facts.owner, uint(::geteuid()));
