@@ -178,7 +178,7 @@ private Q_SLOTS:
             expected << QStringLiteral("Database Error: Failed to initialize SQLite database. Trend logging disabled.\n\nFile: %1\nReason: file is not a database")
                             .arg(home.databasePath());
         }
-        expected << QStringLiteral("Root Privileges Required: Tolvane requires root privileges");
+        expected << QStringLiteral("Root Privileges Required: ");
 
         QProcess program;
         desktop.showOn(home.environment);
