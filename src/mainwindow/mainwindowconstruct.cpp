@@ -9,6 +9,7 @@
 #include "app/shell/language.h"
 #include "app/shell/refusedfolders.h"
 #include "app/shell/theme.h"
+#include "mainwindow/startupwarnings.h"
 #include "mainwindow/windowports.h"
 #include "platform/desktop/devicechangemonitor.h"
 #include "platform/desktop/globalhotkeys.h"
@@ -20,7 +21,6 @@
 #include "views/prompter.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLocale>
 #include <QSettings>
@@ -50,10 +50,7 @@ Kestrova::Kestrova(QWidget* parent)
     saveDarkThemeSetting(darkTheme);
 
     if (HistoryDatabase& history = HistoryDatabase::instance(); !history.open())
-        warnAtStart(tr("Database Error"), tr("Failed to initialize SQLite database. Trend logging disabled.")
-                                              + QStringLiteral("\n\n")
-                                              + tr("File: %1").arg(QDir::toNativeSeparators(history.databasePath()))
-                                              + QLatin1Char('\n') + tr("Reason: %1").arg(history.openError()));
+        warnAtStart(tr("Database Error"), historyOpenWarningText(history.databasePath(), history.openError()));
     if (const QString refused = RefusedFolders::takeText(); !refused.isEmpty())
         warnAtStart(RefusedFolders::title(), refused);
 

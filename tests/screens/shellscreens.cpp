@@ -1,7 +1,9 @@
-// The start-up box about program folders that another user owns or can change.
+// The start-up boxes about program folders that another user owns or can change, and
+// about a history file that cannot be opened.
 #include "screens/screenregistry.h"
 
 #include "app/shell/refusedfolders.h"
+#include "mainwindow/startupwarnings.h"
 #include "views/widgetprompter.h"
 
 using screens::ScreenContext;
@@ -12,5 +14,14 @@ KESTROVA_SCREEN("shell-unsafe-folder", QSize(), [](const ScreenContext&) {
     request.title = RefusedFolders::title();
     request.text = RefusedFolders::text({{QStringLiteral("/home/ana/.local/share/Tolvane"), platform::FolderProblem::OtherOwner, 0, 0755},
                                          {QStringLiteral("/home/ana/.config/Tolvane"), platform::FolderProblem::OpenToOthers, 1000, 0777}});
+    return buildMessageBox(nullptr, request);
+});
+
+KESTROVA_SCREEN("shell-database-error", QSize(), [](const ScreenContext&) {
+    MessageBoxRequest request;
+    request.icon = QMessageBox::Warning;
+    request.title = QCoreApplication::translate("Kestrova", "Database Error");
+    request.text = historyOpenWarningText(QStringLiteral("/home/ana/.local/share/Tolvane/Tolvane/kestrova.db"),
+                                          QStringLiteral("file is not a database Unable to execute statement"));
     return buildMessageBox(nullptr, request);
 });
