@@ -22,6 +22,6 @@ KESTROVA_SCREEN("shell-database-error", QSize(), [](const ScreenContext&) {
     request.icon = QMessageBox::Warning;
     request.title = QCoreApplication::translate("Kestrova", "Database Error");
     request.text = historyOpenWarningText(QStringLiteral("/home/ana/.local/share/Tolvane/Tolvane/kestrova.db"),
-                                          QStringLiteral("file is not a database Unable to execute statement"));
+                                          QStringLiteral("file is not a database"));
     return buildMessageBox(nullptr, request);
 });

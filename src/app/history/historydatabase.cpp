@@ -48,6 +48,12 @@ const char* const kMigrations[] = {
     "ALTER TABLE benchmark_results ADD COLUMN rand_write_4k_qd32_iops REAL",
 };
 
+// SQLite's own words ("file is not a database"), without the driver's addition.
+QString sqliteText(const QSqlError& error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
 QString uniqueConnectionName()
 {
     static QAtomicInt counter;
@@ -111,7 +117,7 @@ bool HistoryDatabase::open()
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(m_dbPath);
     if (!db.open()) {
-        m_openError = db.lastError().text();
+        m_openError = sqliteText(db.lastError());
         qWarning("Database open failed: %s", errorText(db.lastError()).constData());
         return false;
     }
@@ -129,13 +135,13 @@ bool HistoryDatabase::setUpSchema()
         QSqlQuery query(database());
         for (const char* statement : kSchema) {
             if (!query.exec(QLatin1String(statement))) {
-                m_openError = query.lastError().text();
+                m_openError = sqliteText(query.lastError());
                 qWarning("SQL init failed: %s", errorText(query.lastError()).constData());
                 return false;
             }
         }
         if (group.begun() && !group.commit()) {
-            m_openError = database().lastError().text();
+            m_openError = sqliteText(database().lastError());
             return false;
         }
     }
