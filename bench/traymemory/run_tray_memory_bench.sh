@@ -94,7 +94,8 @@ CONF
   db="$(find "$home/data" -name kestrova.db | head -n1)"
   samples() { sqlite3 -cmd ".timeout 5000" "$db" "SELECT COUNT(*) FROM sample_logs" 2>/dev/null || echo 0; }
   # The first cycle is the start's own scan; its samples tell how many each cycle writes.
-  wait_for 60 test "$(samples)" -gt 0 || { echo "the first cycle wrote no samples" >&2; return 1; }
+  has_samples() { [ "$(samples)" -gt 0 ]; }
+  wait_for 60 has_samples || { echo "the first cycle wrote no samples" >&2; return 1; }
   sleep 1
   local per_cycle; per_cycle="$(samples)"
   local cycle=1 at_mark="" started
