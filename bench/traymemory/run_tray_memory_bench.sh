@@ -15,6 +15,7 @@ program="${1:?path of the kestrova program}"
 sim_dir="${2:?folder of the simulated drives}"
 cycles="${3:-2000}"
 first_mark=200
+[ "$cycles" -gt "$first_mark" ] || { echo "the number of cycles must be above $first_mark" >&2; exit 2; }
 sudo_cmd=""
 [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
 install_missing() { # <command> <package>
