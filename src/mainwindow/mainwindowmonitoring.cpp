@@ -10,7 +10,6 @@
 #include "services/alerts/monitorservice.h"
 #include "views/prompter.h"
 
-#include <QPixmapCache>
 #include <QTimer>
 #include <QWindow>
 
@@ -137,11 +136,6 @@ QList<DiskInfo> Kestrova::filterScannedDisks(const QList<DiskInfo>& scanned) con
 
 void Kestrova::onScanFinished(const QList<DiskInfo>& scanned)
 {
-    // Every tray balloon draws its icons anew, and the process-wide pixmap cache keeps
-    // a scaled image of each under a new key until it holds 10 MB: a cache that only
-    // fills over the weeks. Each cycle starts it afresh; what is on screen is drawn
-    // again when next painted.
-    QPixmapCache::clear();
     const int selected = selectedDiskIndex();
     disks = filterScannedDisks(scanned);
     processScanResults(disks);
