@@ -16,14 +16,7 @@ sim_dir="${2:?folder of the simulated drives}"
 cycles="${3:-2000}"
 first_mark=200
 [ "$cycles" -gt "$first_mark" ] || { echo "the number of cycles must be above $first_mark" >&2; exit 2; }
-sudo_cmd=""
-[ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-install_missing() { # <command> <package>
-  command -v "$1" >/dev/null && return 0
-  echo "[bench] installing $2"
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "$2" >/dev/null \
-    || { $sudo_cmd apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "$2" >/dev/null; }
-}
+source "$(dirname "$0")/../benchstats.sh" # install_missing
 install_missing Xvfb xvfb
 install_missing openbox openbox
 install_missing trayer trayer
