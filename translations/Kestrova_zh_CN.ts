@@ -2057,6 +2057,14 @@ Open Configuration → Integration and use &quot;One-click setup&quot; or check 
         <source>Related SMART attributes (vendor view):</source>
         <translation>相关 SMART 属性（厂商视图）：</translation>
     </message>
+    <message>
+        <source>File: %1</source>
+        <translation>文件：%1</translation>
+    </message>
+    <message>
+        <source>Reason: %1</source>
+        <translation>原因：%1</translation>
+    </message>
 </context>
 <context>
     <name>KestrovaClass</name>
@@ -3123,12 +3131,12 @@ Health: %3</source>
         <translation>不安全的文件夹</translation>
     </message>
     <message>
-        <source>Kestrova does not use the folder %1: it belongs to another user. Nothing is read or written there until it is removed or given back to you.</source>
-        <translation>Kestrova 不使用文件夹 %1：它属于另一个用户。在该文件夹被删除或归还给您之前，不会在其中读取或写入任何内容。</translation>
+        <source>Kestrova does not use the folder %1: it belongs to another user (owner: user id %2). Nothing is read or written there until it is removed or given back to you.</source>
+        <translation>Kestrova 不使用文件夹 %1：它属于另一个用户（所有者：用户 ID %2）。在该文件夹被删除或归还给您之前，不会在其中读取或写入任何内容。</translation>
     </message>
     <message>
-        <source>Kestrova does not use the folder %1: other users can change it, and it cannot be made private. Nothing is read or written there until only you can change it.</source>
-        <translation>Kestrova 不使用文件夹 %1：其他用户可以更改它，且无法将其设为私有。在只有您能更改它之前，不会在其中读取或写入任何内容。</translation>
+        <source>Kestrova does not use the folder %1: other users can change it (mode %2), and it cannot be made private. Nothing is read or written there until only you can change it.</source>
+        <translation>Kestrova 不使用文件夹 %1：其他用户可以更改它（权限 %2），且无法将其设为私有。在只有您能更改它之前，不会在其中读取或写入任何内容。</translation>
     </message>
     <message>
         <source>Kestrova does not use %1: it is a symbolic link where Kestrova keeps a file or folder of its own. Nothing is read or written through it until it is removed.</source>

@@ -22,14 +22,7 @@ server_bin="${1:?path of bench_webstatus_server}"
 run_seconds="${2:-10}"
 soak_seconds="${3:-60}"
 rounds="${ROUNDS:-5}"
-sudo_cmd=""
-[ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-install_missing() { # <command> <package>
-  command -v "$1" >/dev/null || [ -x "/usr/sbin/$1" ] && return 0
-  echo "[bench] installing $2"
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "$2" >/dev/null \
-    || { $sudo_cmd apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "$2" >/dev/null; }
-}
+source "$(dirname "$0")/../benchstats.sh" # install_missing, median, ratio
 install_missing wrk wrk
 install_missing nginx nginx
 install_missing curl curl
@@ -103,7 +96,6 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 minor_faults() { awk '{print $10}' "/proc/$1/stat"; }
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
 ticks_per_s="$(getconf CLK_TCK)"
-source "$(dirname "$0")/../benchstats.sh" # median, ratio
 
 # One run at 64 connections against a server process; appends "req/s cpu_us_per_request faults_per_1000" to $2.
 compare_run() {

@@ -2,6 +2,7 @@
 #include "app/shell/startup.h"
 #include "mainwindow/kestrova.h"
 #include "platform/backend.h"
+#include "platform/system/terminationsignal.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -25,9 +26,13 @@ int runMainWindow(SingleInstanceGuard& guard, const StartOptions& options)
 {
     if (!installPlatformBackend())
         return 1;
+    // Logout, `systemctl stop`, `kill`, Ctrl+C: ended like File > Exit, with status 0. Caught
+    // from here on; one that comes while the window is built is acted on once it runs.
+    platform::TerminationSignal termination;
     Kestrova window;
     QObject::connect(&guard, &SingleInstanceGuard::secondaryInstanceMessage, &window,
                      &Kestrova::onSecondaryInstanceRequested);
+    QObject::connect(&termination, &platform::TerminationSignal::terminationRequested, &window, &Kestrova::onQuitTriggered);
     window.startMinimized = options.minimized || options.monitorOnly;
     window.monitorOnly = options.monitorOnly;
     window.showOnStartup();

@@ -173,6 +173,8 @@ private:
     void applyMonitorInterval();
     void checkAdministrator();
     void warnAtStart(const QString& title, const QString& text);
+    void showStartupWarnings();
+    void chooseFirstAppearance();
 
     // Hot keys and device changes (mainwindowhotkeys.cpp).
     void registerHotKeys();
@@ -403,6 +405,8 @@ private:
     int pendingPowerAction = 0;
     QPointer<QMessageBox> powerQuestion;
     bool scheduledTasksWarned = false;
+    // Start-up warnings (title, text) not shown yet: boxes open once the start is done.
+    QList<QPair<QString, QString>> startupWarnings;
     QTimer* schedulerTimer = nullptr;
     QList<DiskInfo> selfTestQueue;
     int selfTestQueueCompleted = 0;
@@ -472,6 +476,7 @@ private:
     bool updateCheckSilent = false;
     bool hotkeysRegistered = false;
     bool openingWidthFitted = false; // the first show fitted the window to its tabs and screen
+    bool quitting = false;           // Quit was chosen (or a signal asked for it)
 
     // The View menu's theme pair and the platform's hot keys and disk events.
     QAction* themeLightAction = nullptr;

@@ -9,6 +9,7 @@
 #include "app/shell/language.h"
 #include "app/shell/refusedfolders.h"
 #include "app/shell/theme.h"
+#include "mainwindow/startupwarnings.h"
 #include "mainwindow/windowports.h"
 #include "platform/desktop/devicechangemonitor.h"
 #include "platform/desktop/globalhotkeys.h"
@@ -25,6 +26,7 @@
 #include <QLocale>
 #include <QSettings>
 #include <QTimer>
+#include <utility>
 
 Kestrova::Kestrova(QWidget* parent)
     : QMainWindow(parent)
@@ -48,8 +50,8 @@ Kestrova::Kestrova(QWidget* parent)
     applyTheme(qApp, darkTheme);
     saveDarkThemeSetting(darkTheme);
 
-    if (!HistoryDatabase::instance().open())
-        warnAtStart(tr("Database Error"), tr("Failed to initialize SQLite database. Trend logging disabled."));
+    if (HistoryDatabase& history = HistoryDatabase::instance(); !history.open())
+        warnAtStart(tr("Database Error"), historyOpenWarningText(history.databasePath(), history.openError()));
     if (const QString refused = RefusedFolders::takeText(); !refused.isEmpty())
         warnAtStart(RefusedFolders::title(), refused);
 
@@ -183,12 +185,21 @@ void Kestrova::checkAdministrator()
     warnAtStart(tr("Root Privileges Required"), AdminCheck::requirementMessage());
 }
 
-// Where nobody can answer a box (no display, service mode), a start-up warning goes to
-// the log: a box would hold the start for good.
+// A start-up warning goes to the log at once and, where someone can see it, into a
+// box once the start has finished (showStartupWarnings): nothing waits for it, so
+// monitoring, the status server, the tray and every channel run whether or not
+// anybody ever answers it.
 void Kestrova::warnAtStart(const QString& title, const QString& text)
 {
-    if (attended())
-        prompts::warning(this, title, text);
-    else
-        qWarning("%s: %s", qUtf8Printable(title), qUtf8Printable(text));
+    qWarning("%s: %s", qUtf8Printable(title), qUtf8Printable(text));
+    startupWarnings.append({title, text});
+}
+
+void Kestrova::showStartupWarnings()
+{
+    const QList<QPair<QString, QString>> warnings = std::exchange(startupWarnings, {});
+    if (!attended())
+        return;
+    for (const auto& [title, text] : warnings)
+        alertBoxes.showWarning(this, QStringLiteral("startup:") + title, title, text);
 }

@@ -27,6 +27,12 @@ Kestrova::~Kestrova()
 
 void Kestrova::showOnStartup()
 {
+    chooseFirstAppearance();
+    showStartupWarnings();
+}
+
+void Kestrova::chooseFirstAppearance()
+{
     // The password is asked before anything of the window is shown; where nobody can
     // answer, the window stays locked and hidden.
     if (!settings.startupPassword.isEmpty() && (!attended() || !checkStartupPassword())) {
@@ -129,7 +135,9 @@ void Kestrova::showEvent(QShowEvent* event)
 
 void Kestrova::closeEvent(QCloseEvent* event)
 {
-    if (settings.minimizeToTrayOnClose && trayIcon && trayIcon->isVisible()) {
+    // Quitting closes the visible windows too: this one then simply closes.
+    const bool trayCanBringItBack = !quitting && trayIcon && trayIcon->isVisible();
+    if (settings.minimizeToTrayOnClose && trayCanBringItBack) {
         hide();
         event->ignore();
         prompts::trayMessage(trayIcon, QStringLiteral("Kestrova"), tr("Running in the system tray. Double-click to restore."),
@@ -138,6 +146,11 @@ void Kestrova::closeEvent(QCloseEvent* event)
     }
     unregisterHotKeys();
     QMainWindow::closeEvent(event);
+    // Without a tray icon nothing could bring the window back, and a process left
+    // running unseen would still raise its boxes on an empty desktop: closing ends
+    // the program as File > Exit does.
+    if (event->isAccepted() && !trayCanBringItBack && !quitting)
+        onQuitTriggered();
 }
 
 // Window-system messages: disk arrivals and hot keys reach the window through the
@@ -199,6 +212,7 @@ void Kestrova::onToggleStartup()
 
 void Kestrova::onQuitTriggered()
 {
+    quitting = true;
     if (webStatusServer && webStatusServer->isListening())
         webStatusServer->stop();
     removeExplorerDriveIcons();

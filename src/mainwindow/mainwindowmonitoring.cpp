@@ -7,6 +7,7 @@
 #include "app/prefs/diskprefs.h"
 #include "app/shell/explorericons.h"
 #include "disk/diskscanworker.h"
+#include "platform/system/heaptuning.h"
 #include "services/alerts/monitorservice.h"
 #include "views/prompter.h"
 
@@ -62,6 +63,9 @@ void Kestrova::startDiskScan()
 {
     if (scanJob.isActive() || scanInProgress)
         return;
+    // What the last cycle freed (its rows, boxes, balloons, reads) goes back to the
+    // system before the next one starts: a window left running for months stays flat.
+    platform::releaseFreedHeap();
     scanInProgress = true;
     ui.actionRefresh->setEnabled(false);
     ui.diskListWidget->setEnabled(false);

@@ -25,9 +25,10 @@ TrayTemperatureIconLook trayTemperatureIconLook(int temperatureC, bool hasTemper
     return {QColor(234, 179, 8), text, pixelSize};
 }
 
-QIcon buildTrayTemperatureIcon(int temperatureC, bool hasTemperature, const TempThresholds& thresholds)
+namespace {
+
+QIcon drawTrayTemperatureIcon(const TrayTemperatureIconLook& look)
 {
-    const TrayTemperatureIconLook look = trayTemperatureIconLook(temperatureC, hasTemperature, thresholds);
     QPixmap pixmap(kIconSize, kIconSize);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -43,6 +44,27 @@ QIcon buildTrayTemperatureIcon(int temperatureC, bool hasTemperature, const Temp
     painter.drawText(QRect(0, 0, kIconSize, kIconSize), Qt::AlignCenter, look.text);
     painter.end();
     return QIcon(pixmap);
+}
+
+} // namespace
+
+QIcon buildTrayTemperatureIcon(int temperatureC, bool hasTemperature, const TempThresholds& thresholds)
+{
+    return drawTrayTemperatureIcon(trayTemperatureIconLook(temperatureC, hasTemperature, thresholds));
+}
+
+QString trayTemperatureLookKey(const TrayTemperatureIconLook& look)
+{
+    return QStringLiteral("%1|%2|%3").arg(look.fill.name(QColor::HexArgb), look.text).arg(look.fontPixelSize);
+}
+
+QIcon DiskTrayTemperatureIcons::iconOfLook(const TrayTemperatureIconLook& look)
+{
+    const QString key = trayTemperatureLookKey(look);
+    auto found = m_iconsByLook.constFind(key);
+    if (found == m_iconsByLook.constEnd())
+        found = m_iconsByLook.insert(key, drawTrayTemperatureIcon(look));
+    return *found;
 }
 
 QString buildTrayTooltip(const DiskInfo& disk)
@@ -81,6 +103,7 @@ void DiskTrayTemperatureIcons::sync(const QList<DiskInfo>& disks, const TempThre
         }
         it.value()->hide();
         it.value()->deleteLater();
+        m_shownLooks.remove(it.key());
         it = icons.erase(it);
     }
 
@@ -90,7 +113,8 @@ void DiskTrayTemperatureIcons::sync(const QList<DiskInfo>& disks, const TempThre
             continue;
         const TempThresholds thresholds = effectiveTempThresholds(loadDiskPrefs(key), globalThresholds.warningC,
                                                                   globalThresholds.criticalC);
-        const QIcon icon = buildTrayTemperatureIcon(disk.temperatureC, disk.temperatureC >= 0, thresholds);
+        const TrayTemperatureIconLook look = trayTemperatureIconLook(disk.temperatureC, disk.temperatureC >= 0, thresholds);
+        const QString lookKey = trayTemperatureLookKey(look);
         QSystemTrayIcon* tray = icons.value(key);
         if (!tray) {
             tray = new QSystemTrayIcon(this);
@@ -99,11 +123,17 @@ void DiskTrayTemperatureIcons::sync(const QList<DiskInfo>& disks, const TempThre
                     Q_EMIT diskTrayActivated(key);
             });
             icons.insert(key, tray);
-            tray->setIcon(icon);
+            tray->setIcon(iconOfLook(look));
+            m_shownLooks.insert(key, lookKey);
             tray->show();
         }
-        tray->setIcon(icon);
-        tray->setToolTip(buildTrayTooltip(disk));
+        if (m_shownLooks.value(key) != lookKey) {
+            tray->setIcon(iconOfLook(look));
+            m_shownLooks.insert(key, lookKey);
+        }
+        const QString toolTip = buildTrayTooltip(disk);
+        if (tray->toolTip() != toolTip)
+            tray->setToolTip(toolTip);
     }
 }
 
@@ -114,4 +144,5 @@ void DiskTrayTemperatureIcons::removeAll()
         tray->deleteLater();
     }
     icons.clear();
+    m_shownLooks.clear();
 }

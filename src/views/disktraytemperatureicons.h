@@ -27,6 +27,10 @@ QString buildTrayTooltip(const DiskInfo& disk);
 // One tray icon per monitored disk showing its temperature. sync() brings the icons
 // in line with the last scan and the per-disk preferences; activating an icon asks
 // the owner (through diskTrayActivated) to open the status window.
+//
+// An icon is drawn once per look and kept: a tray caches the scaled image of every
+// icon it is given, so a new icon each cycle (even of the same look) would add to
+// that cache for good. An icon whose look did not change is not set again.
 class DiskTrayTemperatureIcons : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +49,13 @@ Q_SIGNALS:
     void diskTrayActivated(const QString& diskKey);
 
 private:
+    QIcon iconOfLook(const TrayTemperatureIconLook& look);
+
     QHash<QString, QSystemTrayIcon*> icons;
+    QHash<QString, QString> m_shownLooks;  // disk key -> the look its icon shows
+    QHash<QString, QIcon> m_iconsByLook;   // at most one per temperature and colour
     std::function<bool()> m_trayAvailable;
 };
+
+// The identity of a look: equal looks draw the same icon.
+QString trayTemperatureLookKey(const TrayTemperatureIconLook& look);

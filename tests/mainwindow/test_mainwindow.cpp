@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QListWidget>
+#include <QTimer>
 #include <QTranslator>
 #include <QMetaMethod>
 #include <QScrollArea>
@@ -184,21 +185,52 @@ private Q_SLOTS:
         bed.tearDown();
     }
 
-    // Runs first: the history database of the process has not been opened yet.
+    // Run first: the history database of the process has not been opened yet. The
+    // warning names the file and why; it waits for nobody: the window is built and
+    // scans, and the box opens, without waiting, once the window has chosen how it
+    // first appears.
+    void unopenableDatabaseIsReportedAndStartGoesOn_data()
+    {
+        QTest::addColumn<bool>("randomBytes"); // else a file stands where the data folder belongs
+        QTest::newRow("a file in the way of the folder") << false;
+        QTest::newRow("history of random bytes") << true;
+    }
     void unopenableDatabaseIsReportedAndStartGoesOn()
     {
-        QFile blocker(bed.data->filePath(QStringLiteral("blocker")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        qputenv("XDG_DATA_HOME", blocker.fileName().toLocal8Bit()); // a file where a folder must be
+        QFETCH(bool, randomBytes);
+        QString database;
+        QString reason;
+        if (randomBytes) {
+            database = bed.data->filePath(QStringLiteral("Tolvane/Tolvane/kestrova.db"));
+            QVERIFY(QDir().mkpath(QFileInfo(database).absolutePath()));
+            QFile file(database);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            for (int i = 0; i < 4096; ++i)
+                file.write(QByteArray::number(i * 7919 % 65521, 16));
+            file.close();
+            reason = QStringLiteral("file is not a database");
+        } else {
+            QFile blocker(bed.data->filePath(QStringLiteral("blocker")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+            qputenv("XDG_DATA_HOME", blocker.fileName().toLocal8Bit()); // a file where a folder must be
+            database = blocker.fileName() + QStringLiteral("/Tolvane/Tolvane/kestrova.db");
+            reason = QStringLiteral("cannot use the folder of ") + database;
+        }
         auto window = makeWindow();
-        QCOMPARE(prompter->boxes.size(), 1);
-        QCOMPARE(prompter->boxes.at(0).title, QStringLiteral("Database Error"));
-        QCOMPARE(prompter->boxes.at(0).text, QStringLiteral("Failed to initialize SQLite database. Trend logging disabled."));
-        QCOMPARE(prompter->boxes.at(0).icon, QMessageBox::Warning);
         KestrovaTestAccess access(*window);
         QCOMPARE(access.disks().size(), 6); // the six simulated drives were scanned all the same
         QCOMPARE(access.ui().diskListWidget->count(), 6);
+        QVERIFY(prompter->openedBoxes.isEmpty());
+        window->showOnStartup();
+        QVERIFY(prompter->boxes.isEmpty()); // no box that waits
+        QCOMPARE(prompter->openedBoxes.size(), 1);
+        QCOMPARE(prompter->openedBoxes.at(0).title, QStringLiteral("Database Error"));
+        QCOMPARE(prompter->openedBoxes.at(0).icon, QMessageBox::Warning);
+        const QString text = prompter->openedBoxes.at(0).text;
+        const QString expected = QStringLiteral("Failed to initialize SQLite database. Trend logging disabled.\n\nFile: %1\nReason: ")
+                                     .arg(database);
+        QVERIFY2(text.startsWith(expected + reason), qPrintable(text));
     }
 
     // Another user put a folder of their own where the program's data folder belongs:
@@ -211,14 +243,18 @@ private Q_SLOTS:
                              QRegularExpression(QStringLiteral("^Refused (folder )?.*/Tolvane: ") + testsupport::foreignFolderReason()));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Database open failed: cannot use the folder of ")));
         auto window = makeWindow();
-        QCOMPARE(prompter->boxes.size(), 2);
-        QCOMPARE(prompter->boxes.at(0).title, QStringLiteral("Database Error"));
-        QCOMPARE(prompter->boxes.at(1).title, QStringLiteral("Unsafe Folder"));
-        QCOMPARE(prompter->boxes.at(1).icon, QMessageBox::Warning);
-        // Without root the stand-in is a link, which is told as one.
-        QCOMPARE(prompter->boxes.at(1).text,
-                 (::geteuid() == 0 ? QStringLiteral("Kestrova does not use the folder %1: it belongs to another user. Nothing "
-                                                    "is read or written there until it is removed or given back to you.")
+        window->showOnStartup();
+        QVERIFY(prompter->boxes.isEmpty());
+        QCOMPARE(prompter->openedBoxes.size(), 2);
+        QCOMPARE(prompter->openedBoxes.at(0).title, QStringLiteral("Database Error"));
+        QCOMPARE(prompter->openedBoxes.at(1).title, QStringLiteral("Unsafe Folder"));
+        QCOMPARE(prompter->openedBoxes.at(1).icon, QMessageBox::Warning);
+        // As root the folder was given to the user nobody; otherwise the stand-in is a
+        // link, which is told as one.
+        QCOMPARE(prompter->openedBoxes.at(1).text,
+                 (::geteuid() == 0 ? QStringLiteral("Kestrova does not use the folder %1: it belongs to another user "
+                                                    "(owner: user id 65534). Nothing is read or written there until it "
+                                                    "is removed or given back to you.")
                                    : QStringLiteral("Kestrova does not use %1: it is a symbolic link where Kestrova keeps a "
                                                     "file or folder of its own. Nothing is read or written through it until "
                                                     "it is removed."))
@@ -235,10 +271,12 @@ private Q_SLOTS:
         ports.privileges = std::make_shared<platform::FixedPrivilegeCheck>(false);
         platform::installSystemPorts(ports);
         auto window = makeWindow();
-        QCOMPARE(prompter->boxes.size(), 1);
-        QCOMPARE(prompter->boxes.at(0).title, QStringLiteral("Root Privileges Required"));
-        QCOMPARE(prompter->boxes.at(0).icon, QMessageBox::Warning);
-        QCOMPARE(prompter->boxes.at(0).text, AdminCheck::requirementMessage());
+        window->showOnStartup();
+        QVERIFY(prompter->boxes.isEmpty());
+        QCOMPARE(prompter->openedBoxes.size(), 1);
+        QCOMPARE(prompter->openedBoxes.at(0).title, QStringLiteral("Root Privileges Required"));
+        QCOMPARE(prompter->openedBoxes.at(0).icon, QMessageBox::Warning);
+        QCOMPARE(prompter->openedBoxes.at(0).text, AdminCheck::requirementMessage());
     }
 
     void showOnStartupDecisions_data()
@@ -670,6 +708,36 @@ private Q_SLOTS:
         QVERIFY(!window->isVisible());
         QVERIFY(access.tray()->isVisible());
         QCOMPARE(prompter->trayMessages.size(), 1);
+    }
+
+    // Without a tray icon nothing could bring a closed window back: closing it ends the
+    // program as File > Exit does (the event loop ends with status 0), whether or not
+    // closing is set to hide the window in the tray.
+    void closingWithoutATrayEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("minimizeToTrayOnClose");
+        QTest::newRow("hide to tray on close") << true;
+        QTest::newRow("close") << false;
+    }
+    void closingWithoutATrayEndsTheProgram()
+    {
+        QFETCH(bool, minimizeToTrayOnClose);
+        storeSettings([&](AppSettings& s) { s.minimizeToTrayOnClose = minimizeToTrayOnClose; });
+        auto window = makeWindow();
+        window->showOnStartup(); // no tray: shown
+        QVERIFY(window->isVisible());
+        QTimer closing;
+        closing.setSingleShot(true);
+        connect(&closing, &QTimer::timeout, window.get(), [&window] { window->close(); });
+        closing.start(0);
+        // A window that does not end the program would leave the loop running.
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(2); });
+        guard.start(120000);
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!window->isVisible());
+        QVERIFY(prompter->trayMessages.isEmpty());
     }
 
     void passwordGuardsTrayAndHotKey()

@@ -83,6 +83,21 @@ private Q_SLOTS:
         QVERIFY(!isServiceChild());
     }
 
+    // A child that handed its start over to an instance already running for the user
+    // is not replaced: the supervisor stops and says so, once.
+    void childThatHandedOverIsNotReplaced()
+    {
+        ServiceSupervisor supervisor(QStringLiteral("/bin/sh"),
+                                     {QStringLiteral("-c"), QStringLiteral("exit %1").arg(kHandedOverExitCode)}, 20);
+        QSignalSpy handedOver(&supervisor, &ServiceSupervisor::handedOver);
+        QVERIFY(supervisor.start());
+        QTRY_COMPARE(handedOver.size(), 1);
+        QTest::qWait(200); // ten more check intervals
+        QCOMPARE(handedOver.size(), 1);
+        QCOMPARE(supervisor.startCount(), 1);
+        QVERIFY(!supervisor.hasChild());
+    }
+
     void firstStartFailureIsReported()
     {
         ServiceSupervisor supervisor(QStringLiteral("/nonexistent/kestrova"), {QStringLiteral("--monitor-only")}, 20);

@@ -200,6 +200,31 @@ private Q_SLOTS:
                  "table check box frame blends into the background");
     }
 
+    // Alert boxes and tray balloons ask the style for their icons each time they are
+    // shown: each time the same image must come back, not a new one that stays in the
+    // process-wide pixmap cache.
+    void standardIconsAreTheSameImageEachTime_data()
+    {
+        QTest::addColumn<int>("icon");
+        QTest::newRow("warning") << int(QStyle::SP_MessageBoxWarning);
+        QTest::newRow("critical") << int(QStyle::SP_MessageBoxCritical);
+        QTest::newRow("information") << int(QStyle::SP_MessageBoxInformation);
+        QTest::newRow("balloon close button") << int(QStyle::SP_TitleBarCloseButton);
+    }
+    void standardIconsAreTheSameImageEachTime()
+    {
+        QFETCH(int, icon);
+        applyTheme(qApp, false);
+        QWidget widget;
+        const auto kind = QStyle::StandardPixmap(icon);
+        const QPixmap first = widget.style()->standardIcon(kind, nullptr, &widget).pixmap(32);
+        QVERIFY(!first.isNull());
+        QCOMPARE(widget.style()->standardIcon(kind, nullptr, &widget).pixmap(32).cacheKey(), first.cacheKey());
+
+        applyTheme(qApp, true);
+        QVERIFY(!widget.style()->standardIcon(kind, nullptr, &widget).pixmap(32).isNull());
+    }
+
     // The Cancel buttons of the jobs, a spin box turned off by its mode and the like
     // must be seen to be off: their text fades, and a button loses its raised face.
     void disabledControlsLookDisabled_data()

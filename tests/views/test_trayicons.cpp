@@ -163,6 +163,33 @@ private Q_SLOTS:
         QCOMPARE(icon->toolTip(), QStringLiteral("Model 0\nTemperature: 40 °C\nHealth: 90%"));
     }
 
+    // A tray keeps the scaled image of every icon it is given: each cycle gives the
+    // icon of the same look again (the same image, nothing new to keep), and a
+    // temperature seen before brings back the icon drawn for it then.
+    void cyclesGiveTheTrayTheIconsItAlreadyHas()
+    {
+        DiskTrayTemperatureIcons icons;
+        icons.setTrayAvailability([] { return true; });
+        icons.sync({disk(0, "A", 40), disk(1, "B", 40)}, kGlobal);
+        const auto iconKey = [&icons](const char* key) {
+            return icons.trayIcons().value(QString::fromLatin1(key))->icon().cacheKey();
+        };
+        const qint64 at40 = iconKey("A");
+        QCOMPARE(iconKey("B"), at40); // one image for one look
+        for (int cycle = 0; cycle < 3; ++cycle)
+            icons.sync({disk(0, "A", 40), disk(1, "B", 40)}, kGlobal);
+        QCOMPARE(iconKey("A"), at40);
+
+        icons.sync({disk(0, "A", 41), disk(1, "B", 40)}, kGlobal);
+        const qint64 at41 = iconKey("A");
+        QVERIFY(at41 != at40);
+        QCOMPARE(icons.trayIcons().value(QStringLiteral("A"))->toolTip(),
+                 QStringLiteral("Model 0\nTemperature: 41 °C\nHealth: 90%"));
+        icons.sync({disk(0, "A", 40), disk(1, "B", 41)}, kGlobal);
+        QCOMPARE(iconKey("A"), at40);
+        QCOMPARE(iconKey("B"), at41);
+    }
+
     void clicksOpenTheStatusWindow()
     {
         DiskTrayTemperatureIcons icons;

@@ -63,6 +63,12 @@ bool linkAtDatabaseFiles(const QString& databasePath)
     return found;
 }
 
+// SQLite's own words ("file is not a database"), without the driver's addition.
+QString sqliteText(const QSqlError& error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
 QString uniqueConnectionName()
 {
     static QAtomicInt counter;
@@ -115,16 +121,20 @@ bool HistoryDatabase::open()
     // mode and gives its journals the same. A folder another user owns or can change is
     // not opened at all: SQLite would create the file there. Nor is a link at the file's
     // name or a journal's: SQLite would write through it, wherever it leads.
+    m_openError.clear();
     if (!platform::ensurePrivateFolder(QFileInfo(m_dbPath).absolutePath())) {
-        qWarning("Database open failed: %s", qUtf8Printable(QStringLiteral("cannot use the folder of %1").arg(m_dbPath)));
+        m_openError = QStringLiteral("cannot use the folder of %1").arg(m_dbPath);
+        qWarning("Database open failed: %s", qUtf8Printable(m_openError));
         return false;
     }
     if (linkAtDatabaseFiles(m_dbPath)) {
-        qWarning("Database open failed: %s", qUtf8Printable(QStringLiteral("a symbolic link stands at %1 or a journal of it").arg(m_dbPath)));
+        m_openError = QStringLiteral("a symbolic link stands at %1 or a journal of it").arg(m_dbPath);
+        qWarning("Database open failed: %s", qUtf8Printable(m_openError));
         return false;
     }
     if (!platform::preparePrivateFile(m_dbPath)) {
-        qWarning("Database open failed: %s", qUtf8Printable(QStringLiteral("cannot create %1").arg(m_dbPath)));
+        m_openError = QStringLiteral("cannot create %1").arg(m_dbPath);
+        qWarning("Database open failed: %s", qUtf8Printable(m_openError));
         return false;
     }
 
@@ -133,6 +143,7 @@ bool HistoryDatabase::open()
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(m_dbPath);
     if (!db.open()) {
+        m_openError = sqliteText(db.lastError());
         qWarning("Database open failed: %s", errorText(db.lastError()).constData());
         return false;
     }
@@ -150,12 +161,15 @@ bool HistoryDatabase::setUpSchema()
         QSqlQuery query(database());
         for (const char* statement : kSchema) {
             if (!query.exec(QLatin1String(statement))) {
+                m_openError = sqliteText(query.lastError());
                 qWarning("SQL init failed: %s", errorText(query.lastError()).constData());
                 return false;
             }
         }
-        if (group.begun() && !group.commit())
+        if (group.begun() && !group.commit()) {
+            m_openError = sqliteText(database().lastError());
             return false;
+        }
     }
     runMigrations();
     return true;

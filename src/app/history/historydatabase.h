@@ -37,6 +37,9 @@ public:
     // true at once.
     bool open();
     bool isInitialized() const { return m_initialized; }
+    // Why the last open() failed: the SQLite error text, or what kept the file from
+    // being used; empty after a successful open.
+    QString openError() const { return m_openError; }
     // The time source of the profile and sample writers (UTC now by default).
     using Clock = std::function<QDateTime()>;
     void setClock(Clock clock) { m_clock = std::move(clock); }
@@ -124,6 +127,7 @@ private:
     QString m_connectionName;
     QString m_dbPath;          // empty until open() runs
     QString m_requestedPath;   // empty: the default location
+    QString m_openError;
     bool m_initialized = false;
     bool m_batchOpen = false;   // a WriteBatch holds the connection's transaction
     bool m_batchFailed = false; // ... and a write inside it failed: it was rolled back

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTextStream>
 
 namespace {
 constexpr int kStopWaitMs = 5000;
@@ -92,6 +93,13 @@ void ServiceSupervisor::checkChild()
 {
     if (!m_child || m_child->state() != QProcess::NotRunning)
         return;
+    // Another instance already monitors for this user: a new child would only hand
+    // over again, every check, for as long as the service runs.
+    if (m_child->exitStatus() == QProcess::NormalExit && m_child->exitCode() == kHandedOverExitCode) {
+        m_check.stop();
+        Q_EMIT handedOver();
+        return;
+    }
     // A failed replacement leaves the service running without a child until stopped.
     if (!startChild())
         m_check.stop();
@@ -107,6 +115,11 @@ int runServiceMode(int argc, char* argv[])
     platform::TerminationSignal termination;
     QObject::connect(&termination, &platform::TerminationSignal::terminationRequested, &app, [&] {
         supervisor.stop();
+        app.quit();
+    });
+    QObject::connect(&supervisor, &ServiceSupervisor::handedOver, &app, [&] {
+        QTextStream(stdout) << "[Kestrova] service: Kestrova already runs for this user (its monitor-only start "
+                               "handed over to that instance); the service ends.\n";
         app.quit();
     });
     if (!supervisor.start())

@@ -6,9 +6,15 @@
 
 class QProcess;
 
+// The exit status of a service child that found the program already running for this
+// user and handed its start over to that instance.
+constexpr int kHandedOverExitCode = 3;
+
 // Service mode: keeps one child of the program running ("--monitor-only"). Every
 // check interval (5000 ms) a child that has ended is replaced; a replacement that
-// fails to start is not retried. stop() ends the child.
+// fails to start is not retried. A child that handed over to a running instance
+// is not replaced either: the supervisor stops and says so (handedOver). stop()
+// ends the child.
 class ServiceSupervisor : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +32,7 @@ public:
 
 Q_SIGNALS:
     void childStarted(qint64 pid);
+    void handedOver();
 
 private:
     bool startChild();

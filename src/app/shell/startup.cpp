@@ -5,6 +5,7 @@
 #include "app/shell/language.h"
 #include "app/shell/modeswitches.h"
 #include "app/shell/restart.h"
+#include "app/shell/servicesupervisor.h"
 #include "app/shell/singleinstanceguard.h"
 #include "app/shell/theme.h"
 #include "app/shell/version.h"
@@ -125,9 +126,10 @@ int runKestrova(int argc, char* argv[], const MainWindowStep& windowStep)
 
     SingleInstanceGuard guard;
     if (!listenAsInstance(guard)) {
-        // Another instance holds the name: hand it the request and leave.
+        // Another instance holds the name: hand it the request and leave (telling the
+        // service, when it started this process, not to start another).
         SingleInstanceGuard::sendToRunningInstance(secondaryInstanceMessageFor(options));
-        return 0;
+        return isServiceChild() ? kHandedOverExitCode : 0;
     }
     adoptLegacyAutostartEntries();
     return windowStep(guard, options);

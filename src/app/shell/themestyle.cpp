@@ -1,5 +1,6 @@
 #include "app/shell/themestyle.h"
 
+#include <QGuiApplication>
 #include <QStyleFactory>
 #include <QStyleOption>
 
@@ -43,6 +44,24 @@ void drawBrightened(const Option& option, void (*brighten)(QPalette&), Draw draw
 } // namespace
 
 ThemeStyle::ThemeStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+// Qt makes a standard icon anew on every call, with images of its own, and every
+// image drawn from an icon stays in the process-wide pixmap cache under a key of
+// that icon's image. Message boxes and tray balloons ask for their icons each time
+// they are shown, so an alert shown every cycle would add cache entries every cycle
+// (and Qt keeps their keys even after the cache has dropped the images). One icon per
+// kind and layout direction keeps those keys the same; an option may change the
+// icon, so a call with one is passed on as it is.
+QIcon ThemeStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
+{
+    if (option)
+        return QProxyStyle::standardIcon(icon, option, widget);
+    const QPair<int, int> key(int(icon), int(QGuiApplication::layoutDirection()));
+    auto found = m_standardIcons.constFind(key);
+    if (found == m_standardIcons.cend())
+        found = m_standardIcons.insert(key, QProxyStyle::standardIcon(icon, nullptr, widget));
+    return *found;
+}
 
 void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const

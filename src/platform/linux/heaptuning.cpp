@@ -13,4 +13,9 @@ void keepFreedHeapForReuse()
     mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
 }
 
+void releaseFreedHeap()
+{
+    malloc_trim(0);
+}
+
 } // namespace platform

@@ -11,6 +11,8 @@ namespace platform {
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+// Logout and `systemctl stop` (SIGTERM), Ctrl+C (SIGINT), a closed terminal or session (SIGHUP).
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 void onSignal(int)
 {
@@ -33,14 +35,14 @@ TerminationSignal::TerminationSignal(QObject* parent)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    for (int number : kSignals)
+        ::sigaction(number, &action, nullptr);
 }
 
 TerminationSignal::~TerminationSignal()
 {
-    ::signal(SIGTERM, SIG_DFL);
-    ::signal(SIGINT, SIG_DFL);
+    for (int number : kSignals)
+        ::signal(number, SIG_DFL);
     for (int& fd : g_signalPipe) {
         if (fd >= 0)
             ::close(fd);

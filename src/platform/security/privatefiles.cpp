@@ -59,7 +59,7 @@ void noteRefusal(const QString& folder, FolderProblem problem, const FolderFacts
     if (g_loggedRefusals.contains(folder))
         return;
     g_loggedRefusals.append(folder);
-    g_untold.append({folder, problem});
+    g_untold.append({folder, problem, facts.owner, facts.mode});
     if (problem == FolderProblem::Link)
         qWarning("Refused %s: it is a symbolic link (to %s); it is not followed, and nothing is read or written through it.",
                  qUtf8Printable(folder), qUtf8Printable(QFile::symLinkTarget(folder)));

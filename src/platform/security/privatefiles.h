@@ -66,6 +66,8 @@ bool createPrivateFolders(const QString& path);
 struct FolderRefusal {
     QString folder;
     FolderProblem problem = FolderProblem::None;
+    uint owner = 0; // what was refused: the folder's owner ...
+    uint mode = 0;  // ... and its permission bits (07777)
 };
 // The folders refused since the last call, in the order they were met; a folder
 // refused again later is not listed again.

@@ -10,4 +10,11 @@ namespace platform {
 // Keeps a few MiB of freed memory instead. Call once, early in main.
 void keepFreedHeapForReuse();
 
+// Gives the freed memory of every heap back to the system (the pages of free blocks
+// inside the heaps too, not only at their tops). What is kept for reuse above, and
+// what the blocks freed between long-lived ones leave behind, otherwise stays with
+// the process and its resident memory creeps up over weeks of cycles. For work done
+// now and then (once a monitoring cycle), not per request.
+void releaseFreedHeap();
+
 } // namespace platform

@@ -6,8 +6,9 @@ class QSocketNotifier;
 
 namespace platform {
 
-// Turns SIGTERM and SIGINT into a Qt signal on the thread that created the object,
-// so a supervising process can stop its child and end cleanly. One per process.
+// Turns SIGTERM, SIGINT and SIGHUP into a Qt signal on the thread that created the
+// object, so the program ends the way its own Quit does (and a supervising process
+// stops its child first). One per process.
 class TerminationSignal : public QObject {
     Q_OBJECT
 public:
