@@ -2,6 +2,7 @@
 
 #include "app/history/historydatabase.h"
 #include "disk/displaynames.h"
+#include "views/plaintext.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -103,7 +104,7 @@ void DiskTrayTemperatureIcons::sync(const QList<DiskInfo>& disks, const TempThre
             tray->show();
         }
         tray->setIcon(icon);
-        tray->setToolTip(buildTrayTooltip(disk));
+        tray->setToolTip(plainToolTip(buildTrayTooltip(disk)));
     }
 }
 
