@@ -406,6 +406,7 @@ private Q_SLOTS:
         KestrovaTestAccess access(*window);
         access.showDisks({disk(0, model, QStringLiteral("<i>S1</i>"))});
         access.diskList()->setCurrentRow(0);
+        access.showPage(window->findChild<QWidget*>(QStringLiteral("overviewTab")));   // built when first shown
         QMetaObject::invokeMethod(window.get(), "onShowStatusWindowTriggered");
         int shown = 0;
         for (QWidget* widget : QApplication::allWidgets()) {
@@ -415,7 +416,7 @@ private Q_SLOTS:
             ++shown;
             QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName() + ": " + label->text()));
         }
-        QVERIFY(shown >= 2);   // the disk list row and the details at least
+        QVERIFY(shown >= 3);   // the disk list row, the model and the serial of the details at least
     }
 };
 
