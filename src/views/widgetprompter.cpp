@@ -14,8 +14,9 @@ std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, const MessageBoxRe
 {
     auto box = std::make_unique<QMessageBox>(request.icon, request.title, request.text, request.buttons, parent);
     // Texts carry what peers, disks and files say (an endpoint's error page, a model
-    // name): shown as the characters they are, never as markup or links.
-    box->setTextFormat(Qt::PlainText);
+    // name): shown as the characters they are, never as markup or links. Only the
+    // about box is our own markup (what it quotes is escaped).
+    box->setTextFormat(request.about ? Qt::RichText : Qt::PlainText);
     for (const MessageBoxButton& button : request.customButtons) {
         QAbstractButton* added = box->addButton(button.text, button.role);
         if (customButtons)
