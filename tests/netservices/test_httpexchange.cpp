@@ -61,17 +61,10 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QString cert;
-        QString key;
-        if (!makeLoopbackCertificate(dir_.path(), &cert, &key, &peerError_))
+        if (!startHttpsFilePeer(dir_.path(), &tlsPeer_, &trusted_, &peerError_))
             return;
-        trusted_ = QSslCertificate::fromPath(cert);
-        QDir(dir_.path()).mkpath("site");
         QFile landed(dir_.filePath("site/landed.json"));
         QVERIFY(landed.open(QIODevice::WriteOnly) && landed.write("{\"tls\":true}") > 0);
-        landed.close();
-        tlsPeer_.start(QStringLiteral(KESTROVA_SOURCE_DIR "/tests/netservices/file_peer.py"),
-                       {dir_.filePath("requests.jsonl"), dir_.filePath("site"), cert, key}, &peerError_);
     }
 
     // From https only to https: a redirect to plain http is refused before anything

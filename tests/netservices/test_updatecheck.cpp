@@ -112,11 +112,8 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QString cert;
-        QString key;
-        if (!makeLoopbackCertificate(dir_.path(), &cert, &key, &peerError_))
+        if (!startHttpsFilePeer(dir_.path(), &peer_, &trusted_, &peerError_))
             return;
-        trusted_ = QSslCertificate::fromPath(cert);
         const auto site = [this](const QString& folder, const QByteArray& body) {
             writeFile(siteRoot() + "/" + folder + manifestPath, body);
         };
@@ -127,8 +124,6 @@ private Q_SLOTS:
         site("numeric", R"({"version":2.15,"releaseDate":"2025-03-01"})");
         site("limit", paddedManifest(maxUpdateManifestBytes));
         site("oversized", paddedManifest(maxUpdateManifestBytes + 1));
-        peer_.start(QStringLiteral(KESTROVA_SOURCE_DIR "/tests/netservices/file_peer.py"),
-                    {dir_.filePath("requests.jsonl"), siteRoot(), cert, key}, &peerError_);
     }
 
     void comparesVersions_data()
