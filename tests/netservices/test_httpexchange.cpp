@@ -181,6 +181,11 @@ private Q_SLOTS:
         QTest::newRow("head at its bound") << rawAnswer(fillerFields(7, maxHttpHeadLineBytes) + fillerFields(1, rest)) << true;
         QTest::newRow("head one past") << rawAnswer(fillerFields(7, maxHttpHeadLineBytes) + fillerFields(1, rest + 1))
                                        << false;
+        // Trailer fields of a chunked body count too.
+        QTest::newRow("trailers past the head's bound")
+            << "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n"
+                   + fillerFields(70, 1000).join("\r\n") + "\r\n\r\n"
+            << false;
         // Content-Length is one of the fields.
         QTest::newRow("fields at their bound") << rawAnswer(fillerFields(maxHttpHeaderFields - 1, 12)) << true;
         QTest::newRow("fields one past") << rawAnswer(fillerFields(maxHttpHeaderFields, 12)) << false;

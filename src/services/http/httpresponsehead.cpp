@@ -37,14 +37,12 @@ QByteArray HttpResponseHead::value(const QByteArray& name) const
 bool HttpHeadReader::addLine(const QByteArray& line)
 {
     const QByteArray text = withoutLineEnd(line);
-    if (text.startsWith("HTTP/") && complete_) {
-        // The library asked again on its own (an authentication round): a new response.
-        *this = HttpHeadReader();
-    }
     bytes_ += line.size();
     if (line.size() > maxHttpHeadLineBytes || bytes_ > maxHttpHeadBytes)
         return false;
-    if (text.startsWith("HTTP/") && !inHead_) {
+    // A status line starts the head (again after an interim one); after the final head
+    // every line is a trailer field, whatever it says.
+    if (text.startsWith("HTTP/") && !inHead_ && !complete_) {
         head_ = HttpResponseHead();
         readStatusLine(text, &head_);
         inHead_ = true;
