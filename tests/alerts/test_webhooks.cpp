@@ -73,6 +73,15 @@ private Q_SLOTS:
         receiver.answers.insert("/dingtalk-refuse", {200, R"({"errcode":310000,"errmsg":"keywords not in content"})"});
         receiver.answers.insert("/feishu-refuse", {200, R"({"code":19021,"msg":"sign match fail","data":{}})"});
         receiver.answers.insert("/feishu-legacy-ok", {200, R"({"StatusCode":0,"StatusMessage":"success"})"});
+        // Refusals as each service words them: by status, or inside a 200 answer.
+        receiver.answers.insert("/slack-refuse", {403, "invalid_token", "Forbidden"});
+        receiver.answers.insert("/teams-refuse", {400, "Summary or Text is required.", "Bad Request"});
+        receiver.answers.insert("/dingtalk-refuse-status", {429, R"({"errcode":130101,"errmsg":"send too fast"})",
+                                                            "Too Many Requests"});
+        receiver.answers.insert("/dingtalk-refuse-bare", {200, R"({"errcode":300001})"});
+        receiver.answers.insert("/feishu-refuse-status", {400, R"({"code":9499,"msg":"Bad Request"})", "Bad Request"});
+        receiver.answers.insert("/feishu-ok", {200, R"({"code":0,"msg":"success","data":{}})"});
+        receiver.answers.insert("/feishu-legacy-refuse", {200, R"({"StatusCode":19001,"StatusMessage":"param invalid"})"});
     }
     void init()
     {
@@ -233,6 +242,20 @@ private Q_SLOTS:
                                           << R"(^HTTP 200 — keywords not in content \(code 310000\)$)";
         QTest::newRow("feishu refuses") << "/feishu-refuse" << qint32(Feishu) << false << R"(^HTTP 200 — sign match fail \(code 19021\)$)";
         QTest::newRow("feishu legacy accepts") << "/feishu-legacy-ok" << qint32(Feishu) << true << "";
+        QTest::newRow("generic refused by status") << "/slack-refuse" << qint32(Generic) << false
+                                                   << "^HTTP 403 — .*Forbidden$";
+        QTest::newRow("slack refused by status") << "/slack-refuse" << qint32(Slack) << false << "^HTTP 403 — .*Forbidden$";
+        QTest::newRow("teams refused by status") << "/teams-refuse" << qint32(Teams) << false
+                                                 << "^HTTP 400 — .*Bad Request$";
+        QTest::newRow("dingtalk refused by status") << "/dingtalk-refuse-status" << qint32(DingTalk) << false
+                                                    << "^HTTP 429 — .*Too Many Requests$";
+        QTest::newRow("dingtalk refuses without a message") << "/dingtalk-refuse-bare" << qint32(DingTalk) << false
+                                                            << R"(^HTTP 200 — refused \(code 300001\)$)";
+        QTest::newRow("feishu refused by status") << "/feishu-refuse-status" << qint32(Feishu) << false
+                                                  << "^HTTP 400 — .*Bad Request$";
+        QTest::newRow("feishu accepts") << "/feishu-ok" << qint32(Feishu) << true << "";
+        QTest::newRow("feishu legacy refuses") << "/feishu-legacy-refuse" << qint32(Feishu) << false
+                                               << R"(^HTTP 200 — param invalid \(code 19001\)$)";
         QTest::newRow("generic ignores body codes") << "/dingtalk-refuse" << qint32(Generic) << true << "";
         QTest::newRow("endless header lines") << "/endless-header-lines" << qint32(Generic) << false << "^HTTP 0 — .+";
     }

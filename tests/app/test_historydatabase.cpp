@@ -277,6 +277,104 @@ private Q_SLOTS:
         QCOMPARE(alerts[0].alertAt, summer);
     }
 
+    // One stored row per table whose columns all differ: a reader that takes a value
+    // from its neighbour's column reads a wrong number.
+    void everyReaderKeepsItsColumnsApart()
+    {
+        const QString at = QStringLiteral("'2026-03-04T05:06:07.089Z'");
+        QCOMPARE(sqliteShell(dbFile(),
+                             "INSERT INTO sample_logs (disk_key, sampled_at, temperature_c, health_score, "
+                             "reallocated_sectors, pending_sectors, uncorrectable_sectors, bytes_written) "
+                             "VALUES ('D1', " + at + ", 41, 87, 3, 5, 7, 9000000000001);"
+                             "INSERT INTO smart_attr_history (disk_key, sampled_at, attr_id, attr_name, current_val, "
+                             "worst_val, raw_val) VALUES ('D1', " + at + ", 194, 'Temperature', 61, 52, 1099511627819);"
+                             "INSERT INTO alerts (id, disk_key, alert_at, alert_type, severity, message, acknowledged) "
+                             "VALUES (7, 'D1', " + at + ", 'pending_sectors', 'critical', 'D1: 5 pending', 0);"
+                             "INSERT INTO benchmark_results (disk_key, tested_at, file_size_mb, seq_read_mbps, "
+                             "seq_write_mbps, rand_read_4k_mbps, rand_write_4k_mbps, rand_read_4k_qd32_iops, "
+                             "rand_write_4k_qd32_iops, test_path, summary) VALUES ('D1', " + at + ", 1024, 501.5, "
+                             "402.25, 33.75, 21.125, 88000.5, 77000.25, '/mnt/data', 'read 501.5 MB/s');"),
+                 QString());
+        const QDateTime stored(QDate(2026, 3, 4), QTime(5, 6, 7, 89), Qt::UTC);
+
+        const QList<DiskSample> samples = db->loadSamples("D1", 10);
+        QCOMPARE(samples.size(), 1);
+        QCOMPARE(samples[0].sampledAt, stored);
+        QCOMPARE(samples[0].temperatureC, 41);
+        QCOMPARE(samples[0].healthScore, 87);
+        QCOMPARE(samples[0].reallocatedSectors, 3ULL);
+        QCOMPARE(samples[0].pendingSectors, 5ULL);
+        QCOMPARE(samples[0].uncorrectableSectors, 7ULL);
+        QCOMPARE(samples[0].bytesWritten, 9000000000001ULL);
+
+        const QList<SmartAttrSample> attributes = db->loadSmartAttrSamples("D1", 194);
+        QCOMPARE(attributes.size(), 1);
+        QCOMPARE(attributes[0].sampledAt, stored);
+        QCOMPARE(attributes[0].attrId, 194);
+        QCOMPARE(attributes[0].attrName, "Temperature");
+        QCOMPARE(attributes[0].current, 61);
+        QCOMPARE(attributes[0].worst, 52);
+        QCOMPARE(attributes[0].raw, 1099511627819ULL);
+
+        for (const QList<AlertRecord>& alerts : {db->loadAlerts("D1", 10), db->loadAllAlerts(10)}) {
+            QCOMPARE(alerts.size(), 1);
+            QCOMPARE(alerts[0].id, qint64(7));
+            QCOMPARE(alerts[0].diskKey, "D1");
+            QCOMPARE(alerts[0].alertAt, stored);
+            QCOMPARE(alerts[0].alertType, "pending_sectors");
+            QCOMPARE(alerts[0].severity, "critical");
+            QCOMPARE(alerts[0].message, "D1: 5 pending");
+            QCOMPARE(alerts[0].acknowledged, false);
+        }
+
+        const QList<BenchmarkResult> benchmarks = db->loadBenchmarks("D1", 10);
+        QCOMPARE(benchmarks.size(), 1);
+        QCOMPARE(benchmarks[0].testedAt, stored);
+        QCOMPARE(benchmarks[0].fileSizeMB, 1024);
+        QCOMPARE(benchmarks[0].seqReadMBps, 501.5);
+        QCOMPARE(benchmarks[0].seqWriteMBps, 402.25);
+        QCOMPARE(benchmarks[0].rand4kReadMBps, 33.75);
+        QCOMPARE(benchmarks[0].rand4kWriteMBps, 21.125);
+        QCOMPARE(benchmarks[0].rand4kQd32ReadIops, 88000.5);
+        QCOMPARE(benchmarks[0].rand4kQd32WriteIops, 77000.25);
+        QCOMPARE(benchmarks[0].testPath, "/mnt/data");
+        QCOMPARE(benchmarks[0].summary, "read 501.5 MB/s");
+    }
+
+    // The writers' counterpart: each value lands in its own column.
+    void everyWriterFillsItsOwnColumns()
+    {
+        DiskInfo d = disk("W1");
+        d.temperatureC = 42;
+        d.healthScore = 88;
+        d.reallocatedSectors = 4;
+        d.pendingSectors = 6;
+        d.uncorrectableSectors = 9;
+        d.bytesWritten = 123456789012345ULL;
+        d.attributes = {SmartAttribute{197, "Current Pending Sector Count", 99, 95, 0, "Old age", 6, "Warning"}};
+        db->upsertDiskProfile(d);
+        db->insertSample(d);
+        db->insertAlert(AlertRecord{0, "W1", clock, "temperature", "warning", "W1: 42 C", false});
+        db->insertBenchmark("W1", BenchmarkResult{clock, 512, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, "/srv", "sum", {}});
+
+        const QString at = "2026-05-01T12:00:00.000Z";
+        QCOMPARE(sqliteShell(dbFile(), "SELECT disk_key, serial_number, model, firmware, bus_type, media_type, "
+                                       "capacity_bytes, device_path, first_seen, last_seen FROM disks"),
+                 "W1|W1|Model X|FW1|SATA|HDD|4000787030016|\\\\.\\PhysicalDrive1|" + at + "|" + at);
+        QCOMPARE(sqliteShell(dbFile(), "SELECT disk_key, sampled_at, temperature_c, health_score, reallocated_sectors, "
+                                       "pending_sectors, uncorrectable_sectors, bytes_written FROM sample_logs"),
+                 "W1|" + at + "|42|88|4|6|9|123456789012345");
+        QCOMPARE(sqliteShell(dbFile(), "SELECT disk_key, sampled_at, attr_id, attr_name, current_val, worst_val, raw_val "
+                                       "FROM smart_attr_history"),
+                 "W1|" + at + "|197|Current Pending Sector Count|99|95|6");
+        QCOMPARE(sqliteShell(dbFile(), "SELECT disk_key, alert_at, alert_type, severity, message, acknowledged FROM alerts"),
+                 "W1|" + at + "|temperature|warning|W1: 42 C|0");
+        QCOMPARE(sqliteShell(dbFile(), "SELECT disk_key, tested_at, file_size_mb, seq_read_mbps, seq_write_mbps, "
+                                       "rand_read_4k_mbps, rand_write_4k_mbps, rand_read_4k_qd32_iops, "
+                                       "rand_write_4k_qd32_iops, test_path, summary FROM benchmark_results"),
+                 "W1|" + at + "|512|1.5|2.5|3.5|4.5|5.5|6.5|/srv|sum");
+    }
+
     void unknownTemperatureStaysUnknown()
     {
         DiskInfo d = disk("S1");

@@ -60,6 +60,38 @@ private Q_SLOTS:
                                            << 85 << 1 << "Temperature at/above drive threshold (70 C, threshold 68 C)";
         QTest::newRow("60 C threshold 70") << Mutator([](DiskInfo& d) { d.temperatureC = 60; d.temperatureThresholdC = 70; })
                                            << 95 << 0 << "Elevated temperature: 60 C";
+        // Each term alone: a count below its cap shows the weight, one past it the cap,
+        // and every boundary is taken on both sides.
+        const auto row = [](const char* name, const Mutator& setUp, int score, int level, const QString& summary) {
+            QTest::newRow(name) << setUp << score << level << summary;
+        };
+        const QString none = QStringLiteral("No critical SMART indicators detected.");
+        row("1 reallocated: 10 a sector", [](DiskInfo& d) { d.reallocatedSectors = 1; }, 90, 0, "Reallocated sectors: 1");
+        row("2 reallocated", [](DiskInfo& d) { d.reallocatedSectors = 2; }, 80, 1, "Reallocated sectors: 2");
+        row("4 reallocated: capped at 30", [](DiskInfo& d) { d.reallocatedSectors = 4; }, 70, 1, "Reallocated sectors: 4");
+        row("2 pending: 15 a sector", [](DiskInfo& d) { d.pendingSectors = 2; }, 70, 1, "Pending sectors: 2");
+        row("3 pending: capped at 30", [](DiskInfo& d) { d.pendingSectors = 3; }, 70, 1, "Pending sectors: 3");
+        row("1 uncorrectable: 20 a sector", [](DiskInfo& d) { d.uncorrectableSectors = 1; }, 80, 1,
+            "Uncorrectable sectors: 1");
+        row("2 uncorrectable", [](DiskInfo& d) { d.uncorrectableSectors = 2; }, 60, 2, "Uncorrectable sectors: 2");
+        row("3 uncorrectable: capped at 40", [](DiskInfo& d) { d.uncorrectableSectors = 3; }, 60, 2,
+            "Uncorrectable sectors: 3");
+        row("life 99 caps", [](DiskInfo& d) { d.lifeRemainingPercent = 99; }, 99, 0,
+            "Health capped by SSD wear level (SMART): 99%");
+        row("life 0", [](DiskInfo& d) { d.lifeRemainingPercent = 0; }, 0, 3, "SSD life remaining: 0%");
+        row("life equal to the score: no cap", [](DiskInfo& d) { d.pendingSectors = 1; d.lifeRemainingPercent = 85; }, 85,
+            1, "Pending sectors: 1");
+        row("life one below the score caps", [](DiskInfo& d) { d.pendingSectors = 1; d.lifeRemainingPercent = 84; }, 84,
+            1, "Pending sectors: 1; Health capped by SSD wear level (SMART): 84%");
+        row("critical warning 1", [](DiskInfo& d) { d.criticalWarning = 1; }, 80, 1, "NVMe critical warning flags: 0x1");
+        row("percentage used 89", [](DiskInfo& d) { d.percentageUsed = 89; }, 100, 0, none);
+        row("1 media error", [](DiskInfo& d) { d.mediaErrors = 1; }, 90, 0, "Media & data integrity errors: 1");
+        row("3 unsafe shutdowns: 1 per 3", [](DiskInfo& d) { d.unsafeShutdowns = 3; }, 99, 0, "Unsafe shutdowns: 3");
+        row("6 unsafe shutdowns", [](DiskInfo& d) { d.unsafeShutdowns = 6; }, 98, 0, "Unsafe shutdowns: 6");
+        row("23 unsafe shutdowns", [](DiskInfo& d) { d.unsafeShutdowns = 23; }, 93, 0, "Unsafe shutdowns: 23");
+        row("24 unsafe shutdowns", [](DiskInfo& d) { d.unsafeShutdowns = 24; }, 92, 0, "Unsafe shutdowns: 24");
+        row("27 unsafe shutdowns: capped at 8", [](DiskInfo& d) { d.unsafeShutdowns = 27; }, 92, 0, "Unsafe shutdowns: 27");
+        row("busy time 20000: not above", [](DiskInfo& d) { d.controllerBusyMinutes = 20000; }, 100, 0, none);
         QTest::newRow("unknown temperature with threshold")
             << Mutator([](DiskInfo& d) { d.temperatureC = -1; d.temperatureThresholdC = 70; }) << 100 << 0
             << "No critical SMART indicators detected.";

@@ -54,6 +54,18 @@ private Q_SLOTS:
         QTest::newRow("NVMe used 150 %: remaining stays at 0") << nvme(150, 9000) << -1 << "high" << WearBasis
                                                                << "Critical";
         QTest::newRow("NVMe hours exactly 48: limited road") << nvme(10, 48) << 54 << "medium" << LimitedBasis << "Low";
+        QTest::newRow("NVMe hours 49: wear road") << nvme(10, 49) << 1 << "high" << WearBasis << "Critical";
+        // 95 x (730 / 5) / 730 = 19; 96 x (730 / 4) / 730 = 24
+        QTest::newRow("NVMe used exactly 5 %: high confidence") << nvme(5, 730) << 19 << "high" << WearBasis << "Medium";
+        QTest::newRow("NVMe used 4 %: medium confidence") << nvme(4, 730) << 24 << "medium" << WearBasis << "Medium";
+        QTest::newRow("NVMe used 99 %, 100 h: at least 1 month") << nvme(99, 100) << 1 << "high" << WearBasis
+                                                                 << "Critical";
+        {
+            DiskInfo d = nvme(-1, 50);
+            d.busType = BusSata;
+            d.lifeRemainingPercent = 99; // 99 x 50 / 730 = 6.8
+            QTest::newRow("SSD life 99 %, 50 h: used 1 %") << d << 7 << "medium" << WearBasis << "High";
+        }
         {
             DiskInfo d = nvme(-1, 10000);
             d.busType = BusSata;
@@ -91,6 +103,31 @@ private Q_SLOTS:
         QTest::newRow("HDD Excellent, 30000 h: no age penalty")
             << hdd(95, HealthExcellent, 30000) << 60 << "medium" << HddBasis << "Low";
         QTest::newRow("HDD unknown level value") << hdd(80, 7, 1000) << 24 << "medium" << HddBasis << "Medium";
+        QTest::newRow("HDD Critical") << hdd(30, HealthCritical, 1000) << 3 << "medium" << HddBasis << "Critical";
+        QTest::newRow("HDD Excellent, 50000 h: the smaller age penalty")
+            << hdd(95, HealthExcellent, 50000) << 54 << "medium" << HddBasis << "Low";
+        QTest::newRow("HDD Excellent, 50001 h") << hdd(95, HealthExcellent, 50001) << 48 << "medium" << HddBasis << "Low";
+        // Each indicator alone, on both sides of its cap.
+        const auto indicatorRow = [](const char* name, int score, int level, const DiskSetup& setUp, int months,
+                                     const char* risk) {
+            DiskInfo d = hdd(score, level, 1000);
+            setUp(d);
+            QTest::newRow(name) << d << months << "medium" << HddBasis << risk;
+        };
+        indicatorRow("HDD Excellent with predict failure", 95, HealthExcellent,
+                     [](DiskInfo& d) { d.predictFailure = true; }, 36, "Critical");
+        indicatorRow("HDD 12 uncorrectable sectors", 95, HealthExcellent,
+                     [](DiskInfo& d) { d.uncorrectableSectors = 12; }, 24, "Medium");
+        indicatorRow("HDD 13 uncorrectable sectors: capped at 12", 95, HealthExcellent,
+                     [](DiskInfo& d) { d.uncorrectableSectors = 13; }, 24, "Medium");
+        indicatorRow("HDD 12 pending sectors", 95, HealthExcellent, [](DiskInfo& d) { d.pendingSectors = 12; }, 36,
+                     "High");
+        indicatorRow("HDD Good, 13 pending sectors: capped at 12", 80, HealthGood,
+                     [](DiskInfo& d) { d.pendingSectors = 13; }, 12, "High");
+        indicatorRow("HDD 24 reallocated sectors", 95, HealthExcellent, [](DiskInfo& d) { d.reallocatedSectors = 24; },
+                     36, "High");
+        indicatorRow("HDD 25 reallocated sectors: capped at 24", 95, HealthExcellent,
+                     [](DiskInfo& d) { d.reallocatedSectors = 25; }, 36, "High");
         {
             DiskInfo d = hdd(70, HealthGood, 60000);
             d.reallocatedSectors = 2;
@@ -157,11 +194,13 @@ private Q_SLOTS:
         QTest::newRow("24 months") << healthy << 24 << "Medium";
         QTest::newRow("25 months") << healthy << 25 << "Low";
         QTest::newRow("score 69") << DiskSetup([](DiskInfo& d) { d.healthScore = 69; }) << 60 << "Medium";
+        QTest::newRow("score 70") << DiskSetup([](DiskInfo& d) { d.healthScore = 70; }) << 60 << "Low";
         QTest::newRow("predict failure") << DiskSetup([](DiskInfo& d) { d.predictFailure = true; }) << 60 << "Critical";
         QTest::newRow("level Critical") << DiskSetup([](DiskInfo& d) { d.healthLevel = HealthCritical; }) << 60
                                         << "Critical";
         QTest::newRow("level Warning") << DiskSetup([](DiskInfo& d) { d.healthLevel = HealthWarning; }) << 60 << "High";
         QTest::newRow("reallocated") << DiskSetup([](DiskInfo& d) { d.reallocatedSectors = 1; }) << 60 << "High";
+        QTest::newRow("pending") << DiskSetup([](DiskInfo& d) { d.pendingSectors = 1; }) << 60 << "High";
         QTest::newRow("uncorrectable") << DiskSetup([](DiskInfo& d) { d.uncorrectableSectors = 1; }) << 60 << "Medium";
     }
 

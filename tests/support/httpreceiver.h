@@ -7,6 +7,8 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include <utility>
+
 // An HTTP/1.1 receiver on 127.0.0.1 in the test's own event loop. It records every
 // request and answers by path (the request target: a path, a proxy's full URL or the
 // "host:port" of a CONNECT) with what is set in `answers`; a target without an answer

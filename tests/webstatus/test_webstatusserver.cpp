@@ -189,6 +189,20 @@ void WebStatusServerTest::answersRequestsByteForByte_data()
         ok(kJson, refreshDefault));
     row("command typed into the address bar", {}, true, {get("/agent/v1/refresh", "Sec-Fetch-Site: none\r\n")},
         ok(kJson, refreshDefault));
+    row("command from own page over https", {}, true,
+        {get("/agent/v1/refresh", "Origin: https://127.0.0.1\r\nSec-Fetch-Site: same-origin\r\n")},
+        ok(kJson, refreshDefault));
+    row("command with foreign https Origin", {}, true, {get("/agent/v1/refresh", "Origin: https://evil.example\r\n")},
+        k403);
+    row("command from own host on another port", {}, true,
+        {get("/agent/v1/refresh", "Origin: http://127.0.0.1:8080\r\n")}, k403);
+    // Only the commands that start work on this machine are refused to another site.
+    const QByteArrayList commands = {"/agent/v1/refresh", "/agent/v1/selftest/short", "/agent/v1/selftest/extended",
+                                     "/agent/v1/acoustic"};
+    for (const DefaultRoute& route : kDefaultRoutes)
+        QTest::addRow("foreign Origin on %s", route.path)
+            << QString() << true << QByteArrayList{get(route.path, "Origin: http://evil.example\r\n")}
+            << (commands.contains(route.path) ? k403 : ok(route.type, route.body));
     row("status route with foreign Origin", {}, true, {get("/status.json", "Origin: http://evil.example\r\n")},
         ok(kJson, json));
     row("self-test status with foreign Origin", {}, true,
