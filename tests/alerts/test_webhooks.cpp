@@ -82,6 +82,9 @@ private Q_SLOTS:
         receiver.answers.insert("/feishu-refuse-status", {400, R"({"code":9499,"msg":"Bad Request"})", "Bad Request"});
         receiver.answers.insert("/feishu-ok", {200, R"({"code":0,"msg":"success","data":{}})"});
         receiver.answers.insert("/feishu-legacy-refuse", {200, R"({"StatusCode":19001,"StatusMessage":"param invalid"})"});
+        // The services' tokens: in the query (DingTalk) and in the path (Feishu).
+        receiver.answers.insert("/dingtalk-refuse?access_token=Tok-789", receiver.answers.value("/dingtalk-refuse"));
+        receiver.answers.insert("/feishu-hook/Tok-789", receiver.answers.value("/feishu-refuse"));
     }
     void init()
     {
@@ -200,23 +203,36 @@ private Q_SLOTS:
     void alertPostFailuresAreLogged_data()
     {
         QTest::addColumn<QString>("path");
+        QTest::addColumn<qint32>("provider");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("404") << "/missing" << R"(^WebhookSender: POST failed — .*Not Found.* \(HTTP 404\)$)";
-        QTest::newRow("500") << "/broken" << R"(^WebhookSender: POST failed — .* \(HTTP 500\)$)";
-        QTest::newRow("never answered") << "/never" << R"(^WebhookSender: POST failed — .* \(HTTP 0\)$)";
-        QTest::newRow("endless header lines") << "/endless-header-lines" << R"(^WebhookSender: POST failed — .+ \(HTTP 0\)$)";
+        QTest::newRow("404") << "/missing" << qint32(Generic) << R"(^WebhookSender: POST failed — .*Not Found.* \(HTTP 404\)$)";
+        QTest::newRow("500") << "/broken" << qint32(Generic) << R"(^WebhookSender: POST failed — .* \(HTTP 500\)$)";
+        QTest::newRow("never answered") << "/never" << qint32(Generic) << R"(^WebhookSender: POST failed — .* \(HTTP 0\)$)";
+        QTest::newRow("endless header lines") << "/endless-header-lines" << qint32(Generic)
+                                              << R"(^WebhookSender: POST failed — .+ \(HTTP 0\)$)";
+        // A 200 that carries the service's refusal is a lost alert as well.
+        QTest::newRow("dingtalk refuses in a 200") << "/dingtalk-refuse?access_token=Tok-789" << qint32(DingTalk)
+            << R"(^WebhookSender: POST refused by DingTalk at 127\.0\.0\.1 — keywords not in content \(code 310000\)$)";
+        QTest::newRow("dingtalk refuses without a message") << "/dingtalk-refuse-bare" << qint32(DingTalk)
+            << R"(^WebhookSender: POST refused by DingTalk at 127\.0\.0\.1 — refused \(code 300001\)$)";
+        QTest::newRow("feishu refuses in a 200") << "/feishu-hook/Tok-789" << qint32(Feishu)
+            << R"(^WebhookSender: POST refused by Feishu at 127\.0\.0\.1 — sign match fail \(code 19021\)$)";
+        QTest::newRow("feishu legacy refuses in a 200") << "/feishu-legacy-refuse" << qint32(Feishu)
+            << R"(^WebhookSender: POST refused by Feishu at 127\.0\.0\.1 — param invalid \(code 19001\)$)";
     }
     void alertPostFailuresAreLogged()
     {
         QFETCH(QString, path);
+        QFETCH(qint32, provider);
         QFETCH(QString, warning);
         WarningCapture warnings;
         const int closedBefore = endless.closed();
         QElapsedTimer elapsed;
         elapsed.start();
-        WebhookSender sender = senderFor(path);
+        WebhookSender sender = senderFor(path, provider);
         sender.sendAlert(alert("warning", "m"), QString());
         QTRY_COMPARE(capturedWarnings.size(), 1);
+        QVERIFY2(!capturedWarnings.first().contains("Tok-789"), qPrintable(capturedWarnings.first()));
         // The post's own limit and a second: a peer that keeps talking cannot hold it.
         QVERIFY2(elapsed.elapsed() < sender.alertTimeoutMs + 1000, qPrintable(QString::number(elapsed.elapsed())));
         QVERIFY2(QRegularExpression(warning).match(capturedWarnings.first()).hasMatch(), qPrintable(capturedWarnings.first()));
