@@ -15,6 +15,12 @@ namespace {
 
 const QByteArray kAuthorization = "Basic a2VzdHJvdmE6c2VjcmV0";   // "kestrova:secret"
 
+// The limits every client holds its peers to, written out so that a changed limit shows.
+constexpr int redirectLimit = 10;
+constexpr qsizetype headLineBound = 8 * 1024;   // one head line, its line end included
+constexpr qsizetype headBound = 64 * 1024;      // every head line of a response
+constexpr int fieldBound = 100;                 // header fields of one head
+
 HttpResult get(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers = {},
                qint64 maxBodyBytes = 1024 * 1024, const QList<QSslCertificate>& trusted = {})
 {
@@ -147,8 +153,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("hops");
         QTest::addColumn<QString>("error");
-        QTest::newRow("at the limit") << maxHttpRedirects << QString();
-        QTest::newRow("one past it") << maxHttpRedirects + 1 << "Too many redirects";
+        QTest::newRow("at the limit") << redirectLimit << QString();
+        QTest::newRow("one past it") << redirectLimit + 1 << "Too many redirects";
     }
     void followsRedirectsUpToTheLimit()
     {
@@ -163,7 +169,7 @@ private Q_SLOTS:
         const HttpResult result = get(peer.url(QStringLiteral("/hop/%1").arg(hops)));
         QCOMPARE(result.errorString, error);
         QCOMPARE(result.ok(), error.isEmpty());
-        QCOMPARE(peer.requests.size(), qMin(hops, maxHttpRedirects) + 1);
+        QCOMPARE(peer.requests.size(), qMin(hops, redirectLimit) + 1);
     }
 
     // A line of the head, the whole head and its count of fields each at its bound
@@ -174,12 +180,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ok");
         // "HTTP/1.1 200 OK", "Content-Length: 2" and the empty line: 17 + 19 + 2 bytes.
         const qsizetype fixedBytes = 38;
-        QTest::newRow("line at its bound") << rawAnswer(fillerFields(1, maxHttpHeadLineBytes)) << true;
-        QTest::newRow("line one past") << rawAnswer(fillerFields(1, maxHttpHeadLineBytes + 1)) << false;
+        QTest::newRow("line at its bound") << rawAnswer(fillerFields(1, headLineBound)) << true;
+        QTest::newRow("line one past") << rawAnswer(fillerFields(1, headLineBound + 1)) << false;
         // Seven full lines and one that brings the head to its bound (or one past).
-        const qsizetype rest = maxHttpHeadBytes - fixedBytes - 7 * maxHttpHeadLineBytes;
-        QTest::newRow("head at its bound") << rawAnswer(fillerFields(7, maxHttpHeadLineBytes) + fillerFields(1, rest)) << true;
-        QTest::newRow("head one past") << rawAnswer(fillerFields(7, maxHttpHeadLineBytes) + fillerFields(1, rest + 1))
+        const qsizetype rest = headBound - fixedBytes - 7 * headLineBound;
+        QTest::newRow("head at its bound") << rawAnswer(fillerFields(7, headLineBound) + fillerFields(1, rest)) << true;
+        QTest::newRow("head one past") << rawAnswer(fillerFields(7, headLineBound) + fillerFields(1, rest + 1))
                                        << false;
         // Trailer fields of a chunked body count too.
         QTest::newRow("trailers past the head's bound")
@@ -187,8 +193,8 @@ private Q_SLOTS:
                    + fillerFields(70, 1000).join("\r\n") + "\r\n\r\n"
             << false;
         // Content-Length is one of the fields.
-        QTest::newRow("fields at their bound") << rawAnswer(fillerFields(maxHttpHeaderFields - 1, 12)) << true;
-        QTest::newRow("fields one past") << rawAnswer(fillerFields(maxHttpHeaderFields, 12)) << false;
+        QTest::newRow("fields at their bound") << rawAnswer(fillerFields(fieldBound - 1, 12)) << true;
+        QTest::newRow("fields one past") << rawAnswer(fillerFields(fieldBound, 12)) << false;
     }
     void holdsTheHeadToItsBounds()
     {
