@@ -673,10 +673,6 @@ Note: the root file system (/) is on disk %1, not on disk %2. Files copied to it
         <translation>响应头过大</translation>
     </message>
     <message>
-        <source>Connection closed</source>
-        <translation>连接已关闭</translation>
-    </message>
-    <message>
         <source>Invalid HTTP response</source>
         <translation>无效的 HTTP 响应</translation>
     </message>

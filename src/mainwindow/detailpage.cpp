@@ -1,4 +1,5 @@
 #include "mainwindow/detailpage.h"
+#include "views/plaintext.h"
 
 DetailPage::DetailPage(QWidget* parent) : QWidget(parent) {}
 
@@ -14,6 +15,7 @@ void DetailPage::build()
         return;
     m_built = true; // the contents may ask whether their page is built while they fill it
     m_build();
+    showLabelsAsPlainText(this);
 }
 
 void DetailPage::retranslate()

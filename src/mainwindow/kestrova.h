@@ -62,6 +62,7 @@ class BenchmarkChartWidget;
 class GradientScaleBar;
 class DiskTrayTemperatureIcons;
 class CriticalActionLatch;
+class BackgroundQueue;
 class QTreeWidgetItem;
 struct SpaceScanResult;
 struct UpdateCheckResult;
@@ -414,7 +415,8 @@ private:
     bool selfTestQueueScheduled = false;
     int selfTestQueueMode = 0;
     QTimer* remotePollTimer = nullptr;
-    bool remotePollRunning = false; // off the window's thread; one poll at a time
+    bool remotePollRunning = false; // off the window's thread; one round of polls at a time
+    BackgroundQueue* remotePollQueue = nullptr;
     QList<RemoteAgentSnapshot> remoteSnapshots;
     QList<NasSnapshot> nasSnapshots;
     bool statusMailCheckDue = false;

@@ -20,6 +20,7 @@
 #include "services/time/sntpclient.h"
 #include "services/webstatus/webstatusserver.h"
 #include "views/prompter.h"
+#include "views/plaintext.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -141,6 +142,8 @@ void Kestrova::buildForm()
     ui.mainSplitter->setSizes({300, 800});
     ui.detailTabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     ui.detailTabs->setMinimumSize(0, 0);
+    // Model, serial and firmware are the disk's own words.
+    showLabelsAsPlainText(this);
 }
 
 // "Start with Windows" follows the autostart entry as it really is.

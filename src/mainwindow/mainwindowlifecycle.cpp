@@ -191,7 +191,10 @@ void Kestrova::onAboutTriggered()
                             "self-test, enhanced reports, trends, benchmark, storage analysis, auto-update checker, ")
                              .arg(programVersionText().toHtmlEscaped())
         + tr("HTML email alerts, ONNX AI lifespan")
-        + tr("<br>%1<br>Database: %2").arg(OnnxLifespanPredictor::modelInfoText(), HistoryDatabase::instance().databasePath());
+        // The model file's own words and the folder's name are shown as they are, not as markup.
+        + tr("<br>%1<br>Database: %2")
+              .arg(OnnxLifespanPredictor::modelInfoText().toHtmlEscaped(),
+                   HistoryDatabase::instance().databasePath().toHtmlEscaped());
     prompts::about(this, tr("About Kestrova"), text);
 }
 

@@ -14,6 +14,7 @@
 #include "views/disklistitemwidget.h"
 #include "views/disktraytemperatureicons.h"
 #include "views/prompter.h"
+#include "views/plaintext.h"
 
 #include <QProgressBar>
 #include <QSignalBlocker>
@@ -78,6 +79,7 @@ void Kestrova::populateVolumeList()
         layout->setContentsMargins(2, 2, 2, 2);
         layout->setSpacing(2);
         auto* title = new QLabel(texts.title, card);
+        title->setTextFormat(Qt::PlainText);   // the volume's own label
         title->setStyleSheet(QStringLiteral("font-size: 11px;"));
         auto* bar = new QProgressBar(card);
         bar->setRange(0, 100);
@@ -167,7 +169,7 @@ void Kestrova::updateTitleAndTray()
     }
     input.remoteEnabled = settings.remoteEnabled;
     input.remoteSnapshots = remoteSnapshots;
-    trayIcon->setToolTip(trayToolTip(input));
+    trayIcon->setToolTip(plainToolTip(trayToolTip(input)));
 }
 
 void Kestrova::warnScheduledTasksReadiness()

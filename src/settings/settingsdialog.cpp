@@ -3,6 +3,7 @@
 #include "app/shell/language.h"
 #include "services/common/threadrelease.h"
 #include "settings/settingspagekit.h"
+#include "views/plaintext.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -91,6 +92,7 @@ SettingsDialog::SettingsDialog(const AppSettings& settings, const QList<DiskInfo
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(splitter, 1);
     layout->addWidget(buttons, 0);
+    showLabelsAsPlainText(this);
 }
 
 void SettingsDialog::createControls()

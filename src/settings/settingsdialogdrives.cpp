@@ -6,6 +6,7 @@
 #include "app/prefs/diskprefs.h"
 #include "settings/settingspagekit.h"
 #include "views/disktempthresholddialog.h"
+#include "views/plaintext.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -64,7 +65,7 @@ void SettingsDialog::createDrivesControls()
                 name += QStringLiteral(" (%1)").arg(size);
         }
         auto* nameItem = new QTableWidgetItem(name);
-        nameItem->setToolTip(name);
+        nameItem->setToolTip(plainToolTip(name));
         table->setItem(row, NameColumn, nameItem);
         table->setItem(row, TemperatureColumn,
                        new QTableWidgetItem(disk.temperatureC < 0 ? tr("N/A")

@@ -5,6 +5,7 @@
 #include "views/prompter.h"
 #include "views/tablesupport.h"
 #include "views/themedstyle.h"
+#include "views/plaintext.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -111,7 +112,7 @@ void AlertLogDialog::setEntries(const QList<AlertRecord>& alerts, const QHash<QS
 
         const QString drive = alert.diskKey.isEmpty() ? tr("—") : diskLabels.value(alert.diskKey, alert.diskKey);
         auto* driveItem = new QTableWidgetItem(drive);
-        driveItem->setToolTip(drive);
+        driveItem->setToolTip(plainToolTip(drive));
         alertsTable->setItem(row, DriveColumn, driveItem);
 
         auto* severity = new QTableWidgetItem(LocalizedStrings::severityText(alert.severity));
@@ -123,7 +124,7 @@ void AlertLogDialog::setEntries(const QList<AlertRecord>& alerts, const QHash<QS
 
         alertsTable->setItem(row, TypeColumn, new QTableWidgetItem(LocalizedStrings::alertTypeText(alert.alertType)));
         auto* message = new QTableWidgetItem(alert.message);
-        message->setToolTip(alert.message);
+        message->setToolTip(plainToolTip(alert.message));
         alertsTable->setItem(row, MessageColumn, message);
     }
     fitDriveColumn();

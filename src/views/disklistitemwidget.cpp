@@ -2,6 +2,7 @@
 
 #include "views/gradientscalebar.h"
 #include "views/labelrow.h"
+#include "views/plaintext.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,13 +77,14 @@ DiskListItemWidget::DiskListItemWidget(QWidget* parent) : QWidget(parent)
     m_detail = new QLabel(this);
     m_detail->setFont(pointFont(font(), 9, false));
     layout->addWidget(m_detail);
+    showLabelsAsPlainText(this);
 }
 
 void DiskListItemWidget::setDisk(const QString& title, const QString& detail, int driveIndex, int healthScore,
                                  int temperatureC, int status)
 {
     m_title->setText(title.isEmpty() ? QWidget::tr("硬盘 %1").arg(driveIndex) : title);
-    m_title->setToolTip(title);
+    m_title->setToolTip(plainToolTip(title));
 
     m_status->setText(status != 0 ? QStringLiteral("✔") : QStringLiteral("•"));
     m_status->setStyleSheet(QStringLiteral("color: %1;").arg(diskStatusColor(status).name()));

@@ -1,6 +1,7 @@
 #include "views/disktempthresholddialog.h"
 
 #include "views/themedstyle.h"
+#include "views/plaintext.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -73,6 +74,7 @@ DiskTempThresholdDialog::DiskTempThresholdDialog(const DiskInfo& disk, const Dis
 
     onDisableToggled(disableCheck->isChecked());
     connect(disableCheck, &QCheckBox::toggled, this, &DiskTempThresholdDialog::onDisableToggled);
+    showLabelsAsPlainText(this);   // the caption names the disk's model
 }
 
 DiskTempThresholdDialog::~DiskTempThresholdDialog() = default;

@@ -2,6 +2,7 @@
 
 #include "app/history/historydatabase.h"
 #include "disk/displaynames.h"
+#include "views/plaintext.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -131,7 +132,7 @@ void DiskTrayTemperatureIcons::sync(const QList<DiskInfo>& disks, const TempThre
             tray->setIcon(iconOfLook(look));
             m_shownLooks.insert(key, lookKey);
         }
-        const QString toolTip = buildTrayTooltip(disk);
+        const QString toolTip = plainToolTip(buildTrayTooltip(disk));
         if (tray->toolTip() != toolTip)
             tray->setToolTip(toolTip);
     }

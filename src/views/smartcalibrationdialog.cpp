@@ -1,6 +1,7 @@
 #include "views/smartcalibrationdialog.h"
 
 #include "disk/localizedstrings.h"
+#include "views/plaintext.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -67,6 +68,7 @@ SmartCalibrationDialog::SmartCalibrationDialog(const DiskInfo& disk, const DiskP
     connect(buttons, &QDialogButtonBox::accepted, this, &SmartCalibrationDialog::onAccepted);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    showLabelsAsPlainText(this);   // the caption names the disk's model
 }
 
 SmartCalibrationDialog::~SmartCalibrationDialog() = default;

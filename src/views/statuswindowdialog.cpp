@@ -8,6 +8,7 @@
 #include "views/statuswindownas.h"
 #include "views/tablesupport.h"
 #include "views/themedstyle.h"
+#include "views/plaintext.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -114,6 +115,7 @@ StatusWindowDialog::StatusWindowDialog(QWidget* parent) : QDialog(parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    showLabelsAsPlainText(this);
 }
 
 StatusWindowDialog::~StatusWindowDialog() = default;

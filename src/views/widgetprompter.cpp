@@ -15,6 +15,10 @@ std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, const MessageBoxRe
                                              QList<QAbstractButton*>* customButtons)
 {
     auto box = std::make_unique<QMessageBox>(request.icon, request.title, request.text, request.buttons, parent);
+    // Texts carry what peers, disks and files say (an endpoint's error page, a model
+    // name): shown as the characters they are, never as markup or links. Only the
+    // about box is our own markup (what it quotes is escaped).
+    box->setTextFormat(request.about ? Qt::RichText : Qt::PlainText);
     for (const MessageBoxButton& button : request.customButtons) {
         QAbstractButton* added = box->addButton(button.text, button.role);
         if (customButtons)
@@ -51,8 +55,10 @@ std::unique_ptr<QInputDialog> buildTextInputDialog(QWidget* parent, const TextIn
     dialog->setTextEchoMode(request.echoMode);
     // A long prompt wraps (a label's wrapping width stays near 80 characters) instead
     // of stretching the dialog wider than the window it belongs to.
-    if (auto* label = dialog->findChild<QLabel*>())
+    if (auto* label = dialog->findChild<QLabel*>()) {
         label->setWordWrap(true);
+        label->setTextFormat(Qt::PlainText);
+    }
     return dialog;
 }
 

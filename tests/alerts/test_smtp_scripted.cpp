@@ -2,9 +2,13 @@
 #include "services/email/mimebody.h"
 #include "services/email/smtpclient.h"
 #include "services/email/smtpreply.h"
+#include "support/httpreceiver.h"
+#include "support/proxyvariables.h"
 #include "support/testregistry.h"
 
 #include <QElapsedTimer>
+#include <QHostInfo>
+#include <QNetworkProxyFactory>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -136,6 +140,37 @@ private Q_SLOTS:
         QVERIFY(data.endsWith("first\r\n..\r\n..x\r\nlast\r\n.\r\n"));
         QVERIFY(!data.contains("Cc:"));
         QCOMPARE(data.count('\n'), data.count("\r\n"));
+    }
+
+    // A web proxy in the environment (http_proxy, as desktops set for browsers) carries
+    // no e-mail: with the system's proxy settings in force, as in the program, the mail
+    // goes straight to the server and the proxy is never asked. Qt asks no proxy for
+    // an address of this machine, so the server is named by the machine's own name.
+    void mailGoesPastAWebProxy()
+    {
+        const QString name = QHostInfo::localHostName();
+        QHostAddress loopback;
+        for (const QHostAddress& address : QHostInfo::fromName(name).addresses()) {
+            if (address.isLoopback() && address.protocol() == QAbstractSocket::IPv4Protocol)
+                loopback = address;
+        }
+        if (loopback.isNull())
+            QSKIP("this machine's name does not resolve to a loopback address");
+        HttpReceiver proxy;
+        QVERIFY(proxy.listen());
+        const QByteArray address = "http://" + proxy.url(QString()).authority().toLatin1();
+        const testsupport::ScopedProxyVariables environment(
+            {{"http_proxy", address}, {"https_proxy", address}, {"all_proxy", address}});
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
+        Script script = accepted(1);
+        script << Peer::readLine() << Peer::send("354 go\r\n") << Peer::readData() << Peer::send("250 ok\r\n");
+        Peer peer(script);
+        EmailSettings s = plainSettings(peer.listen(loopback));
+        s.smtpHost = name;
+        QString error;
+        QVERIFY2(sendSmtpMail(s, "Subject", "body", {}, {}, &error, quickOptions()), qPrintable(error));
+        QVERIFY(peer.data().endsWith("body\r\n.\r\n"));
+        QVERIFY(proxy.requests.isEmpty());
     }
 
     void headerFieldsCannotInject()

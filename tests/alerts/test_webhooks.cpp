@@ -3,12 +3,14 @@
 #include "support/httpreceiver.h"
 #include "samples.h"
 #include "services/common/redactedurl.h"
+#include "services/http/httphostlookup.h"
 #include "services/webhooks/webhooksender.h"
+#include "support/proxyvariables.h"
+#include "support/stalledipv6listener.h"
 #include "support/testregistry.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkProxy>
 
 namespace {
 
@@ -41,6 +43,8 @@ class WebhookTest : public QObject {
     HttpReceiver receiver;
     // Answers every post with header lines for ever: the path "/endless-header-lines".
     EndlessHeaderPeer endless;
+    // A web proxy: records what it is asked and answers the hooks of hooks.kestrova.test.
+    HttpReceiver proxy;
 
     WebhookSender senderFor(const QString& path, qint32 provider = Generic)
     {
@@ -57,8 +61,10 @@ class WebhookTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);   // loopback only, never through a proxy
         QVERIFY(receiver.listen());
+        QVERIFY(proxy.listen());
+        proxy.answers.insert("hooks.kestrova.test:443", {403, "{}"});
+        proxy.answers.insert("http://hooks.kestrova.test:8080/abc", {200, "{}"});
         QVERIFY(endless.start());
         receiver.answers.insert("/ok", {200, "{}"});
         receiver.answers.insert("/missing", {404, "{}"});
@@ -76,8 +82,15 @@ private Q_SLOTS:
         receiver.answers.insert("/feishu-refuse-status", {400, R"({"code":9499,"msg":"Bad Request"})", "Bad Request"});
         receiver.answers.insert("/feishu-ok", {200, R"({"code":0,"msg":"success","data":{}})"});
         receiver.answers.insert("/feishu-legacy-refuse", {200, R"({"StatusCode":19001,"StatusMessage":"param invalid"})"});
+        // The services' tokens: in the query (DingTalk) and in the path (Feishu).
+        receiver.answers.insert("/dingtalk-refuse?access_token=Tok-789", receiver.answers.value("/dingtalk-refuse"));
+        receiver.answers.insert("/feishu-hook/Tok-789", receiver.answers.value("/feishu-refuse"));
     }
-    void init() { receiver.requests.clear(); }
+    void init()
+    {
+        receiver.requests.clear();
+        proxy.requests.clear();
+    }
 
     void goldenPayloads_data()
     {
@@ -190,23 +203,36 @@ private Q_SLOTS:
     void alertPostFailuresAreLogged_data()
     {
         QTest::addColumn<QString>("path");
+        QTest::addColumn<qint32>("provider");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("404") << "/missing" << R"(^WebhookSender: POST failed — .*Not Found.* \(HTTP 404\)$)";
-        QTest::newRow("500") << "/broken" << R"(^WebhookSender: POST failed — .* \(HTTP 500\)$)";
-        QTest::newRow("never answered") << "/never" << R"(^WebhookSender: POST failed — .* \(HTTP 0\)$)";
-        QTest::newRow("endless header lines") << "/endless-header-lines" << R"(^WebhookSender: POST failed — .+ \(HTTP 0\)$)";
+        QTest::newRow("404") << "/missing" << qint32(Generic) << R"(^WebhookSender: POST failed — .*Not Found.* \(HTTP 404\)$)";
+        QTest::newRow("500") << "/broken" << qint32(Generic) << R"(^WebhookSender: POST failed — .* \(HTTP 500\)$)";
+        QTest::newRow("never answered") << "/never" << qint32(Generic) << R"(^WebhookSender: POST failed — .* \(HTTP 0\)$)";
+        QTest::newRow("endless header lines") << "/endless-header-lines" << qint32(Generic)
+                                              << R"(^WebhookSender: POST failed — .+ \(HTTP 0\)$)";
+        // A 200 that carries the service's refusal is a lost alert as well.
+        QTest::newRow("dingtalk refuses in a 200") << "/dingtalk-refuse?access_token=Tok-789" << qint32(DingTalk)
+            << R"(^WebhookSender: POST refused by DingTalk at 127\.0\.0\.1 — keywords not in content \(code 310000\)$)";
+        QTest::newRow("dingtalk refuses without a message") << "/dingtalk-refuse-bare" << qint32(DingTalk)
+            << R"(^WebhookSender: POST refused by DingTalk at 127\.0\.0\.1 — refused \(code 300001\)$)";
+        QTest::newRow("feishu refuses in a 200") << "/feishu-hook/Tok-789" << qint32(Feishu)
+            << R"(^WebhookSender: POST refused by Feishu at 127\.0\.0\.1 — sign match fail \(code 19021\)$)";
+        QTest::newRow("feishu legacy refuses in a 200") << "/feishu-legacy-refuse" << qint32(Feishu)
+            << R"(^WebhookSender: POST refused by Feishu at 127\.0\.0\.1 — param invalid \(code 19001\)$)";
     }
     void alertPostFailuresAreLogged()
     {
         QFETCH(QString, path);
+        QFETCH(qint32, provider);
         QFETCH(QString, warning);
         WarningCapture warnings;
         const int closedBefore = endless.closed();
         QElapsedTimer elapsed;
         elapsed.start();
-        WebhookSender sender = senderFor(path);
+        WebhookSender sender = senderFor(path, provider);
         sender.sendAlert(alert("warning", "m"), QString());
         QTRY_COMPARE(capturedWarnings.size(), 1);
+        QVERIFY2(!capturedWarnings.first().contains("Tok-789"), qPrintable(capturedWarnings.first()));
         // The post's own limit and a second: a peer that keeps talking cannot hold it.
         QVERIFY2(elapsed.elapsed() < sender.alertTimeoutMs + 1000, qPrintable(QString::number(elapsed.elapsed())));
         QVERIFY2(QRegularExpression(warning).match(capturedWarnings.first()).hasMatch(), qPrintable(capturedWarnings.first()));
@@ -277,6 +303,117 @@ private Q_SLOTS:
         } else if (provider == Teams) {
             QCOMPARE(body.value("themeColor").toString(), QString("EAB308"));
         }
+    }
+
+    // A name with an IPv6 and an IPv4 address where IPv6 is broken (its address takes
+    // connections but never answers): served over IPv4 within 2 s, where a client that
+    // waits for each address in turn would run into the test's 10 s limit.
+    void servesADualStackNameWithBrokenIpv6()
+    {
+        StalledIpv6Listener ipv6;
+        if (!ipv6.listen())
+            QSKIP("this machine has no IPv6 loopback");
+        HttpReceiver ipv4;
+        if (!ipv4.listen(ipv6.port()))
+            QSKIP("the IPv6 listener's port is taken on 127.0.0.1");
+        ipv4.answers.insert("/ok", {200, "{}"});
+        const HttpHostLookupOverride names(
+            {{"dual.kestrova.test", {QHostAddress::LocalHostIPv6, QHostAddress::LocalHost}}});
+        WebhookSender sender = senderFor("/ok");
+        sender.url = QUrl(QStringLiteral("http://dual.kestrova.test:%1/ok").arg(ipv6.port()));
+        sender.testTimeoutMs = 10000;
+        QString error;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QVERIFY2(sender.sendTest(&error), qPrintable(error));
+        QVERIFY2(elapsed.elapsed() < 2000, qPrintable(QString::number(elapsed.elapsed())));
+        QCOMPARE(ipv4.requests.size(), 1);
+    }
+
+    // user:password in the URL (escaped as URLs need) answers a peer that asks for
+    // Basic authentication; the password never shows in the failure text.
+    void urlCredentialsReachABasicAuthPeer_data()
+    {
+        QTest::addColumn<QString>("userInfo");   // as written in the URL
+        QTest::addColumn<QString>("error");
+        QTest::newRow("right") << "alerts:p%40ss%3Aw%2Frd%20s3cret" << QString();
+        QTest::newRow("wrong password") << "alerts:guess" << "HTTP 401 — Host requires authentication";
+    }
+    void urlCredentialsReachABasicAuthPeer()
+    {
+        QFETCH(QString, userInfo);
+        QFETCH(QString, error);
+        HttpReceiver::Answer guarded{200, "{}"};
+        guarded.authorization = "Basic " + QByteArray("alerts:p@ss:w/rd s3cret").toBase64();
+        receiver.answers.insert("/guarded", guarded);
+        WebhookSender sender = senderFor("/guarded");
+        sender.url.setUserInfo(userInfo);
+        QString text;
+        QCOMPARE(sender.sendTest(&text), error.isEmpty());
+        QCOMPARE(text, error);
+        QCOMPARE(receiver.requests.size(), 1);
+    }
+
+    // The proxy variables with their usual meaning: https through https_proxy (or
+    // all_proxy) as a CONNECT, http through http_proxy (or all_proxy) as a request
+    // for the full URL, with the proxy's credentials; no_proxy and a proxy for the
+    // other scheme leave a URL alone. A proxied name is never looked up here.
+    void postsThroughTheProxyOfTheEnvironment_data()
+    {
+        QTest::addColumn<QStringList>("variables");   // name=value, "PROXY" standing for the proxy's address
+        QTest::addColumn<QString>("url");             // "RECEIVER" standing for the receiver's address
+        QTest::addColumn<QByteArray>("asked");        // what the proxy was asked; empty: nothing
+        QTest::addColumn<bool>("ok");
+        const QByteArray connect = "CONNECT hooks.kestrova.test:443";
+        const QByteArray full = "POST http://hooks.kestrova.test:8080/abc";
+        QTest::newRow("https_proxy") << QStringList{"https_proxy=http://PROXY"} << "https://hooks.kestrova.test/abc"
+                                     << connect << false;
+        QTest::newRow("HTTPS_PROXY") << QStringList{"HTTPS_PROXY=http://PROXY"} << "https://hooks.kestrova.test/abc"
+                                     << connect << false;
+        QTest::newRow("all_proxy, https") << QStringList{"all_proxy=http://PROXY"} << "https://hooks.kestrova.test/abc"
+                                          << connect << false;
+        QTest::newRow("http_proxy") << QStringList{"http_proxy=http://PROXY"} << "http://hooks.kestrova.test:8080/abc"
+                                    << full << true;
+        QTest::newRow("all_proxy, http") << QStringList{"all_proxy=http://PROXY"} << "http://hooks.kestrova.test:8080/abc"
+                                         << full << true;
+        QTest::newRow("https_proxy leaves http") << QStringList{"https_proxy=http://PROXY"} << "http://RECEIVER/ok"
+                                                 << QByteArray() << true;
+        QTest::newRow("no_proxy") << QStringList{"http_proxy=http://PROXY", "no_proxy=127.0.0.1"} << "http://RECEIVER/ok"
+                                  << QByteArray() << true;
+    }
+    void postsThroughTheProxyOfTheEnvironment()
+    {
+        QFETCH(QStringList, variables);
+        QFETCH(QString, url);
+        QFETCH(QByteArray, asked);
+        QFETCH(bool, ok);
+        const QString proxyAddress = proxy.url(QString()).authority();
+        QList<QPair<QByteArray, QByteArray>> values;
+        for (const QString& variable : variables)
+            values.append({variable.section('=', 0, 0).toLatin1(), variable.section('=', 1).replace("PROXY", proxyAddress).toLatin1()});
+        const testsupport::ScopedProxyVariables environment(values);
+        const HttpHostLookupOverride names({});
+        WebhookSender sender = senderFor("/ok");
+        sender.url = QUrl(QString(url).replace("RECEIVER", receiver.url(QString()).authority()));
+        QString error;
+        QCOMPARE(sender.sendTest(&error), ok);
+        QVERIFY(names.lookedUp().isEmpty());
+        QCOMPARE(proxy.requests.size(), asked.isEmpty() ? 0 : 1);
+        QCOMPARE(receiver.requests.size(), asked.isEmpty() ? 1 : 0);
+        if (!asked.isEmpty())
+            QCOMPARE(proxy.requests.first().method + ' ' + proxy.requests.first().path, asked);
+    }
+
+    void sendsTheProxysCredentials()
+    {
+        const testsupport::ScopedProxyVariables environment(
+            {{"http_proxy", "http://relay:p%40ss@" + proxy.url(QString()).authority().toLatin1()}});
+        WebhookSender sender = senderFor("/ok");
+        sender.url = QUrl("http://hooks.kestrova.test:8080/abc");
+        QString error;
+        QVERIFY2(sender.sendTest(&error), qPrintable(error));
+        QCOMPARE(proxy.requests.size(), 1);
+        QCOMPARE(proxy.requests.first().headers.value("proxy-authorization"), "Basic " + QByteArray("relay:p@ss").toBase64());
     }
 
     void redactsUrlQueryValues_data()

@@ -93,6 +93,24 @@ private Q_SLOTS:
         QCOMPARE(remotePollIntervalMs(15), 900000);
     }
 
+    // While a round goes on each host shows its answer once it came, else its row of
+    // the round before (by label), else nothing; hosts keep the list's order, and a
+    // host no longer listed is gone.
+    void remoteRowsWhileARoundGoesOn()
+    {
+        const QList<RemoteAgentHost> hosts{{"a", "http://a", {}}, {"b", "http://b", {}}, {"c", "http://c", {}}};
+        const Snapshots previous{host("c", true), host("gone", true), host("a", true, 1), host("a", false)};
+        const auto rows = [&](const QList<std::optional<RemoteAgentSnapshot>>& answers) {
+            QStringList shown;
+            for (const RemoteAgentSnapshot& s : remoteRowsSoFar(hosts, answers, previous))
+                shown << s.label + (s.online ? "+" : "-");
+            return shown;
+        };
+        QCOMPARE(rows({std::nullopt, std::nullopt, std::nullopt}), (QStringList{"a-", "c+"}));
+        QCOMPARE(rows({std::nullopt, host("b", true), std::nullopt}), (QStringList{"a-", "b+", "c+"}));
+        QCOMPARE(rows({host("a", true), std::nullopt, host("c", false)}), (QStringList{"a+", "c-"}));
+    }
+
     void acceptedSettingsKeepTheWindowsStamps()
     {
         const QDateTime t0(QDate(2024, 1, 1), QTime(1, 0));

@@ -5,6 +5,9 @@
 #include "netservices/peers.h"
 #include "services/nas/nastiming.h"
 
+#include <QApplication>
+#include <QLabel>
+
 using namespace windowtest;
 
 class WindowStatusTest : public WindowTestBase {
@@ -359,6 +362,62 @@ private Q_SLOTS:
         QCOMPARE(prompter->trayMessages.at(0).text, QStringLiteral("slow is not responding."));
     }
 
+
+    // Hosts are asked side by side: of five agents, four take the connection and never
+    // answer; the one that answers, listed last, shows its row (in the open status
+    // window too) within 2 s, long before the 10 s the silent ones take.
+    void answeredHostShowsWhileOthersStaySilent()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        int asked = 0;
+        connect(&silent, &QTcpServer::newConnection, &silent, [&] {
+            while (silent.nextPendingConnection())
+                ++asked;
+        });
+        WebStatusServer agent;
+        QVERIFY(agent.start(true, 0));
+        auto window = makeWindow([&](AppSettings& s) {
+            s.remoteEnabled = true;
+            for (int i = 1; i <= 4; ++i)
+                s.remoteHosts << QStringLiteral("silent %1|http://127.0.0.1:%2/s%1").arg(i).arg(silent.serverPort());
+            s.remoteHosts << QStringLiteral("answers|http://127.0.0.1:%1").arg(agent.port());
+        });
+        KestrovaTestAccess access(*window);
+        QMetaObject::invokeMethod(window.get(), "onShowStatusWindowTriggered");
+        auto* rows = window->findChild<QTableWidget*>(QStringLiteral("remoteHostsTable"));
+        QVERIFY(rows);
+
+        access.startPoll();
+        QTRY_VERIFY_WITH_TIMEOUT(access.remoteSnapshots().size() == 1, 2000);
+        QCOMPARE(access.remoteSnapshots().at(0).label, QStringLiteral("answers"));
+        QVERIFY(access.remoteSnapshots().at(0).online);
+        QCOMPARE(rows->rowCount(), 1);
+        QTRY_COMPARE(asked, 4);   // all four are being asked at once
+        QVERIFY(access.remotePollRunning());
+    }
+
+    // A disk's words are shown as the characters they are in every label of the
+    // window and its status window: no markup, no link.
+    void diskWordsShowAsText()
+    {
+        const QString model = QStringLiteral("<b>Big</b> <a href='https://example.org'>Disk</a>");
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        access.showDisks({disk(0, model, QStringLiteral("<i>S1</i>"))});
+        access.diskList()->setCurrentRow(0);
+        access.showPage(window->findChild<QWidget*>(QStringLiteral("overviewTab")));   // built when first shown
+        QMetaObject::invokeMethod(window.get(), "onShowStatusWindowTriggered");
+        int shown = 0;
+        for (QWidget* widget : QApplication::allWidgets()) {
+            auto* label = qobject_cast<QLabel*>(widget);
+            if (!label || !(label->text().contains(QStringLiteral("<b>Big</b>")) || label->text().contains(QStringLiteral("<i>S1</i>"))))
+                continue;
+            ++shown;
+            QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName() + ": " + label->text()));
+        }
+        QVERIFY(shown >= 3);   // the disk list row, the model and the serial of the details at least
+    }
 };
 
 KESTROVA_TEST_CLASS(WindowStatusTest)

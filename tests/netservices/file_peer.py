@@ -8,7 +8,7 @@ holding "hang" is never answered. A path holding "trickle" answers a valid manif
 chunks of one byte every 100 ms (about 6 s in all); one holding "flood" answers a
 chunked body of 256 MiB as fast as the client reads, ending as a valid manifest; one
 holding "endless-head" answers header lines for ever (one every 50 ms under
-"slow-head"). Each request is appended to LOGFILE as one JSON line {"path", "agent"}
+"slow-head"). "/redirect?to=URL" answers 302 to URL. Each request is appended to LOGFILE as one JSON line {"path", "agent"}
 before it is answered, and {"closed": path} once the client has left an endless head.
 Prints "PORT <port>" once listening.
 """
@@ -18,6 +18,7 @@ import sys
 import threading
 from functools import partial
 from http.server import SimpleHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import unquote
 
 from chunked_body import send_chunked, send_endless_header_lines
 
@@ -43,6 +44,12 @@ class Handler(SimpleHTTPRequestHandler):
         log({"path": self.path, "agent": self.headers.get("User-Agent")})
         if "hang" in self.path:
             threading.Event().wait(120)
+            return
+        if self.path.startswith("/redirect?to="):
+            self.send_response(302)
+            self.send_header("Location", unquote(self.path[len("/redirect?to="):]))
+            self.send_header("Content-Length", "0")
+            self.end_headers()
             return
         if "endless-head" in self.path or "slow-head" in self.path:
             path = self.path

@@ -66,6 +66,20 @@ bool makeLoopbackCertificate(const QString& folder, QString* certPath, QString* 
     return false;
 }
 
+bool startHttpsFilePeer(const QString& folder, PythonPeer* peer, QList<QSslCertificate>* trusted, QString* error)
+{
+    QString cert;
+    QString key;
+    if (!makeLoopbackCertificate(folder, &cert, &key, error))
+        return false;
+    *trusted = QSslCertificate::fromPath(cert);
+    const QDir dir(folder);
+    dir.mkpath(QStringLiteral("site"));
+    return peer->start(QStringLiteral(KESTROVA_SOURCE_DIR "/tests/netservices/file_peer.py"),
+                       {dir.filePath(QStringLiteral("requests.jsonl")), dir.filePath(QStringLiteral("site")), cert, key},
+                       error);
+}
+
 quint16 freeUdpPort()
 {
     for (int attempt = 0; attempt < 20; ++attempt) {

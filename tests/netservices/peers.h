@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QProcess>
+#include <QSslCertificate>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -43,6 +45,10 @@ private:
 
 // A throw-away certificate for 127.0.0.1 made by openssl in folder (cert.pem, key.pem).
 bool makeLoopbackCertificate(const QString& folder, QString* certPath, QString* keyPath, QString* error);
+
+// file_peer.py serving the files under folder/site over TLS with a throw-away
+// certificate (in *trusted), its requests logged to folder/requests.jsonl.
+bool startHttpsFilePeer(const QString& folder, PythonPeer* peer, QList<QSslCertificate>* trusted, QString* error);
 
 // A UDP port free on both 127.0.0.1 and ::1 at the time of asking.
 quint16 freeUdpPort();

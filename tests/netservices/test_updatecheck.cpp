@@ -112,11 +112,8 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QString cert;
-        QString key;
-        if (!makeLoopbackCertificate(dir_.path(), &cert, &key, &peerError_))
+        if (!startHttpsFilePeer(dir_.path(), &peer_, &trusted_, &peerError_))
             return;
-        trusted_ = QSslCertificate::fromPath(cert);
         const auto site = [this](const QString& folder, const QByteArray& body) {
             writeFile(siteRoot() + "/" + folder + manifestPath, body);
         };
@@ -127,8 +124,6 @@ private Q_SLOTS:
         site("numeric", R"({"version":2.15,"releaseDate":"2025-03-01"})");
         site("limit", paddedManifest(maxUpdateManifestBytes));
         site("oversized", paddedManifest(maxUpdateManifestBytes + 1));
-        peer_.start(QStringLiteral(KESTROVA_SOURCE_DIR "/tests/netservices/file_peer.py"),
-                    {dir_.filePath("requests.jsonl"), siteRoot(), cert, key}, &peerError_);
     }
 
     void comparesVersions_data()
@@ -299,25 +294,34 @@ private Q_SLOTS:
     }
 
     // The start-up check asks a placeholder host that does not resolve: a program that
-    // never talks TLS must not load the TLS library for it. Each case runs in a process
-    // of its own; the https row shows that the probe does see the library when it is loaded.
-    void loadsTlsOnlyForAResolvedHttpsHost_data()
+    // reaches no peer must not load the HTTP library (libcurl and the TLS library it
+    // brings) for it. With a proxy the name is the proxy's to resolve, so the library
+    // is loaded to ask it. Each case runs in a process of its own; the https row shows
+    // that the probe does see the library when it is loaded.
+    void loadsTheHttpLibraryOnlyToAskAPeer_data()
     {
-        QTest::addColumn<QString>("url"); // empty: the program's own manifest URL
-        QTest::addColumn<QString>("tls");
-        QTest::newRow("placeholder host") << QString() << "tls=not-loaded";
-        QTest::newRow("plain http") << "http://127.0.0.1:1/updates/kestrova-version.json" << "tls=not-loaded";
-        QTest::newRow("https on loopback") << "https://127.0.0.1:1/updates/kestrova-version.json" << "tls=loaded";
+        QTest::addColumn<QString>("url");     // empty: the program's own manifest URL
+        QTest::addColumn<QString>("proxy");   // https_proxy; empty: none
+        QTest::addColumn<QString>("library");
+        QTest::newRow("placeholder host") << QString() << QString() << "http=not-loaded";
+        QTest::newRow("placeholder host, through a proxy") << QString() << "http://127.0.0.1:1" << "http=loaded";
+        QTest::newRow("https on loopback") << "https://127.0.0.1:1/updates/kestrova-version.json" << QString()
+                                           << "http=loaded";
     }
-    void loadsTlsOnlyForAResolvedHttpsHost()
+    void loadsTheHttpLibraryOnlyToAskAPeer()
     {
         QFETCH(QString, url);
-        QFETCH(QString, tls);
+        QFETCH(QString, proxy);
+        QFETCH(QString, library);
         QProcess probe;
-        probe.start(QStringLiteral(KESTROVA_TLS_PROBE), url.isEmpty() ? QStringList() : QStringList{url});
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!proxy.isEmpty())
+            environment.insert(QStringLiteral("https_proxy"), proxy);
+        probe.setProcessEnvironment(environment);
+        probe.start(QStringLiteral(KESTROVA_HTTP_LIBRARY_PROBE), url.isEmpty() ? QStringList() : QStringList{url});
         QVERIFY(probe.waitForFinished(60000));
         const QByteArray output = probe.readAllStandardOutput().trimmed();
-        QCOMPARE(QString::fromLatin1(output.split('\n').last()), tls);
+        QCOMPARE(QString::fromLatin1(output.split('\n').last()), library);
     }
 
     void namesTheProgramFolderManifest()

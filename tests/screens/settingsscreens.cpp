@@ -3,6 +3,7 @@
 #include "screens/screenregistry.h"
 
 #include "settings/settingsdialog.h"
+#include "views/widgetprompter.h"
 
 #include <QListWidget>
 #include <QScrollArea>
@@ -78,3 +79,15 @@ const bool registered = [] {
 }();
 
 } // namespace
+
+// The webhook test's failure box when the endpoint answers with an error page in its
+// reason phrase: the page's markup shows as the characters it is.
+KESTROVA_SCREEN("settings-webhook-test-failed", QSize(), [](const screens::ScreenContext&) {
+    MessageBoxRequest request;
+    request.icon = QMessageBox::Warning;
+    request.title = QCoreApplication::translate("SettingsDialog", "Test Webhook Failed");
+    request.text = QStringLiteral("HTTP 500 — Error transferring https://hooks.example.org/services/T000?token=*** - "
+                                  "server replied: <h2>Webhook expired</h2><a href='https://hooks.example.org/renew'>"
+                                  "Click here</a>");
+    return buildMessageBox(nullptr, request);
+});

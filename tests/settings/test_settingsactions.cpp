@@ -2,6 +2,7 @@
 #include "app/prefs/diskprefs.h"
 #include "settingsfixture.h"
 #include "views/disktempthresholddialog.h"
+#include "views/widgetprompter.h"
 #include "support/filecontents.h"
 #include "support/filesizelimit.h"
 #include "support/httpreceiver.h"
@@ -279,6 +280,27 @@ private Q_SLOTS:
             QCOMPARE(card.value("title").toString(), QStringLiteral("[Kestrova WARNING] Kestrova test"));
             QCOMPARE(card.value("themeColor").toString(), QStringLiteral("EAB308"));
         }
+    }
+
+    // An endpoint's error page in its reason phrase is shown as the text it is: no
+    // heading, no link to click.
+    void testWebhookShowsThePeersWordsAsText()
+    {
+        const QByteArray page = "<h2>Webhook expired</h2><a href='https://example.org/renew'>Click here</a>";
+        HttpReceiver receiver;
+        QVERIFY(receiver.listen());
+        receiver.answers.insert("/expired", {500, "{}", page});
+        SettingsDialog dialog(AppSettings(), {});
+        child<QCheckBox>(&dialog, "webhookEnabledCheck")->setChecked(true);
+        child<QLineEdit>(&dialog, "webhookUrlEdit")->setText(receiver.url("/expired").toString());
+        clickAndWait(&dialog, "testWebhookButton");
+        QCOMPARE(lastBox().first, QStringLiteral("Test Webhook Failed"));
+        QVERIFY2(lastBox().second.endsWith(QString::fromLatin1(page)), qPrintable(lastBox().second));
+        const std::unique_ptr<QMessageBox> box = buildMessageBox(&dialog, env->prompter.boxes.last());
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->text(), lastBox().second);
     }
 
     // "Save" writes the report shown (built at construction) with CR LF line ends;

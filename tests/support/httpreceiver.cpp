@@ -2,7 +2,7 @@
 
 #include <QTcpSocket>
 
-bool HttpReceiver::listen()
+bool HttpReceiver::listen(quint16 port)
 {
     connect(&server_, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = server_.nextPendingConnection()) {
@@ -13,7 +13,7 @@ bool HttpReceiver::listen()
             });
         }
     });
-    return server_.listen(QHostAddress::LocalHost, 0);
+    return server_.listen(QHostAddress::LocalHost, port);
 }
 
 QUrl HttpReceiver::url(const QString& path) const
@@ -45,14 +45,24 @@ void HttpReceiver::readFrom(QTcpSocket* socket)
     buffer.remove(0, headerEnd + 4 + length);
     requests << request;
 
-    const auto answer = answers.constFind(request.path);
-    if (answer == answers.cend())
+    const auto found = answers.constFind(request.path);
+    if (found == answers.cend())
         return;   // never answered
-    QByteArray reason = answer->reason;
-    if (reason.isEmpty())
-        reason = answer->status == 200 ? "OK" : answer->status == 404 ? "Not Found" : "Server Error";
-    socket->write("HTTP/1.1 " + QByteArray::number(answer->status) + " " + reason + "\r\nContent-Type: application/json\r\n"
-                  "Content-Length: " + QByteArray::number(answer->body.size()) + "\r\nConnection: close\r\n\r\n"
-                  + answer->body);
+    Answer answer = *found;
+    if (!answer.authorization.isEmpty() && request.headers.value("authorization") != answer.authorization) {
+        answer = Answer(401, "{}");
+        answer.extraHead = "WWW-Authenticate: Basic realm=\"hooks\"\r\n";
+    }
+    if (answer.raw.isEmpty()) {
+        const QByteArray usual = answer.status == 200 ? "OK"
+            : answer.status == 401                    ? "Unauthorized"
+            : answer.status == 404                    ? "Not Found"
+                                                      : "Server Error";
+        answer.raw = "HTTP/1.1 " + QByteArray::number(answer.status) + " "
+            + (answer.reason.isEmpty() ? usual : answer.reason) + "\r\nContent-Type: application/json\r\n"
+            + answer.extraHead + "Content-Length: " + QByteArray::number(answer.body.size())
+            + "\r\nConnection: close\r\n\r\n" + answer.body;
+    }
+    socket->write(answer.raw);
     socket->disconnectFromHost();
 }

@@ -20,8 +20,9 @@ bool readUntil(QTcpSocket& socket, QByteArray& buffer, const QByteArray& end)
 }
 } // namespace
 
-quint16 ScriptedSmtpPeer::listen()
+quint16 ScriptedSmtpPeer::listen(const QHostAddress& address)
 {
+    address_ = address;
     start();
     listening_.acquire();
     return port_;
@@ -54,7 +55,7 @@ bool ScriptedSmtpPeer::clientLeftFlood()
 void ScriptedSmtpPeer::run()
 {
     QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
+    server.listen(address_, 0);
     port_ = server.serverPort();
     listening_.release();
     if (!server.waitForNewConnection(peerWaitMs))

@@ -2,11 +2,12 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QHostAddress>
 #include <QList>
 #include <QSemaphore>
 #include <QThread>
 
-// An SMTP peer on 127.0.0.1 that follows a fixed script in its own thread, so the
+// An SMTP peer on 127.0.0.1 (or another loopback address) that follows a fixed script in its own thread, so the
 // blocking client under test can talk to it. It does what a real server will not:
 // replies split across packets, several lines in one packet, silence, bad codes.
 class ScriptedSmtpPeer : public QThread {
@@ -29,7 +30,7 @@ public:
     ~ScriptedSmtpPeer() override { wait(); }
 
     // Starts listening and gives the port.
-    quint16 listen();
+    quint16 listen(const QHostAddress& address = QHostAddress(QHostAddress::LocalHost));
     // After the client is done: every line the client sent outside DATA, without CRLF,
     // then the raw DATA payload and any bytes after the last line.
     QByteArrayList commands();
@@ -44,6 +45,7 @@ protected:
 private:
     QList<Step> steps_;
     QSemaphore listening_;
+    QHostAddress address_;
     quint16 port_ = 0;
     QByteArrayList commands_;
     QByteArray data_;

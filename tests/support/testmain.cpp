@@ -1,3 +1,4 @@
+#include "support/proxyvariables.h"
 #include "support/testregistry.h"
 
 #include <QApplication>
@@ -7,6 +8,9 @@
 // "-class Name" runs one class; other arguments go to QTest.
 int main(int argc, char* argv[])
 {
+    // The peers are on loopback: a proxy of the machine never stands between.
+    for (const char* name : testsupport::proxyVariableNames())
+        qunsetenv(name);
     QApplication app(argc, argv);
     QStringList args = app.arguments();
     QString only;

@@ -2,6 +2,7 @@
 #include "support/scriptedprompter.h"
 #include "support/tempsettingsstore.h"
 #include "support/testregistry.h"
+#include "views/plaintext.h"
 #include "views/programfiledialog.h"
 #include "views/widgetprompter.h"
 
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QFileSystemModel>
 #include <QSettings>
+#include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
 
@@ -182,6 +184,28 @@ private Q_SLOTS:
                  QStringLiteral("/usr/local/bin/notify-admin"));
         QCOMPARE(scripted.fileDialogs.at(0).kind, FileDialogRequest::OpenProgram);
         QCOMPARE(scripted.fileDialogs.at(0).directory, QStringLiteral("/usr/local/bin"));
+    }
+
+    // Words from a disk or a peer keep their characters in a tool tip, whether or not
+    // they look like markup; other texts go as they are.
+    void toolTipsShowTheTextAsItIs_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << "WDC WD20EZRZ\nTemperature: 42 °C";
+        QTest::newRow("markup") << "<b>Big</b> <a href='https://example.org'>Disk</a> & co";
+        QTest::newRow("entity") << "<i>A &amp; B</i>";
+    }
+    void toolTipsShowTheTextAsItIs()
+    {
+        QFETCH(QString, text);
+        const QString tip = plainToolTip(text);
+        if (!Qt::mightBeRichText(text)) {
+            QCOMPARE(tip, text);
+            return;
+        }
+        QTextDocument shown;
+        shown.setHtml(tip);
+        QCOMPARE(shown.toPlainText(), text);
     }
 };
 

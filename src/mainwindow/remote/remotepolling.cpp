@@ -59,36 +59,64 @@ QList<RemoteNotice> remotePollNotices(const QList<RemoteAgentSnapshot>& previous
     return notices;
 }
 
-QList<RemoteAgentSnapshot> pollRemoteHosts(const QList<RemoteAgentHost>& hosts)
+RemoteAgentSnapshot pollRemoteHost(const RemoteAgentHost& host)
 {
-    QList<RemoteAgentSnapshot> snapshots;
-    for (const RemoteAgentHost& host : hosts) {
-        RemoteAgentSnapshot snapshot;
-        QString error;
-        if (!fetchRemoteAgentSnapshot(host, &snapshot, &error)) {
-            snapshot.label = host.label;
-            snapshot.url = host.url;
-            snapshot.polledAt = QDateTime::currentDateTime();
-            snapshot.error = error;
-        }
-        snapshots.append(snapshot);
+    RemoteAgentSnapshot snapshot;
+    QString error;
+    if (!fetchRemoteAgentSnapshot(host, &snapshot, &error)) {
+        snapshot.label = host.label;
+        snapshot.url = host.url;
+        snapshot.polledAt = QDateTime::currentDateTime();
+        snapshot.error = error;
     }
-    return snapshots;
+    return snapshot;
 }
 
-QList<NasSnapshot> pollNasBoxes(const QList<NasHostEntry>& boxes)
+NasSnapshot pollNasBox(const NasHostEntry& box)
 {
-    QList<NasSnapshot> snapshots;
-    for (const NasHostEntry& entry : boxes) {
-        NasSnapshot snapshot;
-        QString error;
-        if (!pollNasHost(entry, &snapshot, &error)) {
-            snapshot.name = entry.name;
-            snapshot.host = entry.host;
-            snapshot.polledAt = QDateTime::currentDateTime();
-            snapshot.error = error;
-        }
-        snapshots.append(snapshot);
+    NasSnapshot snapshot;
+    QString error;
+    if (!pollNasHost(box, &snapshot, &error)) {
+        snapshot.name = box.name;
+        snapshot.host = box.host;
+        snapshot.polledAt = QDateTime::currentDateTime();
+        snapshot.error = error;
     }
-    return snapshots;
+    return snapshot;
+}
+
+namespace {
+
+template <class Entry, class Snapshot, class KeyOfEntry, class KeyOfSnapshot>
+QList<Snapshot> rowsSoFar(const QList<Entry>& entries, const QList<std::optional<Snapshot>>& answers,
+                          const QList<Snapshot>& previous, KeyOfEntry keyOfEntry, KeyOfSnapshot keyOfSnapshot)
+{
+    QHash<QString, Snapshot> before;
+    for (const Snapshot& snapshot : previous)
+        before.insert(keyOfSnapshot(snapshot), snapshot);
+    QList<Snapshot> rows;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (i < answers.size() && answers.at(i))
+            rows.append(*answers.at(i));
+        else if (const auto it = before.constFind(keyOfEntry(entries.at(i))); it != before.constEnd())
+            rows.append(*it);
+    }
+    return rows;
+}
+
+} // namespace
+
+QList<RemoteAgentSnapshot> remoteRowsSoFar(const QList<RemoteAgentHost>& hosts,
+                                           const QList<std::optional<RemoteAgentSnapshot>>& answers,
+                                           const QList<RemoteAgentSnapshot>& previous)
+{
+    return rowsSoFar(hosts, answers, previous, [](const RemoteAgentHost& h) { return h.label; },
+                     [](const RemoteAgentSnapshot& s) { return s.label; });
+}
+
+QList<NasSnapshot> nasRowsSoFar(const QList<NasHostEntry>& boxes, const QList<std::optional<NasSnapshot>>& answers,
+                                const QList<NasSnapshot>& previous)
+{
+    return rowsSoFar(boxes, answers, previous, [](const NasHostEntry& b) { return b.name; },
+                     [](const NasSnapshot& s) { return s.name; });
 }

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 struct AppSettings;
 
@@ -33,8 +34,21 @@ struct RemoteNotice {
 QList<RemoteNotice> remotePollNotices(const QList<RemoteAgentSnapshot>& previous,
                                       const QList<RemoteAgentSnapshot>& current, bool notifyEnabled);
 
-// One poll of every host and box in list order, blocking (each request within its own
-// limit): run off the window's thread. A failed poll keeps the host's label and URL
-// (a box's name and host), the time it was asked and the failure text.
-QList<RemoteAgentSnapshot> pollRemoteHosts(const QList<RemoteAgentHost>& hosts);
-QList<NasSnapshot> pollNasBoxes(const QList<NasHostEntry>& boxes);
+// How many hosts and boxes are asked at once: a round with dead hosts among them
+// takes their limits side by side instead of one after another.
+constexpr int remotePollsAtOnce = 8;
+
+// One poll of one host or box, blocking (within the client's own limits): run off the
+// window's thread. A failed poll keeps the host's label and URL (a box's name and
+// host), the time it was asked and the failure text.
+RemoteAgentSnapshot pollRemoteHost(const RemoteAgentHost& host);
+NasSnapshot pollNasBox(const NasHostEntry& box);
+
+// The rows to show while a round goes on: for each host of the round, in list order,
+// its answer when it has come, else the previous round's row of the same label (name
+// for a box; the later of equal ones), else none yet.
+QList<RemoteAgentSnapshot> remoteRowsSoFar(const QList<RemoteAgentHost>& hosts,
+                                           const QList<std::optional<RemoteAgentSnapshot>>& answers,
+                                           const QList<RemoteAgentSnapshot>& previous);
+QList<NasSnapshot> nasRowsSoFar(const QList<NasHostEntry>& boxes, const QList<std::optional<NasSnapshot>>& answers,
+                                const QList<NasSnapshot>& previous);

@@ -1,14 +1,11 @@
 #include "platform/network/ftpupload.h"
 
-#include "platform/system/libraryfunction.h"
+#include "platform/network/curllibrary.h"
 
 #include <QByteArrayList>
 #include <QFile>
 #include <QStringList>
 #include <QUrl>
-#include <QLibrary>
-#include <curl/curl.h>
-#include <optional>
 
 namespace platform {
 
@@ -18,35 +15,6 @@ constexpr long connectTimeoutSeconds = 15;
 constexpr long responseTimeoutSeconds = 60;
 // A transfer slower than one byte per second for this long counts as stalled.
 constexpr long stallSeconds = 60;
-
-// libcurl, with the twenty-odd libraries it brings, is loaded when the first
-// upload starts instead of with the program (most starts never upload).
-struct CurlFunctions {
-    CURLcode (*globalInit)(long flags) = nullptr;
-    CURL* (*easyInit)() = nullptr;
-    CURLcode (*easySetopt)(CURL* curl, CURLoption option, ...) = nullptr;
-    CURLcode (*easyPerform)(CURL* curl) = nullptr;
-    void (*easyCleanup)(CURL* curl) = nullptr;
-    const char* (*easyStrerror)(CURLcode code) = nullptr;
-};
-
-bool resolveCurl(QLibrary& library, CurlFunctions& f)
-{
-    if (!resolveInto(library, "curl_global_init", &f.globalInit) || !resolveInto(library, "curl_easy_init", &f.easyInit)
-        || !resolveInto(library, "curl_easy_setopt", &f.easySetopt)
-        || !resolveInto(library, "curl_easy_perform", &f.easyPerform)
-        || !resolveInto(library, "curl_easy_cleanup", &f.easyCleanup)
-        || !resolveInto(library, "curl_easy_strerror", &f.easyStrerror))
-        return false;
-    f.globalInit(CURL_GLOBAL_DEFAULT);
-    return true;
-}
-
-// The loaded and initialised library, or null with the reason in *error.
-const CurlFunctions* loadCurl(QString* error)
-{
-    return loadLibraryFunctions("curl", 4, resolveCurl, error);
-}
 
 QByteArray escapedSegment(const QString& segment)
 {

@@ -3,6 +3,7 @@
 #include "services/email/smtpreply.h"
 #include "services/email/smtpsession.h"
 
+#include <QNetworkProxy>
 #include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -43,6 +44,9 @@ bool sendSmtpMail(const EmailSettings& settings, const QString& subject, const Q
         return failWith(QStringLiteral("Recipient email is empty."));
 
     QSslSocket socket;
+    // Straight to the mail server: a web proxy of the environment (http_proxy, which Qt
+    // would otherwise apply to every socket) neither carries nor may see e-mail.
+    socket.setProxy(QNetworkProxy::NoProxy);
     // What a hostile server sends ahead of our reading stays bounded (replies are bounded too).
     socket.setReadBufferSize(maxSmtpReplyBytes);
     if (!options.extraCaCertificates.isEmpty()) {

@@ -2,10 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QHostInfo>
-#include <QSslConfiguration>
-#include <QSslSocket>
-#include <QTcpSocket>
+#include <QHostAddress>
 
 // The translation context of the HTTP client's own failure texts.
 class HttpClient {
@@ -13,11 +10,6 @@ class HttpClient {
 };
 
 namespace {
-
-// What the socket may buffer ahead of the reader, and the most read at once.
-constexpr qint64 readChunkBytes = 64 * 1024;
-// More redirects than any real service chains; each one costs from the same deadline.
-constexpr int maxRedirects = 10;
 
 bool isHttps(const QUrl& url)
 {
@@ -46,22 +38,19 @@ void removeHeader(QList<QPair<QByteArray, QByteArray>>& headers, const char* nam
     headers.removeIf([name](const QPair<QByteArray, QByteArray>& h) { return h.first.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
-QByteArray requestHead(const HttpRequest& request, const QUrl& url)
+// The URL as the library gets it: encoded (an international name in its ASCII form),
+// without user info and fragment.
+QByteArray transferUrl(const QUrl& url)
 {
-    QByteArray target = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
-    if (!target.startsWith('/'))
-        target.prepend('/');
-    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
-    if (host.contains(':'))
-        host = '[' + host + ']';   // an IPv6 address
-    if (url.port() != -1 && url.port() != (isHttps(url) ? 443 : 80))
-        host += ':' + QByteArray::number(url.port());
-    QByteArray head = oneLine(request.method) + ' ' + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
-    for (const auto& [name, value] : request.headers)
-        head += oneLine(name) + ": " + oneLine(value) + "\r\n";
-    if (!request.body.isEmpty() || request.method == "POST")
-        head += "Content-Length: " + QByteArray::number(request.body.size()) + "\r\n";
-    return head + "Connection: close\r\n\r\n";
+    return url.toEncoded(QUrl::RemoveUserInfo | QUrl::RemoveFragment);
+}
+
+QByteArray pemOf(const QList<QSslCertificate>& certificates)
+{
+    QByteArray pem;
+    for (const QSslCertificate& certificate : certificates)
+        pem += certificate.toPem();
+    return pem;
 }
 
 // The peer's reason phrase as shown in a failure text: printable and short.
@@ -101,17 +90,15 @@ HttpExchange::HttpExchange(HttpRequest request, Callback onFinished)
     : request_(std::move(request))
     , onFinished_(std::move(onFinished))
     , url_(request_.url)
+    , user_(request_.url.userName())
+    , password_(request_.url.password())
 {
     deadline_.setSingleShot(true);
     connect(&deadline_, &QTimer::timeout, this,
             [this] { finishWith(HttpResult::Outcome::TimedOut, HttpClient::tr("Operation timed out")); });
 }
 
-HttpExchange::~HttpExchange()
-{
-    if (lookupId_ >= 0)
-        QHostInfo::abortHostLookup(lookupId_);
-}
+HttpExchange::~HttpExchange() = default;
 
 void HttpExchange::start()
 {
@@ -120,6 +107,7 @@ void HttpExchange::start()
         return;
     }
     deadline_.start(request_.timeoutMs);
+    elapsed_.start();
     begin();
 }
 
@@ -136,101 +124,83 @@ void HttpExchange::startDetached(HttpRequest request, Callback onFinished)
 
 void HttpExchange::begin()
 {
-    reader_.emplace(request_.maxBodyBytes);
-    // The name first: an https host that does not resolve never loads the TLS library.
-    lookupId_ = QHostInfo::lookupHost(url_.host(), this, [this](const QHostInfo& info) { onLookedUp(info); });
+    head_ = HttpHeadReader();
+    const QString host = url_.host(QUrl::FullyEncoded);
+    // With a proxy the library asks it for the name; an address needs no look-up.
+    if (httpProxyConfigured() || !QHostAddress(url_.host()).isNull()) {
+        startTransfer({});
+        return;
+    }
+    // The name first: one that does not resolve never loads the library.
+    lookup_.start(host, [this, host](const QList<QHostAddress>& addresses) {
+        if (finished_)
+            return;
+        if (addresses.isEmpty()) {
+            finishWith(HttpResult::Outcome::Failed, HttpClient::tr("Host %1 not found").arg(url_.host()));
+            return;
+        }
+        startTransfer(httpResolvedAddresses(host, portOf(url_), addresses));
+    });
 }
 
-void HttpExchange::onLookedUp(const QHostInfo& info)
+void HttpExchange::startTransfer(const QByteArray& resolvedAddresses)
 {
-    lookupId_ = -1;
-    if (finished_)
+    platform::HttpTransferRequest transfer;
+    transfer.method = request_.method;
+    transfer.url = transferUrl(url_);
+    for (const auto& [name, value] : request_.headers)
+        transfer.headers << oneLine(name) + ": " + oneLine(value);
+    transfer.body = request_.body;
+    transfer.user = user_;
+    transfer.password = password_;
+    transfer.resolvedAddresses = resolvedAddresses;
+    transfer.extraCaCertificatesPem = pemOf(request_.extraCaCertificates);
+    transfer.timeoutMs = int(qMax<qint64>(1, request_.timeoutMs - elapsed_.elapsed()));
+    transfer.maxBodyBytes = request_.maxBodyBytes;
+    dropTransfer();
+    transfer_ = std::make_unique<platform::HttpTransfer>(
+        [this](const QByteArray& line) { return head_.addLine(line); },
+        [this](platform::HttpTransfer::Outcome outcome, const QString& text) { onTransferDone(outcome, text); });
+    QString error;
+    if (!transfer_->start(transfer, &error))
+        finishWith(HttpResult::Outcome::Failed, error);
+}
+
+void HttpExchange::onTransferDone(platform::HttpTransfer::Outcome outcome, const QString& text)
+{
+    using Outcome = platform::HttpTransfer::Outcome;
+    switch (outcome) {
+    case Outcome::Completed:
+        onResponse();
         return;
-    if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
+    case Outcome::Stopped:
+        finishWith(HttpResult::Outcome::Failed, HttpClient::tr("Response header too large"));
+        return;
+    case Outcome::TooLarge:
+        finishWith(HttpResult::Outcome::TooLarge, HttpClient::tr("Response too large"));
+        return;
+    case Outcome::TimedOut:
+        finishWith(HttpResult::Outcome::TimedOut, HttpClient::tr("Operation timed out"));
+        return;
+    case Outcome::NotResolved:
         finishWith(HttpResult::Outcome::Failed, HttpClient::tr("Host %1 not found").arg(url_.host()));
         return;
-    }
-    QSslSocket* tls = isHttps(url_) ? new QSslSocket(this) : nullptr;
-    socket_ = tls ? tls : new QTcpSocket(this);
-    socket_->setReadBufferSize(readChunkBytes);
-    connect(socket_, &QTcpSocket::readyRead, this, &HttpExchange::readAvailable);
-    connect(socket_, &QTcpSocket::disconnected, this, &HttpExchange::onClosed);
-    connect(socket_, &QAbstractSocket::errorOccurred, this, &HttpExchange::onSocketError);
-    // The name resolves from the cache now; every address is tried in turn.
-    if (tls) {
-        if (!request_.extraCaCertificates.isEmpty()) {
-            QSslConfiguration configuration = tls->sslConfiguration();
-            configuration.addCaCertificates(request_.extraCaCertificates);
-            tls->setSslConfiguration(configuration);
-        }
-        connect(tls, &QSslSocket::encrypted, this, &HttpExchange::sendRequest);
-        tls->connectToHostEncrypted(url_.host(), portOf(url_));
-    } else {
-        connect(socket_, &QTcpSocket::connected, this, &HttpExchange::sendRequest);
-        socket_->connectToHost(url_.host(), portOf(url_));
-    }
-}
-
-void HttpExchange::sendRequest()
-{
-    socket_->write(requestHead(request_, url_) + request_.body);
-}
-
-void HttpExchange::readAvailable()
-{
-    while (socket_ && socket_->bytesAvailable() > 0) {
-        const QByteArray chunk = socket_->read(readChunkBytes);
-        if (chunk.isEmpty())
-            return;
-        if (reader_->feed(chunk) != HttpResponseReader::Step::NeedMore) {
-            onResponse();
-            return;
-        }
-    }
-}
-
-void HttpExchange::onClosed()
-{
-    readAvailable();
-    if (finished_ || !socket_ || reader_->step() != HttpResponseReader::Step::NeedMore)
+    case Outcome::BadProtocol:
+        finishWith(HttpResult::Outcome::Failed, HttpClient::tr("Protocol \"%1\" is unknown").arg(url_.scheme()));
         return;
-    reader_->finish();
-    onResponse();
-}
-
-void HttpExchange::onSocketError()
-{
-    if (!socket_)
-        return;
-    if (socket_->error() == QAbstractSocket::RemoteHostClosedError) {
-        onClosed();
-        return;
+    case Outcome::Failed:
+        break;
     }
-    finishWith(HttpResult::Outcome::Failed, socket_->errorString());
+    finishWith(HttpResult::Outcome::Failed, text);
 }
 
 void HttpExchange::onResponse()
 {
-    using Failure = HttpResponseReader::Failure;
-    if (reader_->step() == HttpResponseReader::Step::Failed) {
-        switch (reader_->failure()) {
-        case Failure::BodyTooLarge:
-            finishWith(HttpResult::Outcome::TooLarge, HttpClient::tr("Response too large"));
-            return;
-        case Failure::HeadTooLarge:
-            finishWith(HttpResult::Outcome::Failed, HttpClient::tr("Response header too large"));
-            return;
-        case Failure::Truncated:
-            finishWith(HttpResult::Outcome::Failed, HttpClient::tr("Connection closed"));
-            return;
-        case Failure::Malformed:
-        case Failure::None:
-            break;
-        }
+    if (!head_.complete()) {
         finishWith(HttpResult::Outcome::Failed, HttpClient::tr("Invalid HTTP response"));
         return;
     }
-    const HttpResponseHead& head = reader_->head();
+    const HttpResponseHead& head = head_.head();
     const bool redirected = head.status == 301 || head.status == 302 || head.status == 303 || head.status == 307
         || head.status == 308;
     if (redirected && !head.value("location").isEmpty()) {
@@ -242,8 +212,9 @@ void HttpExchange::onResponse()
         return;
     }
     if (head.status >= 400) {
-        finishWith(HttpResult::Outcome::Failed, HttpClient::tr("Error transferring %1 - server replied: %2")
-                                                    .arg(url_.toString(), shownReason(head.reason)));
+        finishWith(HttpResult::Outcome::Failed,
+                   HttpClient::tr("Error transferring %1 - server replied: %2")
+                       .arg(url_.toString(QUrl::RemoveUserInfo), shownReason(head.reason)));
         return;
     }
     finishWith(HttpResult::Outcome::Ok, QString());
@@ -252,7 +223,7 @@ void HttpExchange::onResponse()
 void HttpExchange::redirect(const QByteArray& location)
 {
     const QUrl next = url_.resolved(QUrl::fromEncoded(location));
-    if (++redirects_ > maxRedirects) {
+    if (++redirects_ > maxHttpRedirects) {
         finishWith(HttpResult::Outcome::Failed, HttpClient::tr("Too many redirects"));
         return;
     }
@@ -264,29 +235,31 @@ void HttpExchange::redirect(const QByteArray& location)
         finishWith(HttpResult::Outcome::Failed, HttpClient::tr("Insecure redirect"));
         return;
     }
-    const int status = reader_->head().status;
+    const int status = head_.head().status;
     if (status == 303 || ((status == 301 || status == 302) && request_.method == "POST")) {
         // As browsers do: the next request is a GET without the posted body.
         request_.method = "GET";
         request_.body.clear();
         removeHeader(request_.headers, "content-type");
     }
-    // Credentials are for the host they were given for.
-    if (!sameOrigin(url_, next))
+    // Credentials are for the origin they were given for.
+    if (!sameOrigin(url_, next)) {
         removeHeader(request_.headers, "authorization");
+        user_.clear();
+        password_.clear();
+    }
     url_ = next;
-    dropSocket();
     begin();
 }
 
-void HttpExchange::dropSocket()
+void HttpExchange::dropTransfer()
 {
-    if (!socket_)
+    if (!transfer_)
         return;
-    socket_->disconnect(this);
-    socket_->abort();   // closes the connection at once: nothing reads on
-    socket_->deleteLater();
-    socket_ = nullptr;
+    // It may be the caller of this (its end is being reported): deleted later, but its
+    // connection is closed now.
+    transfer_->abort();
+    transfer_.release()->deleteLater();
 }
 
 void HttpExchange::finishWith(HttpResult::Outcome outcome, const QString& text)
@@ -295,18 +268,15 @@ void HttpExchange::finishWith(HttpResult::Outcome outcome, const QString& text)
         return;
     finished_ = true;
     deadline_.stop();
-    if (lookupId_ >= 0) {
-        QHostInfo::abortHostLookup(lookupId_);
-        lookupId_ = -1;
-    }
+    lookup_.abort();
     HttpResult result;
     result.outcome = outcome;
     result.errorString = text;
-    if (reader_ && reader_->headComplete())
-        result.status = reader_->head().status;
-    if (outcome == HttpResult::Outcome::Ok)
-        result.body = reader_->body();
-    dropSocket();
+    if (head_.complete())
+        result.status = head_.head().status;
+    if (outcome == HttpResult::Outcome::Ok && transfer_)
+        result.body = transfer_->body();
+    dropTransfer();
     // Last: the callback may schedule this exchange's deletion.
     if (onFinished_)
         onFinished_(result);

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "services/http/httpresponsereader.h"
+#include "platform/network/httptransfer.h"
+#include "services/http/httphostlookup.h"
+#include "services/http/httpresponsehead.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -11,16 +14,13 @@
 #include <QTimer>
 #include <QUrl>
 #include <functional>
-#include <optional>
-
-class QHostInfo;
-class QTcpSocket;
+#include <memory>
 
 // One HTTP/1.1 request of the network clients (agents, NAS boxes, the update
 // manifest, webhooks).
 struct HttpRequest {
     QByteArray method = "GET";
-    QUrl url;                                       // http or https
+    QUrl url;                                       // http or https; may carry user:password
     QList<QPair<QByteArray, QByteArray>> headers;   // besides Host, Content-Length and Connection
     QByteArray body;                                // sent with POST
     int timeoutMs = 30000;        // the whole exchange: name lookup, connection, TLS, request and answer
@@ -46,15 +46,23 @@ QString httpFailureText(const HttpResult& result, const QString& timedOut, const
 // imported host list cannot read local files or resources.
 bool isHttpUrl(const QUrl& url);
 
+// More redirects than any real service chains; each one costs from the same deadline.
+constexpr int maxHttpRedirects = 10;
+
 // Runs one request on the calling thread's event loop and reports once, through the
 // callback, when it ends: a response whose status is below 400 is Ok (redirects are
-// followed, never from https to http); a status of 400 or more, a network, TLS or
-// protocol failure fails. The whole exchange ends within timeoutMs whatever the peer
-// sends: the response head is read within fixed bounds (httpresponsereader.h) and the
-// body up to maxBodyBytes. The connection is closed as soon as the answer is complete
-// or the exchange gives up, so nothing goes on reading. The TLS library is loaded only
-// for an https host whose name has resolved. Destroying the exchange ends it without a
-// report.
+// followed, only to http and https, never from https to http, at most
+// maxHttpRedirects); a status of 400 or more, a network, TLS or protocol failure
+// fails. libcurl speaks the protocol: it connects to every address of the host
+// (happy eyeballs), sends URL credentials (Basic) and honours the proxy variables
+// with their usual meaning. The whole exchange (name lookup, connection, TLS, head and
+// body) ends within timeoutMs whatever the peer sends: the response head is held to
+// fixed bounds (httpresponsehead.h) and the body to maxBodyBytes. The Authorization
+// header and the URL's credentials go only to the origin (scheme, host and port) they
+// were given for. The connection is closed as soon as the answer is complete or the
+// exchange gives up. libcurl, and the TLS library with it, is loaded only once the host
+// name has resolved or a proxy is to be asked. Destroying the exchange ends it
+// without a report.
 class HttpExchange : public QObject {
 public:
     using Callback = std::function<void(const HttpResult&)>;
@@ -71,24 +79,24 @@ public:
 
 private:
     void begin();
-    void onLookedUp(const QHostInfo& info);
-    void sendRequest();
-    void readAvailable();
-    void onClosed();
-    void onSocketError();
+    void startTransfer(const QByteArray& resolvedAddresses);
+    void onTransferDone(platform::HttpTransfer::Outcome outcome, const QString& text);
     void onResponse();
     void redirect(const QByteArray& location);
-    void dropSocket();
+    void dropTransfer();
     void finishWith(HttpResult::Outcome outcome, const QString& text);
 
     HttpRequest request_;
     Callback onFinished_;
     QUrl url_;   // the current target, after redirects
+    QString user_;      // the URL's credentials, while the origin stays the same
+    QString password_;
     int redirects_ = 0;
-    int lookupId_ = -1;
     QTimer deadline_;
-    QTcpSocket* socket_ = nullptr;
-    std::optional<HttpResponseReader> reader_;
+    QElapsedTimer elapsed_;
+    HttpHostLookup lookup_;
+    std::unique_ptr<platform::HttpTransfer> transfer_;
+    HttpHeadReader head_;
     bool finished_ = false;
 };
 

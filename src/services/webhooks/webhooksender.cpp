@@ -24,6 +24,18 @@ HttpRequest jsonPost(const QUrl& url, const QByteArray& payload, int timeoutMs)
     return request;
 }
 
+// The service an endpoint belongs to, as its logs name it.
+const char* serviceName(qint32 provider)
+{
+    switch (provider) {
+    case Slack: return "Slack";
+    case Teams: return "Teams";
+    case DingTalk: return "DingTalk";
+    case Feishu: return "Feishu";
+    default: return "generic webhook";
+    }
+}
+
 } // namespace
 
 std::optional<WebhookSender> WebhookSender::forAlerts(const AppSettings& settings)
@@ -75,16 +87,29 @@ void WebhookSender::sendAlert(const AlertRecord& alert, const QString& label) co
     const QByteArray payload = buildPayload(QStringLiteral("Disk health alert"), message, level);
 
     // The post goes on by itself: the sender record is gone long before it ends.
-    HttpExchange::startDetached(jsonPost(url, payload, alertTimeoutMs), &WebhookSender::onReplyFinished);
+    // Only the host names the endpoint in the log: some services keep the token in the path.
+    const qint32 shape = provider;
+    const QString host = url.host();
+    HttpExchange::startDetached(jsonPost(url, payload, alertTimeoutMs),
+                                [shape, host](const HttpResult& reply) { onReplyFinished(reply, shape, host); });
 }
 
-void WebhookSender::onReplyFinished(const HttpResult& reply)
+void WebhookSender::onReplyFinished(const HttpResult& reply, qint32 provider, const QString& host)
 {
-    if (!reply.ok())
+    if (!reply.ok()) {
         qWarning("WebhookSender: POST failed — %s (HTTP %d)",
                  redactUrlQueryValues(reply.errorString).toLocal8Bit().constData(), reply.status);
-    else if (reply.status >= 300)
+        return;
+    }
+    if (reply.status >= 300) {
         qWarning("WebhookSender: POST non-2xx — HTTP %d", reply.status);
+        return;
+    }
+    // DingTalk and Feishu answer 200 and name the refusal in the body.
+    const QString refusal = webhookpayloads::refusalInAnswer(provider, reply.body);
+    if (!refusal.isEmpty())
+        qWarning("WebhookSender: POST refused by %s at %s — %s", serviceName(provider), qPrintable(host),
+                 qPrintable(redactUrlQueryValues(refusal)));
 }
 
 bool WebhookSender::sendTest(QString* error) const

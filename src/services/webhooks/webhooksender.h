@@ -43,6 +43,7 @@ public:
     QByteArray buildPayload(const QString& subject, const QString& message, const QString& level,
                             const QDateTime& now = QDateTime::currentDateTime()) const;
 
-    // Logs the outcome of an alert post.
-    static void onReplyFinished(const HttpResult& reply);
+    // Logs the outcome of an alert post to a `provider`-shaped endpoint on `host`: a
+    // failure, a status of 300 or more, or a refusal inside a success answer.
+    static void onReplyFinished(const HttpResult& reply, qint32 provider, const QString& host);
 };

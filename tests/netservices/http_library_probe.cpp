@@ -1,7 +1,7 @@
 // Fetches the update manifest the way the start-up check does and tells whether the
-// TLS library was loaded: "tls=loaded" or "tls=not-loaded" on the last line. With no
-// argument it asks the program's own manifest host (a placeholder that does not
-// resolve); with a URL it asks that one.
+// HTTP library (libcurl, which brings the TLS library) was loaded: "http=loaded" or
+// "http=not-loaded" on the last line. With no argument it asks the program's own
+// manifest host (a placeholder that does not resolve); with a URL it asks that one.
 #include "services/update/updatecheck.h"
 
 #include <QCoreApplication>
@@ -21,8 +21,7 @@ int main(int argc, char** argv)
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly))
         return 2;
-    const QByteArray mapped = maps.readAll();
-    const bool loaded = mapped.contains("/libssl.so") || mapped.contains("opensslbackend");
-    std::printf("%s\ntls=%s\n", qPrintable(error), loaded ? "loaded" : "not-loaded");
+    const bool loaded = maps.readAll().contains("/libcurl.so");
+    std::printf("%s\nhttp=%s\n", qPrintable(error), loaded ? "loaded" : "not-loaded");
     return 0;
 }
