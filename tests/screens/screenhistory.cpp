@@ -93,6 +93,15 @@ void fillHistory(HistoryDatabase& history, const QList<DiskInfo>& disks, const Q
         addAlerts(history, disk, now);
         addBenchmarks(history, disk, now);
     }
+    // A disk error the kernel logged, as the message log lists it.
+    AlertRecord kernel;
+    kernel.diskKey = QStringLiteral("system");
+    kernel.alertAt = now.addSecs(-3 * 3600);
+    kernel.alertType = QStringLiteral("windows_disk_event");
+    kernel.severity = QStringLiteral("critical");
+    kernel.message = QStringLiteral("Kernel log: I/O error, dev sdc, sector 1953523584 op 0x1:(WRITE) flags 0x800 "
+                                    "phys_seg 1 prio class 2");
+    history.insertAlert(kernel);
     history.setClock([] { return QDateTime::currentDateTimeUtc(); });
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/history/historydatabase.h"
 #include "disk/displaynames.h"
+#include "disk/localizedstrings.h"
 #include "services/nas/nashosts.h"
 #include "services/remote/remoteagenthost.h"
 #include "views/alertlogdialog.h"
@@ -192,7 +193,7 @@ KESTROVA_SCREEN("views-disk-list", QSize(340, 640), [](const ScreenContext& c) {
         auto* item = new QListWidgetItem(list);
         item->setData(Qt::UserRole, i);
         auto* row = new DiskListItemWidget;
-        row->setDisk(disk.model, formatBytes(disk.sizeBytes), disk.index, disk.healthScore, disk.temperatureC,
+        row->setDisk(disk.model, formatBytes(disk.sizeBytes), LocalizedStrings::diskName(disk), disk.healthScore, disk.temperatureC,
                      disk.healthLevel + 1);
         item->setSizeHint(row->sizeHint());
         list->setItemWidget(item, row);

@@ -48,7 +48,7 @@ private Q_SLOTS:
         QStringList headers;
         for (int c = 0; c < 5; ++c)
             headers << table->horizontalHeaderItem(c)->text();
-        QCOMPARE(headers, QStringList({"Monitor", "No.", "Name (size)", "Temperature", "Tray icon"}));
+        QCOMPARE(headers, QStringList({"Monitor", "Disk", "Name (size)", "Temperature", "Tray icon"}));
         const QList<QStringList> texts = {{"2", "ST4000DM004 (4001 GB)", "38 °C"},
                                           {"5", "Unknown drive", "N/A"},
                                           {"7", "Virtual Disk", "0 °C"}};
