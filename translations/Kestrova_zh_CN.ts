@@ -1978,6 +1978,14 @@ Open Configuration → Integration and use &quot;One-click setup&quot; or check 
         <source>%1 — %2</source>
         <translation>%1 — %2</translation>
     </message>
+    <message>
+        <source>%1 - Kestrova</source>
+        <translation>%1 - Kestrova</translation>
+    </message>
+    <message>
+        <source>%1 %2%3 - Kestrova</source>
+        <translation>%1 %2%3 - Kestrova</translation>
+    </message>
 </context>
 <context>
     <name>KestrovaClass</name>

@@ -191,7 +191,7 @@ QString diskWindowTitle(const DiskInfo& disk)
 {
     const QString name = LocalizedStrings::diskName(disk);
     if (disk.model.isEmpty())
-        return QStringLiteral("%1 - Kestrova").arg(name);
+        return KestrovaText::tr("%1 - Kestrova").arg(name);
     const QString serial = disk.serial.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(disk.serial);
-    return QStringLiteral("%1 %2%3 - Kestrova").arg(name, disk.model, serial);
+    return KestrovaText::tr("%1 %2%3 - Kestrova").arg(name, disk.model, serial);
 }
