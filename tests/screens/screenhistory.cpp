@@ -29,10 +29,12 @@ void addSamples(HistoryDatabase& history, const DiskInfo& disk, const QDateTime&
         const double progress = double(step) / steps;
         DiskInfo sample = disk;
         sample.temperatureC = temperatureAt(disk, time.toLocalTime(), step);
-        // Health drifts down to today's score (steeply on a failing disk); sectors grow
-        // towards today's counts.
+        // Health drifts down to today's score (steeply on a failing disk); a disk whose
+        // health cannot be read never had a score. Sectors grow towards today's counts.
         const double drop = disk.healthLevel >= HealthWarning ? 40 : 6;
-        sample.healthScore = qBound(0, disk.healthScore + int(std::lround((1 - progress) * drop)), 100);
+        sample.healthScore = disk.healthScore < 0
+            ? -1
+            : qBound(0, disk.healthScore + int(std::lround((1 - progress) * drop)), 100);
         sample.reallocatedSectors = quint64(std::floor(double(disk.reallocatedSectors) * progress));
         sample.pendingSectors = quint64(std::floor(double(disk.pendingSectors) * progress));
         history.setClock([time] { return time.toUTC(); });

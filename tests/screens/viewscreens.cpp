@@ -36,11 +36,8 @@ QString key(const DiskInfo& disk)
 QHash<QString, QString> diskLabels(const QList<DiskInfo>& disks)
 {
     QHash<QString, QString> labels;
-    for (const DiskInfo& disk : disks) {
-        const QString model = disk.model.trimmed();
-        labels.insert(key(disk), model.isEmpty() ? QStringLiteral("Disk %1").arg(disk.index)
-                                                 : QStringLiteral("Disk %1: %2").arg(disk.index).arg(model));
-    }
+    for (const DiskInfo& disk : disks)
+        labels.insert(key(disk), LocalizedStrings::diskLabel(disk)); // as the main window gives them
     return labels;
 }
 
