@@ -4821,12 +4821,6 @@ Kestrova 会驻留在托盘中并持续检测磁盘；需要时可从托盘打�
         <translation>SMART 原始值校准</translation>
     </message>
     <message>
-        <source>Disk #%1 — %2
-Adjust display offsets for SMART raw values (Orq-style calibration). This does not change hardware data; it only affects how raw values are shown.</source>
-        <translation>磁盘 #%1 — %2
-调整 SMART 原始值的显示偏移量（Orq 式校准）。这不会更改硬件数据，只影响原始值的显示方式。</translation>
-    </message>
-    <message>
         <source>Unknown drive</source>
         <translation>未知磁盘</translation>
     </message>
@@ -4845,6 +4839,12 @@ Adjust display offsets for SMART raw values (Orq-style calibration). This does n
     <message>
         <source>Offset</source>
         <translation>偏移量</translation>
+    </message>
+    <message>
+        <source>%1 — %2
+Adjust display offsets for SMART raw values (Orq-style calibration). This does not change hardware data; it only affects how raw values are shown.</source>
+        <translation>%1 — %2
+调整 SMART 原始值的显示偏移量（Orq 式校准）。这不会更改硬件数据，只影响原始值的显示方式。</translation>
     </message>
 </context>
 <context>

@@ -167,6 +167,9 @@ private Q_SLOTS:
         // With its device file the disk is named as Linux names it.
         DiskTempThresholdDialog named(DiskBuilder(3).deviceNode("/dev/sdc").model("WDC WD40"), DiskPrefs(), AlertConfig());
         QCOMPARE(named.findChildren<QLabel*>().first()->text(), QStringLiteral("sdc\nWDC WD40"));
+        SmartCalibrationDialog namedCalibration(DiskBuilder(3).deviceNode("/dev/sdc").model("WDC WD40"), DiskPrefs());
+        QVERIFY(namedCalibration.findChildren<QLabel*>().first()->text().startsWith(QStringLiteral("sdc — WDC WD40\n")));
+        QVERIFY(calibration.findChildren<QLabel*>().first()->text().startsWith(QStringLiteral("Disk 3 — Unknown drive\n")));
     }
 
     void calibrationTableListsEveryAttribute()

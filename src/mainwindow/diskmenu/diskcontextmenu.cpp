@@ -25,7 +25,7 @@ QAction* addNote(QMenu* menu, const QString& text)
     label->setWordWrap(true);
     label->setFixedWidth(NoteWidth);
     label->setContentsMargins(24, 0, 8, 4);
-    label->setStyleSheet(QStringLiteral("color: #64748b;"));
+    label->setStyleSheet(QStringLiteral("color: #64748b; background: transparent;"));
     auto* note = new QWidgetAction(menu);
     note->setDefaultWidget(label);
     note->setEnabled(false);
