@@ -233,10 +233,6 @@
             <source>%1  ·  硬盘: %2</source>
             <translation>%1  ·  Disk: %2</translation>
         </message>
-        <message>
-            <source>硬盘 %1</source>
-            <translation>Disk %1</translation>
-        </message>
     </context>
     <context>
         <name>SurfaceScan</name>

@@ -324,10 +324,6 @@ cap_sys_admin is needed for NVMe health data only.</source>
         <translation>传输速度 (MB/s)</translation>
     </message>
     <message>
-        <source>Physical disk %1 (%2). Volumes on this disk: %3. Source: %4, instance: %5.</source>
-        <translation>物理磁盘 %1（%2）。此磁盘上的卷：%3。来源：%4，实例：%5。</translation>
-    </message>
-    <message>
         <source>Unknown</source>
         <translation>未知</translation>
     </message>
@@ -340,20 +336,24 @@ cap_sys_admin is needed for NVMe health data only.</source>
         <translation>（未挂载）</translation>
     </message>
     <message>
-        <source>
-
-Note: the root file system (/) is on disk %1, not on disk %2. Files copied to it only show up here when you select disk %1. Disk %2 holds no mounted file system.</source>
-        <translation>
-
-注意：根文件系统 (/) 位于磁盘 %1，而不是磁盘 %2。向其中复制文件时，只有在此处选择磁盘 %1 才会显示。磁盘 %2 上没有已挂载的文件系统。</translation>
+        <source>%1 (%2). Volumes on this disk: %3. Source: %4, instance: %5.</source>
+        <translation>%1（%2）。此磁盘上的卷：%3。来源：%4，实例：%5。</translation>
     </message>
     <message>
         <source>
 
-Note: the root file system (/) is on disk %1, not on disk %2. Files copied to it only show up here when you select disk %1. Disk %2 covers %3 only.</source>
+Note: the root file system (/) is on %1, not on %2. Files copied to it only show up here when you select %1. %2 holds no mounted file system.</source>
         <translation>
 
-注意：根文件系统 (/) 位于磁盘 %1，而不是磁盘 %2。向其中复制文件时，只有在此处选择磁盘 %1 才会显示。磁盘 %2 仅包含 %3。</translation>
+注意：根文件系统 (/) 位于 %1，而不是 %2。复制到根文件系统的文件只有在此处选择 %1 时才会显示。%2 上没有已挂载的文件系统。</translation>
+    </message>
+    <message>
+        <source>
+
+Note: the root file system (/) is on %1, not on %2. Files copied to it only show up here when you select %1. %2 covers %3 only.</source>
+        <translation>
+
+注意：根文件系统 (/) 位于 %1，而不是 %2。复制到根文件系统的文件只有在此处选择 %1 时才会显示。%2 仅包含 %3。</translation>
     </message>
 </context>
 <context>
@@ -423,10 +423,6 @@ Note: the root file system (/) is on disk %1, not on disk %2. Files copied to it
         <translation>拒绝擦除承载正在运行的系统或已挂载卷的磁盘。</translation>
     </message>
     <message>
-        <source>NVMe sanitize is not implemented in this build (use the vendor tool or nvme-cli&apos;s sanitize command).</source>
-        <translation>此版本未实现 NVMe 净化（请使用厂商工具或 nvme-cli 的 sanitize 命令）。</translation>
-    </message>
-    <message>
         <source>Could not open %1 for write access (run as root).</source>
         <translation>无法以写入方式打开 %1（请以 root 身份运行）。</translation>
     </message>
@@ -434,18 +430,16 @@ Note: the root file system (/) is on disk %1, not on disk %2. Files copied to it
         <source>ATA security command 0x%1 failed (errno %2).</source>
         <translation>ATA 安全命令 0x%1 失败（errno %2）。</translation>
     </message>
+    <message>
+        <source>Secure erase covers ATA drives only: NVMe sanitize is not offered (use the vendor tool or nvme-cli&apos;s sanitize command).</source>
+        <translation>安全擦除仅支持 ATA 硬盘：不提供 NVMe 净化（请使用厂商工具或 nvme-cli 的 sanitize 命令）。</translation>
+    </message>
 </context>
 <context>
     <name>DiskTempThresholdDialog</name>
     <message>
         <source>Custom Temperature Thresholds</source>
         <translation>自定义温度阈值</translation>
-    </message>
-    <message>
-        <source>Hard disk #%1
-%2</source>
-        <translation>硬盘 #%1
-%2</translation>
     </message>
     <message>
         <source>Unknown drive</source>
@@ -784,14 +778,6 @@ Note: the root file system (/) is on disk %1, not on disk %2. Files copied to it
         <translation>%1 天 %2 小时</translation>
     </message>
     <message>
-        <source>Disk %1 - Kestrova</source>
-        <translation>磁盘 %1 - Kestrova</translation>
-    </message>
-    <message>
-        <source>Disk %1 %2%3 - Kestrova</source>
-        <translation>磁盘 %1 %2%3 - Kestrova</translation>
-    </message>
-    <message>
         <source>Last updated: -</source>
         <translation>最后更新：-</translation>
     </message>
@@ -978,10 +964,6 @@ Note: the root file system (/) is on disk %1, not on disk %2. Files copied to it
     <message>
         <source>Disk %1</source>
         <translation>磁盘 %1</translation>
-    </message>
-    <message>
-        <source>Disk %1: %2</source>
-        <translation>磁盘 %1：%2</translation>
     </message>
     <message>
         <source>Disk ?</source>
@@ -1312,10 +1294,6 @@ Note: the root file system (/) is on disk %1, not on disk %2. Files copied to it
         <translation>正在 %2 上开始%1...</translation>
     </message>
     <message>
-        <source>Disk #%1</source>
-        <translation>磁盘 #%1</translation>
-    </message>
-    <message>
         <source>Self-test aborted.</source>
         <translation>自检已中止。</translation>
     </message>
@@ -1462,10 +1440,6 @@ Note: the root file system (/) is on disk %1, not on disk %2. Files copied to it
     <message>
         <source>NVMe — vendor log pages (Intel, Samsung, Micron, etc.): partial via health log only.</source>
         <translation>NVMe — 厂商日志页（Intel、Samsung、Micron 等）：仅通过健康日志部分提供。</translation>
-    </message>
-    <message>
-        <source>Disk #%1 — %2</source>
-        <translation>磁盘 #%1 — %2</translation>
     </message>
     <message>
         <source>Serial: %1</source>
@@ -2061,6 +2035,22 @@ Open Configuration → Integration and use &quot;One-click setup&quot; or check 
         <source>Reason: %1</source>
         <translation>原因：%1</translation>
     </message>
+    <message>
+        <source>Score: %1</source>
+        <translation>评分：%1</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>%1 - Kestrova</source>
+        <translation>%1 - Kestrova</translation>
+    </message>
+    <message>
+        <source>%1 %2%3 - Kestrova</source>
+        <translation>%1 %2%3 - Kestrova</translation>
+    </message>
 </context>
 <context>
     <name>KestrovaClass</name>
@@ -2643,6 +2633,18 @@ Open Configuration → Integration and use &quot;One-click setup&quot; or check 
         <source>low confidence</source>
         <translation>低可信度</translation>
     </message>
+    <message>
+        <source>Estimated remaining life: unknown</source>
+        <translation>预计剩余寿命：未知</translation>
+    </message>
+    <message>
+        <source>No health data was read from this disk, so there is nothing to estimate from.</source>
+        <translation>未能从此磁盘读取任何健康数据，因此无从估算。</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
 </context>
 <context>
     <name>LiveSparklineWidget</name>
@@ -2829,6 +2831,14 @@ Open Configuration → Integration and use &quot;One-click setup&quot; or check 
         <source>Kernel Disk Event</source>
         <translation>内核磁盘事件</translation>
     </message>
+    <message>
+        <source>Disk %1</source>
+        <translation>磁盘 %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
 </context>
 <context>
     <name>NasClient</name>
@@ -2937,10 +2947,6 @@ Open Configuration → Integration and use &quot;One-click setup&quot; or check 
 </context>
 <context>
     <name>QObject</name>
-    <message>
-        <source>Disk %1</source>
-        <translation>磁盘 %1</translation>
-    </message>
     <message>
         <source>%1 °C</source>
         <translation>%1 °C</translation>
@@ -3114,10 +3120,6 @@ Health: %3</source>
     <message>
         <source>Free %1</source>
         <translation>可用 %1</translation>
-    </message>
-    <message>
-        <source>硬盘 %1</source>
-        <translation>硬盘 %1</translation>
     </message>
 </context>
 <context>
@@ -3307,10 +3309,6 @@ Health: %3</source>
     <message>
         <source>Health score drop warning:</source>
         <translation>健康评分下降警告：</translation>
-    </message>
-    <message>
-        <source>No.</source>
-        <translation>编号</translation>
     </message>
     <message>
         <source>Name (size)</source>
@@ -4880,6 +4878,10 @@ This writes the autostart entry %1.</source>
         <source>Requires background detection. Runs once per scheduled hour when Kestrova is running (the main window may be closed).</source>
         <translation>需要后台检测。Kestrova 运行时每个计划小时运行一次（主窗口可以关闭）。</translation>
     </message>
+    <message>
+        <source>Disk</source>
+        <translation>磁盘</translation>
+    </message>
 </context>
 <context>
     <name>SmartCalibrationDialog</name>
@@ -4908,9 +4910,9 @@ This writes the autostart entry %1.</source>
         <translation>偏移量</translation>
     </message>
     <message>
-        <source>Disk #%1 — %2
+        <source>%1 — %2
 Adjust display offsets for SMART raw values. This does not change hardware data; it only affects how raw values are shown.</source>
-        <translation>磁盘 #%1 — %2
+        <translation>%1 — %2
 调整 SMART 原始值的显示偏移量。这不会更改硬件数据，只影响原始值的显示方式。</translation>
     </message>
 </context>
@@ -5076,10 +5078,6 @@ Adjust display offsets for SMART raw values. This does not change hardware data;
         <translation>上次扫描：-</translation>
     </message>
     <message>
-        <source>#</source>
-        <translation>#</translation>
-    </message>
-    <message>
         <source>Model</source>
         <translation>型号</translation>
     </message>
@@ -5234,6 +5232,10 @@ Adjust display offsets for SMART raw values. This does not change hardware data;
     <message>
         <source>Raw disk access: no</source>
         <translation>原始磁盘访问：无</translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation>磁盘</translation>
     </message>
 </context>
 <context>
@@ -5588,6 +5590,17 @@ Adjust display offsets for SMART raw values. This does not change hardware data;
     <message>
         <source>Internal</source>
         <translation>内置磁盘</translation>
+    </message>
+</context>
+<context>
+    <name>WindowsDiskEventMonitor</name>
+    <message>
+        <source>Kernel log: %1 reported a problem (record %2)</source>
+        <translation>内核日志：%1 报告了问题（记录 %2）</translation>
+    </message>
+    <message>
+        <source>Kernel log: %1</source>
+        <translation>内核日志：%1</translation>
     </message>
 </context>
 </TS>

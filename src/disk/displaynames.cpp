@@ -7,6 +7,17 @@ QString deviceDisplayPath(const DiskInfo& disk)
     return disk.deviceNode.isEmpty() ? disk.devicePath : disk.deviceNode;
 }
 
+QString deviceName(const QString& deviceNode)
+{
+    return deviceNode.section(QLatin1Char('/'), -1);
+}
+
+QString diskTag(const DiskInfo& disk)
+{
+    const QString device = deviceName(disk.deviceNode);
+    return device.isEmpty() ? QStringLiteral("#%1").arg(disk.index) : device;
+}
+
 QString busTypeName(int busType)
 {
     switch (busType) {

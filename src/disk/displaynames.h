@@ -12,6 +12,12 @@ struct DiskInfo;
 // The name users know a disk by: its device file ("/dev/sda") where the platform
 // names one, else the path the program opens it by.
 QString deviceDisplayPath(const DiskInfo& disk);
+// The kernel's name of a disk ("sda", "nvme0n1"): its device file ("/dev/sda")
+// without the folder; empty where the platform names no device file.
+QString deviceName(const QString& deviceNode);
+// A disk in fixed English lines that number disks ("#%1"): its device name ("sda")
+// where the platform names one, else "#" and its drive number ("#0").
+QString diskTag(const DiskInfo& disk);
 
 // Byte sizes in multiples of 1024 with two decimals: "%1 TB", "%1 GB", "%1 MB", else "%1 KB".
 QString formatBytes(quint64 bytes);

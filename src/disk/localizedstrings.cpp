@@ -1,5 +1,8 @@
 #include "disk/localizedstrings.h"
 
+#include "disk/diskinfo.h"
+#include "disk/displaynames.h"
+
 QString LocalizedStrings::severityText(const QString& key)
 {
     if (key == QLatin1String("critical"))
@@ -53,4 +56,21 @@ QString LocalizedStrings::attributeName(int id, const QString& fallbackName)
     if (fallbackName.startsWith(QLatin1String("Attribute ")))
         return tr("Attribute %1").arg(id);
     return fallbackName;
+}
+
+QString LocalizedStrings::diskName(const DiskInfo& disk)
+{
+    return diskName(disk.index, disk.deviceNode);
+}
+
+QString LocalizedStrings::diskName(int driveNumber, const QString& deviceNode)
+{
+    const QString device = deviceName(deviceNode);
+    return device.isEmpty() ? tr("Disk %1").arg(driveNumber) : device;
+}
+
+QString LocalizedStrings::diskLabel(const DiskInfo& disk)
+{
+    const QString model = disk.model.trimmed();
+    return model.isEmpty() ? diskName(disk) : tr("%1: %2").arg(diskName(disk), model);
 }

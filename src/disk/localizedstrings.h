@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+struct DiskInfo;
+
 // Translated display names of levels, bus and media types, alert types,
 // severities and SMART attributes, for windows, reports and e-mails.
 class LocalizedStrings {
@@ -11,6 +13,14 @@ public:
     static QString severityText(const QString& key);
     static QString alertTypeText(const QString& key);
     static QString attributeName(int id, const QString& fallbackName);
+
+    // A disk as people know it: its device name ("sda", "nvme0n1") where the
+    // platform names one, else "Disk %1" with its drive number.
+    static QString diskName(const DiskInfo& disk);
+    static QString diskName(int driveNumber, const QString& deviceNode);
+    // The disk's name with its trimmed model, "%1: %2" ("sda: ST4000DM004"), or the
+    // name alone for a disk without a model.
+    static QString diskLabel(const DiskInfo& disk);
 
     static QString busTypeText(int busType)
     {

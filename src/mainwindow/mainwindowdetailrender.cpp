@@ -5,7 +5,7 @@
 #include "app/history/historydatabase.h"
 #include "app/prefs/diskprefs.h"
 #include "app/shell/theme.h"
-#include "disk/lifespan/lifespanestimator.h"
+#include "disk/lifespan/shownestimate.h"
 #include "disk/localizedstrings.h"
 #include "disk/volumes/volumes.h"
 #include "mainwindow/details/diskdetailtexts.h"
@@ -19,13 +19,16 @@
 
 namespace {
 
-void setGauge(GradientScaleBar* gauge, QProgressBar* bar, int value)
+// A value below 0 leaves the gauge without fill (the bar reset): nothing to show.
+void setGauge(GradientScaleBar* gauge, QProgressBar* bar, int value, const QString& text)
 {
     if (gauge) {
         gauge->setValue(value);
-        gauge->setText(QStringLiteral("%1%").arg(value));
-    } else if (bar) {
+        gauge->setText(text);
+    } else if (bar && value >= 0) {
         bar->setValue(value);
+    } else if (bar) {
+        bar->reset();
     }
 }
 
@@ -46,13 +49,13 @@ void Kestrova::resetDetailViews()
     renderInformationPage(-1);
     renderSmartPage(-1);
     ui.healthScoreLabel->setText(tr("Score: -"));
-    setGauge(healthGauge, ui.healthScoreBar, 0);
+    setGauge(healthGauge, ui.healthScoreBar, 0, QStringLiteral("0%"));
     ui.healthLevelLabel->setText(tr("Level: -"));
     ui.healthLevelLabel->setStyleSheet(healthLevelStyleSheet(-1));
     ui.summaryTemperatureLabel->setText(tr("Temperature: -"));
     ui.healthLifespanLabel->setText(tr("Estimated remaining life: -"));
     ui.summaryStatusText->clear();
-    setGauge(performanceGauge, ui.performanceBar, 0);
+    setGauge(performanceGauge, ui.performanceBar, 0, QStringLiteral("0%"));
     renderVolumes(-1); // "Volume: -", no rows, an empty donut
     resetStorageResults();
 }
@@ -160,15 +163,15 @@ void Kestrova::refreshSmartChart(const DiskInfo& disk, const QString& diskKey)
 void Kestrova::renderSummary(const DiskInfo& disk)
 {
     const SummaryFigures figures = summaryFigures(disk);
-    ui.healthScoreLabel->setText(tr("Score: %1 / 100").arg(figures.score));
-    setGauge(healthGauge, ui.healthScoreBar, figures.score);
+    ui.healthScoreLabel->setText(figures.scoreText);
+    setGauge(healthGauge, ui.healthScoreBar, figures.score, figures.healthGaugeText);
     ui.healthGradeLabel->setText(figures.healthGrade);
-    setGauge(performanceGauge, ui.performanceBar, figures.performance);
+    setGauge(performanceGauge, ui.performanceBar, figures.performance, figures.performanceGaugeText);
     ui.performanceGradeLabel->setText(figures.performanceGrade);
     ui.healthLevelLabel->setText(tr("Level: %1").arg(LocalizedStrings::healthLevelText(disk.healthLevel)));
     ui.healthLevelLabel->setStyleSheet(healthLevelStyleSheet(disk.healthLevel));
     ui.summaryTemperatureLabel->setText(summaryTemperatureText(disk.temperatureC));
-    const LifespanEstimate estimate = LifespanEstimator::estimate(disk);
+    const LifespanEstimate estimate = shownLifespanEstimate(disk);
     ui.healthLifespanLabel->setText(estimate.summary);
     ui.summaryRemainingLifeLabel->setText(estimate.summary);
     ui.healthLifespanDetailLabel->setText(estimate.basis + QLatin1Char('\n')

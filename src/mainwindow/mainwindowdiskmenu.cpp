@@ -40,7 +40,7 @@ void Kestrova::onDiskListContextMenu(const QPoint& pos)
     const QString diskKey = HistoryDatabase::diskKey(disks.at(diskIndex));
 
     QMenu menu(this);
-    const DiskContextMenuActions actions = fillDiskContextMenu(&menu);
+    const DiskContextMenuActions actions = fillDiskContextMenu(&menu, disks.at(diskIndex));
     const QAction* chosen = menu.exec(ui.diskListWidget->mapToGlobal(pos));
     // A scan may have replaced the list while the menu was open: act on the same
     // disk at its new position, or on nothing when it is gone.

@@ -31,7 +31,7 @@ void Kestrova::populateDiskList(const QList<DiskInfo>& list, bool selectFirstRow
         auto* item = new QListWidgetItem;
         item->setData(Qt::UserRole, i);
         auto* row = new DiskListItemWidget;
-        row->setDisk(diskListTitle(disk), formatBytes(disk.sizeBytes), disk.index, disk.healthScore, disk.temperatureC,
+        row->setDisk(diskListTitle(disk), formatBytes(disk.sizeBytes), LocalizedStrings::diskName(disk), disk.healthScore, disk.temperatureC,
                      disk.healthLevel + 1);
         item->setSizeHint(row->sizeHint());
         ui.diskListWidget->addItem(item);
@@ -73,7 +73,7 @@ void Kestrova::populateVolumeList()
     for (const VolumeInfo& volume : enumerateVolumes(-1)) {
         if (!volumeGetsCard(volume))
             continue;
-        const VolumeCardTexts texts = volumeCardTexts(volume);
+        const VolumeCardTexts texts = volumeCardTexts(volume, disks);
         auto* card = new QWidget;
         auto* layout = new QVBoxLayout(card);
         layout->setContentsMargins(2, 2, 2, 2);
@@ -187,6 +187,6 @@ QHash<QString, QString> Kestrova::driveLabelsByDiskKey() const
 {
     QHash<QString, QString> labels;
     for (const DiskInfo& disk : disks)
-        labels.insert(HistoryDatabase::diskKey(disk), driveLabel(disk));
+        labels.insert(HistoryDatabase::diskKey(disk), LocalizedStrings::diskLabel(disk));
     return labels;
 }

@@ -3,6 +3,7 @@
 #include "mainwindow/kestrova.h"
 
 #include "app/shell/admincheck.h"
+#include "disk/localizedstrings.h"
 #include "disk/selftest/smartselftestworker.h"
 #include "services/jobs/jobcontrols.h"
 #include "services/jobs/selftestqueue.h"
@@ -89,7 +90,7 @@ void Kestrova::startSelfTest(SmartSelfTestMode mode, const DiskInfo* disk, bool 
     ui.selfTestProgress->setValue(0);
     ui.selfTestStatus->setText(
         tr("Starting %1 on %2...")
-            .arg(SmartSelfTest::jobName(mode), target.model.isEmpty() ? tr("Disk #%1").arg(target.index) : target.model));
+            .arg(SmartSelfTest::jobName(mode), target.model.isEmpty() ? LocalizedStrings::diskName(target) : target.model));
 
     auto* worker = new SmartSelfTestWorker;
     connect(worker, &SmartSelfTestWorker::testProgress, this, &Kestrova::onSelfTestProgress);

@@ -4,6 +4,7 @@
 #include "mainwindow/kestrova.h"
 
 #include "app/history/historydatabase.h"
+#include "disk/localizedstrings.h"
 #include "mainwindow/documents/agentanswers.h"
 #include "mainwindow/documents/hoststatus.h"
 #include "mainwindow/documents/statusdocuments.h"
@@ -59,7 +60,7 @@ StatusSnapshot Kestrova::statusSnapshot(int alertRows)
     if (alertRows > 0)
         snapshot.recentAlerts = HistoryDatabase::instance().loadAllAlerts(alertRows);
     for (const DiskInfo& disk : disks)
-        snapshot.driveLabels.insert(HistoryDatabase::diskKey(disk), driveLabel(disk));
+        snapshot.driveLabels.insert(HistoryDatabase::diskKey(disk), LocalizedStrings::diskLabel(disk));
     snapshot.selfTestBatch = buildSelfTestBatchJson();
     snapshot.hostName = QSysInfo::machineHostName();
     return snapshot;

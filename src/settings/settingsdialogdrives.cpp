@@ -4,6 +4,7 @@
 
 #include "app/history/historydatabase.h"
 #include "app/prefs/diskprefs.h"
+#include "disk/localizedstrings.h"
 #include "settings/settingspagekit.h"
 #include "views/disktempthresholddialog.h"
 #include "views/plaintext.h"
@@ -38,7 +39,7 @@ void SettingsDialog::createDrivesControls()
     auto* table = new QTableWidget(this);
     table->setObjectName(QStringLiteral("diskTable"));
     table->setColumnCount(ColumnCount);
-    table->setHorizontalHeaderLabels({tr("Monitor"), tr("No."), tr("Name (size)"), tr("Temperature"), tr("Tray icon")});
+    table->setHorizontalHeaderLabels({tr("Monitor"), tr("Disk"), tr("Name (size)"), tr("Temperature"), tr("Tray icon")});
     // A name longer than its column wraps onto more lines of its row.
     table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -53,7 +54,7 @@ void SettingsDialog::createDrivesControls()
         QTableWidgetItem* monitor = checkItem(prefs.showInMainWindow);
         monitor->setData(Qt::UserRole, key);
         table->setItem(row, MonitorColumn, monitor);
-        table->setItem(row, NumberColumn, new QTableWidgetItem(QString::number(disk.index)));
+        table->setItem(row, NumberColumn, new QTableWidgetItem(LocalizedStrings::diskName(disk)));
 
         QString name;
         if (disk.model.trimmed().isEmpty()) {

@@ -32,6 +32,17 @@ QColor diskStatusColor(int status)
     }
 }
 
+QString diskStatusSymbol(int status)
+{
+    switch (status) {
+    case 1:
+    case 2: return QStringLiteral("\u2714"); // ✔ Excellent, Good
+    case 3: return QStringLiteral("\u26A0"); // ⚠ Warning
+    case 4: return QStringLiteral("\u2716"); // ✖ Critical
+    default: return QStringLiteral("\u2022"); // • no assessment
+    }
+}
+
 DiskListItemWidget::DiskListItemWidget(QWidget* parent) : QWidget(parent)
 {
     // Clicks go through to the list, which selects the row.
@@ -80,13 +91,13 @@ DiskListItemWidget::DiskListItemWidget(QWidget* parent) : QWidget(parent)
     showLabelsAsPlainText(this);
 }
 
-void DiskListItemWidget::setDisk(const QString& title, const QString& detail, int driveIndex, int healthScore,
-                                 int temperatureC, int status)
+void DiskListItemWidget::setDisk(const QString& title, const QString& detail, const QString& diskName,
+                                 int healthScore, int temperatureC, int status)
 {
-    m_title->setText(title.isEmpty() ? QWidget::tr("硬盘 %1").arg(driveIndex) : title);
+    m_title->setText(title.isEmpty() ? diskName : title);
     m_title->setToolTip(plainToolTip(title));
 
-    m_status->setText(status != 0 ? QStringLiteral("✔") : QStringLiteral("•"));
+    m_status->setText(diskStatusSymbol(status));
     m_status->setStyleSheet(QStringLiteral("color: %1;").arg(diskStatusColor(status).name()));
 
     if (healthScore < 0) { // the disk's health could not be read
@@ -106,5 +117,5 @@ void DiskListItemWidget::setDisk(const QString& title, const QString& detail, in
         m_temperatureBar->setText(QStringLiteral("%1 %2").arg(temperatureC).arg(QStringLiteral("°C")));
     }
 
-    m_detail->setText(QWidget::tr("%1  ·  硬盘: %2").arg(detail, QString::number(driveIndex)));
+    m_detail->setText(QWidget::tr("%1  ·  硬盘: %2").arg(detail, diskName));
 }

@@ -12,10 +12,11 @@ class DiskListItemWidget : public QWidget {
 public:
     explicit DiskListItemWidget(QWidget* parent = nullptr);
 
-    // status: 0 no assessment, 1..4 the health level + 1; a negative temperature
-    // means no reading.
-    void setDisk(const QString& title, const QString& detail, int driveIndex, int healthScore, int temperatureC,
-                 int status);
+    // diskName: the name people know the disk by ("sda"), shown on the detail line
+    // and as the title when the title is empty. status: 0 no assessment, 1..4 the
+    // health level + 1; a negative temperature means no reading.
+    void setDisk(const QString& title, const QString& detail, const QString& diskName, int healthScore,
+                 int temperatureC, int status);
 
     QLabel* titleLabel() const { return m_title; }
     QLabel* statusLabel() const { return m_status; }
@@ -31,5 +32,8 @@ private:
     QLabel* m_detail = nullptr;
 };
 
-// The colour of the status symbol for a status 0..4.
+// The status symbol and its colour for a status 0..4. The symbol follows the level,
+// so that a tick never stands for a failing disk: ✔ Excellent and Good, ⚠ Warning,
+// ✖ Critical, • no assessment.
+QString diskStatusSymbol(int status);
 QColor diskStatusColor(int status);

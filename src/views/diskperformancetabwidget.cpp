@@ -1,8 +1,10 @@
 #include "views/diskperformancetabwidget.h"
 
 #include "disk/diskinfo.h"
+#include "disk/localizedstrings.h"
 #include "disk/volumes/volumes.h"
 #include "platform/backend.h"
+#include "platform/storage/storagebackend.h"
 #include "views/labelrow.h"
 #include "views/livesparklinewidget.h"
 #include "views/perfformat.h"
@@ -167,20 +169,22 @@ bool DiskPerformanceTabWidget::setDisk(const DiskInfo& disk)
     const QStringList letters = driveLetters(disk.index);
     // Mount folders may hold spaces: a comma keeps them apart.
     const QString lettersText = letters.join(QStringLiteral(", "));
-    QString description = tr("Physical disk %1 (%2). Volumes on this disk: %3. Source: %4, instance: %5.")
-                              .arg(QString::number(disk.index), disk.model.isEmpty() ? tr("Unknown") : disk.model,
+    const QString bound = LocalizedStrings::diskName(disk);
+    QString description = tr("%1 (%2). Volumes on this disk: %3. Source: %4, instance: %5.")
+                              .arg(bound, disk.model.isEmpty() ? tr("Unknown") : disk.model,
                                    letters.isEmpty() ? tr("(none mounted)") : lettersText,
                                    sourceName(m_sampler.backend, m_sampler.sourceFile()), m_sampler.instanceName);
     const int systemDrive = driveHoldingSystemRoot();
     const bool noted = systemDrive >= 0 && systemDrive != m_boundDrive;
     if (noted) {
-        const QString system = QString::number(systemDrive), bound = QString::number(m_boundDrive);
+        const QString system
+            = LocalizedStrings::diskName(systemDrive, platform::currentBackend().storage().deviceNode(systemDrive));
         description += letters.isEmpty()
-            ? tr("\n\nNote: the root file system (/) is on disk %1, not on disk %2. Files copied to it only show up "
-                 "here when you select disk %1. Disk %2 holds no mounted file system.")
+            ? tr("\n\nNote: the root file system (/) is on %1, not on %2. Files copied to it only show up here when "
+                 "you select %1. %2 holds no mounted file system.")
                   .arg(system, bound)
-            : tr("\n\nNote: the root file system (/) is on disk %1, not on disk %2. Files copied to it only show up "
-                 "here when you select disk %1. Disk %2 covers %3 only.")
+            : tr("\n\nNote: the root file system (/) is on %1, not on %2. Files copied to it only show up here when "
+                 "you select %1. %2 covers %3 only.")
                   .arg(system, bound, lettersText);
     }
     showDescription(description);

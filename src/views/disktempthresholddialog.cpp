@@ -1,5 +1,6 @@
 #include "views/disktempthresholddialog.h"
 
+#include "disk/localizedstrings.h"
 #include "views/themedstyle.h"
 #include "views/plaintext.h"
 
@@ -32,9 +33,9 @@ DiskTempThresholdDialog::DiskTempThresholdDialog(const DiskInfo& disk, const Dis
 
     auto* layout = new QVBoxLayout(this);
     const QString model = disk.model.trimmed();
-    auto* caption = new QLabel(tr("Hard disk #%1\n%2")
-                                   .arg(disk.index)
-                                   .arg(model.isEmpty() ? tr("Unknown drive") : model),
+    // The disk's name ("sda") over its model.
+    auto* caption = new QLabel(QStringLiteral("%1\n%2").arg(LocalizedStrings::diskName(disk),
+                                                            model.isEmpty() ? tr("Unknown drive") : model),
                                this);
     caption->setWordWrap(true);
     layout->addWidget(caption);

@@ -2,6 +2,7 @@
 
 #include "app/history/historydatabase.h"
 #include "disk/displaynames.h"
+#include "disk/localizedstrings.h"
 #include "views/plaintext.h"
 
 #include <QPainter>
@@ -70,8 +71,7 @@ QIcon DiskTrayTemperatureIcons::iconOfLook(const TrayTemperatureIconLook& look)
 
 QString buildTrayTooltip(const DiskInfo& disk)
 {
-    const QString model = disk.model.trimmed();
-    const QString name = model.isEmpty() ? QObject::tr("Disk %1").arg(disk.index) : model;
+    const QString name = LocalizedStrings::diskLabel(disk);
     const QString temperature =
         disk.temperatureC >= 0 ? QObject::tr("%1 °C").arg(disk.temperatureC) : QObject::tr("N/A");
     return QObject::tr("%1\nTemperature: %2\nHealth: %3")

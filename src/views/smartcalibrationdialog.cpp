@@ -32,10 +32,9 @@ SmartCalibrationDialog::SmartCalibrationDialog(const DiskInfo& disk, const DiskP
 
     auto* layout = new QVBoxLayout(this);
     const QString model = disk.model.trimmed();
-    auto* caption = new QLabel(tr("Disk #%1 — %2\nAdjust display offsets for SMART raw values. "
+    auto* caption = new QLabel(tr("%1 — %2\nAdjust display offsets for SMART raw values. "
                                   "This does not change hardware data; it only affects how raw values are shown.")
-                                   .arg(disk.index)
-                                   .arg(model.isEmpty() ? tr("Unknown drive") : model),
+                                   .arg(LocalizedStrings::diskName(disk), model.isEmpty() ? tr("Unknown drive") : model),
                                this);
     caption->setWordWrap(true);
     layout->addWidget(caption);

@@ -68,7 +68,7 @@ StatusWindowDialog::StatusWindowDialog(QWidget* parent) : QDialog(parent)
     selfTestLabel->hide();
     layout->addWidget(selfTestLabel);
 
-    localDisksTable = makeReadOnlyTable({tr("#"), tr("Model"), tr("Health"), tr("Temp"), tr("Level")}, 1, this);
+    localDisksTable = makeReadOnlyTable({tr("Disk"), tr("Model"), tr("Health"), tr("Temp"), tr("Level")}, 1, this);
     localDisksTable->setObjectName(QStringLiteral("localDisksTable"));
     layout->addWidget(localDisksTable, 1);
 
@@ -189,7 +189,7 @@ void StatusWindowDialog::setLocalDisks(const QList<DiskInfo>& disks, const QDate
     localDisksTable->setRowCount(int(shown.size()));
     for (int row = 0; row < shown.size(); ++row) {
         const DiskInfo& disk = shown.at(row);
-        setCellText(localDisksTable, row, 0, QString::number(disk.index));
+        setCellText(localDisksTable, row, 0, LocalizedStrings::diskName(disk));
         setCellText(localDisksTable, row, 1, disk.model.isEmpty() ? tr("Unknown") : disk.model);
         setCellText(localDisksTable, row, 2, formatValueOrNa(disk.healthScore, QStringLiteral("%")));
         setCellText(localDisksTable, row, 3,

@@ -104,6 +104,29 @@ private Q_SLOTS:
                                              "#1  Disk  Health:88%  Temp:30 C"));
     }
 
+    // A disk with a device file is named by it in both bodies.
+    void statusReportNamesDisksByDevice()
+    {
+        DiskInfo disk = reportDisk(1, "WDC WD40", 88, 30, HealthGood);
+        disk.deviceNode = QStringLiteral("/dev/sdb");
+        const EmailBody body = EmailTemplateBuilder::buildStatusReportEmail({disk}, true, QDateTime());
+        QVERIFY(body.plainText.endsWith("\nsdb  WDC WD40  Health:88%  Temp:30 C"));
+        const QString cell("<td style=\"padding:6px 8px;border-bottom:1px solid #e4e7eb;\">");
+        QVERIFY(body.html.contains(cell + "sdb</td>" + cell + "WDC WD40</td>"));
+    }
+
+    // The alert's type shows by its name, translated, in the HTML; the text body keeps the key.
+    void alertTypeByName()
+    {
+        AlertRecord alert = alertsamples::alert("critical", "Kernel log: I/O error, dev sdc, sector 0");
+        alert.alertType = QStringLiteral("windows_disk_event");
+        const EmailBody body = EmailTemplateBuilder::buildAlertEmail(alert);
+        QVERIFY(body.html.contains("\">Kernel Disk Event</td>"));
+        QVERIFY(!body.html.contains("windows_disk_event"));
+        QVERIFY(body.plainText.contains("\nType: windows_disk_event\n"));
+        QVERIFY(body.html.contains("Kernel log: I/O error, dev sdc, sector 0"));
+    }
+
     // A disk whose health could not be read has no score to report.
     void statusReportOfAnUnreadDisk()
     {

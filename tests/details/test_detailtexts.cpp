@@ -161,7 +161,9 @@ private Q_SLOTS:
         QTest::newRow("40 step") << 45 << 2 << 0 << 1 << 45 << "Warning" << 37 << "Critical";
         // Score 0 is a disk at its end: the level's grade, not "Unknown".
         QTest::newRow("score 0, critical level") << 0 << 3 << 0 << 0 << 0 << "Critical" << 0 << "Critical";
-        QTest::newRow("no health data") << 0 << -1 << 0 << 0 << 0 << "Unknown" << 0 << "Unknown";
+        QTest::newRow("level unknown, score 0") << 0 << -1 << 0 << 0 << 0 << "Unknown" << 0 << "Unknown";
+        // Nothing was read: no figure (a gauge without fill), whatever the sector counts say.
+        QTest::newRow("no health data") << -1 << -1 << 1 << 1 << -1 << "Unknown" << -1 << "Unknown";
         QTest::newRow("5 less 13 is below 0") << 5 << 3 << 1 << 1 << 5 << "Critical" << 0 << "Critical";
     }
 
@@ -183,6 +185,13 @@ private Q_SLOTS:
         QCOMPARE(f.healthGrade, healthGrade);
         QCOMPARE(f.performance, performance);
         QCOMPARE(f.performanceGrade, performanceGrade);
+        // The texts show the figures, or a dash where there is none.
+        const QString health = shownScore < 0 ? QStringLiteral("\u2014") : QStringLiteral("%1%").arg(shownScore);
+        const QString perf = performance < 0 ? QStringLiteral("\u2014") : QStringLiteral("%1%").arg(performance);
+        QCOMPARE(f.healthGaugeText, health);
+        QCOMPARE(f.performanceGaugeText, perf);
+        QCOMPARE(f.scoreText, shownScore < 0 ? QStringLiteral("Score: \u2014")
+                                             : QStringLiteral("Score: %1 / 100").arg(shownScore));
     }
 
     void summaryLines()
@@ -204,6 +213,10 @@ private Q_SLOTS:
         QCOMPARE(diskWindowTitle(DiskBuilder(0).model("WDC WD40").serial("WD-1")),
                  QStringLiteral("Disk 0 WDC WD40 [WD-1] - Kestrova"));
         QCOMPARE(diskWindowTitle(DiskBuilder(1).model("Samsung 990")), QStringLiteral("Disk 1 Samsung 990 - Kestrova"));
+        // With a device file the title names the disk as Linux does.
+        QCOMPARE(diskWindowTitle(DiskBuilder(1).deviceNode("/dev/nvme0n1").model("Samsung 990")),
+                 QStringLiteral("nvme0n1 Samsung 990 - Kestrova"));
+        QCOMPARE(diskWindowTitle(DiskBuilder(2).deviceNode("/dev/sdc")), QStringLiteral("sdc - Kestrova"));
     }
 
     void smartRows()

@@ -1,4 +1,6 @@
 #include "app/settings/appsettings.h"
+#include "disk/displaynames.h"
+#include "disk/localizedstrings.h"
 #include "mainwindow/overview/overviewtexts.h"
 #include "mainwindow/volumepiewidget.h"
 #include "support/diskbuilder.h"
@@ -36,8 +38,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("format");
         QTest::newRow("root and label") << volume("C:\\", "System", 1000, 250, 0) << "C:\\  System" << 75
                                         << "75% · Disk 0";
+        // Disk 1 is listed with its device file: the card names it so.
         QTest::newRow("mount point alone, truncated percentage")
-            << volume("/home/", "", 3000, 1001, 1) << "/home" << 66 << "66% · Disk 1";
+            << volume("/home/", "", 3000, 1001, 1) << "/home" << 66 << "66% · sdb";
         QTest::newRow("mount point and label") << volume("/srv/data/", "Data", 1000, 500, 2) << "/srv/data  Data" << 50
                                                << "50% · Disk 2";
         QTest::newRow("size 0 with a letter") << volume("E:\\", "", 0, 0, 3) << "E:\\" << 0 << "N/A · Disk 3";
@@ -57,7 +60,9 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(int, percent);
         QFETCH(QString, format);
-        const VolumeCardTexts card = volumeCardTexts(volume);
+        // Disk 0 is listed without a device file, disk 1 with one; the others are not listed.
+        const QList<DiskInfo> listed = {DiskBuilder(0).model("ST4000"), DiskBuilder(1).deviceNode("/dev/sdb")};
+        const VolumeCardTexts card = volumeCardTexts(volume, listed);
         QCOMPARE(card.title, title);
         QCOMPARE(card.usedPercent, percent);
         QCOMPARE(card.barFormat, format);
@@ -73,13 +78,35 @@ private Q_SLOTS:
         QVERIFY(!volumeGetsCard(invalid));
     }
 
+    // A disk as people know it: by its device name on Linux, by its number elsewhere.
+    void diskNames_data()
+    {
+        QTest::addColumn<DiskInfo>("disk");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("SATA disk") << DiskBuilder(0).deviceNode("/dev/sda").model(" ST4000DM004 ").build() << "sda"
+                                   << "sda: ST4000DM004" << "sda";
+        QTest::newRow("NVMe namespace") << DiskBuilder(2).deviceNode("/dev/nvme0n1").model("Samsung 980").build()
+                                        << "nvme0n1" << "nvme0n1: Samsung 980" << "nvme0n1";
+        QTest::newRow("no model") << DiskBuilder(5).deviceNode("/dev/sdd").build() << "sdd" << "sdd" << "sdd";
+        QTest::newRow("no device file") << DiskBuilder(3).model("WDC").build() << "Disk 3" << "Disk 3: WDC" << "#3";
+    }
+    void diskNames()
+    {
+        QFETCH(DiskInfo, disk);
+        QTEST(LocalizedStrings::diskName(disk), "name");
+        QTEST(LocalizedStrings::diskLabel(disk), "label");
+        QTEST(diskTag(disk), "tag");
+    }
+
     void labelsAndColours()
     {
         QCOMPARE(diskListTitle(DiskBuilder(4)), QStringLiteral("Disk 4"));
         QCOMPARE(diskListTitle(DiskBuilder(4).deviceNode("/dev/sdc")), QStringLiteral("/dev/sdc"));
         QCOMPARE(diskListTitle(DiskBuilder(4).model("WDC")), QStringLiteral("WDC"));
-        QCOMPARE(driveLabel(DiskBuilder(2).model("  Samsung 870  ")), QStringLiteral("Disk 2: Samsung 870"));
-        QCOMPARE(driveLabel(DiskBuilder(2).model("   ")), QStringLiteral("Disk 2"));
+        QCOMPARE(LocalizedStrings::diskLabel(DiskBuilder(2).model("  Samsung 870  ")), QStringLiteral("Disk 2: Samsung 870"));
+        QCOMPARE(LocalizedStrings::diskLabel(DiskBuilder(2).model("   ")), QStringLiteral("Disk 2"));
         QCOMPARE(severityColour("critical"), QColor(200, 40, 40));
         QCOMPARE(severityColour("warning"), QColor(200, 120, 0));
         QVERIFY(!severityColour("info").isValid());
@@ -107,8 +134,9 @@ private Q_SLOTS:
         input.monitorOnly = false;
         input.adminElevated = true;
         input.shownDisks = {
-            DiskBuilder(0).model("  A model name that is longer than 28 characters ").score(97).temperature(35),
-            DiskBuilder(1).score(60), DiskBuilder(2).model("C").score(10).temperature(51), DiskBuilder(3).model("D")};
+            DiskBuilder(0).deviceNode("/dev/sda").model("  A model name that is longer than 28 characters ").score(97).temperature(35),
+            DiskBuilder(1).deviceNode("/dev/sdb").score(60), DiskBuilder(2).model("C").score(10).temperature(51),
+            DiskBuilder(3).model("D")};
         input.remoteEnabled = true;
         RemoteAgentSnapshot online;
         online.online = true;
@@ -123,13 +151,13 @@ private Q_SLOTS:
         QCOMPARE(
             trayToolTip(input).split('\n'),
             QStringList({"Kestrova - Disk Health Monitor", "Local ops: unattended not ready",
-                         "A model name that is longer  — 97% · 35 °C", "Disk 1 — 60% · N/A", "C — 10% · 51 °C",
+                         "sda: A model name that is lo — 97% · 35 °C", "sdb — 60% · N/A", "Disk 2: C — 10% · 51 °C",
                          "… and 1 more", "Remote: 2/3 online, 3 critical disk(s)", "Remote unattended ready: 1/1"}));
 
         // A disk whose health could not be read shows no score.
         input.remoteEnabled = false;
         input.shownDisks = {DiskBuilder(4).model("USB stick").score(-1).level(HealthUnknown).temperature(30)};
-        QCOMPARE(trayToolTip(input).split('\n').last(), QStringLiteral("USB stick — N/A · 30 °C"));
+        QCOMPARE(trayToolTip(input).split('\n').last(), QStringLiteral("Disk 4: USB stick — N/A · 30 °C"));
         input.remoteEnabled = true;
 
         input.remoteSnapshots = {onlineOld};

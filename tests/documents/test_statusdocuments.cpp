@@ -24,7 +24,7 @@ const QString Links = QStringLiteral(
     "<p class=\"meta\"><a href=\"/status.json\">JSON status</a> | <a href=\"/status.xml\">XML status (WMI-style)</a> | "
     "<a href=\"/help.html\">API help</a></p>");
 const QString DiskHead =
-    QStringLiteral("<table><tr><th>#</th><th>Model</th><th>Health</th><th>Temp</th><th>Serial</th></tr>");
+    QStringLiteral("<table><tr><th>Disk</th><th>Model</th><th>Health</th><th>Temp</th><th>Serial</th></tr>");
 const QString AlertHead = QStringLiteral(
     "</table><h2 style=\"font-size:1rem;margin-top:20px;\">Recent alerts</h2><table><tr><th>Time</th><th>Drive</th>"
     "<th>Severity</th><th>Message</th></tr>");
@@ -75,7 +75,7 @@ private Q_SLOTS:
         QTest::newRow("all hidden") << QList<DiskInfo>{hidden} << QList<int>{0, -1, -1, 0, 0};
         QTest::newRow("unknown temperature does not count") << QList<DiskInfo>{critical()} << QList<int>{1, 40, -1, 0, 1};
         QTest::newRow("0 degrees counts") << QList<DiskInfo>{critical(), coldWarning()} << QList<int>{2, 40, 0, 1, 1};
-        DiskInfo unread = DiskBuilder(5).serial("U5").score(-1).level(HealthUnknown).temperature(-1);
+        DiskInfo unread = DiskBuilder(5).deviceNode("/dev/sdd").serial("U5").score(-1).level(HealthUnknown).temperature(-1);
         QTest::newRow("unread health does not count") << QList<DiskInfo>{unread, coldWarning()} << QList<int>{2, 70, 0, 1, 0};
         // Monitored disks none of which could be read: no score (-1), not a dead disk (0).
         QTest::newRow("only unread health") << QList<DiskInfo>{unread, unread} << QList<int>{2, -1, -1, 0, 0};
@@ -105,7 +105,7 @@ private Q_SLOTS:
     {
         StatusSnapshot s = emptySnapshot();
         s.lastScanAt = ScanTime;
-        DiskInfo unread = DiskBuilder(5).serial("U5").score(-1).level(HealthUnknown).temperature(-1);
+        DiskInfo unread = DiskBuilder(5).deviceNode("/dev/sdd").serial("U5").score(-1).level(HealthUnknown).temperature(-1);
         s.monitoredDisks = {good(), critical(), unread};
         s.driveLabels.insert(QStringLiteral("S&1"), QStringLiteral("Disk 0: ST4000 <x>"));
         s.recentAlerts = {alert("S&1", "critical", "Too <hot>", 30), alert("system", "warning", "Event 7", 20)};
@@ -113,10 +113,10 @@ private Q_SLOTS:
                  Head + "<p class=\"meta\">Last scan: 2024-05-06 07:08:09</p>"
                      + "<p class=\"meta\">Monitored: 3 | Lowest health: 40% | Warning: 0 | Critical: 1</p>"
                      + "<p class=\"meta\">Highest temperature: 35 \u00B0C</p>" + Links + DiskHead
-                     + "<tr><td>0</td><td>ST4000 &lt;x&gt; &amp; &quot;y&quot;</td><td>92%</td><td>35 \u00B0C</td>"
+                     + "<tr><td>Disk 0</td><td>ST4000 &lt;x&gt; &amp; &quot;y&quot;</td><td>92%</td><td>35 \u00B0C</td>"
                        "<td>S&amp;1</td></tr>"
-                     + "<tr><td>1</td><td>Unknown</td><td>40%</td><td>-</td><td>-</td></tr>"
-                     + "<tr><td>5</td><td>Unknown</td><td>-</td><td>-</td><td>U5</td></tr>" + AlertHead
+                     + "<tr><td>Disk 1</td><td>Unknown</td><td>40%</td><td>-</td><td>-</td></tr>"
+                     + "<tr><td>sdd</td><td>Unknown</td><td>-</td><td>-</td><td>U5</td></tr>" + AlertHead
                      + "<tr><td>2024-05-06 06:30:00</td><td>Disk 0: ST4000 &lt;x&gt;</td><td>critical</td>"
                        "<td>Too &lt;hot&gt;</td></tr>"
                      + "<tr><td>2024-05-06 06:20:00</td><td>system</td><td>warning</td><td>Event 7</td></tr>" + End);
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QCOMPARE(buildStatusHtml(s),
                  Head + "<p class=\"meta\">Monitored: 1 | Lowest health: 70% | Warning: 1 | Critical: 0</p>"
                      + "<p class=\"meta\">Highest temperature: 0 \u00B0C</p>" + Links + DiskHead
-                     + "<tr><td>3</td><td>Cold</td><td>70%</td><td>0 \u00B0C</td><td>C3</td></tr>" + AlertHead
+                     + "<tr><td>Disk 3</td><td>Cold</td><td>70%</td><td>0 \u00B0C</td><td>C3</td></tr>" + AlertHead
                      + "<tr><td colspan=\"4\">No alerts recorded.</td></tr>" + End);
     }
 

@@ -205,6 +205,9 @@ private Q_SLOTS:
         QCOMPARE(question.text, QString("ATA enhanced secure erase will permanently destroy all data on:\n\n"
                                         "Disk 5\nSerial: N/A\n\nThe operation can take hours and cannot be "
                                         "undone. The disk must not be frozen by BIOS/Opal security.\n\nContinue?"));
+        // The question names the disk by its device file and its model.
+        QVERIFY(secureEraseQuestionBox(DiskBuilder(5).deviceNode("/dev/sdf").model("WDC WD40").serial("WD-1"))
+                    .text.contains("all data on:\n\nsdf: WDC WD40\nSerial: WD-1\n"));
         QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(question.defaultButton, QMessageBox::No);
         QCOMPARE(secureEraseConfirmationPrompt(DiskBuilder(1).serial("S1")).label,

@@ -326,14 +326,14 @@ private Q_SLOTS:
     // and translated statuses, attributes outside the 21 ids left out.
     void vendorNotesOfOneDisk()
     {
-        DiskInfo disk = DiskBuilder(7).model("  Generic Disk  ").serial("").bus(BusUsb).media(MediaHdd);
+        DiskInfo disk = DiskBuilder(7).deviceNode("/dev/sdg").model("  Generic Disk  ").serial("").bus(BusUsb).media(MediaHdd);
         disk.controllerVendor = QStringLiteral("JMicron");
         disk.attributes = {attribute(194, 40), attribute(5, 3), attribute(197, 2, QStringLiteral("Warning")),
                            attribute(198, 1, QStringLiteral("Critical"))};
         VendorNoteSources sources;
         sources.rawOffsets = {{5, -3}, {197, 10}};
         QCOMPARE(vendorNoteLines(disk, sources),
-                 (QStringList{"Disk #7 — Generic Disk", "Serial: N/A", "Bus: USB · Media: HDD",
+                 (QStringList{"sdg — Generic Disk", "Serial: N/A", "Bus: USB · Media: HDD",
                               "Controller / vendor string: JMicron", "",
                               "SMART attributes often used for vendor / reliability analysis:",
                               "  ID 5 Reallocated Sectors Count — raw 0 — OK",
@@ -343,7 +343,7 @@ private Q_SLOTS:
         disk.attributes = {attribute(194, 40)};
         disk.model.clear();
         const QStringList noMatch = vendorNoteLines(disk, sources);
-        QCOMPARE(noMatch.first(), QStringLiteral("Disk #7 — Unknown"));
+        QCOMPARE(noMatch.first(), QStringLiteral("sdg — Unknown"));
         QCOMPARE(noMatch.last(), QStringLiteral("  (no matching attributes on this disk)"));
         QCOMPARE(vendorNoteLines(DiskBuilder(2).bus(BusNvme), sources).last(),
                  QStringLiteral("  (no matching attributes on this disk)"));

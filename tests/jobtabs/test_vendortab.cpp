@@ -129,7 +129,7 @@ private Q_SLOTS:
         access.showVendorTab();
         QCOMPARE(env->backend->farmReads(), 23); // pages 0 to 4 and 18 sectors of page 5
         const QStringList lines = notes(*window)->toPlainText().split('\n');
-        QCOMPARE(lines.mid(0, 3), (QStringList{"Disk #0 — ST4000DM004-2CV104", "Serial: ZFN0K3RT", "Bus: SATA · Media: HDD"}));
+        QCOMPARE(lines.mid(0, 3), (QStringList{"sda — ST4000DM004-2CV104", "Serial: ZFN0K3RT", "Bus: SATA · Media: HDD"}));
         QVERIFY(lines.contains("FARM log 0xA6 (partial decode, smartmontools layout):"));
         QVERIFY(lines.contains("  Power-on hours (FARM): 19512"));
         QVERIFY(lines.contains("  ID 241 Total LBAs Written — raw 40234567891 — OK"));

@@ -9,11 +9,14 @@
 #include "app/shell/modeswitches.h"
 #include "app/shell/startup.h"
 #include "disk/diskprobe.h"
+#include "disk/displaynames.h"
 #include "disk/healthscorer.h"
 #include "disk/localizedstrings.h"
 #include "disk/smartreader.h"
 #include "mainwindow/documents/statusdocuments.h"
+#include "mainwindow/diskmenu/diskcontextmenu.h"
 #include "mainwindow/kestrova.h"
+#include "mainwindow/windowalertchannels.h"
 #include "mainwindow/windowports.h"
 #include "platform/backend.h"
 #include "platform/desktop/devicechangemonitor.h"
@@ -22,12 +25,14 @@
 #include "services/alerts/alertmanager.h"
 #include "services/alerts/alerttypes.h"
 #include "services/alerts/windowsdiskeventmonitor.h"
+#include "services/email/emailtemplatebuilder.h"
 #include "services/monitoring/cyclealerts.h"
 #include "settings/settingsdialog.h"
 #include "support/scriptedprompter.h"
 #include "support/simdrives.h"
 #include "support/tempsettingsstore.h"
 #include "support/testregistry.h"
+#include "views/disklistitemwidget.h"
 #include "views/diskperformancetabwidget.h"
 #include "views/statuswindowdialog.h"
 
@@ -41,18 +46,24 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QTextStream>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QWidgetAction>
 
 namespace {
+
+// A line the kernel writes when a disk fails a request (its /dev/kmsg message).
+const char kKernelLine[] = "I/O error, dev sdc, sector 1953523584 op 0x1:(WRITE) flags 0x800 phys_seg 1 prio class 2";
 
 // The names of Windows mechanisms a Linux user must not be told about, another
 // product's name, and references to files this program does not have (it ships no
@@ -196,6 +207,24 @@ QList<DiskInfo> scannedDisks()
     return disks;
 }
 
+// The alerts of one poll of the kernel-log watcher that finds the kernel's line
+// (kKernelLine, an I/O error on sdc) after its baseline.
+QList<AlertRecord> kernelLogAlerts()
+{
+    auto log = std::make_shared<platform::SimSystemLog>();
+    log->append({1, 7036, QStringLiteral("kernel"), 1700000000, QString()});
+    WindowsDiskEventMonitor watcher(nullptr, log);
+    watcher.enabled = true;
+    if (!watcher.captureBaseline())
+        return {};
+    log->append({2, 51, QStringLiteral("disk sdc"), 1700000060, QLatin1String(kKernelLine)});
+    QList<WindowsDiskEventRecord> events;
+    QObject::connect(&watcher, &WindowsDiskEventMonitor::eventsDetected,
+                     [&events](const QList<WindowsDiskEventRecord>& found) { events += found; });
+    watcher.poll();
+    return windowsDiskEventAlerts(events, QDateTime::currentDateTime());
+}
+
 bool holds(const QList<ShownText>& texts, const QString& text)
 {
     return std::any_of(texts.cbegin(), texts.cend(), [&text](const ShownText& t) { return t.text == text; });
@@ -214,6 +243,7 @@ class KestrovaTestAccess {
 public:
     static bool scanInProgress(const Kestrova& window) { return window.scanInProgress; }
     static void showPage(Kestrova& window, QWidget* page) { window.onShowTabRequested(page); }
+    static QString statusHtml(Kestrova& window) { return window.buildStatusHtml(); }
 };
 
 namespace {
@@ -481,17 +511,10 @@ private Q_SLOTS:
         nameless.model.clear();
         alerts += driveChangeAlerts(AlertManager::nextPreviousStates({}, disks), {nameless}, true, true, QDateTime::currentDateTime());
 
-        auto log = std::make_shared<platform::SimSystemLog>();
-        log->append({1, 7, QStringLiteral("disk"), 1700000000});
-        WindowsDiskEventMonitor watcher(nullptr, log);
-        watcher.enabled = true;
-        QVERIFY(watcher.captureBaseline());
-        log->append({2, 51, QStringLiteral("disk sdc"), 1700000060});
-        QSignalSpy detected(&watcher, &WindowsDiskEventMonitor::eventsDetected);
-        watcher.poll();
-        QCOMPARE(detected.size(), 1);
-        alerts += windowsDiskEventAlerts(detected.at(0).at(0).value<QList<WindowsDiskEventRecord>>(), QDateTime::currentDateTime());
-        QCOMPARE(alerts.last().message, QStringLiteral("Kernel log: [disk sdc] Event ID 51 (record 2)"));
+        const QList<AlertRecord> kernel = kernelLogAlerts();
+        QCOMPARE(kernel.size(), 1);
+        QCOMPARE(kernel.first().message, QStringLiteral("Kernel log: ") + QLatin1String(kKernelLine));
+        alerts += kernel;
 
         // An alert an earlier version stored stays as it was (the table allows it).
         AlertRecord stored;
@@ -502,6 +525,103 @@ private Q_SLOTS:
             add(texts, QStringLiteral("alert ") + alert.alertType, alert.message);
         const QStringList found = windowsWordsIn(texts);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // A kernel-log alert says what the kernel said, the device named in its line; the
+    // program's own words around it (the box, the e-mail) are in the window's language.
+    void kernelLogAlertInBothLanguages_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("en");
+        QTest::newRow("Chinese") << QStringLiteral("zh_CN");
+    }
+    void kernelLogAlertInBothLanguages()
+    {
+        QFETCH(QString, language);
+        const auto restore = qScopeGuard([] { installTranslator(qApp, QStringLiteral("en")); });
+        QVERIFY(installTranslator(qApp, language));
+        const QList<AlertRecord> alerts = kernelLogAlerts();
+        QCOMPARE(alerts.size(), 1);
+        const QString message = alerts.first().message;
+        QVERIFY2(message.endsWith(QLatin1String(kKernelLine)), qPrintable(message));
+        QVERIFY2(!message.contains(QLatin1String("Event ID")) && !message.contains(QLatin1String("record")),
+                 qPrintable(message));
+        const QString ownWords = message.chopped(int(qstrlen(kKernelLine)));
+        const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+        if (language == QLatin1String("en"))
+            QCOMPARE(ownWords, QStringLiteral("Kernel log: "));
+        else
+            QVERIFY2(chinese.match(ownWords).hasMatch() && !ownWords.contains(QLatin1String("Kernel")), qPrintable(ownWords));
+
+        // The box and the e-mail carry the line with the program's words in the same language.
+        const MessageBoxRequest box = alertPopupRequest(alerts.first(), true, false);
+        QCOMPARE(box.text, message);
+        const EmailBody mail = EmailTemplateBuilder::buildAlertEmail(alerts.first());
+        QVERIFY(mail.html.contains(QLatin1String(kKernelLine)));
+        const QString typeName = LocalizedStrings::alertTypeText(alerts.first().alertType);
+        QVERIFY(mail.html.contains(typeName));
+        if (language != QLatin1String("en")) {
+            QVERIFY2(chinese.match(box.title).hasMatch(), qPrintable(box.title));
+            QVERIFY2(chinese.match(typeName).hasMatch(), qPrintable(typeName));
+        }
+        QList<ShownText> texts;
+        add(texts, QStringLiteral("alert box"), box.title + QLatin1Char('\n') + box.text);
+        add(texts, QStringLiteral("alert e-mail"), mail.html);
+        const QStringList found = windowsWordsIn(texts);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // Secure erase is not offered where it cannot run: on an NVMe drive the menu entry
+    // is disabled and says why; a SATA disk without mounted volumes keeps it.
+    void secureEraseOnlyWhereItRuns()
+    {
+        int nvmeDisks = 0;
+        for (const DiskInfo& disk : scannedDisks()) {
+            QMenu menu;
+            const DiskContextMenuActions actions = fillDiskContextMenu(&menu, disk);
+            if (disk.index == 1) { // the SATA SSD, no volume mounted
+                QVERIFY(actions.secureErase->isEnabled());
+                QVERIFY(!actions.secureEraseNote);
+            }
+            if (disk.busType != BusNvme)
+                continue;
+            ++nvmeDisks;
+            QVERIFY(!actions.secureErase->isEnabled());
+            const QString reason = actions.secureErase->toolTip();
+            QVERIFY2(reason.contains(QLatin1String("NVMe")) && !reason.contains(QLatin1String("not implemented")),
+                     qPrintable(reason));
+            QVERIFY(menu.toolTipsVisible());
+            QVERIFY(actions.secureEraseNote);
+            auto* note = qobject_cast<QLabel*>(static_cast<QWidgetAction*>(actions.secureEraseNote)->defaultWidget());
+            QVERIFY(note);
+            QCOMPARE(note->text(), reason);
+            QList<ShownText> texts;
+            add(texts, QStringLiteral("disk menu"), reason);
+            QVERIFY(windowsWordsIn(texts).isEmpty());
+        }
+        QCOMPARE(nvmeDisks, 2);
+    }
+
+    // Where the window names a disk for people, Linux users read its device name.
+    void disksGoByTheirDeviceNames()
+    {
+        auto window = std::make_unique<Kestrova>();
+        QVERIFY(QTest::qWaitFor([&] { return !KestrovaTestAccess::scanInProgress(*window); }, 10000));
+        auto* list = window->findChild<QListWidget*>(QStringLiteral("diskListWidget"));
+        QVERIFY(list && list->count() > 0);
+        const QList<DiskInfo> disks = scannedDisks();
+        for (int row = 0; row < list->count(); ++row) {
+            auto* widget = static_cast<DiskListItemWidget*>(list->itemWidget(list->item(row)));
+            const DiskInfo& disk = disks.at(list->item(row)->data(Qt::UserRole).toInt());
+            const QString device = deviceName(disk.deviceNode);
+            QVERIFY(!device.isEmpty());
+            QVERIFY2(widget->detailLabel()->text().endsWith(device), qPrintable(widget->detailLabel()->text()));
+        }
+        list->setCurrentRow(0);
+        const DiskInfo& first = disks.at(list->item(0)->data(Qt::UserRole).toInt());
+        QVERIFY2(window->windowTitle().startsWith(deviceName(first.deviceNode) + QLatin1Char(' ')),
+                 qPrintable(window->windowTitle()));
+        QVERIFY(KestrovaTestAccess::statusHtml(*window).contains(QStringLiteral("<td>%1</td>").arg(deviceName(first.deviceNode))));
     }
 
     // The check itself: a Windows word outside the table is found, in any letter case.

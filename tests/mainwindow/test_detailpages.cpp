@@ -6,6 +6,8 @@
 #include "mainwindow/windowaccess.h"
 #include "mainwindow/windowtestbed.h"
 #include "support/testregistry.h"
+#include "views/disklistitemwidget.h"
+#include "views/gradientscalebar.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -252,7 +254,7 @@ private Q_SLOTS:
         window->show();
         KestrovaTestAccess access(*window);
         KestrovaForm& ui = access.ui();
-        QCOMPARE(window->windowTitle(), QStringLiteral("Disk 0 ST4000DM004-2CV104 [ZFN0K3RT] - Kestrova"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("sda ST4000DM004-2CV104 [ZFN0K3RT] - Kestrova"));
 
         access.showPage(ui.overviewTab);
         QCOMPARE(ui.valueModel->text(), QStringLiteral("ST4000DM004-2CV104"));
@@ -290,6 +292,62 @@ private Q_SLOTS:
         ui.diskListWidget->setCurrentRow(1);
         QVERIFY(ui.valueModel->text() != QLatin1String("ST4000DM004-2CV104"));
         QVERIFY2(ui.selfTestStatus->text() != QLatin1String("Ready."), qPrintable(ui.selfTestStatus->text()));
+    }
+
+    // What was not read is not shown: drive 5 (behind a USB bridge without SMART) has
+    // no score, bar, grade or life estimate, and its list mark is the unassessed dot;
+    // drive 4 (reallocated, pending and uncorrectable sectors) is marked by its level,
+    // never with a tick.
+    void summaryShowsOnlyWhatWasRead()
+    {
+        auto window = makeWindow();
+        KestrovaTestAccess access(*window);
+        KestrovaForm& ui = access.ui();
+        const QList<DiskInfo> disks = access.disks();
+        const auto rowOfDrive = [&](int drive) {
+            for (int row = 0; row < ui.diskListWidget->count(); ++row) {
+                if (disks.at(ui.diskListWidget->item(row)->data(Qt::UserRole).toInt()).index == drive)
+                    return row;
+            }
+            return -1;
+        };
+        const auto rowWidget = [&](int row) {
+            return static_cast<DiskListItemWidget*>(ui.diskListWidget->itemWidget(ui.diskListWidget->item(row)));
+        };
+
+        const int unread = rowOfDrive(5);
+        QVERIFY(unread >= 0);
+        ui.diskListWidget->setCurrentRow(unread);
+        QCOMPARE(ui.healthScoreLabel->text(), QStringLiteral("Score: \u2014"));
+        for (GradientScaleBar* gauge : access.gauges()) {
+            QVERIFY(gauge);
+            QCOMPARE(gauge->value(), -1.0);
+            QCOMPARE(gauge->text(), QStringLiteral("\u2014"));
+        }
+        QCOMPARE(ui.healthGradeLabel->text(), QStringLiteral("Unknown"));
+        QCOMPARE(ui.performanceGradeLabel->text(), QStringLiteral("Unknown"));
+        QCOMPARE(ui.healthLevelLabel->text(), QStringLiteral("Level: Unknown"));
+        QCOMPARE(ui.healthLifespanLabel->text(), QStringLiteral("Estimated remaining life: unknown"));
+        QCOMPARE(ui.summaryRemainingLifeLabel->text(), QStringLiteral("Estimated remaining life: unknown"));
+        QVERIFY2(!ui.healthLifespanDetailLabel->text().contains(QLatin1String("month")),
+                 qPrintable(ui.healthLifespanDetailLabel->text()));
+        QVERIFY(ui.healthLifespanDetailLabel->text().endsWith(QLatin1String("Failure risk: Unknown")));
+        QCOMPARE(rowWidget(unread)->healthBar()->value(), -1.0);
+        QCOMPARE(rowWidget(unread)->statusLabel()->text(), QStringLiteral("\u2022"));
+        // The row names the disk as Linux does.
+        QVERIFY2(rowWidget(unread)->detailLabel()->text().endsWith(QLatin1String("sdd")),
+                 qPrintable(rowWidget(unread)->detailLabel()->text()));
+
+        const int failing = rowOfDrive(4);
+        QVERIFY(failing >= 0);
+        const DiskInfo& worn = disks.at(ui.diskListWidget->item(failing)->data(Qt::UserRole).toInt());
+        QVERIFY(worn.healthLevel >= HealthWarning);
+        QCOMPARE(rowWidget(failing)->statusLabel()->text(),
+                 worn.healthLevel == HealthCritical ? QStringLiteral("\u2716") : QStringLiteral("\u26A0"));
+        // A read disk keeps its figures.
+        ui.diskListWidget->setCurrentRow(failing);
+        QCOMPARE(ui.healthScoreLabel->text(), QStringLiteral("Score: %1 / 100").arg(worn.healthScore));
+        QVERIFY(ui.healthLifespanLabel->text().contains(QLatin1String("months")));
     }
 
     // A job started where its page is hidden (the disk list's menu) builds the page

@@ -774,7 +774,7 @@ private Q_SLOTS:
         QCoreApplication::installTranslator(&translator); // sends LanguageChange to every widget
         QCoreApplication::processEvents();
         // The title names the selected disk; its text is the window's own too.
-        QCOMPARE(window->windowTitle(), QStringLiteral("[Disk 0 ST4000DM004-2CV104 [ZFN0K3RT] - Kestrova]"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("[sda ST4000DM004-2CV104 [ZFN0K3RT] - Kestrova]"));
         QCOMPARE(access.ui().actionRefresh->text(), QStringLiteral("[Refresh]"));
         QCOMPARE(access.trayMenu()->actions().constFirst()->text(), QStringLiteral("[Show Window]"));
         QCOMPARE(access.trayMenu()->actions().constLast()->text(), QStringLiteral("[Quit]"));
@@ -792,7 +792,7 @@ private Q_SLOTS:
         QVERIFY2(cardTitles.contains(QStringLiteral("[Not mounted · %1]").arg(QStringLiteral("EFI"))),
                  qPrintable(cardTitles.join(QLatin1Char('|'))));
         QVERIFY2(std::any_of(barFormats.cbegin(), barFormats.cend(),
-                             [](const QString& format) { return format.endsWith(QStringLiteral(" · [Disk 0]")); }),
+                             [](const QString& format) { return format.endsWith(QStringLiteral(" · sda")); }), // named as Linux does
                  qPrintable(barFormats.join(QLatin1Char('|'))));
         QVERIFY2(access.tray()->toolTip().startsWith(QStringLiteral("[Kestrova - Disk Health Monitor]\n")),
                  qPrintable(access.tray()->toolTip()));

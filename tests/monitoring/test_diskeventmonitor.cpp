@@ -14,12 +14,13 @@ using platform::SystemLogRecord;
 
 namespace {
 
-SystemLogRecord logRecord(quint32 number, quint32 identifier, const QString& source)
+SystemLogRecord logRecord(quint32 number, quint32 identifier, const QString& source, const QString& message = {})
 {
     SystemLogRecord record;
     record.recordNumber = number;
     record.eventIdentifier = identifier;
     record.source = source;
+    record.message = message;
     record.timeGenerated = QDateTime(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC).toSecsSinceEpoch() + number;
     return record;
 }
@@ -105,7 +106,8 @@ private Q_SLOTS:
     void newEventsNewestFirst()
     {
         Watch w(12344);
-        w.log->append(logRecord(12345, 7, "disk"));
+        w.log->append(logRecord(12345, 7, "disk sdb",
+                                "critical medium error, dev sdb, sector 2048 op 0x0:(READ) flags 0x0 phys_seg 1"));
         w.log->append(logRecord(12346, 10, "disk")); // not a watched ID
         w.log->append(logRecord(12347, 0xC004000B, "storahci")); // severity bits set, ID 11
         w.log->append(logRecord(12348, 7, "Service Control Manager")); // not a disk source
@@ -113,9 +115,13 @@ private Q_SLOTS:
         const QList<WindowsDiskEventRecord> events = w.pass();
         QCOMPARE(numbers(events), QStringList({"12349", "12347", "12345"}));
         const WindowsDiskEventRecord& first = events.last();
-        QCOMPARE(first.message, QStringLiteral("Kernel log: [disk] Event ID 7 (record 12345)"));
+        // The alert text is the log's own line; the ID and the source only sort the record.
+        QCOMPARE(first.message,
+                 QStringLiteral("Kernel log: critical medium error, dev sdb, sector 2048 op 0x0:(READ) flags 0x0 phys_seg 1"));
         QCOMPARE(first.eventId, quint16(7));
-        QCOMPARE(first.source, QStringLiteral("disk"));
+        QCOMPARE(first.source, QStringLiteral("disk sdb"));
+        // A log that keeps no text for a record: the source it was sorted under.
+        QCOMPARE(events.at(1).message, QStringLiteral("Kernel log: storahci reported a problem (record 12347)"));
         QCOMPARE(first.time, QDateTime(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC).addSecs(12345).toLocalTime());
         QCOMPARE(events.at(1).eventId, quint16(11));
         QCOMPARE(w.monitor.lastRecordNumber, 12349u);
@@ -229,13 +235,15 @@ private Q_SLOTS:
         monitor.enabled = true;
         monitor.poll();
         QCOMPARE(monitor.lastRecordNumber, 40u);
-        write(R"({"records": [{"record": 40, "eventId": 7, "source": "disk", "time": "2026-03-01T08:00:00Z"},
-                              {"record": 41, "eventId": 3221487667, "source": "disk", "time": "2026-03-01T08:05:00Z"}]})");
+        write(R"json({"records": [{"record": 40, "eventId": 7, "source": "disk", "time": "2026-03-01T08:00:00Z"},
+                              {"record": 41, "eventId": 3221487667, "source": "disk sdc", "time": "2026-03-01T08:05:00Z",
+                               "message": "I/O error, dev sdc, sector 0 op 0x0:(READ)"}]})json");
         monitor.poll();
         QCOMPARE(spy.count(), 1);
         const auto events = spy.first().first().value<QList<WindowsDiskEventRecord>>();
         QCOMPARE(events.first().eventId, quint16(51));
         QCOMPARE(events.first().time, QDateTime(QDate(2026, 3, 1), QTime(8, 5), Qt::UTC).toLocalTime());
+        QCOMPARE(events.first().message, QStringLiteral("Kernel log: I/O error, dev sdc, sector 0 op 0x0:(READ)"));
 
         QList<SystemLogRecord> parsed;
         QString error;
@@ -358,7 +366,13 @@ private Q_SLOTS:
         QCOMPARE(severities,
                  QStringList({"55:critical", "9:critical", "9:critical", "51:critical", "129:warning", "153:warning",
                               "7:warning", "153:warning"}));
-        QCOMPARE(alerts.at(3).message, QStringLiteral("Kernel log: [disk sdc] Event ID 51 (record 1201)"));
+        // Each alert carries the kernel's own line, the device named in it.
+        QCOMPARE(alerts.at(3).message, QStringLiteral("Kernel log: I/O error, dev sdc, sector 1953523584 op 0x1:(WRITE) "
+                                                      "flags 0x800 phys_seg 1 prio class 2"));
+        QCOMPARE(alerts.at(0).message, QStringLiteral("Kernel log: EXT4-fs error (device sdb1): ext4_find_entry:1683: "
+                                                      "inode #2: comm ls: reading directory lblock 0"));
+        QCOMPARE(alerts.at(7).message,
+                 QStringLiteral("Kernel log: ata3.00: exception Emask 0x0 SAct 0x100 SErr 0x0 action 0x0"));
     }
 
     // A time stamp no kernel writes (beyond 2^52 us after boot) is no record: adding it to

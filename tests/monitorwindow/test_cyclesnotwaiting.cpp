@@ -147,7 +147,8 @@ class CyclesNotWaitingTest : public QObject {
 
     void raiseSystemLogError(KestrovaTestAccess& access, quint32 recordNumber)
     {
-        systemLog->append({recordNumber, 51, QStringLiteral("disk"), QDateTime::currentSecsSinceEpoch()});
+        systemLog->append({recordNumber, 51, QStringLiteral("disk sda"), QDateTime::currentSecsSinceEpoch(),
+                           QStringLiteral("I/O error, dev sda, sector 0 op 0x0:(READ) flags 0x0 phys_seg 1 prio class 2")});
         access.diskEventMonitor()->poll();
     }
 
@@ -277,10 +278,10 @@ private Q_SLOTS:
         QCOMPARE(places.size(), boxes.size());
     }
 
-    // One poll brings a warning of the system log (record 44, event ID 153) and a
-    // critical one (record 45, event ID 11, "disk sdc"). They share the system log's
-    // box, which shows the critical record and that it stands for two; both records
-    // are stored as they came.
+    // One poll brings a warning of the kernel log (record 44, an ATA exception) and a
+    // critical one (record 45, an I/O error on sdc). They share the kernel log's box,
+    // which shows the critical record's line and that it stands for two; both records
+    // are stored with their lines.
     void systemLogWarningDoesNotHideACriticalRecord()
     {
         ScriptedPrompter prompter;
@@ -289,10 +290,12 @@ private Q_SLOTS:
         waitForScan(access);
         // An hour ago: the records stay out of the time window of later tests' alerts.
         const qint64 generated = QDateTime::currentSecsSinceEpoch() - 3600;
-        systemLog->append({43, 10, QStringLiteral("disk sda"), generated}); // the mark: events after it count
+        systemLog->append({43, 10, QStringLiteral("disk sda"), generated, QString()}); // the mark: events after it count
         access.diskEventMonitor()->poll();
-        systemLog->append({44, 153, QStringLiteral("storage ata3"), generated});
-        systemLog->append({45, 11, QStringLiteral("disk sdc"), generated});
+        systemLog->append({44, 153, QStringLiteral("storage ata3.00"), generated,
+                           QStringLiteral("ata3.00: exception Emask 0x0 SAct 0x100 SErr 0x0 action 0x0")});
+        systemLog->append({45, 51, QStringLiteral("disk sdc"), generated,
+                           QStringLiteral("I/O error, dev sdc, sector 2048 op 0x0:(READ) flags 0x0 phys_seg 1 prio class 2")});
         access.diskEventMonitor()->poll();
 
         QList<QMessageBox*> systemBoxes;
@@ -303,15 +306,18 @@ private Q_SLOTS:
         QCOMPARE(systemBoxes.size(), 1);
         QCOMPARE(systemBoxes.at(0)->icon(), QMessageBox::Critical);
         QCOMPARE(systemBoxes.at(0)->text(),
-                 QStringLiteral("Kernel log: [disk sdc] Event ID 11 (record 45)\n\n"
+                 QStringLiteral("Kernel log: I/O error, dev sdc, sector 2048 op 0x0:(READ) flags 0x0 phys_seg 1 prio "
+                                "class 2\n\n"
                                 "2 alerts since this box opened; the Message Log lists each of them."));
         QStringList stored;
         for (const AlertRecord& alert : HistoryDatabase::instance().loadAllAlerts(1000)) {
             if (alert.diskKey == QLatin1String("system") && alert.alertType == QLatin1String("windows_disk_event"))
                 stored << alert.severity + QLatin1Char(' ') + alert.message;
         }
-        QVERIFY(stored.contains(QStringLiteral("warning Kernel log: [storage ata3] Event ID 153 (record 44)")));
-        QVERIFY(stored.contains(QStringLiteral("critical Kernel log: [disk sdc] Event ID 11 (record 45)")));
+        QVERIFY(stored.contains(
+            QStringLiteral("warning Kernel log: ata3.00: exception Emask 0x0 SAct 0x100 SErr 0x0 action 0x0")));
+        QVERIFY(stored.contains(QStringLiteral("critical Kernel log: I/O error, dev sdc, sector 2048 op 0x0:(READ) "
+                                               "flags 0x0 phys_seg 1 prio class 2")));
     }
 
     // (a) and (d): nobody answers the alert boxes; the timer still runs a cycle every

@@ -150,7 +150,7 @@ private Q_SLOTS:
 
         // The system log holds one older record that is no disk error: the baseline.
         systemLog->clear();
-        systemLog->append({1, 7036, QStringLiteral("Service Control Manager"), QDateTime::currentSecsSinceEpoch()});
+        systemLog->append({1, 7036, QStringLiteral("Service Control Manager"), QDateTime::currentSecsSinceEpoch(), QString()});
 
         ScriptedPrompter prompter;
         Kestrova window;
@@ -165,7 +165,8 @@ private Q_SLOTS:
         QCOMPARE(history.loadSamples(hddKey, 100).size(), 1);
         QVERIFY(history.loadAlerts(hddKey, 100).isEmpty());
         QCOMPARE(access.ui().diskListWidget->count(), 3);
-        QCOMPARE(window.windowTitle(), QStringLiteral("Disk 0 ST4000DM004-2CV104 [ZFN0K3RT] - Kestrova"));
+        // Drive 0 is the kernel's sda (its fixture's device).
+        QCOMPARE(window.windowTitle(), QStringLiteral("sda ST4000DM004-2CV104 [ZFN0K3RT] - Kestrova"));
 
         // The hard disk heats up to 75 °C and reallocates 8 sectors.
         setRaw(kHdd, 194, 75);
@@ -219,13 +220,15 @@ private Q_SLOTS:
         WindowsDiskEventMonitor* watcher = access.diskEventMonitor();
         QVERIFY(watcher);
         QVERIFY(watcher->enabled);
-        systemLog->append({2, 51, QStringLiteral("disk"), QDateTime::currentSecsSinceEpoch()});
+        systemLog->append({2, 51, QStringLiteral("disk sdb"), QDateTime::currentSecsSinceEpoch(),
+                           QStringLiteral("I/O error, dev sdb, sector 2048 op 0x0:(READ) flags 0x0 phys_seg 1 prio class 2")});
         watcher->poll();
         const QStringList system = describe(history.loadAlerts(QStringLiteral("system"), 10));
         QCOMPARE(system.size(), 1);
-        QVERIFY2(system.first().startsWith("windows_disk_event|critical|Kernel log: [disk] Event ID 51 (record "),
+        QVERIFY2(system.first().startsWith("windows_disk_event|critical|Kernel log: I/O error, dev sdb, sector 2048 "),
                  qPrintable(system.first()));
         QTRY_VERIFY_WITH_TIMEOUT(mailSubjects().contains("[Kestrova Alert] windows_disk_event"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(webhookCarries("Kernel log: I/O error, dev sdb, sector 2048 "), 20000);
         // One temperature e-mail over all cycles: the cool-down held the second.
         QCOMPARE(mailSubjects().count("[Kestrova Alert] temperature"), 1);
         QCOMPARE(panicCopies().size(), 1); // once per program run

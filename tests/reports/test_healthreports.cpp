@@ -54,6 +54,30 @@ private Q_SLOTS:
                                              "</tbody></table>")));
     }
 
+    // A drive whose health could not be read gets no life estimate: nothing was read
+    // to estimate from, so the estimator is not asked and the rows say so.
+    void driveWithoutHealthData()
+    {
+        DiskInfo unread = sataHdd();
+        unread.healthScore = -1;
+        unread.healthLevel = HealthUnknown;
+        int asked = 0;
+        DriveReportSources sources([](const DiskInfo&) { return selfTest(false, false, false, 0, "Idle"); });
+        sources.estimateLifespan = [&asked](const DiskInfo&) {
+            ++asked;
+            return estimate("About 14 months", "made up", "High");
+        };
+        const QString markdown = buildReportMarkdown(unread, {}, {}, {}, nullptr, sources);
+        const QString html = buildReportHtml(unread, {}, {}, {}, nullptr, sources);
+        QCOMPARE(asked, 0);
+        QVERIFY(markdown.contains(QStringLiteral("| Health Score | **N/A** |\n")));
+        QVERIFY(markdown.contains(QStringLiteral("| Estimated Remaining Life | Estimated remaining life: unknown |\n")));
+        QVERIFY(markdown.contains(QStringLiteral("| Failure Risk | Unknown |\n")));
+        QVERIFY(html.contains(QStringLiteral("<tr><td>Estimated Remaining Life</td><td>Estimated remaining life: unknown</td></tr>"
+                                             "<tr><td>Failure Risk</td><td>Unknown</td></tr>")));
+        QVERIFY(!markdown.contains(QLatin1String("months")) && !html.contains(QLatin1String("months")));
+    }
+
     void batchOfThreeDrives()
     {
         ScriptedSources script = threeDriveSources();

@@ -63,6 +63,13 @@ private Q_SLOTS:
             << QString()
             << "[#0] ST4000DM004  SN:ZFN0XK1A  Temp:38 C  SMART:yes/on\n"
                "[#3]   Leading blanks  SN:-  Temp:0 C  SMART:yes/off\n\nEnd of report";
+        {
+            // A disk with a device file goes by its device name.
+            DiskInfo named = disk(4, QStringLiteral("WDC WD40"), QStringLiteral("WD-1"), 35, true, true);
+            named.deviceNode = QStringLiteral("/dev/sdc");
+            QTest::newRow("device name") << QList<DiskInfo>{named} << QString()
+                                         << "[sdc] WDC WD40  SN:WD-1  Temp:35 C  SMART:yes/on\n\nEnd of report";
+        }
         QTest::newRow("blank model, no temperature")
             << QList<DiskInfo>{disk(1, QStringLiteral("   "), QStringLiteral("SN1"), -1, false, false)} << QString()
             << "[#1] (unknown)  SN:SN1  Temp:N/A  SMART:no/off\n\nEnd of report";

@@ -81,17 +81,20 @@ KESTROVA_SCREEN("alerts-open-boxes", QSize(), [](const ScreenContext& c) {
     return desktop;
 });
 
-// The system log's box after one poll brought a warning (record 44) and a critical
-// record (45): the critical one, and that the box stands for two.
+// The kernel log's box after one poll brought a warning (record 44, an ATA exception)
+// and a critical record (45, an I/O error on sdc): the critical one's line, and that
+// the box stands for two.
 KESTROVA_SCREEN("alerts-popup-folded", QSize(), [](const ScreenContext&) -> std::unique_ptr<QWidget> {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     auto log = std::make_shared<platform::SimSystemLog>();
-    log->append({43, 10, QStringLiteral("disk sda"), now});
+    log->append({43, 10, QStringLiteral("disk sda"), now, QString()});
     WindowsDiskEventMonitor monitor(nullptr, log);
     monitor.enabled = true;
     monitor.captureBaseline();
-    log->append({44, 153, QStringLiteral("storage ata3"), now});
-    log->append({45, 11, QStringLiteral("disk sdc"), now});
+    log->append({44, 153, QStringLiteral("storage ata3.00"), now,
+                 QStringLiteral("ata3.00: exception Emask 0x0 SAct 0x100 SErr 0x0 action 0x0")});
+    log->append({45, 51, QStringLiteral("disk sdc"), now,
+                 QStringLiteral("I/O error, dev sdc, sector 1953523584 op 0x1:(WRITE) flags 0x800 phys_seg 1 prio class 2")});
     QList<WindowsDiskEventRecord> events;
     QObject::connect(&monitor, &WindowsDiskEventMonitor::eventsDetected,
                      [&events](const QList<WindowsDiskEventRecord>& found) { events = found; });

@@ -3,6 +3,7 @@
 #include "screens/screenregistry.h"
 
 #include "app/history/historydatabase.h"
+#include "disk/localizedstrings.h"
 #include "mainwindow/diskmenu/diskactionrules.h"
 #include "mainwindow/diskmenu/diskcontextmenu.h"
 #include "mainwindow/documents/hoststatus.h"
@@ -36,7 +37,7 @@ StatusSnapshot snapshotOf(const ScreenContext& c)
     snapshot.lastScanAt = QDateTime::currentDateTime();
     snapshot.recentAlerts = c.history->loadAllAlerts(StatusHtmlAlertRows);
     for (const DiskInfo& disk : c.disks)
-        snapshot.driveLabels.insert(HistoryDatabase::diskKey(disk), driveLabel(disk));
+        snapshot.driveLabels.insert(HistoryDatabase::diskKey(disk), LocalizedStrings::diskLabel(disk));
     snapshot.selfTestBatch = buildSelfTestBatchObject({});
     snapshot.hostName = QStringLiteral("workstation");
     return snapshot;
@@ -44,9 +45,16 @@ StatusSnapshot snapshotOf(const ScreenContext& c)
 
 } // namespace
 
-KESTROVA_SCREEN("documents-disk-context-menu", QSize(), [](const ScreenContext&) {
+KESTROVA_SCREEN("documents-disk-context-menu", QSize(), [](const ScreenContext& c) {
     auto menu = std::make_unique<QMenu>();
-    fillDiskContextMenu(menu.get());
+    fillDiskContextMenu(menu.get(), c.disk(1)); // a SATA disk without mounted volumes
+    return menu;
+});
+
+// An NVMe drive: secure erase disabled, with its reason.
+KESTROVA_SCREEN("documents-disk-context-menu-nvme", QSize(), [](const ScreenContext& c) {
+    auto menu = std::make_unique<QMenu>();
+    fillDiskContextMenu(menu.get(), c.disk(2));
     return menu;
 });
 

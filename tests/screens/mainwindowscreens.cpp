@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -38,6 +39,19 @@ MAINWINDOW_TAB_SCREEN("self-test", "selfTestTab")
 MAINWINDOW_TAB_SCREEN("trends", "trendsTab")
 MAINWINDOW_TAB_SCREEN("bad-sectors", "sectorScanTab")
 MAINWINDOW_TAB_SCREEN("storage", "storageTab")
+
+// The Summary of a disk whose health could not be read (drive 5, behind a USB bridge
+// without SMART): no figure, bar or estimate.
+KESTROVA_SCREEN("mainwindow-tab-summary-unread", QSize(), [](const ScreenContext& c) -> std::unique_ptr<QWidget> {
+    std::unique_ptr<Kestrova> window = windowOnTab(c, "healthTab");
+    auto* list = window->findChild<QListWidget*>(QStringLiteral("diskListWidget"));
+    for (int row = 0; row < list->count(); ++row) {
+        const int position = list->item(row)->data(Qt::UserRole).toInt();
+        if (position < c.disks.size() && c.disks.at(position).index == 5)
+            list->setCurrentRow(row);
+    }
+    return window;
+});
 
 // The tray icon's menu, drawn as a plain widget; the window it belongs to stays
 // hidden inside the holder, which owns it.

@@ -29,10 +29,12 @@ void addSamples(HistoryDatabase& history, const DiskInfo& disk, const QDateTime&
         const double progress = double(step) / steps;
         DiskInfo sample = disk;
         sample.temperatureC = temperatureAt(disk, time.toLocalTime(), step);
-        // Health drifts down to today's score (steeply on a failing disk); sectors grow
-        // towards today's counts.
+        // Health drifts down to today's score (steeply on a failing disk); a disk whose
+        // health cannot be read never had a score. Sectors grow towards today's counts.
         const double drop = disk.healthLevel >= HealthWarning ? 40 : 6;
-        sample.healthScore = qBound(0, disk.healthScore + int(std::lround((1 - progress) * drop)), 100);
+        sample.healthScore = disk.healthScore < 0
+            ? -1
+            : qBound(0, disk.healthScore + int(std::lround((1 - progress) * drop)), 100);
         sample.reallocatedSectors = quint64(std::floor(double(disk.reallocatedSectors) * progress));
         sample.pendingSectors = quint64(std::floor(double(disk.pendingSectors) * progress));
         history.setClock([time] { return time.toUTC(); });
@@ -93,6 +95,15 @@ void fillHistory(HistoryDatabase& history, const QList<DiskInfo>& disks, const Q
         addAlerts(history, disk, now);
         addBenchmarks(history, disk, now);
     }
+    // A disk error the kernel logged, as the message log lists it.
+    AlertRecord kernel;
+    kernel.diskKey = QStringLiteral("system");
+    kernel.alertAt = now.addSecs(-3 * 3600);
+    kernel.alertType = QStringLiteral("windows_disk_event");
+    kernel.severity = QStringLiteral("critical");
+    kernel.message = QStringLiteral("Kernel log: I/O error, dev sdc, sector 1953523584 op 0x1:(WRITE) flags 0x800 "
+                                    "phys_seg 1 prio class 2");
+    history.insertAlert(kernel);
     history.setClock([] { return QDateTime::currentDateTimeUtc(); });
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/history/historydatabase.h"
 #include "disk/displaynames.h"
+#include "disk/localizedstrings.h"
 #include "services/nas/nashosts.h"
 #include "services/remote/remoteagenthost.h"
 #include "views/alertlogdialog.h"
@@ -35,11 +36,8 @@ QString key(const DiskInfo& disk)
 QHash<QString, QString> diskLabels(const QList<DiskInfo>& disks)
 {
     QHash<QString, QString> labels;
-    for (const DiskInfo& disk : disks) {
-        const QString model = disk.model.trimmed();
-        labels.insert(key(disk), model.isEmpty() ? QStringLiteral("Disk %1").arg(disk.index)
-                                                 : QStringLiteral("Disk %1: %2").arg(disk.index).arg(model));
-    }
+    for (const DiskInfo& disk : disks)
+        labels.insert(key(disk), LocalizedStrings::diskLabel(disk)); // as the main window gives them
     return labels;
 }
 
@@ -192,7 +190,7 @@ KESTROVA_SCREEN("views-disk-list", QSize(340, 640), [](const ScreenContext& c) {
         auto* item = new QListWidgetItem(list);
         item->setData(Qt::UserRole, i);
         auto* row = new DiskListItemWidget;
-        row->setDisk(disk.model, formatBytes(disk.sizeBytes), disk.index, disk.healthScore, disk.temperatureC,
+        row->setDisk(disk.model, formatBytes(disk.sizeBytes), LocalizedStrings::diskName(disk), disk.healthScore, disk.temperatureC,
                      disk.healthLevel + 1);
         item->setSizeHint(row->sizeHint());
         list->setItemWidget(item, row);

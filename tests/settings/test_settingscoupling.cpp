@@ -38,7 +38,7 @@ private Q_SLOTS:
     void driveTableCells()
     {
         const QList<DiskInfo> disks = {
-            DiskBuilder(2).model("ST4000DM004").serial("  ZFN0AAA1 ").size(4000787030016).temperature(38),
+            DiskBuilder(2).deviceNode("/dev/sda").model("ST4000DM004").serial("  ZFN0AAA1 ").size(4000787030016).temperature(38),
             DiskBuilder(5).model("   ").serial("N/A").size(64023257088).temperature(-1),
             DiskBuilder(7).model("Virtual Disk").serial("VD1").size(0).temperature(0)};
         SettingsDialog dialog(AppSettings(), disks);
@@ -48,10 +48,11 @@ private Q_SLOTS:
         QStringList headers;
         for (int c = 0; c < 5; ++c)
             headers << table->horizontalHeaderItem(c)->text();
-        QCOMPARE(headers, QStringList({"Monitor", "No.", "Name (size)", "Temperature", "Tray icon"}));
-        const QList<QStringList> texts = {{"2", "ST4000DM004 (4001 GB)", "38 °C"},
-                                          {"5", "Unknown drive", "N/A"},
-                                          {"7", "Virtual Disk", "0 °C"}};
+        QCOMPARE(headers, QStringList({"Monitor", "Disk", "Name (size)", "Temperature", "Tray icon"}));
+        // Disks go by their device names, or by their numbers without one.
+        const QList<QStringList> texts = {{"sda", "ST4000DM004 (4001 GB)", "38 °C"},
+                                          {"Disk 5", "Unknown drive", "N/A"},
+                                          {"Disk 7", "Virtual Disk", "0 °C"}};
         const QStringList keys = {"ZFN0AAA1", "pd5_   ", "VD1"};
         for (int row = 0; row < 3; ++row) {
             QCOMPARE(QStringList({table->item(row, 1)->text(), table->item(row, 2)->text(), table->item(row, 3)->text()}),

@@ -163,7 +163,13 @@ private Q_SLOTS:
             QVERIFY2(found, qPrintable(dialog->windowTitle()));
         }
         const QLabel* caption = thresholds.findChildren<QLabel*>().first();
-        QCOMPARE(caption->text(), QStringLiteral("Hard disk #3\nUnknown drive"));
+        QCOMPARE(caption->text(), QStringLiteral("Disk 3\nUnknown drive"));
+        // With its device file the disk is named as Linux names it.
+        DiskTempThresholdDialog named(DiskBuilder(3).deviceNode("/dev/sdc").model("WDC WD40"), DiskPrefs(), AlertConfig());
+        QCOMPARE(named.findChildren<QLabel*>().first()->text(), QStringLiteral("sdc\nWDC WD40"));
+        SmartCalibrationDialog namedCalibration(DiskBuilder(3).deviceNode("/dev/sdc").model("WDC WD40"), DiskPrefs());
+        QVERIFY(namedCalibration.findChildren<QLabel*>().first()->text().startsWith(QStringLiteral("sdc — WDC WD40\n")));
+        QVERIFY(calibration.findChildren<QLabel*>().first()->text().startsWith(QStringLiteral("Disk 3 — Unknown drive\n")));
     }
 
     void calibrationTableListsEveryAttribute()

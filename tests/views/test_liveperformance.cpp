@@ -4,6 +4,7 @@
 
 #include "disk/diskinfo.h"
 #include "platform/backend.h"
+#include "platform/storage/storagebackend.h"
 #include "views/diskperformancetabwidget.h"
 #include "views/livesparklinewidget.h"
 #include "views/perfformat.h"
@@ -25,11 +26,13 @@ QString hintText(const DiskPerformanceTabWidget& tab)
     return tab.findChild<QLabel*>(QStringLiteral("performanceHint"))->text();
 }
 
+// The simulated drive as the scan gives it: its number, model and device file.
 DiskInfo simDisk(int index, const QString& model)
 {
     DiskInfo disk;
     disk.index = index;
     disk.model = model;
+    disk.deviceNode = platform::currentBackend().storage().deviceNode(index);
     return disk;
 }
 
@@ -290,7 +293,7 @@ private Q_SLOTS:
         QCOMPARE(tab.boundDrive(), 0);
         QVERIFY(tab.isSampling());
         QCOMPARE(tab.description(),
-                 QStringLiteral("Physical disk 0 (ST4000DM004-2CV104). Volumes on this disk: /, /home. Source: "
+                 QStringLiteral("sda (ST4000DM004-2CV104). Volumes on this disk: /, /home. Source: "
                                 "/proc/diskstats, instance: 0 sda."));
         QCOMPARE(tab.findChild<QLabel*>(QStringLiteral("performanceHint"))->styleSheet(), QString());
         // The first reading comes queued, without waiting for the timer.
@@ -315,9 +318,9 @@ private Q_SLOTS:
         DiskPerformanceTabWidget tab;
         QVERIFY(tab.setDisk(simDisk(4, QString())));
         QCOMPARE(tab.description(),
-                 QStringLiteral("Physical disk 4 (Unknown). Volumes on this disk: /srv/archive. Source: "
-                                "/proc/diskstats, instance: 4 sdc.\n\nNote: the root file system (/) is on disk 0, not "
-                                "on disk 4. Files copied to it only show up here when you select disk 0. Disk 4 covers "
+                 QStringLiteral("sdc (Unknown). Volumes on this disk: /srv/archive. Source: "
+                                "/proc/diskstats, instance: 4 sdc.\n\nNote: the root file system (/) is on sda, not "
+                                "on sdc. Files copied to it only show up here when you select sda. sdc covers "
                                 "/srv/archive only."));
         QCOMPARE(tab.findChild<QLabel*>(QStringLiteral("performanceHint"))->styleSheet(),
                  QStringLiteral("color: #b45309;"));
@@ -325,9 +328,9 @@ private Q_SLOTS:
         // A disk without a mounted file system says so.
         QVERIFY(tab.setDisk(simDisk(1, QStringLiteral("CT500MX500SSD1"))));
         QCOMPARE(tab.description(),
-                 QStringLiteral("Physical disk 1 (CT500MX500SSD1). Volumes on this disk: (none mounted). Source: "
-                                "/proc/diskstats, instance: 1 sdb.\n\nNote: the root file system (/) is on disk 0, not "
-                                "on disk 1. Files copied to it only show up here when you select disk 0. Disk 1 holds "
+                 QStringLiteral("sdb (CT500MX500SSD1). Volumes on this disk: (none mounted). Source: "
+                                "/proc/diskstats, instance: 1 sdb.\n\nNote: the root file system (/) is on sda, not "
+                                "on sdb. Files copied to it only show up here when you select sda. sdb holds "
                                 "no mounted file system."));
     }
 

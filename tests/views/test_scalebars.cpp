@@ -181,7 +181,7 @@ private Q_SLOTS:
     {
         DiskListItemWidget row;
         QVERIFY(row.testAttribute(Qt::WA_TransparentForMouseEvents));
-        row.setDisk(QStringLiteral("ST4000DM004"), QStringLiteral("3.64 TB"), 0, 92, 41, 1);
+        row.setDisk(QStringLiteral("ST4000DM004"), QStringLiteral("3.64 TB"), QStringLiteral("sda"), 92, 41, 1);
         QCOMPARE(row.titleLabel()->text(), QStringLiteral("ST4000DM004"));
         QCOMPARE(row.titleLabel()->toolTip(), QStringLiteral("ST4000DM004"));
         QCOMPARE(row.statusLabel()->text(), QStringLiteral("✔"));
@@ -191,7 +191,7 @@ private Q_SLOTS:
         QCOMPARE(row.temperatureBar()->maximum(), 70);
         QCOMPARE(row.temperatureBar()->value(), 41.0);
         QCOMPARE(row.temperatureBar()->text(), QStringLiteral("41 °C"));
-        QCOMPARE(row.detailLabel()->text(), QStringLiteral("3.64 TB  ·  硬盘: 0"));
+        QCOMPARE(row.detailLabel()->text(), QStringLiteral("3.64 TB  ·  硬盘: sda"));
     }
 
     void rowEdgeValues_data()
@@ -206,15 +206,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("temperatureText");
         QTest::addColumn<QString>("symbol");
         QTest::addColumn<QString>("symbolStyle");
-        QTest::newRow("critical, hot") << "WD" << 150 << 80 << 4 << "WD" << "100%" << 70.0 << "80 °C" << "✔"
+        // The mark follows the level: a tick only for a healthy disk.
+        QTest::newRow("critical, hot") << "WD" << 150 << 80 << 4 << "WD" << "100%" << 70.0 << "80 °C" << "✖"
                                        << "color: #dc2626;";
-        // A disk whose health could not be read (score -1, status 0) shows no health value.
-        QTest::newRow("no assessment") << "" << -1 << -1 << 0 << QStringLiteral("硬盘 7") << "N/A" << -1.0 << "N/A" << "•"
+        QTest::newRow("critical at 0") << "WD" << 0 << 41 << 4 << "WD" << "0%" << 41.0 << "41 °C" << "✖"
+                                       << "color: #dc2626;";
+        // A disk whose health could not be read (score -1, status 0) shows no health
+        // value; without a title the row is titled with the disk's name.
+        QTest::newRow("no assessment") << "" << -1 << -1 << 0 << "sdh" << "N/A" << -1.0 << "N/A" << "•"
                                        << "color: #64748b;";
         QTest::newRow("good") << "X" << 80 << 0 << 2 << "X" << "80%" << 0.0 << "0 °C" << "✔" << "color: #2563eb;";
-        QTest::newRow("warning") << "X" << 60 << 50 << 3 << "X" << "60%" << 50.0 << "50 °C" << "✔"
+        QTest::newRow("warning") << "X" << 60 << 50 << 3 << "X" << "60%" << 50.0 << "50 °C" << "⚠"
                                  << "color: #ea580c;";
-        QTest::newRow("unknown status") << "X" << 60 << 50 << 9 << "X" << "60%" << 50.0 << "50 °C" << "✔"
+        QTest::newRow("unknown status") << "X" << 60 << 50 << 9 << "X" << "60%" << 50.0 << "50 °C" << "•"
                                         << "color: #64748b;";
     }
     void rowEdgeValues()
@@ -224,7 +228,7 @@ private Q_SLOTS:
         QFETCH(int, temperature);
         QFETCH(int, status);
         DiskListItemWidget row;
-        row.setDisk(title, QStringLiteral("1.00 TB"), 7, health, temperature, status);
+        row.setDisk(title, QStringLiteral("1.00 TB"), QStringLiteral("sdh"), health, temperature, status);
         QTEST(row.titleLabel()->text(), "shownTitle");
         QCOMPARE(row.titleLabel()->toolTip(), title);
         QTEST(row.healthBar()->text(), "healthText");
@@ -238,7 +242,7 @@ private Q_SLOTS:
     {
         for (const auto& [celsius, colour] : {std::pair{44, QColor(34, 197, 94)}, std::pair{45, QColor(239, 68, 68)}}) {
             DiskListItemWidget row;
-            row.setDisk(QStringLiteral("X"), QString(), 0, 90, celsius, 1);
+            row.setDisk(QStringLiteral("X"), QString(), QStringLiteral("sda"), 90, celsius, 1);
             const QImage image = paintWidget(*row.temperatureBar(), QSize(200, 14));
             QCOMPARE_COLOR(pixel(image, 8, 7), colour);
         }

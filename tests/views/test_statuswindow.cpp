@@ -91,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.minimumSize(), QSize(520, 320));
         QCOMPARE(dialog.size(), QSize(640, 360));
         QCOMPARE(label(dialog, "lastScanLabel")->text(), QStringLiteral("Last scan: -"));
-        QCOMPARE(headers(table(dialog, "localDisksTable")), (QStringList{"#", "Model", "Health", "Temp", "Level"}));
+        QCOMPARE(headers(table(dialog, "localDisksTable")), (QStringList{"Disk", "Model", "Health", "Temp", "Level"}));
         QCOMPARE(headers(table(dialog, "remoteHostsTable")),
                  (QStringList{"Host", "Status", "Unattended", "Disks", "Lowest %", "Warn/Crit"}));
         QCOMPARE(headers(table(dialog, "nasHostsTable")),
@@ -173,7 +173,7 @@ private Q_SLOTS:
         hidden.showInMainWindow = false;
         saveDiskPrefs(QStringLiteral("HIDDEN"), hidden);
         const QList<DiskInfo> disks{
-            DiskBuilder(2).serial(QStringLiteral("A")).model(QStringLiteral("ST4000")).score(97).temperature(0).level(0),
+            DiskBuilder(2).deviceNode("/dev/sdc").serial(QStringLiteral("A")).model(QStringLiteral("ST4000")).score(97).temperature(0).level(0),
             DiskBuilder(5).serial(QStringLiteral("HIDDEN")).model(QStringLiteral("X")).score(50),
             DiskBuilder(7).serial(QStringLiteral("B")).score(12).temperature(-1).level(3),
             DiskBuilder(9).serial(QStringLiteral("C")).model(QStringLiteral("Y")).score(80).temperature(38).level(6)};
@@ -182,9 +182,10 @@ private Q_SLOTS:
         QCOMPARE(label(dialog, "lastScanLabel")->text(), QStringLiteral("Last scan: 2024-01-02 03:04:05"));
         QTableWidget* local = table(dialog, "localDisksTable");
         QCOMPARE(local->rowCount(), 3);
-        QCOMPARE(rowTexts(local, 0), (QStringList{"2", "ST4000", "97%", "0 °C", "Excellent"}));
-        QCOMPARE(rowTexts(local, 1), (QStringList{"7", "Unknown", "12%", "N/A", "Critical"}));
-        QCOMPARE(rowTexts(local, 2), (QStringList{"9", "Y", "80%", "38 °C", "Unknown"}));
+        // Named by their device files, or by their numbers where there are none.
+        QCOMPARE(rowTexts(local, 0), (QStringList{"sdc", "ST4000", "97%", "0 °C", "Excellent"}));
+        QCOMPARE(rowTexts(local, 1), (QStringList{"Disk 7", "Unknown", "12%", "N/A", "Critical"}));
+        QCOMPARE(rowTexts(local, 2), (QStringList{"Disk 9", "Y", "80%", "38 °C", "Unknown"}));
         QCOMPARE(local->item(0, 0)->foreground(), QBrush());
 
         dialog.setLocalDisks({}, QDateTime());

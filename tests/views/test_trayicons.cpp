@@ -87,14 +87,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<DiskInfo>("disk");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("model") << DiskBuilder(0).model(QStringLiteral(" ST4000 ")).temperature(41).score(95).build()
-                               << "ST4000\nTemperature: 41 °C\nHealth: 95%";
+        // The disk's device name ahead of its model (its number where it has no device file).
+        QTest::newRow("model") << DiskBuilder(0).deviceNode("/dev/sda").model(QStringLiteral(" ST4000 ")).temperature(41).score(95).build()
+                               << "sda: ST4000\nTemperature: 41 °C\nHealth: 95%";
         QTest::newRow("no model, no reading") << DiskBuilder(3).temperature(-1).score(40).build()
                                               << "Disk 3\nTemperature: N/A\nHealth: 40%";
         QTest::newRow("0 degrees") << DiskBuilder(1).model(QStringLiteral("X")).temperature(0).score(0).build()
-                                   << "X\nTemperature: 0 °C\nHealth: 0%";
+                                   << "Disk 1: X\nTemperature: 0 °C\nHealth: 0%";
         QTest::newRow("health not read") << DiskBuilder(4).model(QStringLiteral("USB")).temperature(-1).score(-1).build()
-                                         << "USB\nTemperature: N/A\nHealth: N/A";
+                                         << "Disk 4: USB\nTemperature: N/A\nHealth: N/A";
     }
     void tooltip()
     {
@@ -113,7 +114,7 @@ private Q_SLOTS:
         icons.sync(disks, kGlobal);
         QCOMPARE(icons.trayIcons().keys(), QStringList{QStringLiteral("A")});
         QSystemTrayIcon* first = icons.trayIcons().value(QStringLiteral("A"));
-        QCOMPARE(first->toolTip(), QStringLiteral("Model 0\nTemperature: 40 °C\nHealth: 90%"));
+        QCOMPARE(first->toolTip(), QStringLiteral("Disk 0: Model 0\nTemperature: 40 °C\nHealth: 90%"));
 
         // Switched on with custom limits 10/15, which become 20/21: 20 °C is amber.
         DiskPrefs custom;
@@ -160,7 +161,7 @@ private Q_SLOTS:
         icons.sync({disk(1, "B", 40)}, kGlobal); // would add B
         QCOMPARE(icons.trayIcons().keys(), QStringList{QStringLiteral("A")});
         QCOMPARE(icons.trayIcons().value(QStringLiteral("A")), icon);
-        QCOMPARE(icon->toolTip(), QStringLiteral("Model 0\nTemperature: 40 °C\nHealth: 90%"));
+        QCOMPARE(icon->toolTip(), QStringLiteral("Disk 0: Model 0\nTemperature: 40 °C\nHealth: 90%"));
     }
 
     // A tray keeps the scaled image of every icon it is given: each cycle gives the

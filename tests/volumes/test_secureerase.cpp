@@ -76,7 +76,8 @@ private Q_SLOTS:
                                      << "Eligible for ATA SECURITY ERASE PREPARE + ERASE UNIT (enhanced).";
         QTest::newRow("system disk") << sataDisk(2) << false << "Refusing to erase a disk that holds the running system or a mounted volume.";
         QTest::newRow("NVMe") << sataDisk(7, BusNvme) << false
-                              << "NVMe sanitize is not implemented in this build (use the vendor tool or nvme-cli's sanitize command).";
+                              << "Secure erase covers ATA drives only: NVMe sanitize is not offered (use the vendor "
+                                 "tool or nvme-cli's sanitize command).";
         QTest::newRow("USB") << sataDisk(0, BusUsb) << false << "USB bridges often block ATA SECURITY ERASE.";
         QTest::newRow("RAID") << sataDisk(0, BusRaid) << false
                               << "Only direct SATA/ATA drives are supported for hardware secure erase.";

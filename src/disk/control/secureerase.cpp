@@ -71,7 +71,8 @@ SecureEraseEligibility DiskSecureErase::checkEligibility(const DiskInfo& disk)
         }
         return e;
     case BusNvme:
-        e.reason = tr("NVMe sanitize is not implemented in this build (use the vendor tool or nvme-cli's sanitize command).");
+        e.reason = tr("Secure erase covers ATA drives only: NVMe sanitize is not offered (use the vendor tool or "
+                      "nvme-cli's sanitize command).");
         return e;
     case BusUsb:
         e.reason = tr("USB bridges often block ATA SECURITY ERASE.");

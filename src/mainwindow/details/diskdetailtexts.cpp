@@ -119,6 +119,16 @@ QString smartStatusText(const DiskInfo& disk)
 
 SummaryFigures summaryFigures(const DiskInfo& disk)
 {
+    if (disk.healthScore < 0) { // nothing was read: no number, no bar
+        const QString unknown = QStringLiteral("\u2014");
+        SummaryFigures figures;
+        figures.scoreText = KestrovaText::tr("Score: %1").arg(unknown);
+        figures.healthGaugeText = unknown;
+        figures.performanceGaugeText = unknown;
+        figures.healthGrade = LocalizedStrings::healthLevelText(HealthUnknown);
+        figures.performanceGrade = figures.healthGrade;
+        return figures;
+    }
     const int s = qMin(disk.healthScore, 100);
     const int score = qMax(s, 0);
     int p = score;
@@ -130,6 +140,9 @@ SummaryFigures summaryFigures(const DiskInfo& disk)
     SummaryFigures figures;
     figures.score = score;
     figures.performance = qMax(p, 0);
+    figures.scoreText = KestrovaText::tr("Score: %1 / 100").arg(score);
+    figures.healthGaugeText = QStringLiteral("%1%").arg(score);
+    figures.performanceGaugeText = QStringLiteral("%1%").arg(figures.performance);
     figures.healthGrade = gradeText(score, s, disk.healthLevel);
     figures.performanceGrade = gradeText(figures.performance, p, disk.healthLevel);
     return figures;
@@ -176,8 +189,9 @@ QString powerCyclesText(int cycles)
 
 QString diskWindowTitle(const DiskInfo& disk)
 {
+    const QString name = LocalizedStrings::diskName(disk);
     if (disk.model.isEmpty())
-        return KestrovaText::tr("Disk %1 - Kestrova").arg(disk.index);
+        return KestrovaText::tr("%1 - Kestrova").arg(name);
     const QString serial = disk.serial.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(disk.serial);
-    return KestrovaText::tr("Disk %1 %2%3 - Kestrova").arg(disk.index).arg(disk.model, serial);
+    return KestrovaText::tr("%1 %2%3 - Kestrova").arg(name, disk.model, serial);
 }

@@ -23,11 +23,16 @@ QString cacheSizeText(quint32 cacheSizeSectors);
 // "SMART status: %1" with the status word of the disk.
 QString smartStatusText(const DiskInfo& disk);
 
-// The figures of the Summary tab: score S and performance P (both 0..100) and their
-// grade words. A score at or below 0 gets the grade of the disk's health level.
+// The figures of the Summary tab: score S and performance P (both 0..100), the texts
+// of the score label and the two gauges, and the grade words. A score of 0 gets the
+// grade of the disk's health level. A disk whose health could not be read (score
+// below 0) has neither figure: -1 (a gauge without fill), "—" and "Unknown".
 struct SummaryFigures {
-    int score = 0;
-    int performance = 0;
+    int score = -1;
+    int performance = -1;
+    QString scoreText;            // "Score: %1 / 100"
+    QString healthGaugeText;      // "%1%"
+    QString performanceGaugeText; // "%1%"
     QString healthGrade;
     QString performanceGrade;
 };
@@ -40,5 +45,6 @@ QString summaryTemperatureText(int celsius); // "Temperature: %1 °C" / "Tempera
 QString powerOnDurationText(int hours); // "%1 days %2 hours" / "N/A"
 QString lifetimeWritesText(quint64 bytesWritten); // byte size / "N/A" for 0
 QString powerCyclesText(int cycles); // the count / "N/A"
-// "Disk %1 - Kestrova", or "Disk %1 %2%3 - Kestrova" with model and " [serial]".
+// "%1 - Kestrova" with the disk's name ("sda", or "Disk %1" without a device name),
+// or "%1 %2%3 - Kestrova" with the name, the model and " [serial]".
 QString diskWindowTitle(const DiskInfo& disk);

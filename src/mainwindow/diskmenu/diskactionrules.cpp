@@ -1,6 +1,7 @@
 #include "mainwindow/diskmenu/diskactionrules.h"
 
 #include "disk/displaynames.h"
+#include "disk/localizedstrings.h"
 #include "mainwindow/overview/overviewtexts.h"
 #include "platform/system/processrunner.h"
 
@@ -95,7 +96,7 @@ MessageBoxRequest secureEraseQuestionBox(const DiskInfo& disk)
     box.text = KestrovaText::tr("ATA enhanced secure erase will permanently destroy all data on:\n\n%1\nSerial: %2\n\n"
                                 "The operation can take hours and cannot be undone. The disk must not be frozen by "
                                 "BIOS/Opal security.\n\nContinue?")
-                   .arg(secureEraseDiskName(disk), serial);
+                   .arg(LocalizedStrings::diskLabel(disk), serial);
     box.buttons = QMessageBox::Yes | QMessageBox::No;
     box.defaultButton = QMessageBox::No;
     return box;

@@ -12,8 +12,9 @@
 // program).
 QString reinitializeDiskScript(const DiskInfo& disk);
 
-// The disk's name in the secure-erase question: its name in the disk list (the
-// model as stored, else its device file, else "Disk %1").
+// The disk's name in the secure-erase confirmation: its name in the disk list (the
+// model as stored, else its device file, else "Disk %1"). The question itself names
+// the disk with its device name and model (LocalizedStrings::diskLabel).
 QString secureEraseDiskName(const DiskInfo& disk);
 
 // What the user types to confirm the secure erase: the serial number, or for a disk

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "disk/diskinfo.h"
+
 class QAction;
 class QMenu;
 
@@ -14,6 +16,10 @@ struct DiskContextMenuActions {
     QAction* extendedTest = nullptr;
     QAction* reinitialize = nullptr;
     QAction* secureErase = nullptr;
+    QAction* secureEraseNote = nullptr; // the reason under a disabled secure erase; null while it can run
 };
 
-DiskContextMenuActions fillDiskContextMenu(QMenu* menu);
+// The menu for one disk. Secure erase is offered only for a disk it can erase; for
+// any other (an NVMe drive, a USB bridge, the system disk, ...) the entry is disabled
+// and the reason is shown under it and as its tool tip.
+DiskContextMenuActions fillDiskContextMenu(QMenu* menu, const DiskInfo& disk);

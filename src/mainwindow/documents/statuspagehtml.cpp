@@ -1,6 +1,7 @@
 // The HTML status page of the local status server.
 #include "mainwindow/documents/statusdocuments.h"
 
+#include "disk/localizedstrings.h"
 #include "mainwindow/documents/statussummary.h"
 
 #include <QCoreApplication>
@@ -50,7 +51,7 @@ QString diskRows(const QList<DiskInfo>& disks)
         const QString serial = disk.serial.isEmpty() ? QStringLiteral("-") : disk.serial;
         // -1: the health could not be read.
         const QString health = disk.healthScore < 0 ? QStringLiteral("-") : QStringLiteral("%1%").arg(disk.healthScore);
-        rows += cells({QString::number(disk.index), model.toHtmlEscaped(), health,
+        rows += cells({LocalizedStrings::diskName(disk).toHtmlEscaped(), model.toHtmlEscaped(), health,
                        temperature, serial.toHtmlEscaped()},
                       "td");
     }
@@ -96,7 +97,7 @@ QString buildStatusHtml(const StatusSnapshot& snapshot)
     if (summary.highestTemperatureC >= 0)
         html += meta(KestrovaText::tr("Highest temperature: %1 °C").arg(summary.highestTemperatureC));
     html += QString::fromUtf8(LinkLine);
-    html += QStringLiteral("<table><tr><th>#</th><th>Model</th><th>Health</th><th>Temp</th><th>Serial</th></tr>");
+    html += QStringLiteral("<table><tr><th>Disk</th><th>Model</th><th>Health</th><th>Temp</th><th>Serial</th></tr>");
     html += diskRows(snapshot.monitoredDisks);
     html += QStringLiteral("</table>");
     html += QStringLiteral("<h2 style=\"font-size:1rem;margin-top:20px;\">%1</h2>")

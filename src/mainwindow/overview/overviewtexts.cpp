@@ -1,6 +1,8 @@
 #include "mainwindow/overview/overviewtexts.h"
 
 #include "app/settings/appsettings.h"
+#include "disk/localizedstrings.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -17,20 +19,28 @@ QString diskListTitle(const DiskInfo& disk)
     return disk.deviceNode.isEmpty() ? KestrovaText::tr("Disk %1").arg(disk.index) : disk.deviceNode;
 }
 
-QString driveLabel(const DiskInfo& disk)
-{
-    const QString model = disk.model.trimmed();
-    if (model.isEmpty())
-        return KestrovaText::tr("Disk %1").arg(disk.index);
-    return KestrovaText::tr("Disk %1: %2").arg(disk.index).arg(model);
-}
-
 bool volumeGetsCard(const VolumeInfo& volume)
 {
     return volume.valid && !(volume.root.isEmpty() && volume.totalBytes == 0);
 }
 
-VolumeCardTexts volumeCardTexts(const VolumeInfo& volume)
+namespace {
+
+// The name of the disk that holds a volume: the listed disk's, or "Disk %1" when that
+// disk is not listed, "Disk ?" when the volume's disk is not known.
+QString volumeDiskText(int diskNumber, const QList<DiskInfo>& disks)
+{
+    if (diskNumber < 0)
+        return KestrovaText::tr("Disk ?");
+    for (const DiskInfo& disk : disks)
+        if (disk.index == diskNumber)
+            return LocalizedStrings::diskName(disk);
+    return KestrovaText::tr("Disk %1").arg(diskNumber);
+}
+
+} // namespace
+
+VolumeCardTexts volumeCardTexts(const VolumeInfo& volume, const QList<DiskInfo>& disks)
 {
     VolumeCardTexts card;
     // A partition that is not mounted has a size but no file system to ask for its
@@ -48,8 +58,7 @@ VolumeCardTexts volumeCardTexts(const VolumeInfo& volume)
         card.title = volume.label.isEmpty() ? KestrovaText::tr("Not mounted")
                                             : KestrovaText::tr("Not mounted · %1").arg(volume.label);
     }
-    const QString diskText
-        = volume.diskNumber < 0 ? KestrovaText::tr("Disk ?") : KestrovaText::tr("Disk %1").arg(volume.diskNumber);
+    const QString diskText = volumeDiskText(volume.diskNumber, disks);
     card.barFormat = usageKnown ? QStringLiteral("%1% · %2").arg(card.usedPercent).arg(diskText)
                                             : KestrovaText::tr("N/A · %1").arg(diskText);
     return card;
@@ -79,8 +88,7 @@ QString trayToolTip(const TrayToolTipInput& input)
         lines << KestrovaText::tr("Not running as root (no raw disk access)");
     if (input.showDiskStatus) {
         for (const DiskInfo& disk : input.shownDisks.mid(0, 3)) {
-            const QString model = disk.model.trimmed();
-            const QString name = (model.isEmpty() ? KestrovaText::tr("Disk %1").arg(disk.index) : model).left(28);
+            const QString name = LocalizedStrings::diskLabel(disk).left(28);
             const QString temperature
                 = disk.temperatureC < 0 ? KestrovaText::tr("N/A") : KestrovaText::tr("%1 °C").arg(disk.temperatureC);
             // A disk whose health could not be read has no score to show.

@@ -14,8 +14,6 @@ struct AppSettings;
 
 // The disk list row's title: the model, else the device file ("/dev/sdb"), else "Disk %1".
 QString diskListTitle(const DiskInfo& disk);
-// "Disk %1: %2" with the drive index and the trimmed model, or "Disk %1".
-QString driveLabel(const DiskInfo& disk);
 
 // One card of the volume list. A volume that is not valid, or has neither a root nor
 // a size, gets no card.
@@ -25,7 +23,8 @@ struct VolumeCardTexts {
     int usedPercent = 0;
     QString barFormat;
 };
-VolumeCardTexts volumeCardTexts(const VolumeInfo& volume);
+// disks: the listed disks, whose names the cards give for their disk numbers.
+VolumeCardTexts volumeCardTexts(const VolumeInfo& volume, const QList<DiskInfo>& disks);
 
 // The text colour of a severity in the recent-alerts table (invalid: the default).
 QColor severityColour(const QString& severity);

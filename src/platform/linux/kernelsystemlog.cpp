@@ -85,6 +85,7 @@ std::unique_ptr<SystemLogReader> KernelSystemLog::open()
         SystemLogRecord record;
         record.recordNumber = quint32(it->sequence);
         record.timeGenerated = (bootWallClockUs + qint64(it->microsecondsSinceBoot)) / 1000000;
+        record.message = it->message;
         if (const auto event = kernelDiskEvent(it->message)) {
             record.source = event->source;
             record.eventIdentifier = event->eventId;

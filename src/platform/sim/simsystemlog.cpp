@@ -58,6 +58,7 @@ bool SimSystemLog::parseFixture(const QByteArray& json, QList<SystemLogRecord>* 
         record.eventIdentifier = quint32(identifier);
         record.source = object.value(QStringLiteral("source")).toString();
         record.timeGenerated = time.toSecsSinceEpoch();
+        record.message = object.value(QStringLiteral("message")).toString();
         records->append(record);
     }
     return true;

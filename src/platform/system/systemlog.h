@@ -13,6 +13,7 @@ struct SystemLogRecord {
     quint32 eventIdentifier = 0; // the whole identifier; the event ID is its low 16 bits
     QString source; // the event source name
     qint64 timeGenerated = 0; // seconds since 1970-01-01 00:00 UTC
+    QString message; // the record's own text (the kernel's line); empty where the log keeps none
 };
 
 // One open pass over the system log, read backwards: newest record first.
@@ -34,8 +35,9 @@ public:
 
 // Reads the kernel's own records from /dev/kmsg (or another file in that format,
 // tests) and presents them as system-log records: the kernel sequence number is the
-// record number, and the records that report a disk problem carry a source and an
-// event ID by the table of kernellogevents.h. Records that programs wrote into the
+// record number, the kernel's line is the message, and the records that report a disk
+// problem carry a source and an event ID by the table of kernellogevents.h (the
+// watcher's filter and the alert's severity go by them). Records that programs wrote into the
 // kernel log are left out. A record stamped n seconds after boot was generated at
 // the boot time plus n seconds; the boot time comes from `bootTime` (microseconds
 // since 1970-01-01 00:00 UTC), by default this machine's (kernelBootTimeUs).

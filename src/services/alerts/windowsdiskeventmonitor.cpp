@@ -14,10 +14,13 @@ WindowsDiskEventRecord eventRecord(const platform::SystemLogRecord& logRecord, q
     event.eventId = eventId;
     event.source = logRecord.source;
     event.time = QDateTime::fromSecsSinceEpoch(logRecord.timeGenerated, Qt::UTC).toLocalTime();
-    event.message = QStringLiteral("Kernel log: [%1] Event ID %2 (record %3)")
-                        .arg(logRecord.source)
-                        .arg(eventId)
-                        .arg(logRecord.recordNumber);
+    // The kernel's own line says what happened and names the device; the event ID
+    // only sorts the record (the watched set, the alert's severity).
+    const QString line = logRecord.message.trimmed();
+    event.message = line.isEmpty()
+        ? WindowsDiskEventMonitor::tr("Kernel log: %1 reported a problem (record %2)")
+              .arg(logRecord.source, QString::number(logRecord.recordNumber))
+        : WindowsDiskEventMonitor::tr("Kernel log: %1").arg(line);
     return event;
 }
 

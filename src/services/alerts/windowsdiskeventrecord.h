@@ -11,7 +11,7 @@ struct WindowsDiskEventRecord {
     quint16 eventId = 0;      // the event identifier's low 16 bits
     QString source;           // the event source name as stored in the record
     QDateTime time;           // generation time, local
-    QString message;          // "Kernel log: [%1] Event ID %2 (record %3)"
+    QString message;          // translated "Kernel log: %1" with the log's own line (see WindowsDiskEventMonitor)
 };
 
 Q_DECLARE_METATYPE(WindowsDiskEventRecord)

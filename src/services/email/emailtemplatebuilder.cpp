@@ -105,7 +105,8 @@ EmailBody EmailTemplateBuilder::buildAlertEmail(const AlertRecord& alert)
     body.plainText = QStringLiteral("Kestrova Alert\n\nDisk: %1\nTime: %2\nSeverity: %3\nType: %4\n\n%5")
                          .arg(alert.diskKey, time, alert.severity, alert.alertType, alert.message);
     const QString rows = infoRow(tr("Disk"), alert.diskKey) + infoRow(tr("Time"), time)
-                         + infoRow(tr("Type"), alert.alertType) + messageBlock(alert.message);
+                         + infoRow(tr("Type"), LocalizedStrings::alertTypeText(alert.alertType))
+                         + messageBlock(alert.message);
     const QString card = wrapCard(tr("Disk health alert detected"), alert.severity, rows,
                                   tr("Sent automatically by Kestrova background monitor."));
     body.html = document(tr("Kestrova Alert"), card);
@@ -134,8 +135,9 @@ QString EmailTemplateBuilder::diskTable(const QList<DiskInfo>& disks)
         const QString model = disk.model.isEmpty() ? tr("Unknown") : disk.model;
         const QString temperature = disk.temperatureC < 0 ? QStringLiteral("N/A")
                                                           : QStringLiteral("%1 °C").arg(disk.temperatureC);
+        const QString device = deviceName(disk.deviceNode);
         rows += fromTemplate(diskRowTemplate)
-                    .arg(QString::number(disk.index), escapeXml(model), formatValueOrNa(disk.healthScore, QStringLiteral("%")),
+                    .arg(device.isEmpty() ? QString::number(disk.index) : escapeXml(device), escapeXml(model), formatValueOrNa(disk.healthScore, QStringLiteral("%")),
                          escapeXml(temperature), escapeXml(LocalizedStrings::healthLevelText(disk.healthLevel)));
     }
     return fromTemplate(diskTableTemplate).arg(tr("Model"), tr("Health"), tr("Temp"), tr("Level"), rows);
@@ -153,8 +155,8 @@ EmailBody EmailTemplateBuilder::buildStatusReportEmail(const QList<DiskInfo>& di
         const QString temperature = disk.temperatureC < 0 ? QStringLiteral("N/A")
                                                           : QStringLiteral("%1 C").arg(disk.temperatureC);
         // All values in one substitution, so a "%1" inside a model name stays text.
-        lines << QStringLiteral("#%1  %2  Health:%3  Temp:%4")
-                     .arg(QString::number(disk.index), model, formatValueOrNa(disk.healthScore, QStringLiteral("%")), temperature);
+        lines << QStringLiteral("%1  %2  Health:%3  Temp:%4")
+                     .arg(diskTag(disk), model, formatValueOrNa(disk.healthScore, QStringLiteral("%")), temperature);
     }
     if (disks.isEmpty())
         lines << tr("No drives matched the report criteria.");

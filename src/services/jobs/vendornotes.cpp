@@ -56,7 +56,7 @@ QStringList vendorNoteLines(const DiskInfo& disk, const VendorNoteSources& sourc
 {
     QStringList lines;
     const QString model = disk.model.trimmed();
-    lines << Text::tr("Disk #%1 — %2").arg(QString::number(disk.index), model.isEmpty() ? Text::tr("Unknown") : model);
+    lines << Text::tr("%1 — %2").arg(LocalizedStrings::diskName(disk), model.isEmpty() ? Text::tr("Unknown") : model);
     lines << Text::tr("Serial: %1").arg(disk.serial.isEmpty() ? Text::tr("N/A") : disk.serial);
     lines << Text::tr("Bus: %1 · Media: %2")
                  .arg(LocalizedStrings::busTypeText(disk.busType), LocalizedStrings::mediaTypeText(disk.mediaType));

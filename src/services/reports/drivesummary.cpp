@@ -1,6 +1,7 @@
 #include "services/reports/drivesummary.h"
 
 #include "disk/displaynames.h"
+#include "disk/lifespan/shownestimate.h"
 #include "services/reports/reportvalues.h"
 
 namespace {
@@ -52,7 +53,7 @@ QString selfTestStatusText(const DiskInfo& disk, const DriveReportSources& sourc
 
 DriveReportFacts readDriveReportFacts(const DiskInfo& disk, const DriveReportSources& sources)
 {
-    return {sources.estimateLifespan(disk), selfTestStatusText(disk, sources)};
+    return {shownLifespanEstimate(disk, sources.estimateLifespan), selfTestStatusText(disk, sources)};
 }
 
 QString driveSummaryHtmlRows(const DiskInfo& disk, const LifespanEstimate& estimate, const QString& selfTestText)
@@ -105,7 +106,7 @@ void writeDriveSummaryMarkdown(QTextStream& out, const DiskInfo& disk, const Lif
         << markdownRow(QStringLiteral("Capacity"), formatBytes(disk.sizeBytes))
         << markdownRow(QStringLiteral("Interface"), busTypeName(disk.busType))
         << markdownRow(QStringLiteral("Media Type"), mediaTypeName(disk.mediaType))
-        << "| Device Path | `" << markdownCell(disk.devicePath) << "` |\n";
+        << "| Device Path | `" << markdownCell(deviceDisplayPath(disk)) << "` |\n";
     writeHealthScoreMarkdown(out, disk);
     out << markdownRow(QStringLiteral("Health Level"), levelText(disk))
         << markdownRow(QStringLiteral("Estimated Remaining Life"), estimate.summary)

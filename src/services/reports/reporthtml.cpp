@@ -170,7 +170,7 @@ QString buildBatchReportHtml(const QList<BatchReportEntry>& entries, const Drive
     html += QStringLiteral("</tbody></table>");
     for (int i = 0; i < entries.size(); ++i) {
         const BatchReportEntry& entry = entries[i];
-        const QString heading = entry.disk.model.isEmpty() ? entry.disk.devicePath : entry.disk.model;
+        const QString heading = entry.disk.model.isEmpty() ? deviceDisplayPath(entry.disk) : entry.disk.model;
         html += QStringLiteral("<div class=\"drive-section\">")
             + QStringLiteral("<h2>Drive %1: %2</h2>").arg(QString::number(i + 1), esc(heading))
             + QStringLiteral("<table><tbody>")

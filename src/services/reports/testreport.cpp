@@ -20,8 +20,8 @@ QString diskLine(const DiskInfo& disk)
     const QString model = disk.model.trimmed().isEmpty() ? QStringLiteral("(unknown)") : disk.model;
     const QString serial = disk.serial.trimmed().isEmpty() ? QStringLiteral("-") : disk.serial;
     // All fields in one substitution, so "%2" inside a model name stays text.
-    return QStringLiteral("[#%1] %2  SN:%3  Temp:%4  SMART:%5/%6")
-        .arg(QString::number(disk.index), model, serial, reportTemperatureText(disk.temperatureC),
+    return QStringLiteral("[%1] %2  SN:%3  Temp:%4  SMART:%5/%6")
+        .arg(diskTag(disk), model, serial, reportTemperatureText(disk.temperatureC),
              disk.smartSupported ? QStringLiteral("yes") : QStringLiteral("no"),
              disk.smartEnabled ? QStringLiteral("on") : QStringLiteral("off"));
 }
