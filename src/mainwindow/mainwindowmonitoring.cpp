@@ -7,6 +7,7 @@
 #include "app/prefs/diskprefs.h"
 #include "app/shell/explorericons.h"
 #include "disk/diskscanworker.h"
+#include "mainwindow/firstframegate.h"
 #include "services/alerts/monitorservice.h"
 #include "views/prompter.h"
 
@@ -142,6 +143,7 @@ void Kestrova::onScanFinished(const QList<DiskInfo>& scanned)
     populateDiskList(disks, selected < 0);
     endScan();
     lastScanAt = QDateTime::currentDateTime();
+    statusChanged(); // a request from now on sees this cycle
 
     showStatusBarLastUpdated();
     updateTitleAndTray();
@@ -149,7 +151,7 @@ void Kestrova::onScanFinished(const QList<DiskInfo>& scanned)
     refreshStatusWindow();
     if (showStatusWindowAfterScan) {
         showStatusWindowAfterScan = false;
-        onShowStatusWindowTriggered();
+        firstFrame->whenPainted([this] { onShowStatusWindowTriggered(); });
     }
     if (balloonAfterScan && trayIcon) {
         balloonAfterScan = false;
@@ -199,7 +201,8 @@ void Kestrova::onScanFinished(const QList<DiskInfo>& scanned)
 
     sendScheduledStatusEmailIfNeeded();
     runScheduledBackupIfDue();
-    askPendingPowerAction(); // the one thing that waits for an answer comes last
+    // The one thing that waits for an answer comes last, after the first frame.
+    firstFrame->whenPainted([this] { askPendingPowerAction(); });
 }
 
 void Kestrova::onScanFailed(const QString& error)

@@ -59,6 +59,7 @@ void Kestrova::onSettingsTriggered()
     const int result = runSettingsDialog(dialog);
     if (dialog.storeWasChanged())
         reloadSettingsFromStore();
+    statusChanged(); // the drive table writes the disks' preferences at once, OK or not
     if (result != QDialog::Accepted)
         return;
 
@@ -152,4 +153,5 @@ void Kestrova::reloadSettingsFromStore()
 {
     settings = AppSettings::load();
     syncStartupEntry();
+    statusChanged();
 }

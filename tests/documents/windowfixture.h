@@ -74,10 +74,41 @@ public:
     QString selfTestRequest(int mode) { return w.handleAgentSelfTestRequest(mode); }
     QString acousticRequest(const QUrl& url) { return w.handleAgentAcousticRequest(url); }
     QString buildStatusXml() { return w.buildStatusXml(); }
+    // What the tests change behind the window's back, the window is told of.
+    void statusChanged() { w.statusChanged(); }
+    // The status server's answer for a route now, without a turn of the event loop.
+    QString served(const QString& route)
+    {
+        WebStatusServer& server = *w.webStatusServer;
+        if (route == QLatin1String("/"))
+            return server.statusHtmlCallback();
+        if (route == QLatin1String("/status.xml"))
+            return server.statusXmlCallback();
+        if (route == QLatin1String("/agent/v1/info"))
+            return server.agentInfoCallback();
+        if (route == QLatin1String("/agent/v1/selftest/status"))
+            return server.agentSelfTestStatusCallback();
+        return server.statusJsonCallback();
+    }
+    // The same documents built afresh from the window's state.
+    QString built(const QString& route)
+    {
+        if (route == QLatin1String("/"))
+            return w.buildStatusHtml();
+        if (route == QLatin1String("/status.xml"))
+            return w.buildStatusXml();
+        if (route == QLatin1String("/agent/v1/info"))
+            return w.buildAgentInfoWithHost();
+        if (route == QLatin1String("/agent/v1/selftest/status"))
+            return w.buildSelfTestStatusJson();
+        return w.buildStatusJson();
+    }
+    void clearMessageLog() { w.clearMessageLog(); }
     void showDisks(const QList<DiskInfo>& list)
     {
         w.disks = list;
         w.populateDiskList(list, false);
+        w.statusChanged();
     }
     QList<DiskInfo> filterScannedDisks(const QList<DiskInfo>& scanned) { return w.filterScannedDisks(scanned); }
     QDateTime& lastScanAt() { return w.lastScanAt; }
