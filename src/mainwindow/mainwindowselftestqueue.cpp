@@ -36,7 +36,6 @@ QString Kestrova::queueMonitoredSelfTests(int mode, int* queuedCount)
 // when an entry cannot be tested (counted as completed as well).
 void Kestrova::advanceSelfTestQueue()
 {
-    statusChanged(); // one more done, or the queue's end
     const int next = nextSelfTestQueueEntry(selfTestQueue, selfTestQueueCompleted);
     if (next >= 0) {
         selfTestQueueCompleted = next;

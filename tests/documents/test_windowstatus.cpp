@@ -12,20 +12,27 @@ namespace {
 // Changes the window the way the program does; checks may fail inside.
 using WindowChange = std::function<void(Kestrova&, KestrovaTestAccess&)>;
 
-// The drives of the fixture and a fifth one plugged in since.
+// The drives of the fixture, with a fifth one plugged in since or the last one gone.
 std::shared_ptr<platform::SimBackend> drivesAndOneMore()
 {
-    return testsupport::simBackend({
-        testsupport::simDrive(R"({"driveNumber": 0, "descriptor": {"busType": "sata"}, "sizeBytes": 1000,
-                     "ata": {"identify": {"serial": "WD-1234", "model": "Erasable"}, "security": {}}})"),
-        testsupport::simDrive(R"({"driveNumber": 1, "descriptor": {"busType": "sata"}, "sizeBytes": 1000,
-                     "ata": {"identify": {"model": "Nameless"}, "security": {}}})"),
-        testsupport::simDrive(R"({"driveNumber": 2, "descriptor": {"busType": "sata"}, "sizeBytes": 1000,
-                     "ata": {"identify": {}, "security": {}}})"),
-        testsupport::simDrive(R"({"driveNumber": 3, "descriptor": {"busType": "sata"}, "sizeBytes": 1000, "ata": {"identify": {}}})"),
-        testsupport::simDrive(R"({"driveNumber": 4, "descriptor": {"busType": "sata", "productId": "Plugged In",
-                     "serialNumber": "PLUGGED-4"}, "sizeBytes": 1000, "ata": {"identify": {}}})"),
-    });
+    QList<platform::SimDriveSpec> specs = driveSpecs();
+    specs.append(testsupport::simDrive(R"({"driveNumber": 4, "descriptor": {"busType": "sata", "productId": "Plugged In",
+                     "serialNumber": "PLUGGED-4"}, "sizeBytes": 1000, "ata": {"identify": {}}})"));
+    return testsupport::simBackend(specs);
+}
+
+std::shared_ptr<platform::SimBackend> drivesButTheLast()
+{
+    QList<platform::SimDriveSpec> specs = driveSpecs();
+    specs.removeLast();
+    return testsupport::simBackend(specs);
+}
+
+void scanAgain(Kestrova& window, KestrovaTestAccess& access, std::shared_ptr<platform::SimBackend> drives)
+{
+    platform::installBackend(std::move(drives));
+    QMetaObject::invokeMethod(&window, "onRefreshTriggered");
+    QVERIFY(QTest::qWaitFor([&] { return !access.scanInProgress(); }, 10000));
 }
 
 AlertRecord systemLogAlert()
@@ -190,19 +197,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("shows"); // held by the route's answer after the change, not before
         QTest::newRow("a cycle finds another drive")
-            << WindowChange([](Kestrova& window, KestrovaTestAccess& access) {
-                   platform::installBackend(drivesAndOneMore());
-                   QMetaObject::invokeMethod(&window, "onRefreshTriggered");
-                   QVERIFY(QTest::qWaitFor([&] { return !access.scanInProgress(); }, 10000));
-               })
+            << WindowChange([](Kestrova& window, KestrovaTestAccess& access) { scanAgain(window, access, drivesAndOneMore()); })
             << "/status.json" << R"("model":"Plugged In")";
         QTest::newRow("the cycle's drive-connected alert")
-            << WindowChange([](Kestrova& window, KestrovaTestAccess& access) {
-                   platform::installBackend(drivesAndOneMore());
-                   QMetaObject::invokeMethod(&window, "onRefreshTriggered");
-                   QVERIFY(QTest::qWaitFor([&] { return !access.scanInProgress(); }, 10000));
-               })
+            << WindowChange([](Kestrova& window, KestrovaTestAccess& access) { scanAgain(window, access, drivesAndOneMore()); })
             << "/" << "<td>Disk 4: Plugged In</td>"; // the alert's drive label
+        QTest::newRow("a cycle without alerts misses a drive")
+            << WindowChange([](Kestrova& window, KestrovaTestAccess& access) {
+                   access.settings().alertOnDriveDisconnected = false;
+                   scanAgain(window, access, drivesButTheLast());
+               })
+            << "/status.xml" << R"(<Summary monitoredDisks="3")";
         QTest::newRow("settings accepted")
             << WindowChange([](Kestrova& window, KestrovaTestAccess&) {
                    setSettingsDialogRunner([](SettingsDialog& dialog) {
@@ -218,6 +223,7 @@ private Q_SLOTS:
         QTest::newRow("the message log cleared")
             << WindowChange([](Kestrova&, KestrovaTestAccess& access) {
                    access.handleAlerts({systemLogAlert()});
+                   QVERIFY(access.served(QStringLiteral("/status.json")).contains(systemLogAlert().message));
                    access.clearMessageLog();
                })
             << "/status.json" << R"("recentAlerts":[])";

@@ -76,33 +76,10 @@ public:
     QString buildStatusXml() { return w.buildStatusXml(); }
     // What the tests change behind the window's back, the window is told of.
     void statusChanged() { w.statusChanged(); }
-    // The status server's answer for a route now, without a turn of the event loop.
-    QString served(const QString& route)
-    {
-        WebStatusServer& server = *w.webStatusServer;
-        if (route == QLatin1String("/"))
-            return server.statusHtmlCallback();
-        if (route == QLatin1String("/status.xml"))
-            return server.statusXmlCallback();
-        if (route == QLatin1String("/agent/v1/info"))
-            return server.agentInfoCallback();
-        if (route == QLatin1String("/agent/v1/selftest/status"))
-            return server.agentSelfTestStatusCallback();
-        return server.statusJsonCallback();
-    }
-    // The same documents built afresh from the window's state.
-    QString built(const QString& route)
-    {
-        if (route == QLatin1String("/"))
-            return w.buildStatusHtml();
-        if (route == QLatin1String("/status.xml"))
-            return w.buildStatusXml();
-        if (route == QLatin1String("/agent/v1/info"))
-            return w.buildAgentInfoWithHost();
-        if (route == QLatin1String("/agent/v1/selftest/status"))
-            return w.buildSelfTestStatusJson();
-        return w.buildStatusJson();
-    }
+    // The status server's answer for a route now (without a turn of the event loop),
+    // and the same document built afresh from the window's state.
+    QString served(const QString& route) { return statusRoute(route).served(); }
+    QString built(const QString& route) { return statusRoute(route).built(); }
     void clearMessageLog() { w.clearMessageLog(); }
     void showDisks(const QList<DiskInfo>& list)
     {
@@ -127,6 +104,23 @@ public:
     void secureErase(int index) { w.secureEraseDisk(index); }
 
 private:
+    struct StatusRoute {
+        std::function<QString()> served;
+        std::function<QString()> built;
+    };
+    StatusRoute statusRoute(const QString& route)
+    {
+        WebStatusServer& server = *w.webStatusServer;
+        const QHash<QString, StatusRoute> routes{
+            {"/", {server.statusHtmlCallback, [this] { return w.buildStatusHtml(); }}},
+            {"/status.json", {server.statusJsonCallback, [this] { return w.buildStatusJson(); }}},
+            {"/status.xml", {server.statusXmlCallback, [this] { return w.buildStatusXml(); }}},
+            {"/agent/v1/info", {server.agentInfoCallback, [this] { return w.buildAgentInfoWithHost(); }}},
+            {"/agent/v1/selftest/status", {server.agentSelfTestStatusCallback, [this] { return w.buildSelfTestStatusJson(); }}},
+        };
+        return routes.value(route);
+    }
+
     Kestrova& w;
 };
 
@@ -135,9 +129,9 @@ namespace windowtest {
 // Simulated drives of these tests: 0 a SATA disk with the security feature set, 1 a
 // serial-less one, 2 the disk holding the system volume, 3 a SATA hard disk that
 // only takes the acoustic level.
-inline std::shared_ptr<platform::SimBackend> drives()
+inline QList<platform::SimDriveSpec> driveSpecs()
 {
-    return testsupport::simBackend({
+    return {
         testsupport::simDrive(R"({"driveNumber": 0, "descriptor": {"busType": "sata"}, "sizeBytes": 1000,
                      "ata": {"identify": {"serial": "WD-1234", "model": "Erasable", "words": {"90": 30}}, "security": {}}})"),
         testsupport::simDrive(R"({"driveNumber": 1, "descriptor": {"busType": "sata"}, "sizeBytes": 1000,
@@ -147,7 +141,12 @@ inline std::shared_ptr<platform::SimBackend> drives()
                      "layout": {"style": "gpt", "partitions": [{"offset": 1048576, "length": 900}]},
                      "volumes": [{"name": "V", "mountPaths": ["C:\\"], "fileSystem": "NTFS", "totalBytes": 900, "partition": 0}]})"),
         testsupport::simDrive(R"({"driveNumber": 3, "descriptor": {"busType": "sata"}, "sizeBytes": 1000, "ata": {"identify": {}}})"),
-    });
+    };
+}
+
+inline std::shared_ptr<platform::SimBackend> drives()
+{
+    return testsupport::simBackend(driveSpecs());
 }
 
 inline const platform::SimAtaControlState& driveState(int driveNumber)
