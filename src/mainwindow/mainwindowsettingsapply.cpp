@@ -59,7 +59,6 @@ void Kestrova::onSettingsTriggered()
     const int result = runSettingsDialog(dialog);
     if (dialog.storeWasChanged())
         reloadSettingsFromStore();
-    statusChanged(); // the drive table writes the disks' preferences at once, OK or not
     if (result != QDialog::Accepted)
         return;
 

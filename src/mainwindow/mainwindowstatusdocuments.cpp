@@ -61,7 +61,7 @@ void Kestrova::restartWebStatus()
     }
     if (webStatusServer->port() != settings.webStatusPort)
         statusBar()->showMessage(tr("WebStatus listening on port %1").arg(webStatusServer->port()), 4000);
-    statusChanged(); // built before the first request comes
+    statusChanged(); // with what the settings now say, built before the first request comes
 }
 
 void Kestrova::statusChanged()

@@ -238,6 +238,16 @@ private Q_SLOTS:
                })
             << "/agent/v1/selftest/status"
             << R"({"ok":true,"selfTestBatch":{"active":true,"mode":"short","queueCompleted":0,"queueRemaining":1,"queueTotal":1}})";
+        QTest::newRow("a self-test started by hand")
+            << WindowChange([](Kestrova& window, KestrovaTestAccess& access) {
+                   access.adminElevated() = true;
+                   access.showDisks({disk(0, QStringLiteral("A"), QStringLiteral("S0"))});
+                   access.served(QStringLiteral("/")); // built with the disk shown
+                   access.diskList()->setCurrentRow(0);
+                   QMetaObject::invokeMethod(&window, "onShortSelfTest");
+               })
+            << "/agent/v1/selftest/status"
+            << R"({"ok":true,"selfTestBatch":{"active":true,"mode":"short","queueCompleted":0,"queueRemaining":0,"queueTotal":0}})";
         QTest::newRow("the language changes")
             << WindowChange([](Kestrova&, KestrovaTestAccess&) {
                    installTranslator(qApp, QStringLiteral("zh_CN"));
@@ -261,7 +271,7 @@ private Q_SLOTS:
         QVERIFY2(access.served(route).contains(shows), qPrintable(access.served(route)));
         for (const char* document : {"/", "/status.json", "/status.xml", "/agent/v1/info", "/agent/v1/selftest/status"})
             QCOMPARE(access.served(document), access.built(document));
-        QTRY_VERIFY_WITH_TIMEOUT(!access.selfTestQueueActive(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!access.selfTestQueueActive() && !access.selfTestRunning(), 20000);
         QCOMPARE(access.served(QStringLiteral("/agent/v1/selftest/status")),
                  QStringLiteral(R"({"ok":true,"selfTestBatch":{"active":false}})"));
     }
