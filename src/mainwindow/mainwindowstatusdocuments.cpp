@@ -70,17 +70,18 @@ void Kestrova::statusChanged()
     if (statusRebuildPosted || !webStatusServer || !webStatusServer->isListening())
         return;
     statusRebuildPosted = true;
-    // After the first frame, and once for all the changes of this turn of the event loop.
-    firstFrame->whenPainted([this] {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
+    // In the event loop, once for all the changes of this turn, and not before the
+    // window's first frame (the constructor starts the listener before the window shows).
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            firstFrame->whenPainted([this] {
                 statusRebuildPosted = false;
                 if (webStatusServer->isListening())
                     statusDocuments.current();
-            },
-            Qt::QueuedConnection);
-    });
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 // The settings and the disks' preferences, the alerts and the local time are read

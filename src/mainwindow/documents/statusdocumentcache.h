@@ -31,7 +31,6 @@ public:
 
     const StatusDocumentSet& current();
     void invalidate() { m_stale = true; }
-    bool isStale() const { return m_stale; }
 
     // "/help.html" for the port it names, built again when the port changes.
     const QString& helpPage(quint16 port);
