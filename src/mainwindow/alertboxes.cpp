@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QWindow>
+#include <utility>
 
 namespace {
 // The main window's translation context for the texts built here.
@@ -55,8 +56,25 @@ QList<QMessageBox*> AlertBoxes::openBoxes() const
     return open;
 }
 
+void AlertBoxes::hold()
+{
+    m_held = true;
+}
+
+void AlertBoxes::release()
+{
+    m_held = false;
+    const QList<HeldBox> held = std::exchange(m_heldBoxes, {});
+    for (const HeldBox& box : held)
+        present(box.parent, box.key, box.request, box.countRecords);
+}
+
 void AlertBoxes::present(QWidget* parent, const QString& key, const MessageBoxRequest& request, bool countRecords)
 {
+    if (m_held) {
+        m_heldBoxes.append({parent, key, request, countRecords});
+        return;
+    }
     // A box closed a moment ago is hidden until its deletion: it counts as closed.
     m_boxes.removeIf([](const auto& entry) { return !entry.value().box || !entry.value().box->isVisible(); });
     if (const auto open = m_boxes.find(key); open != m_boxes.end()) {

@@ -23,6 +23,11 @@ public:
     // The boxes not yet closed.
     QList<QMessageBox*> openBoxes() const;
 
+    // While held, the boxes asked for are not built: they open, in the order asked
+    // for, on release (the window holds them until its first frame is on the screen).
+    void hold();
+    void release();
+
 private:
     struct OpenBox {
         QPointer<QMessageBox> box;
@@ -36,7 +41,16 @@ private:
     int freeSlot() const;
     void place(QMessageBox& box, QWidget* parent, int slot);
 
+    struct HeldBox {
+        QPointer<QWidget> parent;
+        QString key;
+        MessageBoxRequest request;
+        bool countRecords = true;
+    };
+
     QHash<QString, OpenBox> m_boxes;
+    bool m_held = false;
+    QList<HeldBox> m_heldBoxes;
     // The cascade of the boxes open now; a new one starts when all are closed.
     std::optional<AlertCascade> m_cascade;
 };

@@ -9,6 +9,7 @@
 #include "disk/selftest/smartselftest.h"
 #include "mainwindow/alertboxes.h"
 #include "mainwindow/detailpage.h"
+#include "mainwindow/documents/statusdocumentcache.h"
 #include "platform/desktop/devicechangemonitor.h"
 #include "platform/desktop/globalhotkeys.h"
 #include "services/alerts/windowsdiskeventrecord.h"
@@ -63,10 +64,10 @@ class GradientScaleBar;
 class DiskTrayTemperatureIcons;
 class CriticalActionLatch;
 class BackgroundQueue;
+class FirstFrameGate;
 class QTreeWidgetItem;
 struct SpaceScanResult;
 struct UpdateCheckResult;
-struct StatusSnapshot;
 namespace TolvaneDetail {
 class VolumePieWidget;
 }
@@ -310,6 +311,12 @@ private:
     // mainwindowacoustic.cpp).
     void setWebStatusCallbacks();
     void restartWebStatus();
+    // Something the status documents show has changed (a cycle's disks or alerts, a
+    // setting, a job's state): they are built again once, in the event loop, and a
+    // request before that builds them first.
+    void statusChanged();
+    StatusDocumentSet collectStatusDocuments();
+    void scheduleReadinessExpiry();
     StatusSnapshot statusSnapshot(int alertRows);
     QString buildStatusHtml();
     QString buildStatusJson();
@@ -389,6 +396,13 @@ private:
     MonitorService* monitorService = nullptr;
     WindowsDiskEventMonitor* diskEventMonitor = nullptr;
     WebStatusServer* webStatusServer = nullptr;
+    StatusDocumentCache statusDocuments{[this] { return collectStatusDocuments(); }};
+    bool statusRebuildPosted = false;
+    // Runs out when the unattended readiness the documents show is due to be looked up again.
+    QTimer* statusReadinessTimer = nullptr;
+    // Holds what is not on the window's first frame (the first cycle's boxes, the
+    // status documents) until that frame is painted.
+    FirstFrameGate* firstFrame = nullptr;
     StatusWindowDialog* statusWindow = nullptr;
     AlertLogDialog* alertLogDialog = nullptr;
     bool showStatusWindowAfterScan = false;

@@ -58,6 +58,7 @@ void Kestrova::handleAlerts(const QList<AlertRecord>& alerts)
         = dispatchAlerts(alerts, settings, channels, trayIcon != nullptr, &panicBackupDone, criticalActionLatch.get());
     if (outcome.powerActionToConfirm != 0)
         pendingPowerAction = outcome.powerActionToConfirm;
+    statusChanged(); // the recent alerts
 }
 
 // The power question is the one channel that needs an answer. It is asked last, one

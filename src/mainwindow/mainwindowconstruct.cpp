@@ -9,6 +9,7 @@
 #include "app/shell/language.h"
 #include "app/shell/refusedfolders.h"
 #include "app/shell/theme.h"
+#include "mainwindow/firstframegate.h"
 #include "mainwindow/startupwarnings.h"
 #include "mainwindow/windowports.h"
 #include "platform/desktop/devicechangemonitor.h"
@@ -32,6 +33,7 @@
 Kestrova::Kestrova(QWidget* parent)
     : QMainWindow(parent)
 {
+    firstFrame = new FirstFrameGate(this);
     // The theme stored last, before any widget exists.
     const bool storedDark = QSettings().value(QStringLiteral("ui/darkTheme"), false).toBool();
     currentThemeMode = storedDark ? 1 : 0;

@@ -8,6 +8,7 @@
 #include "app/shell/version.h"
 #include "disk/healthscorer.h"
 #include "disk/lifespan/onnxlifespanpredictor.h"
+#include "mainwindow/firstframegate.h"
 #include "services/alerts/monitorservice.h"
 #include "services/webstatus/webstatusserver.h"
 #include "views/prompter.h"
@@ -123,6 +124,11 @@ void Kestrova::onTrayActivated(QSystemTrayIcon::ActivationReason reason)
 void Kestrova::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    if (firstFrame->framePending()) {
+        // Boxes of a cycle that ends before the window is on the screen open after it.
+        alertBoxes.hold();
+        firstFrame->whenPainted([this] { alertBoxes.release(); });
+    }
     if (!openingWidthFitted) {
         openingWidthFitted = true;
         fitOpeningWidthToTabs(); // laid out, not yet on the screen
@@ -180,6 +186,7 @@ void Kestrova::changeEvent(QEvent* event)
         populateVolumeList(); // the cards' own texts ("Not mounted", "Disk %1")
         updateTitleAndTray();
         showStatusBarLastUpdated();
+        statusChanged(); // the status page's texts
     }
     QMainWindow::changeEvent(event);
 }

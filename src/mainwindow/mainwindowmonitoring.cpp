@@ -7,6 +7,7 @@
 #include "app/prefs/diskprefs.h"
 #include "app/shell/explorericons.h"
 #include "disk/diskscanworker.h"
+#include "mainwindow/firstframegate.h"
 #include "platform/system/heaptuning.h"
 #include "services/alerts/monitorservice.h"
 #include "views/prompter.h"
@@ -146,6 +147,7 @@ void Kestrova::onScanFinished(const QList<DiskInfo>& scanned)
     populateDiskList(disks, selected < 0);
     endScan();
     lastScanAt = QDateTime::currentDateTime();
+    statusChanged(); // a request from now on sees this cycle
 
     showStatusBarLastUpdated();
     updateTitleAndTray();
@@ -153,7 +155,7 @@ void Kestrova::onScanFinished(const QList<DiskInfo>& scanned)
     refreshStatusWindow();
     if (showStatusWindowAfterScan) {
         showStatusWindowAfterScan = false;
-        onShowStatusWindowTriggered();
+        firstFrame->whenPainted([this] { onShowStatusWindowTriggered(); });
     }
     if (balloonAfterScan && trayIcon) {
         balloonAfterScan = false;
@@ -203,7 +205,8 @@ void Kestrova::onScanFinished(const QList<DiskInfo>& scanned)
 
     sendScheduledStatusEmailIfNeeded();
     runScheduledBackupIfDue();
-    askPendingPowerAction(); // the one thing that waits for an answer comes last
+    // The one thing that waits for an answer comes last, after the first frame.
+    firstFrame->whenPainted([this] { askPendingPowerAction(); });
 }
 
 void Kestrova::onScanFailed(const QString& error)

@@ -75,6 +75,7 @@ void Kestrova::clearMessageLog()
     }
     refreshMessageLog();
     refreshRecentAlertsTable();
+    statusChanged();
     statusBar()->showMessage(tr("Message log cleared."), 4000);
 }
 

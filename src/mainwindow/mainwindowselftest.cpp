@@ -83,6 +83,7 @@ void Kestrova::startSelfTest(SmartSelfTestMode mode, const DiskInfo* disk, bool 
 
     ui.selfTestTab->build(); // a test from the menu, the agent or the schedule reports on its page
     selfTestRunning = true;
+    statusChanged();
     selfTestDisk = target;
     selfTestMode = mode;
     selfTestAbortSent = false;
@@ -110,6 +111,7 @@ void Kestrova::onSelfTestFinished(const SmartSelfTestResult& result)
     statusBar()->showMessage(message, 8000);
     selfTestRunning = false;
     selfTestAbortSent = false;
+    statusChanged();
     applySelfTestControls();
     selfTestJob.finish();
     if (selfTestQueueActive) {

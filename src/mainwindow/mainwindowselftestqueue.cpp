@@ -26,6 +26,7 @@ QString Kestrova::queueMonitoredSelfTests(int mode, int* queuedCount)
     selfTestQueueCompleted = 0;
     selfTestQueueActive = true;
     selfTestQueueMode = mode;
+    statusChanged();
     const DiskInfo first = selfTestQueue.first();
     startSelfTest(SmartSelfTestMode(mode), &first, true);
     return QString::fromLatin1(SelfTestQueued);
@@ -70,6 +71,7 @@ void Kestrova::checkScheduledSelfTest()
     // cut short by quitting, does not run it again that day.
     settings.lastScheduledSelfTestAt = now;
     settings.save();
+    statusChanged();
 
     const int mode = settings.scheduledSelfTestExtended ? 1 : 0;
     selfTestQueueMode = mode; // also names the run in the report when nothing is eligible

@@ -157,4 +157,5 @@ void Kestrova::reloadSettingsFromStore()
 {
     settings = AppSettings::load();
     syncStartupEntry();
+    statusChanged();
 }

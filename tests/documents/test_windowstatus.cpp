@@ -10,6 +10,49 @@
 
 using namespace windowtest;
 
+namespace {
+
+// Changes the window the way the program does; checks may fail inside.
+using WindowChange = std::function<void(Kestrova&, KestrovaTestAccess&)>;
+
+// The drives of the fixture, with a fifth one plugged in since or the last one gone.
+std::shared_ptr<platform::SimBackend> drivesAndOneMore()
+{
+    QList<platform::SimDriveSpec> specs = driveSpecs();
+    specs.append(testsupport::simDrive(R"({"driveNumber": 4, "descriptor": {"busType": "sata", "productId": "Plugged In",
+                     "serialNumber": "PLUGGED-4"}, "sizeBytes": 1000, "ata": {"identify": {}}})"));
+    return testsupport::simBackend(specs);
+}
+
+std::shared_ptr<platform::SimBackend> drivesButTheLast()
+{
+    QList<platform::SimDriveSpec> specs = driveSpecs();
+    specs.removeLast();
+    return testsupport::simBackend(specs);
+}
+
+void scanAgain(Kestrova& window, KestrovaTestAccess& access, std::shared_ptr<platform::SimBackend> drives)
+{
+    platform::installBackend(std::move(drives));
+    QMetaObject::invokeMethod(&window, "onRefreshTriggered");
+    QVERIFY(QTest::qWaitFor([&] { return !access.scanInProgress(); }, 10000));
+}
+
+AlertRecord systemLogAlert()
+{
+    AlertRecord alert;
+    alert.diskKey = QStringLiteral("system");
+    alert.alertAt = QDateTime::currentDateTime(); // among the newest
+    alert.alertType = QStringLiteral("windows_disk_event");
+    alert.severity = QStringLiteral("warning");
+    alert.message = QStringLiteral("Kernel log: [disk sdq] Event ID 51 (record 9)");
+    return alert;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(WindowChange)
+
 class WindowStatusTest : public WindowTestBase {
     Q_OBJECT
 private Q_SLOTS:
@@ -128,11 +171,13 @@ private Q_SLOTS:
             access.scanInProgress() = c.scan;
             access.selfTestRunning() = c.busy;
             access.disks() = c.list;
+            access.statusChanged();
             QVERIFY2(access.selfTestRequest(0) == c.answer, c.name);
         }
         access.scanInProgress() = false;
         access.selfTestRunning() = false;
         access.disks() = {disk(0, QStringLiteral("A"), QStringLiteral("S0")), hidden, noSmart};
+        access.statusChanged();
         QCOMPARE(access.selfTestRequest(1), QStringLiteral(R"({"ok":true,"action":"selfTestQueued","mode":"extended","disks":1})"));
         // The queue starts from the event loop, after the answer was returned.
         QVERIFY(!access.selfTestQueueActive());
@@ -145,6 +190,117 @@ private Q_SLOTS:
         const quint16 port = access.server()->port();
         for (const QByteArray route : {"/agent/v1/selftest/short", "/agent/v1/selftest/extended"})
             QCOMPARE(get(port, route), QByteArray(R"({"ok":false,"action":"adminRequired"})"));
+    }
+
+    // Each change of what the documents show reaches the very next request, and what
+    // is served is what the builders make of the window's state at that moment.
+    void everyChangeReachesTheNextRequest_data()
+    {
+        QTest::addColumn<WindowChange>("change");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("shows"); // held by the route's answer after the change, not before
+        QTest::newRow("a cycle finds another drive")
+            << WindowChange([](Kestrova& window, KestrovaTestAccess& access) { scanAgain(window, access, drivesAndOneMore()); })
+            << "/status.json" << R"("model":"Plugged In")";
+        QTest::newRow("the cycle's drive-connected alert")
+            << WindowChange([](Kestrova& window, KestrovaTestAccess& access) { scanAgain(window, access, drivesAndOneMore()); })
+            << "/" << "<td>Disk 4: Plugged In</td>"; // the alert's drive label
+        QTest::newRow("a cycle without alerts misses a drive")
+            << WindowChange([](Kestrova& window, KestrovaTestAccess& access) {
+                   access.settings().alertOnDriveDisconnected = false;
+                   scanAgain(window, access, drivesButTheLast());
+               })
+            << "/status.xml" << R"(<Summary monitoredDisks="3")";
+        QTest::newRow("settings accepted")
+            << WindowChange([](Kestrova& window, KestrovaTestAccess&) {
+                   setSettingsDialogRunner([](SettingsDialog& dialog) {
+                       dialog.findChild<QSpinBox*>(QStringLiteral("detectionIntervalSpin"))->setValue(42);
+                       return int(QDialog::Accepted);
+                   });
+                   QMetaObject::invokeMethod(&window, "onSettingsTriggered");
+               })
+            << "/agent/v1/info" << R"("monitorIntervalMinutes":42)";
+        QTest::newRow("an alert of the system log")
+            << WindowChange([](Kestrova&, KestrovaTestAccess& access) { access.handleAlerts({systemLogAlert()}); })
+            << "/status.json" << systemLogAlert().message;
+        QTest::newRow("the message log cleared")
+            << WindowChange([](Kestrova&, KestrovaTestAccess& access) {
+                   access.handleAlerts({systemLogAlert()});
+                   QVERIFY(access.served(QStringLiteral("/status.json")).contains(systemLogAlert().message));
+                   access.clearMessageLog();
+               })
+            << "/status.json" << R"("recentAlerts":[])";
+        QTest::newRow("a self-test queue starts")
+            << WindowChange([](Kestrova&, KestrovaTestAccess& access) {
+                   access.adminElevated() = true;
+                   access.disks() = {disk(0, QStringLiteral("A"), QStringLiteral("S0"))};
+                   access.statusChanged();
+                   access.selfTestRequest(0);
+                   QCoreApplication::processEvents(); // the queue starts after the answer
+                   QVERIFY(access.selfTestQueueActive());
+               })
+            << "/agent/v1/selftest/status"
+            << R"({"ok":true,"selfTestBatch":{"active":true,"mode":"short","queueCompleted":0,"queueRemaining":1,"queueTotal":1}})";
+        QTest::newRow("a self-test started by hand")
+            << WindowChange([](Kestrova& window, KestrovaTestAccess& access) {
+                   access.adminElevated() = true;
+                   access.showDisks({disk(0, QStringLiteral("A"), QStringLiteral("S0"))});
+                   access.served(QStringLiteral("/")); // built with the disk shown
+                   access.diskList()->setCurrentRow(0);
+                   QMetaObject::invokeMethod(&window, "onShortSelfTest");
+               })
+            << "/agent/v1/selftest/status"
+            << R"({"ok":true,"selfTestBatch":{"active":true,"mode":"short","queueCompleted":0,"queueRemaining":0,"queueTotal":0}})";
+        QTest::newRow("the language changes")
+            << WindowChange([](Kestrova&, KestrovaTestAccess&) {
+                   installTranslator(qApp, QStringLiteral("zh_CN"));
+                   QCoreApplication::processEvents();
+               })
+            << "/" << QStringLiteral("最近的警报");
+    }
+
+    void everyChangeReachesTheNextRequest()
+    {
+        QFETCH(WindowChange, change);
+        QFETCH(QString, route);
+        QFETCH(QString, shows);
+        auto window = makeWindow([](AppSettings& s) {
+            s.webStatusEnabled = true;
+            s.webStatusPort = 0;
+        });
+        KestrovaTestAccess access(*window);
+        QVERIFY(!access.served(route).contains(shows));
+        change(*window, access);
+        QVERIFY2(access.served(route).contains(shows), qPrintable(access.served(route)));
+        for (const char* document : {"/", "/status.json", "/status.xml", "/agent/v1/info", "/agent/v1/selftest/status"})
+            QCOMPARE(access.served(document), access.built(document));
+        QTRY_VERIFY_WITH_TIMEOUT(!access.selfTestQueueActive() && !access.selfTestRunning(), 20000);
+        QCOMPARE(access.served(QStringLiteral("/agent/v1/selftest/status")),
+                 QStringLiteral(R"({"ok":true,"selfTestBatch":{"active":false}})"));
+    }
+
+    // Answers come from what the window holds: a preference written to the store
+    // behind the window's back shows in no answer until the next cycle reads it.
+    void answersComeFromTheWindowsState()
+    {
+        auto window = makeWindow([](AppSettings& s) {
+            s.webStatusEnabled = true;
+            s.webStatusPort = 0;
+        });
+        KestrovaTestAccess access(*window);
+        const quint16 port = access.server()->port();
+        const QByteArray before = get(port, "/status.json");
+        QVERIFY(before.contains(R"("monitoredDisks":4)"));
+        DiskPrefs hidden;
+        hidden.showInMainWindow = false;
+        saveDiskPrefs(HistoryDatabase::diskKey(access.disks().at(0)), hidden);
+        QCOMPARE(get(port, "/status.json"), before);
+
+        QMetaObject::invokeMethod(window.get(), "onRefreshTriggered");
+        QVERIFY(QTest::qWaitFor([&] { return !access.scanInProgress(); }, 10000));
+        const QByteArray after = get(port, "/status.json");
+        QVERIFY2(after.contains(R"("monitoredDisks":3)"), after.constData());
+        QCOMPARE(QString::fromUtf8(after), access.built(QStringLiteral("/status.json")));
     }
 
     // After a scan the acoustic level reaches the shown hard disks alone, and only

@@ -74,10 +74,18 @@ public:
     QString selfTestRequest(int mode) { return w.handleAgentSelfTestRequest(mode); }
     QString acousticRequest(const QUrl& url) { return w.handleAgentAcousticRequest(url); }
     QString buildStatusXml() { return w.buildStatusXml(); }
+    // What the tests change behind the window's back, the window is told of.
+    void statusChanged() { w.statusChanged(); }
+    // The status server's answer for a route now (without a turn of the event loop),
+    // and the same document built afresh from the window's state.
+    QString served(const QString& route) { return statusRoute(route).served(); }
+    QString built(const QString& route) { return statusRoute(route).built(); }
+    void clearMessageLog() { w.clearMessageLog(); }
     void showDisks(const QList<DiskInfo>& list)
     {
         w.disks = list;
         w.populateDiskList(list, false);
+        w.statusChanged();
     }
     QList<DiskInfo> filterScannedDisks(const QList<DiskInfo>& scanned) { return w.filterScannedDisks(scanned); }
     QDateTime& lastScanAt() { return w.lastScanAt; }
@@ -96,6 +104,23 @@ public:
     void secureErase(int index) { w.secureEraseDisk(index); }
 
 private:
+    struct StatusRoute {
+        std::function<QString()> served;
+        std::function<QString()> built;
+    };
+    StatusRoute statusRoute(const QString& route)
+    {
+        WebStatusServer& server = *w.webStatusServer;
+        const QHash<QString, StatusRoute> routes{
+            {"/", {server.statusHtmlCallback, [this] { return w.buildStatusHtml(); }}},
+            {"/status.json", {server.statusJsonCallback, [this] { return w.buildStatusJson(); }}},
+            {"/status.xml", {server.statusXmlCallback, [this] { return w.buildStatusXml(); }}},
+            {"/agent/v1/info", {server.agentInfoCallback, [this] { return w.buildAgentInfoWithHost(); }}},
+            {"/agent/v1/selftest/status", {server.agentSelfTestStatusCallback, [this] { return w.buildSelfTestStatusJson(); }}},
+        };
+        return routes.value(route);
+    }
+
     Kestrova& w;
 };
 
@@ -104,9 +129,9 @@ namespace windowtest {
 // Simulated drives of these tests: 0 a SATA disk with the security feature set, 1 a
 // serial-less one, 2 the disk holding the system volume, 3 a SATA hard disk that
 // only takes the acoustic level.
-inline std::shared_ptr<platform::SimBackend> drives()
+inline QList<platform::SimDriveSpec> driveSpecs()
 {
-    return testsupport::simBackend({
+    return {
         testsupport::simDrive(R"({"driveNumber": 0, "descriptor": {"busType": "sata"}, "sizeBytes": 1000,
                      "ata": {"identify": {"serial": "WD-1234", "model": "Erasable", "words": {"90": 30}}, "security": {}}})"),
         testsupport::simDrive(R"({"driveNumber": 1, "descriptor": {"busType": "sata"}, "sizeBytes": 1000,
@@ -116,7 +141,12 @@ inline std::shared_ptr<platform::SimBackend> drives()
                      "layout": {"style": "gpt", "partitions": [{"offset": 1048576, "length": 900}]},
                      "volumes": [{"name": "V", "mountPaths": ["C:\\"], "fileSystem": "NTFS", "totalBytes": 900, "partition": 0}]})"),
         testsupport::simDrive(R"({"driveNumber": 3, "descriptor": {"busType": "sata"}, "sizeBytes": 1000, "ata": {"identify": {}}})"),
-    });
+    };
+}
+
+inline std::shared_ptr<platform::SimBackend> drives()
+{
+    return testsupport::simBackend(driveSpecs());
 }
 
 inline const platform::SimAtaControlState& driveState(int driveNumber)

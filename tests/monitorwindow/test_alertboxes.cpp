@@ -2,6 +2,7 @@
 // open, and what an open box shows when more records of its key come.
 #include "mainwindow/alertboxes.h"
 #include "mainwindow/alertboxplacement.h"
+#include "mainwindow/firstframegate.h"
 #include "support/scriptedprompter.h"
 #include "support/testregistry.h"
 
@@ -18,6 +19,21 @@ MessageBoxRequest alertRequest(QMessageBox::Icon icon, const QString& text)
     request.text = text;
     return request;
 }
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -138,6 +154,51 @@ private Q_SLOTS:
         boxes.showWarning(&window, QStringLiteral("scan-failed"), QStringLiteral("Scan Failed"), QStringLiteral("second"));
         QCOMPARE(boxes.openBoxes().size(), 1);
         QCOMPARE(boxes.openBoxes().at(0)->text(), QStringLiteral("second"));
+    }
+
+    // Boxes asked for between showing the window and its first paint are built only
+    // after that paint, in the order asked for (a repeat folded into its box); once the
+    // window is on the screen, or while it is hidden, the gate holds nothing back.
+    void boxesWaitForTheWindowsFirstFrame()
+    {
+        ScriptedPrompter prompter;
+        QWidget window;
+        window.resize(400, 300);
+        PaintCounter paints(&window);
+        FirstFrameGate gate(&window);
+        bool ranWhileHidden = false;
+        gate.whenPainted([&] { ranWhileHidden = true; });
+        QVERIFY(ranWhileHidden);
+
+        AlertBoxes boxes;
+        window.show();
+        QVERIFY(gate.framePending());
+        boxes.hold();
+        int paintsAtRelease = -1;
+        gate.whenPainted([&] {
+            paintsAtRelease = paints.count;
+            boxes.release();
+        });
+        boxes.show(&window, QStringLiteral("A"), alertRequest(QMessageBox::Warning, QStringLiteral("first")));
+        boxes.show(&window, QStringLiteral("B"), alertRequest(QMessageBox::Warning, QStringLiteral("other")));
+        boxes.show(&window, QStringLiteral("A"), alertRequest(QMessageBox::Critical, QStringLiteral("second")));
+        QVERIFY(prompter.openedBoxes.isEmpty());
+
+        QTRY_COMPARE(boxes.openBoxes().size(), 2);
+        QVERIFY(paintsAtRelease > 0);
+        QCOMPARE(prompter.openedBoxes.size(), 2);
+        QCOMPARE(prompter.openedBoxes.at(0).text, QStringLiteral("first"));
+        QCOMPARE(prompter.openedBoxes.at(1).text, QStringLiteral("other"));
+        const QList<QMessageBox*> open = boxes.openBoxes();
+        const auto folded = std::find_if(open.cbegin(), open.cend(),
+                                         [](QMessageBox* box) { return box->windowTitle() == QLatin1String("Kestrova Alert")
+                                                                    && box->icon() == QMessageBox::Critical; });
+        QVERIFY(folded != open.cend());
+        QCOMPARE((*folded)->text(), QStringLiteral("second\n\n2 alerts since this box opened; the Message Log lists each of them."));
+        QVERIFY(!gate.framePending());
+        bool ranAtOnce = false;
+        gate.whenPainted([&] { ranAtOnce = true; });
+        QVERIFY(ranAtOnce);
     }
 
     // Boxes opened one after another each take a place of their own inside the

@@ -238,8 +238,8 @@ private Q_SLOTS:
     }
 
     // The two failing simulated drives raise four boxes in the first cycle. Each opens
-    // in a place of its own inside the screen, over the window when it is shown, and
-    // names its disk in its first line.
+    // in a place of its own inside the screen, over the window when it is shown (once
+    // the window's first frame is painted), and names its disk in its first line.
     void alertBoxesOfACycleOpenApartInsideTheScreen_data()
     {
         QTest::addColumn<bool>("windowShown");
@@ -256,8 +256,8 @@ private Q_SLOTS:
             window.show();
         KestrovaTestAccess access(window);
         waitForScan(access);
+        QTRY_COMPARE(access.openAlertBoxes().size(), 4);
         const QList<QMessageBox*> boxes = access.openAlertBoxes();
-        QCOMPARE(boxes.size(), 4);
         QStringList diskNames;
         for (const DiskInfo& disk : access.disks())
             diskNames << (disk.model.isEmpty() ? HistoryDatabase::diskKey(disk) : disk.model);

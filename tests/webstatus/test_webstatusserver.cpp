@@ -91,6 +91,7 @@ private Q_SLOTS:
     void answersRequestsByteForByte_data();
     void answersRequestsByteForByte();
     void dispatchesEveryRouteToItsCallback();
+    void servesTheCurrentTextOfAKeptDocument();
     void sendsAnswerLargerThanSocketBufferWhole();
     void closesSilentConnectionWithoutAnswer();
     void answersIncompleteRequestAfterIdleTimeout();
@@ -309,6 +310,26 @@ void WebStatusServerTest::dispatchesEveryRouteToItsCallback()
     calls.clear();
     QCOMPARE(exchange(server.port(), {get("/agent/v1/refresh", "Origin: http://evil.example\r\n")}), k403);
     QVERIFY(calls.isEmpty());
+}
+
+// An owner that keeps its document returns the same text for every request; a
+// change of that text, in place or by a new value of another length, is what the next
+// answer carries; a listener restarted for the network adds the CORS line to it.
+void WebStatusServerTest::servesTheCurrentTextOfAKeptDocument()
+{
+    WebStatusServer server;
+    server.setWideListenAddress(QHostAddress::LocalHost);
+    QString kept = QStringLiteral(R"({"disks":[1]})");
+    server.statusJsonCallback = [&kept] { return kept; };
+    QVERIFY(server.start(true, 0));
+    QCOMPARE(exchange(server.port(), {get("/status.json")}), ok(kJson, R"({"disks":[1]})"));
+    QCOMPARE(exchange(server.port(), {get("/status.json")}), ok(kJson, R"({"disks":[1]})"));
+    kept[10] = QLatin1Char('2');
+    QCOMPARE(exchange(server.port(), {get("/status.json")}), ok(kJson, R"({"disks":[2]})"));
+    kept = QString::fromUtf8(R"({"disks":["Température ✓"]})");
+    QCOMPARE(exchange(server.port(), {get("/status.json")}), ok(kJson, kept.toUtf8()));
+    QVERIFY(server.start(false, 0));
+    QCOMPARE(exchange(server.port(), {get("/status.json")}), ok(kJson, kept.toUtf8(), true));
 }
 
 void WebStatusServerTest::closesSilentConnectionWithoutAnswer()

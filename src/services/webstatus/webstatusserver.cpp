@@ -178,10 +178,23 @@ Response WebStatusServer::answer(QByteArrayView request) const
         return {buildUnauthorizedResponse(), {}};
     if (route->changesState && !mayRunAgentCommand(request))
         return {buildForbiddenResponse(), {}};
-    Response ok;
-    ok.body = routeBody(*route, line.target).toUtf8();
-    ok.head = buildOkResponseHead(ok.body.size(), route->contentType, !m_localhostOnly);
-    return ok;
+    return okResponse(*route, routeBody(*route, line.target));
+}
+
+Response WebStatusServer::okResponse(const WebStatusRoute& route, const QString& body) const
+{
+    SentAnswer& sent = m_sent[route.group - 1];
+    const bool allowCors = !m_localhostOnly;
+    // The same text (the very same string data, which nobody can change while it is
+    // shared with the copy kept here) gives the same bytes.
+    const bool sameText = body.constData() == sent.text.constData() && body.size() == sent.text.size();
+    if (!sameText || allowCors != sent.allowCors || sent.response.head.isEmpty()) {
+        sent.text = body;
+        sent.allowCors = allowCors;
+        sent.response.body = body.toUtf8();
+        sent.response.head = buildOkResponseHead(sent.response.body.size(), route.contentType, allowCors);
+    }
+    return sent.response;
 }
 
 bool WebStatusServer::mayRunAgentCommand(QByteArrayView request) const

@@ -65,6 +65,7 @@ private:
     bool mayRunAgentCommand(QByteArrayView request) const;
     bool namesThisMachine(const QString& name) const;
     QString routeBody(const WebStatusRoute& route, QByteArrayView target) const;
+    webstatus::Response okResponse(const WebStatusRoute& route, const QString& body) const;
 
     QTcpServer* m_server = nullptr;
     bool m_localhostOnly = true;
@@ -74,4 +75,13 @@ private:
     QByteArray m_received; // what the first read of a connection takes, kept for the next
     QHostAddress m_wideAddress = QHostAddress::Any;
     HttpRequestReader::Limits m_limits;
+    // The last answer of each route group. An owner that keeps its documents returns
+    // the same text again and again; its bytes are then sent as they are, not
+    // converted per request.
+    struct SentAnswer {
+        QString text;
+        webstatus::Response response;
+        bool allowCors = false;
+    };
+    mutable SentAnswer m_sent[12];
 };
