@@ -185,10 +185,11 @@ QList<ShownText> widgetTexts(QWidget* root, const QString& where)
 QList<ShownText> boxTexts(const ScriptedPrompter& prompter, const QString& where)
 {
     QList<ShownText> texts;
-    for (const MessageBoxRequest& box : prompter.boxes) {
-        add(texts, where, box.title);
-        add(texts, where, box.text);
-    }
+    for (const QList<MessageBoxRequest>* shown : {&prompter.boxes, &prompter.openedBoxes})
+        for (const MessageBoxRequest& box : *shown) {
+            add(texts, where, box.title);
+            add(texts, where, box.text);
+        }
     for (const FileDialogRequest& picker : prompter.fileDialogs) {
         add(texts, where, picker.caption);
         add(texts, where, picker.filter);
@@ -401,11 +402,16 @@ private Q_SLOTS:
         add(texts, QStringLiteral("status bar"), window->statusBar()->currentMessage());
         window->findChild<QAction*>(QStringLiteral("actionAbout"))->trigger();
         QVERIFY(std::any_of(prompter->boxes.cbegin(), prompter->boxes.cend(), [](const MessageBoxRequest& b) { return b.about; }));
-        // Without raw disk access the start says how to get SMART data on Linux.
-        const bool rootBox = std::any_of(prompter->boxes.cbegin(), prompter->boxes.cend(), [](const MessageBoxRequest& b) {
-            return b.text.contains(QLatin1String("sudo setcap cap_sys_rawio,cap_sys_admin+ep "));
-        });
-        QCOMPARE(rootBox, !elevated);
+        // Without raw disk access the start says how to get SMART data on Linux, in a box
+        // that opens once the window is on the screen and waits for nobody.
+        window->showOnStartup();
+        const auto rootBoxShown = [&] {
+            return std::any_of(prompter->openedBoxes.cbegin(), prompter->openedBoxes.cend(), [](const MessageBoxRequest& b) {
+                return b.text.contains(QLatin1String("sudo setcap cap_sys_rawio,cap_sys_admin+ep "));
+            });
+        };
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_COMPARE(rootBoxShown(), !elevated);
         texts += boxTexts(*prompter, QStringLiteral("boxes"));
         for (QAction* action : window->findChildren<QAction*>())
             add(texts, QStringLiteral("menu"), action->text());

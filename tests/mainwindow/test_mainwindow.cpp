@@ -224,7 +224,7 @@ private Q_SLOTS:
         QVERIFY(prompter->openedBoxes.isEmpty());
         window->showOnStartup();
         QVERIFY(prompter->boxes.isEmpty()); // no box that waits
-        QCOMPARE(prompter->openedBoxes.size(), 1);
+        QTRY_COMPARE(prompter->openedBoxes.size(), 1); // once the window is on the screen
         QCOMPARE(prompter->openedBoxes.at(0).title, QStringLiteral("Database Error"));
         QCOMPARE(prompter->openedBoxes.at(0).icon, QMessageBox::Warning);
         const QString text = prompter->openedBoxes.at(0).text;
@@ -245,7 +245,7 @@ private Q_SLOTS:
         auto window = makeWindow();
         window->showOnStartup();
         QVERIFY(prompter->boxes.isEmpty());
-        QCOMPARE(prompter->openedBoxes.size(), 2);
+        QTRY_COMPARE(prompter->openedBoxes.size(), 2); // once the window is on the screen
         QCOMPARE(prompter->openedBoxes.at(0).title, QStringLiteral("Database Error"));
         QCOMPARE(prompter->openedBoxes.at(1).title, QStringLiteral("Unsafe Folder"));
         QCOMPARE(prompter->openedBoxes.at(1).icon, QMessageBox::Warning);
@@ -273,7 +273,7 @@ private Q_SLOTS:
         auto window = makeWindow();
         window->showOnStartup();
         QVERIFY(prompter->boxes.isEmpty());
-        QCOMPARE(prompter->openedBoxes.size(), 1);
+        QTRY_COMPARE(prompter->openedBoxes.size(), 1); // once the window is on the screen
         QCOMPARE(prompter->openedBoxes.at(0).title, QStringLiteral("Root Privileges Required"));
         QCOMPARE(prompter->openedBoxes.at(0).icon, QMessageBox::Warning);
         QCOMPARE(prompter->openedBoxes.at(0).text, AdminCheck::requirementMessage());

@@ -185,7 +185,7 @@ private Q_SLOTS:
         const qint64 at41 = iconKey("A");
         QVERIFY(at41 != at40);
         QCOMPARE(icons.trayIcons().value(QStringLiteral("A"))->toolTip(),
-                 QStringLiteral("Model 0\nTemperature: 41 °C\nHealth: 90%"));
+                 QStringLiteral("Disk 0: Model 0\nTemperature: 41 °C\nHealth: 90%"));
         icons.sync({disk(0, "A", 40), disk(1, "B", 41)}, kGlobal);
         QCOMPARE(iconKey("A"), at40);
         QCOMPARE(iconKey("B"), at41);
