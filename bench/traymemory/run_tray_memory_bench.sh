@@ -39,29 +39,18 @@ stop_all() {
 }
 trap 'stop_all; rm -rf "$work"' EXIT
 
-# Polls a command for up to $1 seconds.
-wait_for() {
-  local seconds="$1"; shift
-  for _ in $(seq $((seconds * 10))); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "$0")/../../scripts/xdisplay.sh" # wait_for, free_x_display
 free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 
 # One run: prints "<rss at the first mark> <rss at the end>" in KiB on the last line.
 run() { # <label> <with tray: 1|0>
-  local label="$1" with_tray="$2" home display n port db
+  local label="$1" with_tray="$2" home display port db
   home="$work/$label"
   mkdir -p "$home/config/Tolvane" "$home/data" "$home/run"
   chmod 700 "$home/run"
-  display=""
-  for n in $(seq 90 200); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-  done
+  display="$(free_x_display)"
   [ -n "$display" ] || { echo "no free X display number" >&2; return 1; }
   Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >"$home/xvfb.log" 2>&1 &
   pids+=($!)
