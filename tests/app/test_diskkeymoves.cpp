@@ -68,6 +68,9 @@ private Q_SLOTS:
         QTest::newRow("own serial with the LUN")
             << QList<DiskInfo>{uas, ownSerialRead(2, "FID-10", QString(), 0)}
             << Stored{{"FID-11_lun1", wd}, {"FID-10", wd}} << QStringList{"FID-11_lun1>FID-11"};
+        // ... but never into a history the disk already has under its own key: no merging.
+        QTest::newRow("own serial with the LUN, and a history of its own")
+            << QList<DiskInfo>{uas} << Stored{{"FID-11_lun1", wd}, {"FID-11", wd}} << QStringList();
         // A zero serial was its key alone; now where the disk sits is.
         DiskInfo zeros = testsupport::DiskBuilder(3).serial("0000000000000000").model(Model).size(Size);
         zeros.location = QStringLiteral("pci-0000:00:17.0-ata1");
