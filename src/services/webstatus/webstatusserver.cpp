@@ -14,6 +14,8 @@ using namespace webstatus;
 
 namespace {
 
+constexpr int kListenBacklog = 511;
+
 // A listener that hands each accepted descriptor to the server as it is, instead of
 // wrapping it in a QTcpSocket that most connections never need.
 class DescriptorListener : public QTcpServer
@@ -50,6 +52,10 @@ bool WebStatusServer::start(bool localhostOnly, quint16 port, QString* error)
     m_localhostOnly = localhostOnly;
     m_port = port;
     m_server = new DescriptorListener([this](qintptr descriptor) { takeConnection(descriptor); }, this);
+    // Qt's default queue of 50 unaccepted connections overflows when many pollers
+    // connect at once while the processor is busy; the kernel then drops their
+    // handshakes and each waits a second for its retry. nginx queues 511.
+    m_server->setListenBacklogSize(kListenBacklog);
     const QHostAddress address = localhostOnly ? QHostAddress(QHostAddress::LocalHost) : m_wideAddress;
     if (!m_server->listen(address, port)) {
         if (error)
